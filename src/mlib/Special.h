@@ -1,0 +1,5 @@
+#pragma once
+#include "mlib/M.h"
+
+namespace mlib {
+}  // namespace mlib
