@@ -1,0 +1,147 @@
+#include "platform/ProfileStore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/AppFolders.h"
+
+namespace {
+
+// Values may hold line breaks and backslashes; they are escaped so that one line stays one value.
+std::string escape(const std::string& v)
+{
+    std::string o;
+    for (char c : v) {
+        if (c == '\\')
+            o += "\\\\";
+        else if (c == '\n')
+            o += "\\n";
+        else if (c == '\r')
+            o += "\\r";
+        else
+            o += c;
+    }
+    return o;
+}
+
+std::string unescape(const std::string& v)
+{
+    std::string o;
+    for (size_t k = 0; k < v.size(); ++k) {
+        if (v[k] == '\\' && k + 1 < v.size()) {
+            const char n = v[++k];
+            o += n == 'n' ? '\n' : (n == 'r' ? '\r' : n);
+        } else {
+            o += v[k];
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(std::string path) : path_(std::move(path)) { reload(); }
+
+ProfileStore& ProfileStore::instance()
+{
+    static ProfileStore store(AppFolders::configDir() + "/tavelo.ini");
+    return store;
+}
+
+void ProfileStore::reload()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sections_.clear();
+    std::ifstream in(path_, std::ios::binary);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[') {
+            const size_t e = line.find(']');
+            section = line.substr(1, e == std::string::npos ? std::string::npos : e - 1);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;   // not a key line: ignored, never fatal
+        sections_[section][line.substr(0, eq)] = unescape(line.substr(eq + 1));
+    }
+}
+
+int ProfileStore::GetProfileInt(const char* section, const char* key, int defaultValue) const
+{
+    const CString s = GetProfileString(section, key, nullptr);
+    if (s.IsEmpty())
+        return defaultValue;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (end == s.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(v);
+}
+
+CString ProfileStore::GetProfileString(const char* section, const char* key, const char* defaultValue) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto s = sections_.find(section ? section : "");
+    if (s != sections_.end()) {
+        const auto k = s->second.find(key ? key : "");
+        if (k != s->second.end())
+            return CString(k->second);
+    }
+    return CString(defaultValue);
+}
+
+bool ProfileStore::WriteProfileInt(const char* section, const char* key, int value)
+{
+    return WriteProfileString(section, key, std::to_string(value).c_str());
+}
+
+bool ProfileStore::WriteProfileString(const char* section, const char* key, const char* value)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& sec = sections_[section ? section : ""];
+    if (value)
+        sec[key ? key : ""] = value;
+    else
+        sec.erase(key ? key : "");
+    return save();
+}
+
+bool ProfileStore::DeleteSection(const char* section)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sections_.erase(section ? section : "");
+    return save();
+}
+
+bool ProfileStore::save()
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path_);
+    if (target.has_parent_path())
+        AppFolders::ensureDir(target.parent_path().string());
+    const std::string tmp = path_ + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const auto& [name, keys] : sections_) {
+            out << '[' << name << "]\n";
+            for (const auto& [k, v] : keys)
+                out << k << '=' << escape(v) << '\n';
+        }
+        out.flush();
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    return !ec;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The user profile (what Windows keeps in the registry): sections of key = value lines in an
+// INI file. Every write rewrites the whole file through a temporary, so a crash never leaves
+// half a profile.
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/CString.h"
+
+class ProfileStore {
+public:
+    explicit ProfileStore(std::string path);
+    // The program's profile, AppFolders::configDir()/tavelo.ini.
+    static ProfileStore& instance();
+
+    int GetProfileInt(const char* section, const char* key, int defaultValue) const;
+    CString GetProfileString(const char* section, const char* key, const char* defaultValue = "") const;
+    bool WriteProfileInt(const char* section, const char* key, int value);
+    bool WriteProfileString(const char* section, const char* key, const char* value);   // nullptr deletes the key
+    bool DeleteSection(const char* section);
+
+    const std::string& path() const { return path_; }
+    // Re-reads the file (tests, or another instance wrote it).
+    void reload();
+
+private:
+    bool save();
+
+    std::string path_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::map<std::string, std::string>> sections_;
+};
