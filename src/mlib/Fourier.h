@@ -1,5 +1,39 @@
 #pragma once
+// Discrete Fourier transforms of M<double> over FFTW3.
+//
+// A matrix is transformed column by column; a row vector is transformed along its length and
+// stays a row. fft is unscaled, ifft scales by 1/n. With a length n the data are cut to n
+// points or padded with zeros. As for the operators, a result whose imaginary parts are all
+// exactly zero comes back real (fft([1 1]) is real; ifft of a spectrum is in general complex,
+// since rounding leaves tiny imaginary parts: use ifftReal when the signal is known to be real).
+//
+// Plans are made once per (length, kind) with FFTW_ESTIMATE, so a new length never stalls,
+// and are reused from any thread. Transforms run on FFTW-aligned scratch buffers, so a plan
+// fits every call of its length whatever the alignment of the matrix data.
+#include <mutex>
+
 #include "mlib/M.h"
 
 namespace mlib {
+
+M<double> fft(const M<double>& x);
+// n: the number of points (a positive integer); the empty matrix means length(x).
+M<double> fft(const M<double>& x, const M<double>& n);
+M<double> ifft(const M<double>& x);
+M<double> ifft(const M<double>& x, const M<double>& n);
+
+// real(ifft(x, n)) for any x, computed by one complex-to-real transform of half the length:
+// the cheap inverse for spectra of real signals. Always real.
+M<double> ifftReal(const M<double>& x);
+M<double> ifftReal(const M<double>& x, const M<double>& n);
+
+// FFTW's planner (plan creation and destruction, wisdom import and export) is not thread-safe.
+// Every planner call in the program, ours and the FFT engine's, holds this lock. It is
+// recursive, so code holding it may still call the transforms above.
+std::recursive_mutex& fftPlannerMutex();
+
+// Drops the cached plans, so that the next transforms are planned again: call after importing
+// wisdom to have it used. Transforms running in other threads keep their plans until they end.
+void fftForgetPlans();
+
 }  // namespace mlib

@@ -1,0 +1,268 @@
+#include "mlib/Fourier.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace mlib {
+
+std::recursive_mutex& fftPlannerMutex()
+{
+    // Never destroyed: plans released during static destruction still need it.
+    static auto* m = new std::recursive_mutex;
+    return *m;
+}
+
+namespace {
+
+enum class Kind { R2C, C2R, Forward, Backward };
+
+using PlanPtr = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
+
+struct PlanCache {
+    std::mutex lock;   // guards the map only; planning runs under fftPlannerMutex
+    std::map<std::pair<int, int>, PlanPtr> plans;
+};
+
+PlanCache& planCache()
+{
+    static auto* c = new PlanCache;   // outlives every user, as the mutex above
+    return *c;
+}
+
+// FFTW scratch memory: aligned as FFTW's SIMD code wants, so every buffer fits every plan
+// made on another buffer of the same length.
+class Scratch {
+public:
+    explicit Scratch(size_t doubles) : p_(fftw_alloc_real(doubles))
+    {
+        if (!p_)
+            error("fft: out of memory for a transform buffer");
+    }
+    ~Scratch() { fftw_free(p_); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    double* get() const { return p_; }
+    fftw_complex* cplx() const { return reinterpret_cast<fftw_complex*>(p_); }
+
+private:
+    double* p_;
+};
+
+size_t scratchSize(Kind kind, int n)
+{
+    const size_t un = static_cast<size_t>(n);
+    return (kind == Kind::R2C || kind == Kind::C2R) ? 2 * (un / 2 + 1) : 2 * un;
+}
+
+// In-place plans, made on the caller's scratch buffer (FFTW_ESTIMATE leaves its contents alone).
+PlanPtr makePlan(Kind kind, int n, double* buf)
+{
+    std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+    auto* c = reinterpret_cast<fftw_complex*>(buf);
+    fftw_plan p = nullptr;
+    switch (kind) {
+    case Kind::R2C:
+        p = fftw_plan_dft_r2c_1d(n, buf, c, FFTW_ESTIMATE);
+        break;
+    case Kind::C2R:
+        p = fftw_plan_dft_c2r_1d(n, c, buf, FFTW_ESTIMATE);
+        break;
+    case Kind::Forward:
+        p = fftw_plan_dft_1d(n, c, c, FFTW_FORWARD, FFTW_ESTIMATE);
+        break;
+    case Kind::Backward:
+        p = fftw_plan_dft_1d(n, c, c, FFTW_BACKWARD, FFTW_ESTIMATE);
+        break;
+    }
+    if (!p)
+        error("fft: FFTW could not plan a transform of " + std::to_string(n) + " points");
+    return PlanPtr(p, [](fftw_plan q) {
+        std::lock_guard<std::recursive_mutex> g(fftPlannerMutex());
+        fftw_destroy_plan(q);
+    });
+}
+
+PlanPtr plan(Kind kind, int n, double* buf)
+{
+    PlanCache& cache = planCache();
+    const std::pair<int, int> key(n, static_cast<int>(kind));
+    {
+        std::lock_guard<std::mutex> g(cache.lock);
+        auto it = cache.plans.find(key);
+        if (it != cache.plans.end())
+            return it->second;
+    }
+    PlanPtr made = makePlan(kind, n, buf);
+    std::lock_guard<std::mutex> g(cache.lock);
+    // Another thread may have planned the same length meanwhile; keep the first.
+    return cache.plans.emplace(key, std::move(made)).first->second;
+}
+
+// How a matrix is transformed: columns of len elements, or one row vector along its length.
+struct Layout {
+    int len;
+    int count;
+    bool row;
+};
+
+Layout layoutOf(const M<double>& x)
+{
+    if (x.rows() == 1 && x.cols() != 1)
+        return {x.cols(), 1, true};
+    return {x.rows(), x.cols(), false};
+}
+
+int pointsArg(const M<double>& n, int dflt, const char* fn)
+{
+    if (n.isempty())
+        return dflt;
+    const double v = n.isscalar() && n.isreal() ? n.re()[0] : 0.0;
+    if (!(v >= 1.0) || v != std::floor(v) || v > static_cast<double>(INT_MAX))
+        error(std::string(fn) + ": N must be a positive integer");
+    return static_cast<int>(v);
+}
+
+M<double> shaped(const Layout& L, int n)
+{
+    return L.row ? M<double>(1, n) : M<double>(n, L.count);
+}
+
+// Forward transform of real data by the real-to-complex plan. With conj set it gives the
+// inverse instead: ifft(x) = conj(fft(x)) / n for real x.
+M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, double scale)
+{
+    M<double> out = shaped(L, n);
+    out.makeComplex();
+    Scratch buf(scratchSize(Kind::R2C, n));
+    PlanPtr p = plan(Kind::R2C, n, buf.get());
+    double* b = buf.get();
+    const size_t un = static_cast<size_t>(n);
+    const size_t m = static_cast<size_t>(std::min(L.len, n));
+    const size_t half = un / 2;
+    const double sIm = conj ? -scale : scale;
+    for (int c = 0; c < L.count; ++c) {
+        const double* src = x.re() + static_cast<size_t>(c) * L.len;
+        std::memcpy(b, src, m * sizeof(double));
+        std::fill(b + m, b + un, 0.0);
+        fftw_execute_dft_r2c(p.get(), b, buf.cplx());
+        double* re = out.re() + static_cast<size_t>(c) * un;
+        double* im = out.im() + static_cast<size_t>(c) * un;
+        for (size_t k = 0; k <= half && k < un; ++k) {
+            re[k] = b[2 * k] * scale;
+            im[k] = b[2 * k + 1] * sIm;
+        }
+        // The upper half mirrors the lower one: X(n-k) = conj(X(k)).
+        for (size_t k = half + 1; k < un; ++k) {
+            re[k] = re[un - k];
+            im[k] = -im[un - k];
+        }
+    }
+    out.dropZeroImag();
+    return out;
+}
+
+M<double> complexToComplex(const M<double>& x, const Layout& L, int n, Kind kind, double scale)
+{
+    M<double> out = shaped(L, n);
+    out.makeComplex();
+    Scratch buf(scratchSize(kind, n));
+    PlanPtr p = plan(kind, n, buf.get());
+    double* b = buf.get();
+    const size_t un = static_cast<size_t>(n);
+    const size_t m = static_cast<size_t>(std::min(L.len, n));
+    for (int c = 0; c < L.count; ++c) {
+        const size_t off = static_cast<size_t>(c) * L.len;
+        const double* xr = x.re() + off;
+        const double* xi = x.im() + off;
+        for (size_t k = 0; k < m; ++k) {
+            b[2 * k] = xr[k];
+            b[2 * k + 1] = xi[k];
+        }
+        std::fill(b + 2 * m, b + 2 * un, 0.0);
+        fftw_execute_dft(p.get(), buf.cplx(), buf.cplx());
+        double* re = out.re() + static_cast<size_t>(c) * un;
+        double* im = out.im() + static_cast<size_t>(c) * un;
+        for (size_t k = 0; k < un; ++k) {
+            re[k] = b[2 * k] * scale;
+            im[k] = b[2 * k + 1] * scale;
+        }
+    }
+    out.dropZeroImag();
+    return out;
+}
+
+M<double> transform(const M<double>& x, const M<double>& nArg, bool inverse)
+{
+    const char* fn = inverse ? "ifft" : "fft";
+    const Layout L = layoutOf(x);
+    const int n = pointsArg(nArg, L.len, fn);
+    if (n == 0 || L.count == 0)
+        return nArg.isempty() ? x : shaped(L, n);
+    const double scale = inverse ? 1.0 / n : 1.0;
+    if (x.isreal())
+        return realToComplex(x, L, n, inverse, scale);
+    return complexToComplex(x, L, n, inverse ? Kind::Backward : Kind::Forward, scale);
+}
+
+}  // namespace
+
+void fftForgetPlans()
+{
+    std::map<std::pair<int, int>, PlanPtr> old;
+    {
+        std::lock_guard<std::mutex> g(planCache().lock);
+        old.swap(planCache().plans);
+    }
+    // The plans are destroyed here, outside the cache lock, or later by whoever still runs one.
+}
+
+M<double> fft(const M<double>& x) { return transform(x, nop_M, false); }
+M<double> fft(const M<double>& x, const M<double>& n) { return transform(x, n, false); }
+M<double> ifft(const M<double>& x) { return transform(x, nop_M, true); }
+M<double> ifft(const M<double>& x, const M<double>& n) { return transform(x, n, true); }
+
+M<double> ifftReal(const M<double>& x) { return ifftReal(x, nop_M); }
+
+M<double> ifftReal(const M<double>& x, const M<double>& nArg)
+{
+    const Layout L = layoutOf(x);
+    const int n = pointsArg(nArg, L.len, "ifftReal");
+    if (n == 0 || L.count == 0)
+        return nArg.isempty() ? x : shaped(L, n);
+    M<double> out = shaped(L, n);
+    Scratch buf(scratchSize(Kind::C2R, n));
+    PlanPtr p = plan(Kind::C2R, n, buf.get());
+    double* b = buf.get();
+    const size_t un = static_cast<size_t>(n);
+    const size_t m = static_cast<size_t>(std::min(L.len, n));
+    const double scale = 0.5 / n;
+    for (int c = 0; c < L.count; ++c) {
+        const size_t off = static_cast<size_t>(c) * L.len;
+        const double* xr = x.re() + off;
+        const double* xi = x.im() ? x.im() + off : nullptr;
+        // real(ifft(X)) is the inverse of the conjugate-symmetric part (X(k) + conj(X(n-k))) / 2;
+        // the halving is folded into the final scale.
+        for (size_t k = 0; k <= un / 2; ++k) {
+            const size_t j = k == 0 ? 0 : un - k;
+            const double ar = k < m ? xr[k] : 0.0, br = j < m ? xr[j] : 0.0;
+            const double ai = xi && k < m ? xi[k] : 0.0, bi = xi && j < m ? xi[j] : 0.0;
+            b[2 * k] = ar + br;
+            b[2 * k + 1] = ai - bi;
+        }
+        fftw_execute_dft_c2r(p.get(), buf.cplx(), b);
+        double* o = out.re() + static_cast<size_t>(c) * un;
+        for (size_t k = 0; k < un; ++k)
+            o[k] = b[k] * scale;
+    }
+    return out;
+}
+
+}  // namespace mlib
