@@ -123,6 +123,26 @@ bool ProfileStore::DeleteSection(const char* section)
     return save();
 }
 
+std::vector<std::string> ProfileStore::SectionNames() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& s : sections_)
+        names.push_back(s.first);
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileStore::SectionEntries(const char* section) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> entries;
+    const auto s = sections_.find(section ? section : "");
+    if (s != sections_.end())
+        for (const auto& kv : s->second)
+            entries.push_back(kv);
+    return entries;
+}
+
 bool ProfileStore::save()
 {
     namespace fs = std::filesystem;

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -19,6 +21,10 @@ public:
     bool WriteProfileInt(const char* section, const char* key, int value);
     bool WriteProfileString(const char* section, const char* key, const char* value);   // nullptr deletes the key
     bool DeleteSection(const char* section);
+    // Enumeration, for the registry-style helpers: section names and one section's entries,
+    // both in name order.
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::pair<std::string, std::string>> SectionEntries(const char* section) const;
 
     const std::string& path() const { return path_; }
     // Re-reads the file (tests, or another instance wrote it).

@@ -55,6 +55,81 @@ QueuedPrompts::~QueuedPrompts()
     PromptService::install(previous_);
 }
 
+FileDialogAnswer PromptService::fileDialog(const FileDialogRequest& request)
+{
+    std::fprintf(stderr, "Tavelo: no file dialog can be shown (%s)\n", request.title.c_str());
+    FileDialogAnswer a;
+    a.filterIndex = request.filterIndex;
+    return a;
+}
+
+FolderBrowseAnswer PromptService::browseForFolder(const FolderBrowseRequest& request)
+{
+    std::fprintf(stderr, "Tavelo: no folder browser can be shown (%s)\n", request.title.c_str());
+    return {};
+}
+
+ColorDialogAnswer PromptService::chooseColor(const ColorDialogRequest& request)
+{
+    ColorDialogAnswer a;
+    a.color = request.color;
+    a.customColors = request.customColors;
+    return a;
+}
+
+void QueuedPrompts::clear()
+{
+    answers_.clear();
+    fileAnswers_.clear();
+    folderAnswers_.clear();
+    colorAnswers_.clear();
+    asked_.clear();
+    askedFiles_.clear();
+    askedFolders_.clear();
+    askedColors_.clear();
+    folderStatus_.clear();
+}
+
+FileDialogAnswer QueuedPrompts::fileDialog(const FileDialogRequest& request)
+{
+    askedFiles_.push_back(request);
+    FileDialogAnswer a;
+    a.filterIndex = request.filterIndex;
+    if (fileAnswers_.empty())
+        return a;
+    a = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    // Like a real dialog, OK is refused while the caller vetoes the name; with nobody left to
+    // choose another one, the dialog ends cancelled.
+    if (a.result == IDOK && request.extras && !request.extras->fileNameOK(a.paths, a.filterIndex))
+        a.result = IDCANCEL;
+    return a;
+}
+
+FolderBrowseAnswer QueuedPrompts::browseForFolder(const FolderBrowseRequest& request)
+{
+    askedFolders_.push_back(request);
+    if (request.notify)
+        folderStatus_.push_back(request.notify(BFFM_INITIALIZED, request.initialFolder));
+    if (folderAnswers_.empty())
+        return {};
+    FolderBrowseAnswer a = folderAnswers_.front();
+    folderAnswers_.pop_front();
+    if (a.result == IDOK && request.notify)
+        folderStatus_.push_back(request.notify(BFFM_SELCHANGED, a.folder));
+    return a;
+}
+
+ColorDialogAnswer QueuedPrompts::chooseColor(const ColorDialogRequest& request)
+{
+    askedColors_.push_back(request);
+    if (colorAnswers_.empty())
+        return PromptService::chooseColor(request);
+    ColorDialogAnswer a = colorAnswers_.front();
+    colorAnswers_.pop_front();
+    return a;
+}
+
 int QueuedPrompts::messageBox(const MessageBoxRequest& request)
 {
     asked_.push_back(request);
@@ -67,10 +142,10 @@ int QueuedPrompts::messageBox(const MessageBoxRequest& request)
 
 int AfxMessageBox(const CString& text, unsigned type, unsigned helpId)
 {
-    return PromptService::current().messageBox({text, CString(), type, helpId});
+    return PromptService::current().messageBox({text, CString(), type, helpId, nullptr});
 }
 
 int MessageBoxWithCaption(const CString& text, const CString& caption, unsigned type)
 {
-    return PromptService::current().messageBox({text, caption, type, 0});
+    return PromptService::current().messageBox({text, caption, type, 0, nullptr});
 }

@@ -1,0 +1,17 @@
+#include "core/CChannelRef.h"
+
+#include <functional>
+
+#include "core/CMeasurement.h"
+
+bool CChannelRef::operator<(const CChannelRef& other) const
+{
+    if (measurement != other.measurement)
+        return std::less<const CMeasurement*>()(measurement, other.measurement);
+    return channel < other.channel;
+}
+
+CString CChannelRef::GetName() const
+{
+    return measurement ? measurement->GetChannelTitle(channel) : CString("<Unavailable>");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Names one channel of one measurement: what plots, readouts and dialogs pass around. A value:
+// copied freely, ordered by measurement and then channel. An empty reference names no
+// measurement.
+#include "platform/CString.h"
+
+class CMeasurement;
+
+class CChannelRef {
+public:
+    CChannelRef() = default;
+    CChannelRef(CMeasurement* measurement, int channel) : measurement(measurement), channel(channel) {}
+    CChannelRef(const CChannelRef&) = default;
+    CChannelRef& operator=(const CChannelRef&) = default;
+    virtual ~CChannelRef() = default;
+
+    bool operator==(const CChannelRef& other) const
+    {
+        return channel == other.channel && measurement == other.measurement;
+    }
+    bool operator!=(const CChannelRef& other) const { return !(*this == other); }
+    bool operator<(const CChannelRef& other) const;
+
+    // The channel's title, or "<Unavailable>" without a measurement.
+    CString GetName() const;
+
+    CMeasurement* measurement = nullptr;
+    int channel = 0;
+};

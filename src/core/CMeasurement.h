@@ -1,0 +1,100 @@
+#pragma once
+// One measurement of the main document: up to 24 channels, each a channel record, its samples
+// as one column of doubles and its file path. Filled only by SetChannels; everything that
+// shows, saves or processes a measurement reads it through the accessors.
+//
+// The owning document is only named here (forward declaration): the measurement keeps the
+// pointer and hands it on, but never calls the document itself.
+#include <ctime>
+
+#include "core/CChannelInfo.h"
+#include "core/CFilePath.h"
+#include "core/ScopeSettings.h"
+#include "mlib/M.h"
+#include "platform/CString.h"
+#include "platform/GUID.h"
+
+class CTaveloDoc;
+
+class CMeasurement {
+public:
+    static constexpr int kMaxChannels = 24;
+
+    explicit CMeasurement(CTaveloDoc* document);
+    virtual ~CMeasurement();
+    CMeasurement(const CMeasurement&) = delete;
+    CMeasurement& operator=(const CMeasurement&) = delete;
+
+    // ---- content ------------------------------------------------------------------------------
+    // Takes count records and count float sample arrays (each of its record's length). With
+    // takeComments each channel's comment comes from the saving defaults. A null identifier is
+    // replaced by a new one. False (measurement left empty) for more than 24 channels, no
+    // document, or samples that cannot be stored.
+    bool SetChannels(int count, const float* const* samples, const CChannelInfo* records,
+                     bool takeComments, const GUID& identifier);
+    void Clear();
+    bool ClearData();
+    int GetChannelCount() const { return channelCount_; }
+    // The record of a channel; an index past the last channel gives the last one, and a
+    // measurement without channels gives the first record.
+    CChannelInfo& GetChannelInfo(int channel);
+    const CChannelInfo& GetChannelInfo(int channel) const;
+    CFilePath& GetFile(int channel);
+    const CFilePath& GetFile(int channel) const;
+    // The samples of a channel (a column; empty for an unused channel).
+    mlib::M<double>& GetData(int channel);
+    const mlib::M<double>& GetData(int channel) const;
+
+    void SetModified(bool modified) { modified_ = modified; }
+    void SetSaved(bool saved) { saved_ = modified_ = saved; }
+    bool IsModified() const { return modified_; }
+    bool IsSaved() const { return saved_; }
+    bool HasData() const { return hasData_; }
+    int GetChannelMode() const { return channelMode_; }
+    int GetSequenceNumber() const { return sequenceNumber_; }
+    const CString& GetSerial() const { return serial_; }
+    CTaveloDoc* GetDocument() const { return document_; }
+    bool StartMeasurement();
+
+    // ---- texts and times ------------------------------------------------------------------
+    CString GetDateTimeText(int channel) const;
+    // The local time of the channel's date text; 0 when it cannot be read.
+    std::time_t GetDateTime(int channel) const;
+    CString GetChannelTitle(int channel) const { return GetChannelTitleEx(channel, false, true); }
+    CString GetChannelTitleEx(int channel, bool useDefaultDisplay, bool addChannelSuffix) const;
+    bool GetValueFromComment(int channel, const char* key, double& value) const;
+
+    // ---- file names ---------------------------------------------------------------------------
+    void SetSystemCorrectionPaths(const CString& name);
+    CString GetRoomAcFileName(int channel) const;
+    CString GetPlotTextFileName() const;
+
+    // ---- processing ---------------------------------------------------------------------------
+    // Averages each channel with the other's; nothing changes unless every channel matches.
+    bool AverageWith(const CMeasurement* other);
+    bool AveragePeriods(int period, int periods);
+    void SetLength(int n);
+    double GetChannelScale(int channel) const;
+    float GetChannelCalibration(const CScopeSettings& view, int channel);
+
+    // Chart bookkeeping: the charts assign the slot when they first plot the measurement, and
+    // the snapshot number and curve width when they add its curves.
+    int curveSlot = -1;
+    int snapshotNumber = -1;
+    int curveWidth = 0;
+
+private:
+    static int Clamp(int channel) { return channel < 0 ? 0 : (channel >= kMaxChannels ? kMaxChannels - 1 : channel); }
+
+    CChannelInfo channels_[kMaxChannels];
+    int sequenceNumber_ = 0;
+    bool saved_ = false;
+    CString serial_;
+    int channelMode_ = 0;
+    CTaveloDoc* document_ = nullptr;
+    int channelCount_ = 0;
+    bool hasData_ = false;
+    bool modified_ = false;
+    mlib::M<double> data_[kMaxChannels];
+    CFilePath files_[kMaxChannels];
+};

@@ -1,0 +1,125 @@
+#include "core/ui/CSaveCurrent2CHDlg.h"
+
+#include "core/PathUtilities.h"
+#include "core/ui/SaveDialogCommon.h"
+#include "core/ui/ShowHelpTopic.h"
+#include "framework/CDialogTemplate.h"
+#include "platform/StoredPath.h"
+
+namespace {
+using namespace save_dialogs;
+const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CSaveCurrent2CHDlg::IDD, "", {
+    rc::FORM({
+        rc::FIELD(rc::LTEXT(IDC_STATIC, "File ch.2:"), rc::EDITTEXT(CSaveCurrent2CHDlg::IDC_FILE2)),
+        rc::FIELD(rc::LTEXT(IDC_STATIC, "Comment ch1:"), rc::EDITTEXT(CSaveCurrent2CHDlg::IDC_COMMENT1)),
+        rc::FIELD(rc::LTEXT(IDC_STATIC, "Comment ch2:"), rc::EDITTEXT(CSaveCurrent2CHDlg::IDC_COMMENT2)),
+        rc::FIELD(rc::LTEXT(IDC_STATIC, "Title:"), rc::EDITTEXT(CSaveCurrent2CHDlg::IDC_TITLE)),
+    }),
+    rc::ROW({rc::PUSHBUTTON(IDC_DEFAULTS, "&Defaults..."), rc::PUSHBUTTON(IDC_TASKS, "&Tasks..."), rc::STRETCH(),
+             rc::PUSHBUTTON(IDHELP, "&Help")}),
+}, DS_CHILD));
+
+bool hasFolder(const CString& path)
+{
+    for (int i = 0; i < path.GetLength(); ++i)
+        if (StoredPath::IsSeparator(path[i]))
+            return true;
+    return false;
+}
+
+// The name with one of the measurement file extensions taken off.
+CString withoutFileTypeExtension(const CString& name)
+{
+    const CString ext = ExtensionOf(name);
+    for (const char* known : {"tvx", "tvt", "wav", "tim", "txt"})
+        if (ext == known)
+            return name.Left(name.GetLength() - ext.GetLength() - 1);
+    return name;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSaveCurrent2CHDlg, CFileDialog)
+    ON_EN_CHANGE(IDC_FILE2, OnChange)
+    ON_EN_CHANGE(IDC_COMMENT1, OnChange)
+    ON_EN_CHANGE(IDC_COMMENT2, OnChange)
+    ON_EN_CHANGE(IDC_TITLE, OnChange)
+    ON_BN_CLICKED(save_dialogs::IDC_DEFAULTS, OnDefaults)
+    ON_BN_CLICKED(save_dialogs::IDC_TASKS, OnTasks)
+    ON_BN_CLICKED(IDHELP, OnHelp)
+END_MESSAGE_MAP()
+
+CSaveCurrent2CHDlg::CSaveCurrent2CHDlg() : CFileDialog(false) {}
+
+void CSaveCurrent2CHDlg::Setup(const CString& folder, const CString& fileName1, const CString& fileName2,
+                               SaveDialogManager* manager)
+{
+    m_pManager = manager;
+    m_ofn.lpstrTitle = "Save Active Measurement As";
+    m_ofn.Flags |= SaveFlags();
+    m_ofn.lpTemplateName = IDD;
+    m_ofn.lpstrFilter = kFilter;
+    if (const int index = FilterIndexForName(fileName1))
+        m_ofn.nFilterIndex = index;
+    m_strExtension = ExtensionOf(fileName1);
+    m_ofn.lpstrDefExt = m_strExtension;
+    m_ofn.lpstrFile = NameWithoutFolder(fileName1).Left(259);
+    m_strFolder = CString(StoredPath::Resolve(folder.str()));
+    m_ofn.lpstrInitialDir = m_strFolder;
+    m_strFile2 = fileName2;
+    if (manager) {
+        m_strComment1 = manager->GetCommentText(0);
+        m_strComment2 = manager->GetCommentText(1);
+        m_strTitle = manager->GetTitle();
+    }
+}
+
+bool CSaveCurrent2CHDlg::OnInitDialog()
+{
+    // A second file in the first one's folder is shown by its name alone.
+    const CString file2Folder = GetFileFolder(CString(StoredPath::Resolve(m_strFile2.str())));
+    if (!m_strFolder.IsEmpty() && !file2Folder.IsEmpty() &&
+        AddTrailingBackslash(file2Folder) == AddTrailingBackslash(m_strFolder))
+        m_strFile2 = NameWithoutFolder(m_strFile2);
+    CFileDialog::OnInitDialog();
+    SetControlText(IDC_FILE_NAME_LABEL, "File ch.1:");
+    return true;
+}
+
+void CSaveCurrent2CHDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFileDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_FILE2, m_strFile2);
+    DDX_Text(pDX, IDC_COMMENT1, m_strComment1);
+    DDX_Text(pDX, IDC_COMMENT2, m_strComment2);
+    DDX_Text(pDX, IDC_TITLE, m_strTitle);
+}
+
+void CSaveCurrent2CHDlg::OnChange()
+{
+    GetDlgItemText(IDC_FILE2, m_strFile2);
+    GetDlgItemText(IDC_COMMENT1, m_strComment1);
+    GetDlgItemText(IDC_COMMENT2, m_strComment2);
+    GetDlgItemText(IDC_TITLE, m_strTitle);
+}
+
+CString CSaveCurrent2CHDlg::GetSecondFilePath() const
+{
+    const CString ext = GetFileExt();
+    // The second file takes the first one's type: an extension of the five types typed (or
+    // preset) with it is replaced, never doubled.
+    const CString name = withoutFileTypeExtension(m_strFile2);
+    if (!hasFolder(name))
+        return AddTrailingBackslash(GetFolderPath()) + name + "." + ext;
+    return name + "." + ext;
+}
+
+void CSaveCurrent2CHDlg::OnDefaults() { save_dialogs::OnDefaults(m_pManager, this); }
+
+void CSaveCurrent2CHDlg::OnTasks()
+{
+    if (m_pManager)
+        m_pManager->DoMeasTasksDlg();
+}
+
+void CSaveCurrent2CHDlg::OnHelp() { ShowHelpTopic(kHelpTopic, this); }
