@@ -703,4 +703,10 @@ std::string Mstr(const M<double>& m)
     return s;
 }
 
+void error(const M<double>& text)
+{
+    if (!text.isempty())
+        error(Mstr(text));
+}
+
 }  // namespace mlib

@@ -350,5 +350,8 @@ M<double> BR(A&&... a)
 M<double> TM(const std::string& text);
 M<double> TM(const char* text);
 std::string Mstr(const M<double>& m);
+// error() with the runtime's text type, as the system's code passes texts made by sprintf or
+// abcdchk; an empty text does nothing.
+void error(const M<double>& text);
 
 }  // namespace mlib

@@ -1,5 +1,7 @@
 #include "mlib/MatrixError.h"
 
+#include "mlib/Runtime.h"
+
 namespace mlib {
 
 namespace {
@@ -37,12 +39,17 @@ void push(const char* name)
         d = 1;
     t_stack.depth = d;
     t_stack.names[d] = name;
+    if (mt_default_error_flags() & kTraceFlag)
+        debug("+", name ? name : "");
 }
 
 void pop()
 {
-    if (t_stack.depth > 0)
+    if (t_stack.depth > 0) {
+        if (mt_default_error_flags() & kTraceFlag)
+            debug("-", top());
         --t_stack.depth;
+    }
 }
 
 int depth() { return t_stack.depth; }

@@ -164,3 +164,20 @@ TEST(Matrix, CellListsGrowThroughBraces)
     EXPECT_THROW(pars(3, 1), MatrixError);
     EXPECT_EQ(Mstr(TM("abc")), "abc");
 }
+
+TEST(Matrix, TraceFlagReportsEntryAndExitOfSignalFunctions)
+{
+    mt_set_default_error_flags(kTraceFlag, 0);
+    testing::internal::CaptureStderr();
+    {
+        MLIB_FUNCTION("MLS_fht");
+    }
+    mt_set_default_error_flags(0, kTraceFlag);
+    {
+        MLIB_FUNCTION("quiet");
+    }
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "+ MLS_fht\n- MLS_fht\n");
+    EXPECT_THROW(error(TM("from a text matrix")), MatrixError);
+    EXPECT_NO_THROW(error(nop_M));
+}
