@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "framework/QtPromptService.h"
+
 namespace {
 void quitOnSignal(int) { QCoreApplication::quit(); }
 }  // namespace
@@ -21,6 +23,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, quitOnSignal);
     std::signal(SIGTERM, quitOnSignal);
 
+    // Message boxes and file, folder and colour dialogs are real Qt dialogs from here on.
+    QtPromptService prompts;
+    PromptService::install(&prompts);
+
     QMainWindow window;
     window.setWindowTitle("Tavelo");
     window.resize(1024, 768);
@@ -29,5 +35,7 @@ int main(int argc, char** argv)
     // Lets scripts and tests check that the program starts, then leave.
     if (!qEnvironmentVariableIsEmpty("TAVELO_QUIT_AFTER_START"))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    return app.exec();
+    const int result = app.exec();
+    PromptService::install(nullptr);
+    return result;
 }

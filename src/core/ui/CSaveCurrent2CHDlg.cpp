@@ -40,10 +40,10 @@ CString withoutFileTypeExtension(const CString& name)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaveCurrent2CHDlg, CFileDialog)
-    ON_EN_CHANGE(IDC_FILE2, OnChange)
-    ON_EN_CHANGE(IDC_COMMENT1, OnChange)
-    ON_EN_CHANGE(IDC_COMMENT2, OnChange)
-    ON_EN_CHANGE(IDC_TITLE, OnChange)
+    ON_EN_CHANGE(IDC_FILE2, OnFile2Change)
+    ON_EN_CHANGE(IDC_COMMENT1, OnComment1Change)
+    ON_EN_CHANGE(IDC_COMMENT2, OnComment2Change)
+    ON_EN_CHANGE(IDC_TITLE, OnTitleChange)
     ON_BN_CLICKED(save_dialogs::IDC_DEFAULTS, OnDefaults)
     ON_BN_CLICKED(save_dialogs::IDC_TASKS, OnTasks)
     ON_BN_CLICKED(IDHELP, OnHelp)
@@ -95,13 +95,11 @@ void CSaveCurrent2CHDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_TITLE, m_strTitle);
 }
 
-void CSaveCurrent2CHDlg::OnChange()
-{
-    GetDlgItemText(IDC_FILE2, m_strFile2);
-    GetDlgItemText(IDC_COMMENT1, m_strComment1);
-    GetDlgItemText(IDC_COMMENT2, m_strComment2);
-    GetDlgItemText(IDC_TITLE, m_strTitle);
-}
+// Each member follows its own edit field (loading one field must not read the others).
+void CSaveCurrent2CHDlg::OnFile2Change() { GetDlgItemText(IDC_FILE2, m_strFile2); }
+void CSaveCurrent2CHDlg::OnComment1Change() { GetDlgItemText(IDC_COMMENT1, m_strComment1); }
+void CSaveCurrent2CHDlg::OnComment2Change() { GetDlgItemText(IDC_COMMENT2, m_strComment2); }
+void CSaveCurrent2CHDlg::OnTitleChange() { GetDlgItemText(IDC_TITLE, m_strTitle); }
 
 CString CSaveCurrent2CHDlg::GetSecondFilePath() const
 {

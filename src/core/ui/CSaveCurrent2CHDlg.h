@@ -31,7 +31,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
-    void OnChange();
+    void OnFile2Change();
+    void OnComment1Change();
+    void OnComment2Change();
+    void OnTitleChange();
     void OnDefaults();
     void OnTasks();
     void OnHelp();

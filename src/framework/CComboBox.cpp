@@ -1,0 +1,231 @@
+#include "framework/CComboBox.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
+}
+
+QComboBox* CComboBox::box() const { return qobject_cast<QComboBox*>(m_hWnd); }
+
+int CComboBox::AddString(const char* text)
+{
+    QComboBox* b = box();
+    if (!b)
+        return CB_ERR;
+    int index = b->count();
+    if (GetStyle() & CBS_SORT) {
+        const QString t = qs(text);
+        index = 0;
+        while (index < b->count() && QString::compare(b->itemText(index), t, Qt::CaseInsensitive) <= 0)
+            ++index;
+    }
+    return InsertString(index, text);
+}
+
+int CComboBox::InsertString(int index, const char* text)
+{
+    QComboBox* b = box();
+    if (!b || index > b->count())
+        return CB_ERR;
+    if (index < 0)
+        index = b->count();
+    const QString editText = b->isEditable() ? b->currentText() : QString();
+    const bool blocked = b->blockSignals(true);
+    const int current = b->currentIndex();
+    b->insertItem(index, qs(text));
+    // Qt selects the first entry put into an empty list; the system leaves it unselected.
+    if (current < 0) {
+        b->setCurrentIndex(-1);
+        if (b->isEditable())
+            b->setEditText(editText);
+    }
+    b->blockSignals(blocked);
+    return index;
+}
+
+int CComboBox::DeleteString(int index)
+{
+    QComboBox* b = box();
+    if (!b || index < 0 || index >= b->count())
+        return CB_ERR;
+    const bool blocked = b->blockSignals(true);
+    b->removeItem(index);
+    b->blockSignals(blocked);
+    return b->count();
+}
+
+void CComboBox::ResetContent()
+{
+    if (QComboBox* b = box()) {
+        const bool blocked = b->blockSignals(true);
+        b->clear();
+        if (b->isEditable())
+            b->setEditText(QString());
+        b->blockSignals(blocked);
+    }
+}
+
+int CComboBox::GetCount() const
+{
+    QComboBox* b = box();
+    return b ? b->count() : 0;
+}
+
+int CComboBox::GetCurSel() const
+{
+    QComboBox* b = box();
+    return b ? b->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    QComboBox* b = box();
+    if (!b)
+        return CB_ERR;
+    if (index < -1 || index >= b->count())
+        index = -1;
+    const bool blocked = b->blockSignals(true);
+    b->setCurrentIndex(index);
+    if (index < 0 && b->isEditable())
+        b->setEditText(QString());
+    b->blockSignals(blocked);
+    return index;
+}
+
+int CComboBox::GetLBText(int index, CString& text) const
+{
+    QComboBox* b = box();
+    if (!b || index < 0 || index >= b->count()) {
+        text.Empty();
+        return CB_ERR;
+    }
+    text = CString(b->itemText(index).toUtf8().toStdString());
+    return text.GetLength();
+}
+
+CString CComboBox::GetLBText(int index) const
+{
+    CString t;
+    GetLBText(index, t);
+    return t;
+}
+
+int CComboBox::GetLBTextLen(int index) const
+{
+    CString t;
+    return GetLBText(index, t);
+}
+
+int CComboBox::SetItemData(int index, std::uintptr_t data)
+{
+    QComboBox* b = box();
+    if (!b || index < 0 || index >= b->count())
+        return CB_ERR;
+    b->setItemData(index, QVariant::fromValue<qulonglong>(data));
+    return 0;
+}
+
+std::uintptr_t CComboBox::GetItemData(int index) const
+{
+    QComboBox* b = box();
+    if (!b || index < 0 || index >= b->count())
+        return static_cast<std::uintptr_t>(CB_ERR);
+    return static_cast<std::uintptr_t>(b->itemData(index).toULongLong());
+}
+
+int CComboBox::FindString(int startAfter, const char* text) const
+{
+    QComboBox* b = box();
+    if (!b || b->count() == 0)
+        return CB_ERR;
+    const QString t = qs(text);
+    const int n = b->count();
+    const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
+    for (int k = 0; k < n; ++k) {
+        const int i = (first + k) % n;
+        if (b->itemText(i).startsWith(t, Qt::CaseInsensitive))
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::FindStringExact(int startAfter, const char* text) const
+{
+    QComboBox* b = box();
+    if (!b || b->count() == 0)
+        return CB_ERR;
+    const QString t = qs(text);
+    const int n = b->count();
+    const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
+    for (int k = 0; k < n; ++k) {
+        const int i = (first + k) % n;
+        if (QString::compare(b->itemText(i), t, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SelectString(int startAfter, const char* text)
+{
+    const int i = FindString(startAfter, text);
+    if (i != CB_ERR)
+        SetCurSel(i);
+    return i;
+}
+
+int CComboBox::SetDroppedWidth(int width)
+{
+    QComboBox* b = box();
+    if (!b)
+        return CB_ERR;
+    b->setProperty("tavelo_dropped_width", width);
+    b->view()->setMinimumWidth(width);
+    return width;
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    QComboBox* b = box();
+    if (!b)
+        return CB_ERR;
+    const int set = b->property("tavelo_dropped_width").toInt();
+    return set > b->width() ? set : b->width();
+}
+
+bool CComboBox::LimitText(int maxChars)
+{
+    QComboBox* b = box();
+    if (!b || !b->lineEdit())
+        return false;
+    b->lineEdit()->setMaxLength(maxChars <= 0 ? 32767 : maxChars);
+    return true;
+}
+
+bool CComboBox::SetEditSel(int start, int end)
+{
+    QComboBox* b = box();
+    if (!b || !b->lineEdit())
+        return false;
+    if (start == 0 && end == -1)
+        b->lineEdit()->selectAll();
+    else if (start < 0)
+        b->lineEdit()->deselect();
+    else
+        b->lineEdit()->setSelection(start, (end < 0 ? static_cast<int>(b->lineEdit()->text().size()) : end) - start);
+    return true;
+}
+
+bool CComboBox::GetDroppedState() const
+{
+    QComboBox* b = box();
+    return b && b->view()->isVisible();
+}
+
+void CComboBox::ShowDropDown(bool show)
+{
+    if (QComboBox* b = box())
+        show ? b->showPopup() : b->hidePopup();
+}

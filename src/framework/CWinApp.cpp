@@ -1,0 +1,53 @@
+#include "framework/CWinApp.h"
+
+#include "platform/ProfileStore.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName)
+{
+    if (!g_app)
+        g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+int CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) const
+{
+    return ProfileStore::instance().GetProfileInt(section, entry, defaultValue);
+}
+
+CString CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) const
+{
+    return ProfileStore::instance().GetProfileString(section, entry, defaultValue);
+}
+
+bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
+{
+    return ProfileStore::instance().WriteProfileInt(section, entry, value);
+}
+
+bool CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
+{
+    return ProfileStore::instance().WriteProfileString(section, entry, value);
+}
+
+CWinApp* AfxGetApp()
+{
+    if (g_app)
+        return g_app;
+    static CWinApp standIn;   // registers itself as g_app
+    return &standIn;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The application object: the program's name, its main window and the user profile (what the
+// system kept in the registry), section "Tavelo", in the INI file of ProfileStore.
+#include "platform/CString.h"
+
+class CWnd;
+
+class CWinApp {
+public:
+    explicit CWinApp(const char* appName = "Tavelo");
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    int GetProfileInt(const char* section, const char* entry, int defaultValue) const;
+    CString GetProfileString(const char* section, const char* entry, const char* defaultValue = "") const;
+    bool WriteProfileInt(const char* section, const char* entry, int value);
+    bool WriteProfileString(const char* section, const char* entry, const char* value);   // null deletes
+
+    CString m_pszAppName;
+    CWnd* m_pMainWnd = nullptr;
+};
+
+// The profile section of the program's own values.
+inline constexpr const char* kProfileSection = "Tavelo";
+
+// The application object; before the program made one (tools, tests) a plain one stands in.
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();

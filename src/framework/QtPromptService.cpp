@@ -1,0 +1,253 @@
+#include "framework/QtPromptService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "framework/CWnd.h"
+
+namespace {
+
+QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
+CString cs(const QString& t) { return CString(t.toUtf8().toStdString()); }
+
+// A file dialog whose OK the program's extra controls may refuse.
+class ProgramFileDialog : public QFileDialog {
+public:
+    ProgramFileDialog(QWidget* parent, FileDialogExtras* extras) : QFileDialog(parent), extras_(extras) {}
+    void accept() override
+    {
+        if (extras_) {
+            std::vector<CString> paths;
+            for (const QString& f : selectedFiles())
+                paths.push_back(cs(f));
+            const int index = static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1;
+            if (!extras_->fileNameOK(paths, index < 1 ? 1 : index))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    FileDialogExtras* extras_;
+};
+
+}  // namespace
+
+QWidget* QtPromptService::parentFor(const void* owner)
+{
+    if (owner) {
+        const auto* w = static_cast<const CWnd*>(owner);
+        if (w->m_hWnd)
+            return w->m_hWnd->window();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+int QtPromptService::messageBox(const MessageBoxRequest& r)
+{
+    QMessageBox box(parentFor(r.owner));
+    box.setWindowTitle(r.caption.IsEmpty() ? QStringLiteral("Tavelo") : qs(r.caption));
+    box.setText(qs(r.text));
+    switch (r.type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct B {
+        QMessageBox::StandardButton button;
+        int id;
+    };
+    std::vector<B> set;
+    switch (r.type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        set = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        set = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        set = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        set = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        set = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        set = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    for (const B& b : set)
+        box.addButton(b.button);
+    const size_t def = (r.type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : ((r.type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : 0);
+    box.setDefaultButton(set[def < set.size() ? def : 0].button);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const B& b : set)
+        if (b.button == clicked)
+            return b.id;
+    // Closed without a button (Esc on a box without Cancel): what the system answered then.
+    for (const B& b : set)
+        if (b.id == IDCANCEL)
+            return IDCANCEL;
+    return set.size() == 1 ? set.front().id : IDCANCEL;
+}
+
+QStringList QtPromptService::nameFilters(const CString& filter)
+{
+    QStringList out;
+    const QStringList parts = qs(filter).split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i].trimmed();
+        const QString patterns = parts[i + 1].trimmed();
+        if (text.isEmpty() && patterns.isEmpty())
+            break;
+        // Qt reads the patterns from the last parentheses of the text: the system's texts show
+        // theirs with commas, so they are replaced by the real list.
+        if (text.endsWith(')')) {
+            const int open = static_cast<int>(text.lastIndexOf('('));
+            if (open > 0)
+                text = text.left(open).trimmed();
+        }
+        QString list = patterns;
+        list.replace(';', ' ');
+        out << QStringLiteral("%1 (%2)").arg(text, list.simplified());
+    }
+    return out;
+}
+
+FileDialogAnswer QtPromptService::fileDialog(const FileDialogRequest& r)
+{
+    ProgramFileDialog dlg(parentFor(r.owner), r.extras);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (r.open)
+        dlg.setFileMode((r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                        : (r.flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                         : QFileDialog::AnyFile);
+    else
+        dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & OFN_OVERWRITEPROMPT));
+    dlg.setWindowTitle(!r.title.IsEmpty() ? qs(r.title) : (r.open ? QStringLiteral("Open") : QStringLiteral("Save As")));
+    const QStringList filters = nameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex : 1;
+        dlg.selectNameFilter(filters[index - 1]);
+    }
+    if (!r.defaultExt.IsEmpty())
+        dlg.setDefaultSuffix(qs(r.defaultExt));
+    if (!r.initialFolder.IsEmpty())
+        dlg.setDirectory(qs(r.initialFolder));
+    if (!r.fileName.IsEmpty())
+        dlg.selectFile(qs(r.fileName));
+    if (!r.fileNameLabel.IsEmpty())
+        dlg.setLabelText(QFileDialog::FileName, qs(r.fileNameLabel));
+    if (r.extras)
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &filters, &r](const QString& f) {
+            r.extras->typeChanged(static_cast<int>(filters.indexOf(f)) + 1);
+        });
+
+    // The program's own controls go below the dialog's, and come back out before it is deleted.
+    QPointer<QWidget> panel = r.extras ? static_cast<QWidget*>(r.extras->panel()) : nullptr;
+    QWidget* panelParent = panel ? panel->parentWidget() : nullptr;
+    if (panel) {
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+            grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+            panel->show();
+        }
+    }
+    const int result = dlg.exec();
+    if (panel) {
+        panel->hide();
+        panel->setParent(panelParent);
+    }
+
+    FileDialogAnswer a;
+    const int index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    a.filterIndex = index >= 1 ? index : r.filterIndex;
+    if (result == QDialog::Accepted) {
+        a.result = IDOK;
+        for (const QString& f : dlg.selectedFiles())
+            a.paths.push_back(cs(f));
+    }
+    return a;
+}
+
+FolderBrowseAnswer QtPromptService::browseForFolder(const FolderBrowseRequest& r)
+{
+    QFileDialog dlg(parentFor(r.owner));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setWindowTitle(QStringLiteral("Browse For Folder"));
+    if (!r.initialFolder.IsEmpty())
+        dlg.setDirectory(qs(r.initialFolder));
+    auto* title = new QLabel(qs(r.title));
+    title->setWordWrap(true);
+    auto* status = new QLabel;
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(title, row, 0, 1, grid->columnCount());
+        grid->addWidget(status, row + 1, 0, 1, grid->columnCount());
+    }
+    status->setVisible(r.notify && (r.flags & BIF_STATUSTEXT));
+    if (r.notify) {
+        status->setText(qs(r.notify(BFFM_INITIALIZED, r.initialFolder)));
+        QObject::connect(&dlg, &QFileDialog::currentChanged, status,
+                         [&r, status](const QString& path) { status->setText(qs(r.notify(BFFM_SELCHANGED, cs(path)))); });
+    }
+    FolderBrowseAnswer a;
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+        a.result = IDOK;
+        a.folder = cs(dlg.selectedFiles().front());
+    }
+    return a;
+}
+
+ColorDialogAnswer QtPromptService::chooseColor(const ColorDialogRequest& r)
+{
+    for (int i = 0; i < 16; ++i) {
+        const unsigned c = r.customColors[static_cast<size_t>(i)];
+        QColorDialog::setCustomColor(i, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                               static_cast<int>((c >> 16) & 0xFF)));
+    }
+    const unsigned c = r.color;
+    QColorDialog dlg(QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)),
+                     parentFor(r.owner));
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    ColorDialogAnswer a;
+    a.color = r.color;
+    a.customColors = r.customColors;
+    if (dlg.exec() == QDialog::Accepted) {
+        const QColor q = dlg.selectedColor();
+        a.result = IDOK;
+        a.color = static_cast<unsigned>(q.red()) | (static_cast<unsigned>(q.green()) << 8) | (static_cast<unsigned>(q.blue()) << 16);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const QColor q = QColorDialog::customColor(i);
+        a.customColors[static_cast<size_t>(i)] =
+            static_cast<unsigned>(q.red()) | (static_cast<unsigned>(q.green()) << 8) | (static_cast<unsigned>(q.blue()) << 16);
+    }
+    return a;
+}

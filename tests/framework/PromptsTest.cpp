@@ -1,0 +1,245 @@
+// The prompt service's dialogs: what the framework's file and colour dialogs ask, how queued
+// answers come back, and the Qt service itself driven like a user would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "QtTestApp.h"
+#include "framework/CColorDialog.h"
+#include "framework/CDialogTemplate.h"
+#include "framework/CFileDialog.h"
+#include "framework/DialogScript.h"
+#include "framework/QtPromptService.h"
+
+namespace {
+
+enum : int { IDD_EXTRAS = 9002, IDC_NOTE = 200, IDC_KEEP = 201 };
+
+const CDialogTemplate::Registrar kExtras(CDialogTemplate(IDD_EXTRAS, "", {
+    rc::FORM({rc::FIELD(rc::LTEXT(IDC_STATIC, "Note:"), rc::EDITTEXT(IDC_NOTE))}),
+    rc::AUTOCHECKBOX(IDC_KEEP, "Keep"),
+}, DS_CHILD));
+
+class NoteFileDialog : public CFileDialog {
+public:
+    NoteFileDialog()
+        : CFileDialog(false, "wav", "take1.wav", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      "Binary (*.tvx)|*.tvx|Wave (*.wav)|*.wav|All (*.tvx,*.wav)|*.tvx;*.wav||")
+    {
+        m_ofn.Flags |= OFN_ENABLETEMPLATE;
+        m_ofn.lpTemplateName = IDD_EXTRAS;
+        m_ofn.nFilterIndex = 2;
+    }
+    CString m_note = "first";
+    int m_keep = 0;
+    bool refuse = false;
+    int typeChanges = 0;
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, IDC_NOTE, m_note);
+        DDX_Check(pDX, IDC_KEEP, m_keep);
+    }
+    bool OnInitDialog() override
+    {
+        CFileDialog::OnInitDialog();
+        SetControlText(IDC_FILE_NAME_LABEL, "File ch.1:");
+        return true;
+    }
+    bool OnFileNameOK() override
+    {
+        if (refuse)
+            return true;
+        return !UpdateData(true);
+    }
+    void OnTypeChange() override { ++typeChanges; }
+};
+
+void queueClick(std::function<void()> fn)
+{
+    QTimer::singleShot(0, [fn] { fn(); });
+}
+
+}  // namespace
+
+TEST(Prompts, FileDialogAsksWithItsSettingsAndTakesTheAnswer)
+{
+    QueuedPrompts prompts;
+    DialogScript script;
+    script.on(IDD_EXTRAS).set(IDC_NOTE, "second").check(IDC_KEEP);
+    prompts.queueFile({IDOK, {"/data/m/take2.wav"}, 3});
+    NoteFileDialog dlg;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    const FileDialogRequest& r = prompts.askedFiles()[0];
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.filterIndex, 2);
+    EXPECT_EQ(r.defaultExt, "wav");
+    EXPECT_EQ(r.fileName, "take1.wav");
+    EXPECT_EQ(r.fileNameLabel, "File ch.1:");
+    EXPECT_EQ(r.templateId, IDD_EXTRAS);
+    EXPECT_TRUE(r.flags & OFN_OVERWRITEPROMPT);
+    EXPECT_TRUE(r.flags & OFN_EXPLORER);
+    EXPECT_EQ(dlg.GetPathName(), "/data/m/take2.wav");
+    EXPECT_EQ(dlg.GetFileName(), "take2.wav");
+    EXPECT_EQ(dlg.GetFileExt(), "wav");
+    EXPECT_EQ(dlg.GetFileTitle(), "take2");
+    EXPECT_EQ(dlg.GetFolderPath(), "/data/m");
+    EXPECT_EQ(dlg.m_ofn.nFilterIndex, 3);
+    EXPECT_EQ(dlg.m_note, "second") << "the extra controls are exchanged on OK";
+    EXPECT_EQ(dlg.m_keep, 1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr) << "the panel goes with the dialog";
+    EXPECT_TRUE(script.problems().empty());
+}
+
+TEST(Prompts, ARefusedNameOrCancelLeavesTheDialogsValues)
+{
+    for (const bool refuse : {true, false}) {
+        QueuedPrompts prompts;
+        DialogScript script;
+        script.on(IDD_EXTRAS).set(IDC_NOTE, "changed");
+        prompts.queueFile({refuse ? IDOK : IDCANCEL, {"/tmp/x.wav"}, 1});
+        NoteFileDialog dlg;
+        dlg.refuse = refuse;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.m_note, "first");
+        EXPECT_EQ(dlg.GetPathName(), "take1.wav");
+    }
+}
+
+TEST(Prompts, FolderAndColourRequestsAreRecordedAndAnswered)
+{
+    QueuedPrompts prompts;
+    prompts.queueColor({IDOK, RGB(1, 2, 3), {}});
+    CColorDialog colour(RGB(200, 100, 50));
+    ASSERT_EQ(colour.DoModal(), IDOK);
+    EXPECT_EQ(colour.GetColor(), RGB(1, 2, 3));
+    ASSERT_EQ(prompts.askedColors().size(), 1u);
+    EXPECT_EQ(prompts.askedColors()[0].color, RGB(200, 100, 50));
+    EXPECT_TRUE(prompts.askedColors()[0].flags & CC_RGBINIT);
+    CColorDialog unanswered(RGB(9, 9, 9));
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+    EXPECT_EQ(unanswered.GetColor(), RGB(9, 9, 9));
+
+    FolderBrowseRequest fr;
+    fr.initialFolder = "/start";
+    fr.notify = [](int event, const CString& folder) { return CString::Formatted("%d:%s", event, folder.c_str()); };
+    prompts.queueFolder({IDOK, "/chosen"});
+    const FolderBrowseAnswer fa = PromptService::current().browseForFolder(fr);
+    EXPECT_EQ(fa.result, IDOK);
+    EXPECT_EQ(fa.folder, "/chosen");
+    EXPECT_EQ(prompts.folderStatusTexts(), (std::vector<CString>{"1:/start", "2:/chosen"}));
+    EXPECT_EQ(PromptService::current().browseForFolder(fr).result, IDCANCEL) << "an empty queue cancels";
+}
+
+TEST(Prompts, FilterTextsBecomeQtNameFiltersInOrder)
+{
+    const QStringList f = QtPromptService::nameFilters(
+        "Tavelo Binary Files (*.tvx)|*.tvx|Supported files (*.tvx,*.tvt)|*.tvx;*.tvt|All Files|*.*||");
+    ASSERT_EQ(f.size(), 3);
+    EXPECT_EQ(f[0], "Tavelo Binary Files (*.tvx)");
+    EXPECT_EQ(f[1], "Supported files (*.tvx *.tvt)");
+    EXPECT_EQ(f[2], "All Files (*.*)");
+}
+
+TEST(Prompts, QtMessageBoxShowsTheTextAndReturnsTheButtonPressed)
+{
+    QtPromptService qt;
+    struct Case {
+        unsigned type;
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK | MB_ICONERROR, QMessageBox::Ok, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, QMessageBox::Ok, IDOK},
+    };
+    for (const Case& c : cases) {
+        QString text, title;
+        int buttons = 0;
+        bool defaultIsSecond = false;
+        queueClick([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            title = box->windowTitle();
+            buttons = static_cast<int>(box->buttons().size());
+            defaultIsSecond = box->defaultButton() == box->button(QMessageBox::Cancel);
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(qt.messageBox({"Overwrite?", "", c.type, 0, nullptr}), c.answer);
+        EXPECT_EQ(text, "Overwrite?");
+        EXPECT_EQ(title, "Tavelo");
+        EXPECT_EQ(buttons, static_cast<int>((c.type & MB_TYPEMASK) == MB_OK ? 1 : ((c.type & MB_TYPEMASK) == MB_YESNOCANCEL ? 3 : 2)));
+        if ((c.type & MB_DEFMASK) == MB_DEFBUTTON2)
+            EXPECT_TRUE(defaultIsSecond);
+    }
+}
+
+TEST(Prompts, QtFileDialogCarriesTheExtraControlsAndGivesThePathAndFilter)
+{
+    QtPromptService qt;
+    PromptService::install(&qt);
+    const QString dir = QString(TAVELO_TEST_SCRATCH) + "/filedialog";
+    QDir().mkpath(dir);
+    NoteFileDialog dlg;
+    dlg.m_ofn.lpstrInitialDir = dir.toUtf8().constData();
+    bool panelInside = false;
+    QString label;
+    queueClick([&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        panelInside = fd->findChild<QWidget*>(QString::number(IDC_NOTE)) != nullptr;
+        label = fd->labelText(QFileDialog::FileName);
+        fd->findChild<QLineEdit*>(QString::number(IDC_NOTE))->setText("typed");
+        fd->selectNameFilter(fd->nameFilters().at(2));
+        emit fd->filterSelected(fd->nameFilters().at(2));
+        fd->selectFile("new.wav");
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    const int result = dlg.DoModal();
+    PromptService::install(nullptr);
+    ASSERT_EQ(result, IDOK);
+    EXPECT_TRUE(panelInside);
+    EXPECT_EQ(label, "File ch.1:");
+    EXPECT_EQ(dlg.GetPathName(), CString((dir + "/new.wav").toUtf8().toStdString()));
+    EXPECT_EQ(dlg.m_ofn.nFilterIndex, 3);
+    EXPECT_EQ(dlg.typeChanges, 1);
+    EXPECT_EQ(dlg.m_note, "typed");
+}
+
+TEST(Prompts, QtFolderBrowserShowsTitleAndStatusAndGivesTheFolder)
+{
+    QtPromptService qt;
+    const QString dir = QString(TAVELO_TEST_SCRATCH) + "/browse/inner";
+    QDir().mkpath(dir);
+    FolderBrowseRequest r;
+    r.title = "Current Selection";
+    r.initialFolder = CString((QString(TAVELO_TEST_SCRATCH) + "/browse").toUtf8().toStdString());
+    r.flags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    r.notify = [](int event, const CString& folder) { return CString::Formatted("%d %s", event, folder.c_str()); };
+    QStringList labels;
+    queueClick([&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        for (QLabel* l : fd->findChildren<QLabel*>())
+            labels << l->text();
+        fd->selectFile(dir);
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    const FolderBrowseAnswer a = qt.browseForFolder(r);
+    EXPECT_EQ(a.result, IDOK);
+    EXPECT_EQ(a.folder, CString(dir.toUtf8().toStdString()));
+    EXPECT_TRUE(labels.contains("Current Selection"));
+    EXPECT_TRUE(labels.contains(QString("1 ") + QString::fromUtf8(r.initialFolder.c_str())));
+}
