@@ -6,33 +6,16 @@
 #include <cstdio>
 #include <limits>
 
+#include "mlib/EigenBridge.h"
 #include "mlib/Ops.h"
 #include "mlib/Runtime.h"
 
 namespace mlib {
 
 namespace {
-using CMat = Eigen::Matrix<cplx, Eigen::Dynamic, Eigen::Dynamic>;
-
-CMat toEigen(const M<double>& a)
-{
-    CMat m(a.rows(), a.cols());
-    for (int k = 0; k < a.numel(); ++k)
-        m.data()[k] = cplx(a.re()[k], a.im() ? a.im()[k] : 0.0);
-    return m;
-}
-
-M<double> fromEigen(const CMat& m)
-{
-    M<double> out(static_cast<int>(m.rows()), static_cast<int>(m.cols()));
-    out.makeComplex();
-    for (int k = 0; k < out.numel(); ++k) {
-        out.re()[k] = m.data()[k].real();
-        out.im()[k] = m.data()[k].imag();
-    }
-    out.dropZeroImag();
-    return out;
-}
+using detail::CMat;
+const auto toEigen = detail::toComplexEigen;
+const auto fromEigen = detail::fromComplexEigen;
 
 using RMat = Eigen::MatrixXd;
 

@@ -1,6 +1,6 @@
 #include "mlib/Ops.h"
 
-#include <Eigen/Dense>
+#include "mlib/EigenBridge.h"
 #include <cmath>
 
 namespace mlib {
@@ -100,27 +100,8 @@ M<double> logical(const M<double>& a, const M<double>& b, F f, const char* what)
 }
 
 using EMat = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic>;
-using CMat = Eigen::Matrix<cplx, Eigen::Dynamic, Eigen::Dynamic>;
-
-CMat toComplex(const M<double>& a)
-{
-    CMat m(a.rows(), a.cols());
-    for (int k = 0; k < a.numel(); ++k)
-        m.data()[k] = cplx(a.re()[k], a.im() ? a.im()[k] : 0.0);
-    return m;
-}
-
-M<double> fromComplex(const CMat& m)
-{
-    M<double> out(static_cast<int>(m.rows()), static_cast<int>(m.cols()));
-    out.makeComplex();
-    for (int k = 0; k < out.numel(); ++k) {
-        out.re()[k] = m.data()[k].real();
-        out.im()[k] = m.data()[k].imag();
-    }
-    out.dropZeroImag();
-    return out;
-}
+const auto toComplex = detail::toComplexEigen;
+const auto fromComplex = detail::fromComplexEigen;
 
 }  // namespace
 
