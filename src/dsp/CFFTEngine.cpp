@@ -1,0 +1,477 @@
+#include "dsp/CFFTEngine.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "mlib/Fourier.h"
+#include "platform/AppFolders.h"
+#include "platform/AtomicFile.h"
+#include "platform/PromptService.h"
+
+namespace {
+
+// Set while the tuning worker runs; shared by every engine, as only one worker may tune.
+std::atomic<bool> g_tuning{false};
+
+// Threads other than the tuning worker waiting for the planner. The worker lets them go first
+// between its plans: a mutex does not queue its waiters, and the worker would otherwise take
+// the planner back at once and keep a transform waiting for the whole tuning.
+std::atomic<int> g_plannerWaiters{0};
+
+// The planner lock for transforms and plan destruction.
+class PlannerLock {
+public:
+    PlannerLock()
+    {
+        ++g_plannerWaiters;
+        mlib::fftPlannerMutex().lock();
+        --g_plannerWaiters;
+    }
+    ~PlannerLock() { mlib::fftPlannerMutex().unlock(); }
+    PlannerLock(const PlannerLock&) = delete;
+    PlannerLock& operator=(const PlannerLock&) = delete;
+};
+
+std::function<void()>& waitCursorHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+const char kTuningWarning[] =
+    "Warning! Tavelo may operate slow for up to 30 minutes.\n\nTavelo needs to perform some "
+    "calculations to optimize itself for your hardware.  These calculations will be performed "
+    "while the program is running.  Until they are complete, the program may be slow for "
+    "certain operations.\nThe calculations will be performed only once, and should take less "
+    "than 30 minutes.";
+
+// A wisdom text larger than this is no wisdom of ours.
+constexpr long kMaxWisdomFileBytes = 64L * 1024 * 1024;
+
+// Makes FFTW's planner thread-safe once, before the engine's first planner call.
+void preparePlanner()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        fftw_make_planner_thread_safe();
+    });
+}
+
+bool containsNoCase(const std::string& text, size_t limit, const char* word)
+{
+    const std::string w(word);
+    const size_t end = std::min(limit, text.size());
+    if (end < w.size())
+        return false;
+    for (size_t i = 0; i + w.size() <= end; ++i) {
+        size_t k = 0;
+        while (k < w.size() &&
+               std::tolower(static_cast<unsigned char>(text[i + k])) == std::tolower(static_cast<unsigned char>(w[k])))
+            ++k;
+        if (k == w.size())
+            return true;
+    }
+    return false;
+}
+
+// FFTW scratch arrays for planning: FFTW overwrites its arrays while it measures.
+class PlanningBuffer {
+public:
+    explicit PlanningBuffer(size_t doubles) : p_(fftw_alloc_real(doubles)) {}
+    ~PlanningBuffer() { fftw_free(p_); }
+    PlanningBuffer(const PlanningBuffer&) = delete;
+    PlanningBuffer& operator=(const PlanningBuffer&) = delete;
+    double* get() const { return p_; }
+    // The array at a byte offset, so a plan fits caller arrays of that alignment.
+    double* at(int byteOffset) const { return reinterpret_cast<double*>(reinterpret_cast<char*>(p_) + byteOffset); }
+
+private:
+    double* p_;
+};
+
+void setLowestPriority()
+{
+    // Per-thread niceness on Linux: the worker yields to every other thread.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
+}
+
+}  // namespace
+
+// ---- wisdom file forms ---------------------------------------------------------------------------
+
+std::string ScrambleWisdomText(const std::string& text)
+{
+    const long long n = static_cast<long long>(text.size());
+    std::string bytes(static_cast<size_t>(2 * n), '\0');
+    for (long long i = 0; i < n; ++i) {
+        const int c = static_cast<signed char>(text[static_cast<size_t>(i)]);
+        const unsigned word = static_cast<unsigned>((n + c - i + kWisdomScrambleOffset) & 0xFFFF);
+        bytes[static_cast<size_t>(2 * i)] = static_cast<char>(word & 0xFF);
+        bytes[static_cast<size_t>(2 * i + 1)] = static_cast<char>(word >> 8);
+    }
+    return bytes;
+}
+
+std::string UnscrambleWisdomText(const std::string& bytes)
+{
+    const long long n = static_cast<long long>(bytes.size() / 2);
+    std::string text(static_cast<size_t>(n), '\0');
+    for (long long i = 0; i < n; ++i) {
+        const int low = static_cast<unsigned char>(bytes[static_cast<size_t>(2 * i)]);
+        text[static_cast<size_t>(i)] = static_cast<char>((low + i - n - kWisdomScrambleOffset) & 0xFF);
+    }
+    return text;
+}
+
+bool ReadWisdomFile(const CString& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f)
+        return true;   // readable but not writable: counts as loaded, nothing imported
+    std::string bytes;
+    bool sane = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = sane ? std::ftell(f) : -1;
+    sane = sane && size >= 0 && size <= kMaxWisdomFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (sane) {
+        bytes.resize(static_cast<size_t>(size));
+        sane = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+
+    std::string text;
+    if (sane) {
+        // FFTW 3 writes its wisdom in lower case ("(fftw-3.3.10 fftw_wisdom"), FFTW 2 in upper
+        // case: both are wisdom. A scrambled file can never show the word in its first bytes.
+        const bool plain = containsNoCase(bytes, 12, "FFTW");
+        text = plain ? std::move(bytes) : UnscrambleWisdomText(bytes);
+    }
+    if (!sane || !containsNoCase(text, text.size(), "FFTW")) {
+        std::error_code ec;
+        if (!std::filesystem::remove(path.str(), ec) || ec)
+            AfxMessageBox(CString::Formatted("Could not delete the file %s.\nPlease do this manually for example "
+                                             "from the File Explorer.",
+                                             path.c_str()));
+        return false;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        fftw_import_wisdom_from_string(text.c_str());   // a stale text is simply not used
+    }
+    // The runtime's transforms are planned again, now with the wisdom.
+    mlib::fftForgetPlans();
+    return true;
+}
+
+void WriteWisdomFile(const CString& path)
+{
+    std::string text;
+    {
+        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        char* w = fftw_export_wisdom_to_string();
+        if (!w)
+            return;
+        text = w;
+        fftw_free(w);
+    }
+    const std::string bytes = ScrambleWisdomText(text);
+    AtomicFile file(path.str());
+    if (!file.ok())
+        return;
+    file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.Commit();
+}
+
+// ---- the engine ------------------------------------------------------------------------------------
+
+CFFTEngine::CFFTEngine() : wisdomPath_(AppFolders::dataDir() + "/.fpla") {}
+
+CFFTEngine::CFFTEngine(CString wisdomPath) : wisdomPath_(std::move(wisdomPath)) {}
+
+CFFTEngine::~CFFTEngine()
+{
+    stopRequested_ = true;
+    const bool tuning = IsTuning();
+    // The worker stops after the plan it is making (each plan is time-limited); forgetting the
+    // wisdom under it would pull the planner's state away from that plan.
+    if (worker_.joinable())
+        worker_.join();
+    if (!tuning)
+        SaveWisdom();
+    DestroyCachedPlans();
+    std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+    fftw_forget_wisdom();
+}
+
+void CFFTEngine::SetWaitCursorHook(std::function<void()> hook) { waitCursorHook() = std::move(hook); }
+
+void CFFTEngine::SetTuningExponents(int first, int last)
+{
+    tuneFirst_ = std::clamp(first, 1, 30);
+    tuneLast_ = std::clamp(last, tuneFirst_, 30);
+}
+
+bool CFFTEngine::IsTuning() { return g_tuning.load(); }
+
+int CFFTEngine::StartTuning()
+{
+    std::error_code ec;
+    if (std::filesystem::exists(wisdomPath_.str(), ec) && LoadWisdom()) {
+        DestroyCachedPlans();   // plan again with the imported wisdom
+        return 1;
+    }
+    AfxMessageBox(kTuningWarning, MB_OK);
+    if (waitCursorHook())
+        waitCursorHook()();
+    bool idle = false;
+    // Claimed here rather than in the worker, so a second call can never start a second one.
+    if (g_tuning.compare_exchange_strong(idle, true)) {
+        if (worker_.joinable())
+            worker_.join();   // an earlier run of this engine, already finished
+        stopRequested_ = false;
+        try {
+            worker_ = std::thread([this] {
+                setLowestPriority();
+                TuningThreadProc(this);
+            });
+        } catch (const std::system_error&) {
+            g_tuning = false;   // no thread: the program runs untuned
+        }
+    }
+    return 1;
+}
+
+unsigned CFFTEngine::TuningThreadProc(CFFTEngine* engine)
+{
+    g_tuning = true;
+    engine->Tune();
+    g_tuning = false;
+    return 0;
+}
+
+int CFFTEngine::Tune()
+{
+    preparePlanner();
+    const size_t maxN = size_t{1} << tuneLast_;
+    PlanningBuffer in(maxN);
+    PlanningBuffer out(maxN);
+    if (!in.get() || !out.get())
+        return 0;
+    for (int e = tuneFirst_; e <= tuneLast_; ++e) {
+        const int n = 1 << e;
+        for (fftw_r2r_kind kind : {FFTW_R2HC, FFTW_HC2R}) {
+            while (g_plannerWaiters > 0 && !stopRequested_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (stopRequested_)
+                return 0;
+            std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+            fftw_set_timelimit(kPlannerTimeLimit);
+            fftw_plan p = fftw_plan_r2r_1d(n, in.get(), out.get(), kind, FFTW_MEASURE);
+            if (p)
+                fftw_destroy_plan(p);
+        }
+    }
+    if (stopRequested_)
+        return 0;
+    SaveWisdom();
+    return 1;
+}
+
+fftw_plan CFFTEngine::MakePlan(const PlanKey& key, unsigned flags, bool* estimated)
+{
+    if (key.n < 1)
+        return nullptr;
+    preparePlanner();
+    if (IsTuning() && (flags & kUseWisdom))
+        flags &= ~(kMeasure | kUseWisdom);
+    *estimated = !(flags & kMeasure);
+    unsigned fftwFlags = *estimated ? FFTW_ESTIMATE : FFTW_MEASURE;
+
+    // Plan on scratch arrays with the callers' alignments; odd byte offsets get a plan that
+    // fits any array.
+    int inOffset = key.inAlignment;
+    int outOffset = key.outAlignment;
+    if (inOffset % static_cast<int>(sizeof(double)) != 0 || outOffset % static_cast<int>(sizeof(double)) != 0) {
+        fftwFlags |= FFTW_UNALIGNED;
+        inOffset = outOffset = 0;
+    }
+    const size_t doubles = static_cast<size_t>(key.n) + 8;
+    PlanningBuffer inBuf(doubles);
+    PlanningBuffer outBuf(key.inPlace ? 0 : doubles);
+    if (!inBuf.get() || (!key.inPlace && !outBuf.get()))
+        return nullptr;
+    double* in = inBuf.at(inOffset);
+    double* out = key.inPlace ? in : outBuf.at(outOffset);
+
+    PlannerLock guard;
+    fftw_set_timelimit(kPlannerTimeLimit);
+    return fftw_plan_r2r_1d(key.n, in, out, key.direction == kForward ? FFTW_R2HC : FFTW_HC2R, fftwFlags);
+}
+
+fftw_plan CFFTEngine::CreatePlan(int n, int direction, unsigned flags)
+{
+    bool estimated = false;
+    return MakePlan(PlanKey{n, direction, false, 0, 0}, flags, &estimated);
+}
+
+void CFFTEngine::DestroyPlan(fftw_plan plan)
+{
+    if (!plan)
+        return;
+    PlannerLock guard;
+    fftw_destroy_plan(plan);
+}
+
+fftw_plan CFFTEngine::PlanFor(int n, int direction, const double* in, const double* out, bool* temporary)
+{
+    *temporary = false;
+    const PlanKey key{n, direction, in == out, fftw_alignment_of(const_cast<double*>(in)),
+                      fftw_alignment_of(const_cast<double*>(out))};
+    {
+        std::lock_guard<std::mutex> g(plansLock_);
+        const auto it = plans_.find(key);
+        if (it != plans_.end())
+            return it->second;
+    }
+    bool estimated = false;
+    fftw_plan p = MakePlan(key, kMeasure | kUseWisdom, &estimated);
+    if (!p)
+        return nullptr;
+    if (estimated) {
+        // Made while tuning runs: used once, so that the tuned plan replaces it later.
+        *temporary = true;
+        return p;
+    }
+    std::lock_guard<std::mutex> g(plansLock_);
+    const auto [it, inserted] = plans_.emplace(key, p);
+    if (!inserted)
+        DestroyPlan(p);
+    return it->second;
+}
+
+void CFFTEngine::DestroyCachedPlans()
+{
+    std::lock_guard<std::mutex> g(plansLock_);
+    for (auto& [key, plan] : plans_)
+        DestroyPlan(plan);
+    plans_.clear();
+}
+
+int CFFTEngine::LoadWisdom()
+{
+    std::FILE* f = std::fopen(wisdomPath_.c_str(), "rb");
+    if (!f) {
+        AfxMessageBox("Could not open file for increasing FFT speed\nPlease report this error.");
+        return 0;
+    }
+    std::fclose(f);
+    return ReadWisdomFile(wisdomPath_) ? 1 : 0;
+}
+
+int CFFTEngine::SaveWisdom()
+{
+    const std::filesystem::path folder = std::filesystem::path(wisdomPath_.str()).parent_path();
+    if (!folder.empty())
+        AppFolders::ensureDir(folder.string());
+    WriteWisdomFile(wisdomPath_);
+    return 1;
+}
+
+int CFFTEngine::RealFFTForward(const double* input, int n, double* output)
+{
+    if (n < 1)
+        return 0;
+    bool temporary = false;
+    fftw_plan p = PlanFor(n, kForward, input, output, &temporary);
+    if (!p)
+        return 0;
+    // An out-of-place real-to-half-complex plan leaves its input as it was.
+    fftw_execute_r2r(p, const_cast<double*>(input), output);
+    if (temporary)
+        DestroyPlan(p);
+    return 1;
+}
+
+int CFFTEngine::RealFFTInverse(double* output, int n, double* input)
+{
+    if (n < 1)
+        return 0;
+    bool temporary = false;
+    fftw_plan p = PlanFor(n, kBackward, input, output, &temporary);
+    if (!p)
+        return 0;
+    fftw_execute_r2r(p, input, output);
+    if (temporary)
+        DestroyPlan(p);
+    const double dn = n;
+    for (int k = 0; k < n; ++k)
+        output[k] /= dn;
+    return 1;
+}
+
+void CFFTEngine::HalfComplexMultiply(const double* a, const double* b, double* out, int n)
+{
+    if (n < 1)
+        return;
+    out[0] = a[0] * b[0];
+    const int half = (n + 1) / 2;
+    for (int k = 1; k < half; ++k) {
+        const double ar = a[k], ai = a[n - k], br = b[k], bi = b[n - k];
+        out[k] = ar * br - ai * bi;
+        out[n - k] = ar * bi + ai * br;
+    }
+    if (n % 2 == 0)
+        out[n / 2] = a[n / 2] * b[n / 2];
+}
+
+void CFFTEngine::HalfComplexDivide(const double* numerator, const double* denominator, double* out, int n)
+{
+    if (n < 1)
+        return;
+    // A bin without excitation carries no information: it gives 0, as bin 0 always did, so a
+    // single zero cannot turn the whole response into not-a-number.
+    out[0] = denominator[0] != 0.0 ? numerator[0] / denominator[0] : 0.0;
+    const int half = (n + 1) / 2;
+    for (int k = 1; k < half; ++k) {
+        const double a = numerator[k], b = numerator[n - k];
+        const double c = denominator[k], d = denominator[n - k];
+        const double m = c * c + d * d;
+        if (m == 0.0) {
+            out[k] = 0.0;
+            out[n - k] = 0.0;
+        } else {
+            out[k] = (a * c + b * d) / m;
+            out[n - k] = (b * c - a * d) / m;
+        }
+    }
+    if (n % 2 == 0)
+        out[n / 2] = denominator[n / 2] != 0.0 ? numerator[n / 2] / denominator[n / 2] : 0.0;
+}
+
+int CFFTEngine::Deconvolve(const double* x, double* y, double* h, int n)
+{
+    if (n < 1)
+        return 0;
+    double* Y = fftw_alloc_real(static_cast<size_t>(n));
+    if (!Y) {
+        AfxMessageBox("Could not allocate memory for data in performing deconvolutons");
+        return 0;
+    }
+    // x goes straight into h: the out-of-place forward transform keeps its input.
+    RealFFTForward(x, n, h);        // X
+    RealFFTForward(y, n, Y);        // Y
+    HalfComplexDivide(Y, h, y, n);  // Y / X
+    RealFFTInverse(h, n, y);
+    fftw_free(Y);
+    return 1;
+}

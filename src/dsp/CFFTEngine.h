@@ -1,0 +1,131 @@
+#pragma once
+// The program's real-input FFT service over FFTW: forward and inverse real FFTs of any length in
+// FFTW's half-complex layout, products and quotients of such spectra, and deconvolution by
+// spectral division. FFTW's plans are tuned once per installation on a low-priority worker and
+// kept as wisdom in a file that is read at start-up and written at exit.
+//
+// Half-complex layout of the spectrum of n real samples (n doubles): element 0 is the real part
+// of bin 0; for k = 1 .. (n+1)/2 - 1 element k is the real part and element n - k the imaginary
+// part of bin k; for even n element n/2 is the real part of bin n/2.
+//
+// Threads: transforms are made by one thread (the GUI thread); the tuning worker only plans.
+// Every planner call holds mlib::fftPlannerMutex(), which the matrix runtime's own transforms
+// hold too, and FFTW's planner is made thread-safe besides. While tuning runs, plans made for
+// transforms are estimated, so a transform waits at most for the one plan the worker is making
+// (each plan is time-limited), never for the whole tuning.
+#include <fftw3.h>
+
+#include <atomic>
+#include <compare>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/CString.h"
+
+class CFFTEngine {
+public:
+    // Plan flags as the callers give them: measure, and use (and add to) wisdom.
+    enum : unsigned { kMeasure = 1, kUseWisdom = 16 };
+    // Directions: -1 real to half-complex, +1 half-complex to real.
+    enum : int { kForward = -1, kBackward = 1 };
+
+    // The wisdom file ".fpla" in the program's data folder. Touches neither FFTW nor the file.
+    CFFTEngine();
+    // The wisdom file at the given path (tests, tools).
+    explicit CFFTEngine(CString wisdomPath);
+    // Saves the wisdom unless tuning runs. A running worker is stopped after the plan it is
+    // making and waited for (its wisdom is then not saved); then the engine's plans are
+    // destroyed and FFTW forgets its wisdom.
+    virtual ~CFFTEngine();
+    CFFTEngine(const CFFTEngine&) = delete;
+    CFFTEngine& operator=(const CFFTEngine&) = delete;
+
+    // Imports the wisdom file, or (file missing, unreadable or damaged) warns that the program
+    // may be slow for a while and starts tuning on a low-priority worker unless tuning already
+    // runs. Returns 1.
+    int StartTuning();
+    // Whether the tuning worker runs (program-wide).
+    static bool IsTuning();
+    // Plans and forgets the forward and inverse transforms of 2^first .. 2^last points in
+    // measure mode, then saves the wisdom. Returns 1, or 0 when stopped by the destructor.
+    int Tune();
+    // The worker's body: runs Tune and clears the tuning flag. Returns 0.
+    static unsigned TuningThreadProc(CFFTEngine* engine);
+    // The tuned lengths (exponents of two), 10 to 21 unless changed; tests shorten them.
+    void SetTuningExponents(int first, int last);
+
+    // A plan of n points for out-of-place transforms of FFTW-aligned arrays (fftw_alloc_real).
+    // While tuning runs, flags holding kUseWisdom lose it and kMeasure (the plan is estimated).
+    // Release it with DestroyPlan. Null when n < 1.
+    fftw_plan CreatePlan(int n, int direction, unsigned flags);
+    static void DestroyPlan(fftw_plan plan);
+
+    // Reads the wisdom file: 0 (after a message) when it cannot be opened for reading, else the
+    // result of ReadWisdomFile.
+    int LoadWisdom();
+    // Writes the wisdom file (creating its folder). Returns 1.
+    int SaveWisdom();
+    const CString& GetWisdomPath() const { return wisdomPath_; }
+
+    // input (n doubles) -> output (half-complex, unscaled). input is left unchanged unless it
+    // is output. Returns 1, or 0 when n < 1 or no plan can be made.
+    int RealFFTForward(const double* input, int n, double* output);
+    // half-complex input -> output (n doubles), divided by n. input is used as working storage.
+    int RealFFTInverse(double* output, int n, double* input);
+    // Bin-by-bin complex product / quotient of half-complex spectra; out may be one of the
+    // inputs. A bin whose divisor is zero gives 0.
+    static void HalfComplexMultiply(const double* a, const double* b, double* out, int n);
+    static void HalfComplexDivide(const double* numerator, const double* denominator, double* out, int n);
+    // h = IFFT(FFT(y) / FFT(x)) / n over n doubles; x is unchanged, y then holds the quotient
+    // spectrum. Returns 1, or 0 (after a message, nothing changed) when memory runs out.
+    int Deconvolve(const double* x, double* y, double* h, int n);
+
+    // Shows the wait cursor while tuning starts; the application installs it.
+    static void SetWaitCursorHook(std::function<void()> hook);
+
+    // Seconds FFTW may spend measuring one plan.
+    static constexpr double kPlannerTimeLimit = 5.0;
+
+private:
+    struct PlanKey {
+        int n;
+        int direction;
+        bool inPlace;
+        int inAlignment;
+        int outAlignment;
+        auto operator<=>(const PlanKey&) const = default;
+    };
+    // A plan fitting arrays of the given alignments; *estimated tells whether it was estimated
+    // because tuning runs.
+    fftw_plan MakePlan(const PlanKey& key, unsigned flags, bool* estimated);
+    // The cached measured plan for these arrays, or a fresh estimated one (*temporary set) while
+    // tuning runs.
+    fftw_plan PlanFor(int n, int direction, const double* in, const double* out, bool* temporary);
+    void DestroyCachedPlans();
+
+    CString wisdomPath_;
+    int tuneFirst_ = 10;
+    int tuneLast_ = 21;
+    std::thread worker_;
+    std::atomic<bool> stopRequested_{false};
+    std::mutex plansLock_;
+    std::map<PlanKey, fftw_plan> plans_;
+};
+
+// Wisdom file forms: plain FFTW text, recognised by "FFTW" (any letter case) in its first 12
+// bytes, or scrambled: for a text of n characters, n 16-bit little-endian words, word i being
+// n + c - i + K modulo 65536 with c the character's code as a signed byte.
+inline constexpr int kWisdomScrambleOffset = 0x5B;
+std::string ScrambleWisdomText(const std::string& text);
+std::string UnscrambleWisdomText(const std::string& bytes);
+
+// Imports the wisdom of the file at path. True without importing when the file cannot be opened
+// for reading and writing. A text without "FFTW" (any letter case) deletes the file (a message
+// when that fails) and gives false.
+bool ReadWisdomFile(const CString& path);
+// Replaces the file at path by FFTW's wisdom in the scrambled form; silently nothing when the
+// file cannot be written.
+void WriteWisdomFile(const CString& path);

@@ -1,0 +1,120 @@
+// Band-limited envelope and energy-time curve: the analytic signal against Octave's hilbert,
+// the envelope of a cosine burst, padding and orientation, and the band weights read back from
+// the spectrum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ReferenceTable.h"
+#include "dsp/Envelope.h"
+#include "mlib/mlib.h"
+
+using namespace mlib;
+using dsprefs::expectNear;
+using dsprefs::reference;
+
+namespace {
+
+// The windows by their textbook formulas, k = 0 .. n - 1.
+double hammingAt(int k, int n) { return 0.54 - 0.46 * std::cos(2 * pi * k / (n - 1)); }
+double hanningAt(int k, int n) { return 0.5 * (1 - std::cos(2 * pi * (k + 1) / (n + 1))); }
+double blackmanHarrisAt(int k, int n)
+{
+    const double a = 2 * pi / (n - 1);
+    return 0.35875 - 0.48829 * std::cos(a * k) + 0.14128 * std::cos(2 * a * k) - 0.01168 * std::cos(3 * a * k);
+}
+
+}  // namespace
+
+TEST(HilbertLH, FlatWeightsGiveTheAnalyticSignal)
+{
+    const M<double> x = transpose(reference("signal64"));
+    const M<double> y = hilbert_LH(x, 0.0, 0.0, 48000, 0.0, 0.0);
+    ASSERT_EQ(y.rows(), 64);
+    expectNear(real(y), x, 1e-12);
+    expectNear(transpose(imag(y)), reference("hilbert64.im"), 1e-12);
+
+    // The envelope of a cosine burst under a smooth envelope is that envelope.
+    M<double> burst(2048, 1);
+    for (int k = 0; k < 2048; ++k) {
+        const double env = std::exp(-std::pow((k - 1024) / 200.0, 2));
+        burst(k + 1) = env * std::cos(2 * pi * 0.1 * k);
+    }
+    const M<double> e = abs(hilbert_LH(burst, 0.0, 0.0, 48000, 0.0, 0.0));
+    for (int k = 600; k <= 1400; k += 50)
+        EXPECT_NEAR(e(k + 1), std::exp(-std::pow((k - 1024) / 200.0, 2)), 1e-6) << k;
+}
+
+TEST(HilbertLH, PaddingAndOrientation)
+{
+    M<double> x = zeros(1000, 1);
+    x(300) = 1.0;
+    const M<double> yc = hilbert_LH(x, 1.0, 0.0, 48000, 0.0, 0.0);
+    EXPECT_EQ(yc.rows(), 1000);
+    EXPECT_EQ(yc.cols(), 1);
+    const M<double> yr = hilbert_LH(transpose(x), 1.0, 0.0, 48000, 0.0, 0.0);
+    EXPECT_EQ(yr.rows(), 1);
+    EXPECT_EQ(yr.cols(), 1000);
+    expectNear(transpose(yr), yc, 1e-15);
+    // Padded to 1024 points the real part is still the signal.
+    expectNear(real(yc), x, 1e-12);
+    EXPECT_EQ(dsprefs::errorOf([&] { hilbert_LH(x, 2.0, 0.0, 48000, 0.0, 0.0); }), "hilbert_LH: ZeroPad must be 0 or 1");
+}
+
+TEST(HilbertLH, BandWindowWeightsOnlyItsBins)
+{
+    // m = 4096 points at 48 kHz, band 707.1 .. 1414.2 Hz: h_half_l = 2048, weights 60 to 121.
+    const int m = 4096;
+    M<double> x(m, 1);
+    for (int k = 1; k <= m; ++k)
+        x(k) = std::sin(0.37 * k * k) + 0.3 * std::cos(0.01 * k);
+    const M<double> y = hilbert_LH(x, 0.0, 3.0, 48000, 707.1, 1414.2);
+    const M<double> X = fft(x), Y = fft(y);
+    for (int k = 1; k <= m; ++k) {
+        const cplx ratio = Y.c(k) / X.c(k);
+        double expected = 0.0;
+        if (k >= 60 && k <= 121)
+            expected = 2.0 * hammingAt(k - 60, 62);
+        if (k == m / 2 + 1)
+            expected = 1.0;   // the window covers DC up to below Nyquist; the Nyquist bin keeps 1
+        EXPECT_NEAR(std::abs(ratio), expected, 1e-9) << k;
+    }
+}
+
+TEST(HilbertLH, HalfHannAndBlackmanHarrisWeights)
+{
+    const int m = 512;
+    M<double> x(m, 1);
+    for (int k = 1; k <= m; ++k)
+        x(k) = std::sin(0.91 * k * k);
+    const M<double> X = fft(x);
+    const M<double> y1 = fft(hilbert_LH(x, 0.0, 1.0, 48000, 0.0, 0.0));
+    const M<double> y2 = fft(hilbert_LH(x, 0.0, 2.0, 48000, 0.0, 0.0));
+    for (int k = 2; k <= 256; ++k) {
+        // The falling half of the 512-point Hann window, and Blackman-Harris over 256 weights.
+        EXPECT_NEAR(std::abs(y1.c(k) / X.c(k)), 2.0 * hanningAt(255 + k, 512), 1e-9) << k;
+        EXPECT_NEAR(std::abs(y2.c(k) / X.c(k)), 2.0 * blackmanHarrisAt(k - 1, 256), 1e-9) << k;
+    }
+    EXPECT_NEAR(std::abs(y1.c(1) / X.c(1)), hanningAt(256, 512), 1e-9);   // DC: weight 1 times the window
+    EXPECT_NEAR(std::abs(y1.c(300)), 0.0, 1e-9);                // negative frequencies removed
+}
+
+TEST(EnergyTimeCurve, DecibelsOfTheEnvelopeAndBandsPastNyquist)
+{
+    M<double> x = zeros(512, 1);
+    x(100) = 1.0;
+    const M<double> etc = EnergyTimeCurve(x, 48000, 0.0, 1000.0, 1.0, 0.0);
+    EXPECT_NEAR(etc(100), 20 * std::log10(std::abs(hilbert_LH(x, 0.0, 0.0, 48000, 0.0, 0.0).c(100))), 1e-12);
+    EXPECT_EQ(etc.rows(), 512);
+    EXPECT_TRUE(std::isinf(EnergyTimeCurve(zeros(8, 1), 48000, 0.0, 1000.0, 1.0, 0.0)(3)));
+
+    // The 16 kHz octave at 44.1 kHz reaches 22.6 kHz, past Nyquist: its window is cut at the
+    // last bin instead of running over, and the envelope is still formed.
+    const M<double> high = EnergyTimeCurve(x, 44100, 3.0, 16000.0, 1.0, 1.0);
+    EXPECT_EQ(high.numel(), 512);
+    for (int k = 1; k <= 512; ++k)
+        EXPECT_FALSE(std::isnan(high(k)));
+    // A band below the first bin is cut likewise.
+    const M<double> low = EnergyTimeCurve(x, 44100, 3.0, 10.0, 1.0, 0.0);
+    EXPECT_EQ(low.numel(), 512);
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Times the two filter benchmarks of bench/bench_dsp2.cpp against scipy.signal.lfilter on the
+same data (the benchmark's deterministic sequence) and the same designs, in one run. Not part of
+CI.
+
+    /usr/bin/python3 tools/bench_dsp2_scipy.py [path/to/bench_dsp2]
+
+The benchmark program defaults to build/bench/bench_dsp2. Each side reports its best time of
+several repetitions.
+"""
+import json
+import subprocess
+import sys
+import time
+
+import numpy as np
+from scipy import signal
+
+FS = 48000.0
+
+
+def test_signal(n):
+    k = np.arange(n, dtype=np.int64)
+    return ((k * 7919) % 10007).astype(np.float64) / 10007.0 - 0.5
+
+
+def band(fc, frac, order):
+    step = 2.0 ** (frac / 2.0)
+    return signal.butter(order // 2, [2 * fc / step / FS, 2 * fc * step / FS], btype="bandpass")
+
+
+def best_of(fn, repeat):
+    best = float("inf")
+    for _ in range(repeat):
+        t0 = time.perf_counter()
+        fn()
+        best = min(best, time.perf_counter() - t0)
+    return best
+
+
+def main():
+    bench = sys.argv[1] if len(sys.argv) > 1 else "build/bench/bench_dsp2"
+
+    x16 = test_signal(1 << 24)
+    b, a = band(1000.0, 1.0, 6)
+    t_band = best_of(lambda: signal.lfilter(b, a, x16), 5)
+
+    third = [62.5, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1260, 1600, 2000, 2500, 3150,
+             4000, 5000, 6300, 8000, 10000, 12500, 16000]
+    designs = [band(fc, 1.0 / 3.0, 6) for fc in third]
+    x1 = test_signal(1 << 20)
+
+    def bank():
+        out = np.empty((len(designs), x1.size))
+        for i, (bb, aa) in enumerate(designs):
+            out[i] = signal.lfilter(bb, aa, x1)
+        return out
+
+    t_bank = best_of(bank, 5)
+
+    res = subprocess.run([bench, "--benchmark_filter=BM_BandPass6_16M|BM_ThirdOctaveBank25_1M",
+                          "--benchmark_repetitions=5", "--benchmark_format=json"],
+                         check=True, capture_output=True, text=True)
+    ours = {}
+    for r in json.loads(res.stdout)["benchmarks"]:
+        if r.get("run_type") != "iteration":
+            continue
+        scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[r["time_unit"]]
+        t = r["real_time"] * scale
+        ours[r["run_name"]] = min(t, ours.get(r["run_name"], t))
+
+    print("%-36s %12s %12s" % ("case", "ours [ms]", "scipy [ms]"))
+    print("%-36s %12.1f %12.1f" % ("6th-order band-pass, 16.7 M samples", ours["BM_BandPass6_16M"] * 1e3,
+                                    t_band * 1e3))
+    print("%-36s %12.1f %12.1f" % ("25-band third-octave bank, 1 M", ours["BM_ThirdOctaveBank25_1M"] * 1e3,
+                                    t_bank * 1e3))
+
+
+if __name__ == "__main__":
+    main()
