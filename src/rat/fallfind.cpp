@@ -1,0 +1,39 @@
+#include "rat/fallfind.h"
+
+#include <cmath>
+
+#include "mlib/MatrixError.h"
+
+using mlib::M;
+
+M<double> fallfind(const M<double>& x, const M<double>& c)
+{
+    MLIB_FUNCTION("fallfind");
+    const int len = x.numel();
+    if (len == 0)
+        mlib::error("fallfind: the curve is empty");
+    const double* xp = x.re();
+    M<double> cindex(c.rows(), c.cols(), mlib::NaN);
+    for (int k = 1; k <= c.numel(); ++k) {
+        const double level = c(k);
+        if (level >= xp[0])
+            cindex(k) = 1;
+        if (level <= xp[len - 1])
+            cindex(k) = len;
+        if (!std::isnan(cindex(k)))
+            continue;
+        // The samples base .. base + m - 1 still hold the crossing.
+        int base = 1, m = len;
+        while (m > 1) {
+            const int half = m / 2;
+            if (level <= xp[base + half - 1]) {
+                base += half;
+                m -= half;
+            } else {
+                m = half;
+            }
+        }
+        cindex(k) = base;
+    }
+    return cindex;
+}
