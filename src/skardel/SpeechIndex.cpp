@@ -1,0 +1,124 @@
+#include "skardel/SpeechIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mlib/Elementwise.h"
+#include "mlib/Fourier.h"
+#include "mlib/MatrixError.h"
+#include "mlib/Shape.h"
+
+namespace skardel {
+
+using mlib::M;
+
+namespace {
+
+constexpr double FM[14] = {0.63, 0.8, 1, 1.25, 1.6, 2, 2.5, 3.15, 4, 5, 6.3, 8, 10, 12.5};
+constexpr double DFM_MIN = 1.0;   // coarsest bin spacing of the envelope spectrum, Hz
+constexpr double FCSTI_LOW = 125.0, FCSTI_HIGH = 8000.0;
+constexpr double WSTI[7] = {0.13, 0.14, 0.11, 0.12, 0.19, 0.17, 0.14};
+constexpr double SNR_LIMIT = 15.0;
+
+long riseIndex(const double* dec, long len, double c)
+{
+    long base = 1, m = len;
+    while (m > 1) {
+        const long half = m / 2;
+        if (c >= dec[base + half - 1]) {
+            base += half;
+            m -= half;
+        } else {
+            m = half;
+        }
+    }
+    return base;
+}
+
+}  // namespace
+
+M<double> risefind(const M<double>& dec, const M<double>& c)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
+    if (dec.isempty())
+        mlib::error("risefind: the vector is empty");
+    return M<double>(static_cast<double>(riseIndex(dec.re(), dec.numel(), c.scalar())));
+}
+
+SpeechIndex::SpeechIndex(const M<double>& FC, long length, double fs)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
+    const int nb = FC.numel();
+    active_ = FC(1) <= FCSTI_LOW && FC(nb) >= FCSTI_HIGH;
+    if (!active_)
+        return;
+    for (int k = 1; k <= nb; ++k)
+        if (FC(k) <= FCSTI_LOW)
+            firstBand_ = k;
+    for (int k = nb; k >= 1; --k)
+        if (FC(k) >= FCSTI_HIGH)
+            lastBand_ = k;
+    if (lastBand_ - firstBand_ + 1 != 7)
+        mlib::error("The speech index needs the seven octave bands from 125 Hz to 8 kHz.");
+
+    // At most 1 Hz between bins, and room for the whole response.
+    const double need = std::max(static_cast<double>(length), fs / DFM_MIN);
+    const double p = mlib::nextpow2(M<double>(need)).scalar();
+    if (!(p <= 30))
+        mlib::error("The response is too long for the speech index.");
+    nfft_ = 1L << static_cast<int>(p);
+    const double DFM = fs / static_cast<double>(nfft_);
+    f_ = mlib::colon(0.0, DFM, FM[13] + DFM);
+    fmin_.resize(14);
+    for (int i = 0; i < 14; ++i)
+        fmin_[i] = static_cast<int>(riseIndex(f_.re(), f_.numel(), FM[i]));
+    mtf_ = M<double>(7, 14, mlib::NaN);
+}
+
+bool SpeechIndex::usesBand(int band) const
+{
+    return active_ && band >= firstBand_ && band <= lastBand_;
+}
+
+void SpeechIndex::addBand(int band, const M<double>& e)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
+    if (!usesBand(band))
+        return;
+    const M<double> mm = mlib::fft(e, M<double>(static_cast<double>(nfft_)));
+    const double m0 = std::abs(mm.c(1));
+    const int row = band - firstBand_ + 1;
+    for (int i = 0; i < 14; ++i) {
+        // Linear interpolation of the magnitude between the bins around the modulation
+        // frequency, relative to the envelope's total energy (the magnitude at 0 Hz).
+        const int k = fmin_[i];
+        const double f1 = f_(k), f2 = f_(k + 1);
+        const double m1 = std::abs(mm.c(k)), m2 = std::abs(mm.c(k + 1));
+        mtf_(row, i + 1) = ((m2 - m1) * (FM[i] - f1) / (f2 - f1) + m1) / m0;
+    }
+}
+
+double SpeechIndex::index() const
+{
+    if (!active_)
+        return mlib::NaN;
+    double sti = 0.0;
+    for (int row = 1; row <= 7; ++row) {
+        double snr = 0.0;
+        for (int i = 1; i <= 14; ++i) {
+            const double m = mtf_(row, i);
+            double s;
+            if (std::isnan(m))
+                s = m;
+            else if (m >= 1.0)
+                s = SNR_LIMIT;   // no reverberation at all (or rounding just above 1)
+            else
+                s = std::clamp(-10.0 * std::log10(1.0 / m - 1.0), -SNR_LIMIT, SNR_LIMIT);
+            snr += s;
+        }
+        sti += WSTI[row - 1] * (snr / 14.0);
+    }
+    return (sti + SNR_LIMIT) / 30.0;
+}
+
+}  // namespace skardel

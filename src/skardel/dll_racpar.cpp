@@ -1,0 +1,60 @@
+#include "skardel/dll_racpar.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "mlib/Fourier.h"
+#include "mlib/M.h"
+#include "mlib/Runtime.h"
+#include "skardel/racpar.h"
+
+namespace {
+
+// Ends the runtime and drops its FFT plans, so that nothing of a call stays in memory: a
+// caller may unload the library between calls.
+void endRuntime() noexcept
+{
+    try {
+        mlib::fftForgetPlans();
+        mlib::exitM();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+int dll_racpar(double* ir1, double* ir2, int n, double fs, int option, int deccomp, int temp, bool userrt,
+               int rtlow, int rthigh, char* irname, char* outfile)
+{
+    if (n < 1 || ir1 == nullptr || (option != 1 && ir2 == nullptr) || irname == nullptr)
+        return -1;
+    if (!(fs > 0.0) || !std::isfinite(fs))
+        return -1;
+
+    // Nothing may leave the library as an exception: a caller in C or Python could not
+    // catch it, and the runtime would never be ended.
+    try {
+        using mlib::M;
+        mlib::initM(4010);
+        M<double> Mh(n, 2);
+        std::memcpy(Mh.re(), ir1, sizeof(double) * static_cast<size_t>(n));
+        std::memcpy(Mh.re() + n, option == 1 ? ir1 : ir2, sizeof(double) * static_cast<size_t>(n));
+        const M<double> Mirname = mlib::TM(irname);
+        const M<double> Moutfile = mlib::TM(outfile != nullptr ? outfile : "");
+        // The flag is read as the byte a C caller passes: any non-zero value is true.
+        unsigned char userrtByte = 0;
+        std::memcpy(&userrtByte, &userrt, 1);
+        M<double> Mrtlimits;
+        if (userrtByte != 0)
+            Mrtlimits = M<double>::fromCol({static_cast<double>(rtlow), static_cast<double>(rthigh)});
+
+        const M<double> status =
+            skardel::racpar(Mh, M<double>(fs), M<double>(option), M<double>(deccomp), M<double>(temp), Mrtlimits,
+                            Mirname, Moutfile);
+        endRuntime();
+        return status.scalar() == 0.0 ? 0 : -1;
+    } catch (...) {
+        endRuntime();
+        return -1;
+    }
+}

@@ -1,0 +1,305 @@
+#include "skardel/racpar.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mlib/Filter.h"
+#include "mlib/MatrixError.h"
+#include "mlib/Runtime.h"
+#include "skardel/SpeechIndex.h"
+#include "skardel/decay.h"
+#include "skardel/dectime.h"
+#include "skardel/desoctfb.h"
+#include "skardel/findstart.h"
+#include "skardel/par2txt.h"
+
+namespace skardel {
+
+using mlib::M;
+
+namespace {
+
+constexpr double ZEROP = 0.1;     // s of zeros behind every window, for the filter's ringing
+constexpr double FRAC = 1.0;      // octave bands
+constexpr double FB_ORDER = 6.0;
+constexpr double FC_ALL[] = {62.5, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+constexpr double DIRSW = 0.005;   // direct sound window
+constexpr double ETS = 0.05;      // early window of D50
+constexpr double ETM = 0.08;      // early window of C80 and LF, start of the late windows
+constexpr double STLF = 0.005;    // start of the early lateral window
+constexpr double DTST = 0.01;     // direct window of ST1
+constexpr double ETST = 0.02;     // early window of ST1, start ...
+constexpr double LTST = 0.1;      // ... and end
+
+// Restores the runtime's warnings when the computation ends, however it ends.
+class WarningsOff {
+public:
+    WarningsOff() : was_(mlib::warningsEnabled()) { mlib::warning("off"); }
+    ~WarningsOff()
+    {
+        if (was_)
+            mlib::warning("on");
+    }
+    WarningsOff(const WarningsOff&) = delete;
+    WarningsOff& operator=(const WarningsOff&) = delete;
+
+private:
+    bool was_;
+};
+
+// A time in seconds as a whole number of samples (halves away from zero).
+long samples(double seconds, double fs)
+{
+    const double n = std::round(seconds * fs);
+    if (!(n >= 0.0 && n <= INT_MAX / 4))
+        mlib::error("racpar: the sampling rate is out of range");
+    return static_cast<long>(n);
+}
+
+// Samples from..to (1-based) of x followed by pad zeros, as a column; a range that leaves x
+// is the runtime's index error.
+M<double> padded(const M<double>& x, long from, long to, long pad, double scale = 1.0,
+                 const double* weight = nullptr)
+{
+    const long n = x.numel();
+    const long len = to >= from ? to - from + 1 : 0;
+    if (len > 0 && (from < 1 || to > n))
+        mlib::throwIndexError(from < 1 ? from : to, n);
+    M<double> w(static_cast<int>(len + pad), 1);
+    const double* src = x.re() + (from - 1);
+    double* dst = w.re();
+    for (long k = 0; k < len; ++k)
+        dst[k] = weight ? scale * src[k] * weight[k] : src[k];
+    return w;
+}
+
+double sumSquares(const M<double>& y)
+{
+    double s = 0.0;
+    const double* p = y.re();
+    for (int k = 0; k < y.numel(); ++k)
+        s += p[k] * p[k];
+    return s;
+}
+
+// Energy of a band-filtered window.
+double bandEnergy(const M<double>& b, const M<double>& a, const M<double>& window)
+{
+    return sumSquares(mlib::filter(b, a, window));
+}
+
+// The band-filtered column, squared in place: energy per sample.
+M<double> bandEnvelope(const M<double>& b, const M<double>& a, const M<double>& x)
+{
+    M<double> y = mlib::filter(b, a, x);
+    double* p = y.re();
+    for (int k = 0; k < y.numel(); ++k)
+        p[k] *= p[k];
+    return y;
+}
+
+M<double> nanRow(int n) { return M<double>(1, n, mlib::NaN); }
+
+double K10log(double x) { return 10.0 * std::log10(x); }
+
+}  // namespace
+
+M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& option, const M<double>& deccomp,
+                 const M<double>& temp, const M<double>& rtlimits, const M<double>& irname, const M<double>& outfile)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
+    WarningsOff quiet;
+
+    const double rate = fs.scalar();
+    const double opt = option.scalar();
+    const bool lateral = opt == 2.0;
+    const bool iacc = opt == 3.0 || opt == 4.0;
+    const bool stage = opt == 5.0;
+    const bool rtuser = !rtlimits.isempty();
+    if (!(rate > 0.0) || !std::isfinite(rate))
+        mlib::error("racpar: the sampling rate must be positive");
+    if (rtuser && rtlimits.numel() != 2)
+        mlib::error("racpar: the user decay-time range needs two levels");
+    if (r.cols() < (lateral ? 2 : 1))
+        mlib::error("racpar: the response matrix has too few columns");
+
+    // Bands whose upper edge would reach the Nyquist frequency are dropped.
+    const double fmax = (rate / 2.0) / std::pow(2.0, FRAC / 2.0);
+    std::vector<double> fcKept;
+    for (double f : FC_ALL)
+        if (f < fmax)
+            fcKept.push_back(f);
+    const int nb = static_cast<int>(fcKept.size());
+    if (nb == 0)
+        mlib::error("racpar: the sampling rate is too low for any octave band");
+    const M<double> FC = M<double>::fromRow(fcKept);
+
+    M<double> a;
+    const M<double> b = desoctfb(fs, FC, M<double>(FRAC), M<double>(FB_ORDER), a);
+    const long zeropi = samples(ZEROP, rate);
+
+    M<M<double>> labels(1, 0);
+    auto addLabel = [&labels](const char* text) { labels.br(labels.numel() + 1) = mlib::TM(text); };
+    for (const char* l : {"r(m)", "F(Hz)", "SNR(dB)", "E10(s)", "T30(s)"})
+        addLabel(l);
+    if (rtuser)
+        addLabel("Tu(s)");
+    for (const char* l : {"Tc(ms)", "C80(dB)", "D50(%)", "G(dB)"})
+        addLabel(l);
+
+    const long n = r.rows();
+    const M<double> col1 = r(mlib::c_p, 1);
+    const M<double> firstM = findstart(col1);
+    if (std::isnan(firstM.scalar()))
+        mlib::error("Could not detect start of impulse response.");
+    const long first = static_cast<long>(firstM.scalar());
+
+    const M<double> init = nanRow(nb);
+    M<double> rest = init, restt = init, Etot = init, E10 = init, T30 = init, Tu = init, Tc = init;
+    M<double> Eearlys = init, Eearlym = init, Elatem = init, Edir = init;
+    M<double> Eearlylateralm = init, Elatelateralm = init, restl = init, IACC = init;
+    M<double> Edirst = init, Eearlyst = init;
+    M<double> DR = (lateral || iacc) ? M<double>(2, nb, mlib::NaN) : init;
+
+    // Direct sound, scaled to 10 m by the distance it travelled, under the falling half of a
+    // Hamming window.
+    const long Nw = samples(DIRSW, rate);
+    const double C = 343.4 + 0.6 * (temp.scalar() - 20.0);
+    const double srdist = C * static_cast<double>(first - 1) / rate;
+    std::vector<double> w(static_cast<size_t>(Nw + 1));
+    for (long k = Nw; k <= 2 * Nw; ++k)
+        w[k - Nw] = 0.54 - 0.46 * std::cos(mlib::pi * static_cast<double>(k) / static_cast<double>(Nw));
+    const M<double> rdir = padded(col1, first, first + Nw, zeropi, srdist / 10.0, w.data());
+
+    const long etsi = samples(ETS, rate), etmi = samples(ETM, rate);
+    const M<double> rearlys = padded(col1, first, first + etsi, zeropi);
+    const M<double> rearlym = padded(col1, first, first + etmi, zeropi);
+
+    M<double> col2, rearlyl, rdirst, rearlyst;
+    if (lateral) {
+        for (const char* l : {"LF", "LG(dB)"})
+            addLabel(l);
+        col2 = r(mlib::c_p, 2);
+        rearlyl = padded(col2, first + samples(STLF, rate), first + etmi, zeropi);
+    }
+    if (iacc)
+        addLabel("IACC");
+    if (stage) {
+        addLabel("ST1(dB)");
+        rdirst = padded(col1, first, first + samples(DTST, rate), zeropi);
+        rearlyst = padded(col1, first + samples(ETST, rate), first + samples(LTST, rate), zeropi);
+    }
+
+    SpeechIndex sti(FC, n, rate);
+
+    M<double> from, to;
+    if (rtuser) {
+        from = M<double>::fromCol({0.0, -5.0, rtlimits(1)});
+        to = M<double>::fromCol({-10.0, -mlib::Inf, rtlimits(2)});
+    } else {
+        from = M<double>::fromCol({0.0, -5.0});
+        to = M<double>::fromCol({-10.0, -mlib::Inf});
+    }
+
+    for (int band = 1; band <= nb; ++band) {
+        const M<double> bb = b(band, mlib::c_p);
+        const M<double> ab = a(band, mlib::c_p);
+        const M<double> rf1 = bandEnvelope(bb, ab, col1);
+        const M<double> lfflag(FC(band) < 125.0 ? 1.0 : 0.0);
+
+        M<double> limitM, restM, resttM, etotM;
+        const M<double> curve = decay(rf1, fs, deccomp, firstM, lfflag, limitM, restM, resttM, etotM);
+        rest(band) = restM.scalar();
+        restt(band) = resttM.scalar();
+        Etot(band) = etotM.scalar();
+        if (std::isnan(limitM.scalar()))
+            continue;
+        const long limit = static_cast<long>(limitM.scalar());
+
+        DR(1, band) = curve(curve.numel());
+        const M<double> T = dectime(curve, fs, from, to);
+        E10(band) = T(1);
+        T30(band) = T(2);
+        if (rtuser)
+            Tu(band) = T(3);
+
+        // First moment of the envelope, in samples times energy from the start.
+        double moment = 0.0;
+        for (long k = 0; k <= limit - first; ++k)
+            moment += static_cast<double>(k) * rf1.re()[first - 1 + k];
+        Tc(band) = moment;
+
+        if (sti.usesBand(band))
+            sti.addBand(band, padded(rf1, first, limit, 0));
+
+        Edir(band) = bandEnergy(bb, ab, rdir);
+        Eearlys(band) = bandEnergy(bb, ab, rearlys);
+        Eearlym(band) = bandEnergy(bb, ab, rearlym);
+        Elatem(band) = bandEnergy(bb, ab, padded(col1, first + etmi + 1, limit, zeropi));
+
+        if (lateral) {
+            const M<double> rf2 = bandEnvelope(bb, ab, col2);
+            M<double> limitl, restlM;
+            const M<double> curvel = decay(rf2, fs, deccomp, firstM, lfflag, limitl, restlM);
+            restl(band) = restlM.scalar();
+            if (!std::isnan(limitl.scalar())) {
+                DR(2, band) = curvel(curvel.numel());
+                Eearlylateralm(band) = bandEnergy(bb, ab, rearlyl);
+                Elatelateralm(band) =
+                    bandEnergy(bb, ab, padded(col2, first + etmi + 1, static_cast<long>(limitl.scalar()), zeropi));
+            }
+        }
+        if (stage) {
+            Edirst(band) = bandEnergy(bb, ab, rdirst);
+            Eearlyst(band) = bandEnergy(bb, ab, rearlyst);
+        }
+    }
+
+    M<double> C80 = init, D50 = init, G = init, LF = init, LG = init, ST1 = init;
+    for (int k = 1; k <= DR.numel(); ++k)
+        DR(k) = -DR(k);
+    for (int k = 1; k <= nb; ++k) {
+        Tc(k) = 1000.0 * (Tc(k) / rate + restt(k)) / Etot(k);
+        C80(k) = K10log(Eearlym(k) / (Elatem(k) + rest(k)));
+        D50(k) = 100.0 * Eearlys(k) / Etot(k);
+        const double Gref = K10log(Edir(k));
+        G(k) = K10log(Etot(k)) - Gref;
+        LF(k) = Eearlylateralm(k) / Eearlym(k);
+        LG(k) = K10log(Elatelateralm(k) + restl(k)) - Gref;
+        ST1(k) = K10log(Eearlyst(k) / Edirst(k));
+    }
+
+    M<double> Fround = FC;   // 62.5 Hz is listed as 63
+    for (int k = 1; k <= nb; ++k)
+        Fround(k) = std::round(FC(k));
+    std::vector<M<double>> values = {M<double>(srdist), Fround, DR, E10, T30};
+    if (rtuser)
+        values.push_back(Tu);
+    for (const M<double>* v : {&Tc, &C80, &D50, &G})
+        values.push_back(*v);
+    if (lateral) {
+        values.push_back(LF);
+        values.push_back(LG);
+    }
+    if (iacc)
+        values.push_back(IACC);
+    if (stage)
+        values.push_back(ST1);
+    if (sti.active()) {
+        addLabel("STI");
+        values.push_back(M<double>(sti.index()));
+    }
+
+    M<M<double>> pars(2, labels.numel());
+    for (int k = 1; k <= labels.numel(); ++k) {
+        pars(1, k) = labels(k);
+        pars(2, k) = std::move(values[static_cast<size_t>(k - 1)]);
+    }
+
+    const M<double> file = outfile.isempty() ? mlib::TM("rap.txt") : outfile;
+    return par2txt(pars, fs, irname, file);
+}
+
+}  // namespace skardel

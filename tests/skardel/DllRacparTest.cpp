@@ -1,0 +1,183 @@
+// The shared library as an outside program sees it: loaded at run time, its one export looked
+// up by its C++ name, results read back from the file.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SyntheticResponse.h"
+
+namespace fs = std::filesystem;
+using skardel_test::Line;
+
+namespace {
+
+using DllRacpar = int (*)(double*, double*, int, double, int, int, int, bool, int, int, char*, char*);
+
+class SkardelLibrary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        handle_ = dlopen(SKARDEL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        racpar_ = reinterpret_cast<DllRacpar>(dlsym(handle_, "_Z10dll_racparPdS_idiiibiiPcS0_"));
+        ASSERT_NE(racpar_, nullptr) << dlerror();
+    }
+    // The library stays loaded to the end of the process, as with most callers: unloading it
+    // would unload FFTW with it, whose planner keeps its working memory until process end.
+
+    void SetUp() override
+    {
+        ASSERT_NE(racpar_, nullptr);
+        dir_ = fs::path(TAVELO_TEST_SCRATCH) / "dll" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // The default file name is relative to the current folder.
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    int call(std::vector<double>& ir1, std::vector<double>* ir2, double fs, int option, const char* outfile,
+             bool userrt = false, int rtlow = 0, int rthigh = 0, int deccomp = 2, int n = -1)
+    {
+        std::string name = "test response";
+        std::string out = outfile ? outfile : "";
+        return racpar_(ir1.data(), ir2 ? ir2->data() : nullptr, n < 0 ? static_cast<int>(ir1.size()) : n, fs, option,
+                       deccomp, 20, userrt, rtlow, rthigh, name.data(), outfile ? out.data() : nullptr);
+    }
+
+    static std::vector<double> decay48() { return skardel_test::synthResponse(48000.0, 96000, 1000, 1.0, 1e-4, 12345); }
+
+    static void* handle_;
+    static DllRacpar racpar_;
+    fs::path dir_, previous_;
+};
+
+void* SkardelLibrary::handle_ = nullptr;
+DllRacpar SkardelLibrary::racpar_ = nullptr;
+
+}  // namespace
+
+TEST_F(SkardelLibrary, ExponentialDecayThroughTheExport)
+{
+    std::vector<double> h = decay48();
+    ASSERT_EQ(call(h, nullptr, 48000.0, 1, nullptr), 0);
+    const std::vector<std::string> lines = skardel_test::readLines("rap.txt");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "test response");
+    EXPECT_EQ(lines.back().rfind("r(m)\t7.15", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back(), "r(m)\t7.15");
+
+    const std::vector<Line> table = skardel_test::readTable("rap.txt");
+    const Line* F = skardel_test::findLine(table, "F(Hz)");
+    const Line* T30 = skardel_test::findLine(table, "T30(s)");
+    ASSERT_TRUE(F && T30);
+    ASSERT_EQ(F->fields.size(), 9u);
+    for (size_t band = 2; band <= 6; ++band) {
+        ASSERT_TRUE(T30->fields[band].has_value());
+        EXPECT_NEAR(*T30->fields[band], 1.0, 0.05) << *F->fields[band] << " Hz";
+    }
+    EXPECT_EQ(skardel_test::findLine(table, "Tu(s)"), nullptr);
+}
+
+TEST_F(SkardelLibrary, SamplingRateSetsTheBands)
+{
+    std::vector<double> h = skardel_test::synthResponse(44100.0, 88200, 1000, 1.0, 1e-4, 12345);
+    ASSERT_EQ(call(h, nullptr, 44100.0, 1, "r44.txt"), 0);
+    const std::vector<Line> table = skardel_test::readTable("r44.txt");
+    const Line* F = skardel_test::findLine(table, "F(Hz)");
+    ASSERT_NE(F, nullptr);
+    ASSERT_EQ(F->fields.size(), 8u);
+    EXPECT_EQ(*F->fields.front(), 63.0);
+    EXPECT_EQ(*F->fields.back(), 8000.0);
+    EXPECT_NE(skardel_test::findLine(table, "STI"), nullptr);
+}
+
+TEST_F(SkardelLibrary, DefaultFileNameAndReplacement)
+{
+    std::vector<double> h = decay48();
+    ASSERT_EQ(call(h, nullptr, 48000.0, 1, ""), 0);
+    ASSERT_TRUE(fs::exists("rap.txt"));
+    // A second call replaces the file: the user range adds its line.
+    ASSERT_EQ(call(h, nullptr, 48000.0, 1, "rap.txt", true, -5, -25), 0);
+    const std::vector<Line> table = skardel_test::readTable("rap.txt");
+    const Line* tu = skardel_test::findLine(table, "Tu(s)");
+    ASSERT_NE(tu, nullptr);
+    EXPECT_NEAR(*tu->fields.at(4), 1.0, 0.1);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(SkardelLibrary, SecondResponseAndOptions)
+{
+    std::vector<double> h = decay48();
+    std::vector<double> fig8 = skardel_test::synthResponse(48000.0, 96000, 1000, 0.7, 1e-4, 4242);
+    // Option 2 reads the second response: two rows of dynamic range, LF and LG.
+    ASSERT_EQ(call(h, &fig8, 48000.0, 2, "pair.txt"), 0);
+    const std::vector<std::string> lines = skardel_test::readLines("pair.txt");
+    const std::vector<Line> table = skardel_test::readTable("pair.txt");
+    ASSERT_NE(skardel_test::findLine(table, "LF"), nullptr);
+    ASSERT_NE(skardel_test::findLine(table, "LG(dB)"), nullptr);
+    EXPECT_EQ(lines.at(3).substr(0, 1), "\t");   // the second row of SNR(dB)
+
+    // Option 4: an IACC row of empty cells.
+    ASSERT_EQ(call(h, &fig8, 48000.0, 4, "iacc.txt"), 0);
+    const std::vector<Line> iaccTable = skardel_test::readTable("iacc.txt");
+    const Line* iacc = skardel_test::findLine(iaccTable, "IACC");
+    ASSERT_NE(iacc, nullptr);
+    for (const auto& f : iacc->fields)
+        EXPECT_FALSE(f.has_value());
+}
+
+TEST_F(SkardelLibrary, RefusedCallsReturnNonZeroAndWriteNothing)
+{
+    std::vector<double> h = decay48();
+    std::vector<double> tiny(3000, 0.0);
+    tiny[10] = 1.0;
+    {
+        std::ofstream keep("kept.txt");
+        keep << "earlier results\n";
+    }
+    constexpr int kAll = INT_MIN;   // the whole response
+    struct Case {
+        const char* what;
+        std::vector<double>* ir1;
+        std::vector<double>* ir2;
+        int option, n;
+        double fs;
+        const char* outfile;
+    } cases[] = {
+        {"no samples", &h, nullptr, 1, 0, 48000.0, "kept.txt"},
+        {"negative count", &h, nullptr, 1, -5, 48000.0, "kept.txt"},
+        {"second response missing", &h, nullptr, 2, kAll, 48000.0, "kept.txt"},
+        {"sampling rate 0", &h, nullptr, 1, kAll, 0.0, "kept.txt"},
+        {"sampling rate NaN", &h, nullptr, 1, kAll, NAN, "kept.txt"},
+        // Errors of the computation come back as a return value too.
+        {"shorter than the windows", &tiny, nullptr, 1, kAll, 48000.0, "kept.txt"},
+        {"one sample: no start", &h, nullptr, 1, 1, 48000.0, "kept.txt"},
+        {"folder that does not exist", &h, nullptr, 1, kAll, 48000.0, "no/such/folder/rap.txt"},
+    };
+    for (const Case& c : cases) {
+        const int n = c.n == kAll ? static_cast<int>(c.ir1->size()) : c.n;
+        std::string name = "x", out = c.outfile;
+        const int result = racpar_(c.ir1->data(), c.ir2 ? c.ir2->data() : nullptr, n, c.fs, c.option, 2, 20, false,
+                                   0, 0, name.data(), out.data());
+        EXPECT_EQ(result, -1) << c.what;
+        EXPECT_EQ(skardel_test::readLines("kept.txt"), std::vector<std::string>{"earlier results"}) << c.what;
+    }
+    EXPECT_EQ(racpar_(h.data(), nullptr, static_cast<int>(h.size()), 48000.0, 1, 2, 20, false, 0, 0, nullptr,
+                      nullptr),
+              -1);
+    EXPECT_FALSE(fs::exists("rap.txt"));
+    EXPECT_FALSE(fs::exists("no"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+    // The library is still usable after a failed call.
+    EXPECT_EQ(call(h, nullptr, 48000.0, 1, "after.txt"), 0);
+}
