@@ -12,7 +12,7 @@
 #include "mlib/LinAlg.h"
 #include "mlib/Poly.h"
 #include "mlib/StateSpace.h"
-#include "mlib/Special.h"
+#include "mlib/Numerics.h"
 #include "mlib/Text.h"
 #include "mlib/File.h"
 #include "mlib/Runtime.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mlib/M.h"
-#include "rat/EnvelopeSpectrum.h"
+#include "rat/EnvelopeMagnitudes.h"
 
 struct RacparState {
     // ---- options (set-up) ----
@@ -70,7 +70,7 @@ struct RacparState {
     double DFM = 0;
     bool mtfnoisecorrflag = false;
     mlib::M<double> mtfoptions;   // the caller's speech options, for the speech stage
-    std::unique_ptr<EnvelopeSpectrum> spectrum;
+    std::unique_ptr<EnvelopeMagnitudes> spectrum;
 
     // ---- per-band results (1 x nr_of_bands of NaN unless said) ----
     mlib::M<double> init;

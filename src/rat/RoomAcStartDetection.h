@@ -4,7 +4,7 @@
 // that the computation reads no window.
 
 struct RoomAcStartDetection {
-    // "Automatic specification (recommended)"; off: the start is sample 1.
+    // Automatic start detection (the recommended setting); off: the start is sample 1.
     bool automatic = true;
     // Search only above the given level.
     bool aboveLevel = false;

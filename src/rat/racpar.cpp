@@ -391,7 +391,7 @@ double setup(RacparState& s, const M<double>& r, const M<double>& fs, const M<do
         }
         s.mtfnoisecorrflag = mtfoptions(1) == 2;
         s.mtfoptions = mtfoptions;
-        s.spectrum = std::make_unique<EnvelopeSpectrum>(s.N_fft);
+        s.spectrum = std::make_unique<EnvelopeMagnitudes>(s.N_fft);
     } else if (s.sflags.sti) {
         s.sflags.sti = false;
         s.sflags.rasti = false;

@@ -126,7 +126,7 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
         for (int k = 1; k <= s.fcSTIi.numel(); ++k)
             speechBand = speechBand || s.fcSTIi(k) == band;
         if (speechBand) {
-            EnvelopeSpectrum& X = *s.spectrum;
+            EnvelopeMagnitudes& X = *s.spectrum;
             if (s.mtfnoisecorrflag)
                 X.transform(rf1.re(), rf1.numel());
             else

@@ -1,4 +1,4 @@
-#include "mlib/Special.h"
+#include "mlib/Numerics.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "rat/EnvelopeSpectrum.h"
+#include "rat/EnvelopeMagnitudes.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "mlib/Fourier.h"
 #include "mlib/MatrixError.h"
 
-EnvelopeSpectrum::EnvelopeSpectrum(long n) : n_(n)
+EnvelopeMagnitudes::EnvelopeMagnitudes(long n) : n_(n)
 {
     if (n < 1 || n > (1L << 30))
         mlib::error("racpar: invalid transform length " + std::to_string(n));
@@ -26,7 +26,7 @@ EnvelopeSpectrum::EnvelopeSpectrum(long n) : n_(n)
     }
 }
 
-EnvelopeSpectrum::~EnvelopeSpectrum()
+EnvelopeMagnitudes::~EnvelopeMagnitudes()
 {
     if (plan_) {
         std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
@@ -35,7 +35,7 @@ EnvelopeSpectrum::~EnvelopeSpectrum()
     fftw_free(buf_);
 }
 
-void EnvelopeSpectrum::transform(const double* x, long len)
+void EnvelopeMagnitudes::transform(const double* x, long len)
 {
     if (len > n_)
         len = n_;
@@ -47,7 +47,7 @@ void EnvelopeSpectrum::transform(const double* x, long len)
     fftw_execute(plan_);
 }
 
-double EnvelopeSpectrum::magnitude(long bin) const
+double EnvelopeMagnitudes::magnitude(long bin) const
 {
     if (bin < 1 || bin > n_)
         mlib::error("index (" + std::to_string(bin) + "): out of bound " + std::to_string(n_));

@@ -8,12 +8,12 @@
 // every band.
 #include <fftw3.h>
 
-class EnvelopeSpectrum {
+class EnvelopeMagnitudes {
 public:
-    explicit EnvelopeSpectrum(long n);
-    ~EnvelopeSpectrum();
-    EnvelopeSpectrum(const EnvelopeSpectrum&) = delete;
-    EnvelopeSpectrum& operator=(const EnvelopeSpectrum&) = delete;
+    explicit EnvelopeMagnitudes(long n);
+    ~EnvelopeMagnitudes();
+    EnvelopeMagnitudes(const EnvelopeMagnitudes&) = delete;
+    EnvelopeMagnitudes& operator=(const EnvelopeMagnitudes&) = delete;
 
     long size() const { return n_; }
     // Transforms x[0 .. len-1] cut or padded with zeros to size() points (as fft(x, n)).
