@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace mlib {
 
@@ -37,8 +39,8 @@ PlanCache& planCache()
     return *c;
 }
 
-// FFTW scratch memory: aligned as FFTW's SIMD code wants, so every buffer fits every plan
-// made on another buffer of the same length.
+// Scratch memory of the complex transforms (interleaved, as FFTW wants complex data): aligned
+// as FFTW's SIMD code wants, so every buffer fits every plan made on another one.
 class Scratch {
 public:
     explicit Scratch(size_t doubles) : p_(fftw_alloc_real(doubles))
@@ -56,13 +58,8 @@ private:
     double* p_;
 };
 
-size_t scratchSize(Kind kind, int n)
-{
-    const size_t un = static_cast<size_t>(n);
-    return (kind == Kind::R2C || kind == Kind::C2R) ? 2 * (un / 2 + 1) : 2 * un;
-}
-
-// In-place plans, made on the caller's scratch buffer (FFTW_ESTIMATE leaves its contents alone).
+// In-place plans, made on the caller's buffer (FFTW_ESTIMATE leaves its contents alone). All
+// buffers of one kind share one alignment, as FFTW requires of a plan's later arrays.
 PlanPtr makePlan(Kind kind, int n, double* buf)
 {
     std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
@@ -102,8 +99,10 @@ PlanPtr plan(Kind kind, int n, double* buf)
     }
     PlanPtr made = makePlan(kind, n, buf);
     std::lock_guard<std::mutex> g(cache.lock);
-    // Another thread may have planned the same length meanwhile; keep the first.
-    return cache.plans.emplace(key, std::move(made)).first->second;
+    // Another thread may have planned the same length meanwhile; keep the first. try_emplace
+    // leaves ours alone then, so it is destroyed (under the planner lock) after the cache lock
+    // is released: the two locks are never waited for in the other order.
+    return cache.plans.try_emplace(key, std::move(made)).first->second;
 }
 
 // How a matrix is transformed: columns of len elements, or one row vector along its length.
@@ -135,36 +134,59 @@ M<double> shaped(const Layout& L, int n)
     return L.row ? M<double>(1, n) : M<double>(n, L.count);
 }
 
+// The real transforms run in place inside the result's own storage, so a 16.7 M-point
+// transform needs no memory beyond its result: column c is transformed in the n + 2 doubles
+// from the first 64-byte boundary at or after element c * n of a work vector of n * count + 9
+// doubles, then moved down to element c * n. The moves run forwards and never overtake the
+// samples still to be read, and a column's region never reaches back into finished columns.
+// The fixed alignment makes every region fit every plan of its length.
+constexpr size_t kAlignSlack = 7;   // doubles to reach a 64-byte boundary
+
+double* alignedAt(std::vector<double>& work, size_t offset)
+{
+    double* p = work.data() + offset;
+    const size_t misalign = reinterpret_cast<uintptr_t>(p) % 64;
+    return misalign == 0 ? p : p + (64 - misalign) / sizeof(double);
+}
+
+M<double> fromParts(const Layout& L, int n, std::vector<double> re, std::vector<double> im)
+{
+    return L.row ? M<double>::fromData(1, n, std::move(re), std::move(im))
+                 : M<double>::fromData(n, L.count, std::move(re), std::move(im));
+}
+
 // Forward transform of real data by the real-to-complex plan. With conj set it gives the
 // inverse instead: ifft(x) = conj(fft(x)) / n for real x.
 M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, double scale)
 {
-    M<double> out = shaped(L, n);
-    out.makeComplex();
-    Scratch buf(scratchSize(Kind::R2C, n));
-    PlanPtr p = plan(Kind::R2C, n, buf.get());
-    double* b = buf.get();
     const size_t un = static_cast<size_t>(n);
+    const size_t total = un * static_cast<size_t>(L.count);
+    std::vector<double> re(total);
+    std::vector<double> im(total + 2 + kAlignSlack);   // the work vector; ends as the imaginary parts
+    PlanPtr p = plan(Kind::R2C, n, alignedAt(im, 0));
     const size_t m = static_cast<size_t>(std::min(L.len, n));
     const size_t half = un / 2;
     const double sIm = conj ? -scale : scale;
     for (int c = 0; c < L.count; ++c) {
-        const double* src = x.re() + static_cast<size_t>(c) * L.len;
-        std::memcpy(b, src, m * sizeof(double));
-        std::fill(b + m, b + un, 0.0);
-        fftw_execute_dft_r2c(p.get(), b, buf.cplx());
-        double* re = out.re() + static_cast<size_t>(c) * un;
-        double* im = out.im() + static_cast<size_t>(c) * un;
-        for (size_t k = 0; k <= half && k < un; ++k) {
-            re[k] = b[2 * k] * scale;
-            im[k] = b[2 * k + 1] * sIm;
+        const size_t off = static_cast<size_t>(c) * un;
+        double* w = alignedAt(im, off);
+        std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
+        std::fill(w + m, w + un, 0.0);
+        fftw_execute_dft_r2c(p.get(), w, reinterpret_cast<fftw_complex*>(w));
+        double* r = re.data() + off;
+        double* i = im.data() + off;   // i + k never passes w + 2k
+        for (size_t k = 0; k <= half; ++k) {
+            r[k] = w[2 * k] * scale;
+            i[k] = w[2 * k + 1] * sIm;
         }
         // The upper half mirrors the lower one: X(n-k) = conj(X(k)).
         for (size_t k = half + 1; k < un; ++k) {
-            re[k] = re[un - k];
-            im[k] = -im[un - k];
+            r[k] = r[un - k];
+            i[k] = -i[un - k];
         }
     }
+    im.resize(total);
+    M<double> out = fromParts(L, n, std::move(re), std::move(im));
     out.dropZeroImag();
     return out;
 }
@@ -173,7 +195,7 @@ M<double> complexToComplex(const M<double>& x, const Layout& L, int n, Kind kind
 {
     M<double> out = shaped(L, n);
     out.makeComplex();
-    Scratch buf(scratchSize(kind, n));
+    Scratch buf(2 * static_cast<size_t>(n));
     PlanPtr p = plan(kind, n, buf.get());
     double* b = buf.get();
     const size_t un = static_cast<size_t>(n);
@@ -237,32 +259,33 @@ M<double> ifftReal(const M<double>& x, const M<double>& nArg)
     const int n = pointsArg(nArg, L.len, "ifftReal");
     if (n == 0 || L.count == 0)
         return nArg.isempty() ? x : shaped(L, n);
-    M<double> out = shaped(L, n);
-    Scratch buf(scratchSize(Kind::C2R, n));
-    PlanPtr p = plan(Kind::C2R, n, buf.get());
-    double* b = buf.get();
     const size_t un = static_cast<size_t>(n);
+    const size_t total = un * static_cast<size_t>(L.count);
+    std::vector<double> out(total + 2 + kAlignSlack);   // in-place work, as for realToComplex
+    PlanPtr p = plan(Kind::C2R, n, alignedAt(out, 0));
     const size_t m = static_cast<size_t>(std::min(L.len, n));
     const double scale = 0.5 / n;
     for (int c = 0; c < L.count; ++c) {
         const size_t off = static_cast<size_t>(c) * L.len;
         const double* xr = x.re() + off;
         const double* xi = x.im() ? x.im() + off : nullptr;
+        double* w = alignedAt(out, static_cast<size_t>(c) * un);
         // real(ifft(X)) is the inverse of the conjugate-symmetric part (X(k) + conj(X(n-k))) / 2;
         // the halving is folded into the final scale.
         for (size_t k = 0; k <= un / 2; ++k) {
             const size_t j = k == 0 ? 0 : un - k;
             const double ar = k < m ? xr[k] : 0.0, br = j < m ? xr[j] : 0.0;
             const double ai = xi && k < m ? xi[k] : 0.0, bi = xi && j < m ? xi[j] : 0.0;
-            b[2 * k] = ar + br;
-            b[2 * k + 1] = ai - bi;
+            w[2 * k] = ar + br;
+            w[2 * k + 1] = ai - bi;
         }
-        fftw_execute_dft_c2r(p.get(), buf.cplx(), b);
-        double* o = out.re() + static_cast<size_t>(c) * un;
+        fftw_execute_dft_c2r(p.get(), reinterpret_cast<fftw_complex*>(w), w);
+        double* o = out.data() + static_cast<size_t>(c) * un;
         for (size_t k = 0; k < un; ++k)
-            o[k] = b[k] * scale;
+            o[k] = w[k] * scale;
     }
-    return out;
+    out.resize(total);
+    return fromParts(L, n, std::move(out), {});
 }
 
 }  // namespace mlib

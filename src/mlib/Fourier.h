@@ -8,8 +8,8 @@
 // since rounding leaves tiny imaginary parts: use ifftReal when the signal is known to be real).
 //
 // Plans are made once per (length, kind) with FFTW_ESTIMATE, so a new length never stalls,
-// and are reused from any thread. Transforms run on FFTW-aligned scratch buffers, so a plan
-// fits every call of its length whatever the alignment of the matrix data.
+// and are reused from any thread. Real transforms run in place in the result's own storage,
+// so a transform of real data needs no memory beyond its input and result.
 #include <mutex>
 
 #include "mlib/M.h"
@@ -33,7 +33,8 @@ M<double> ifftReal(const M<double>& x, const M<double>& n);
 std::recursive_mutex& fftPlannerMutex();
 
 // Drops the cached plans, so that the next transforms are planned again: call after importing
-// wisdom to have it used. Transforms running in other threads keep their plans until they end.
+// wisdom to have it used, and before fftw_cleanup(), which invalidates every plan. Transforms
+// running in other threads keep their plans until they end.
 void fftForgetPlans();
 
 }  // namespace mlib

@@ -239,16 +239,18 @@ TEST(Fourier, BadLengthIsAnError)
 TEST(Fourier, ThreadsShareThePlansSafely)
 {
     // Transforms of new and known lengths from several threads, while another thread keeps
-    // dropping the plan cache and another holds the planner lock now and then (as a wisdom
-    // import does). Every result must still be right.
+    // dropping the plan cache and holding the planner lock, transforming under it too (as
+    // code that imports wisdom may). Every result must still be right, and nothing may hang.
     std::atomic<bool> stop{false};
     std::atomic<int> failures{0};
     std::thread forgetter([&] {
-        while (!stop) {
+        for (int round = 0; !stop; ++round) {
             fftForgetPlans();
             {
                 std::lock_guard<std::recursive_mutex> g(fftPlannerMutex());
-                std::this_thread::yield();
+                const M<double> x = M<double>::fromCol(randomValues(50 + round % 16, round));
+                if (maxAbsDiff(ifft(fft(x)), x) > 1e-12)
+                    ++failures;
             }
             std::this_thread::yield();
         }
