@@ -1,0 +1,175 @@
+// The MLS deconvolution: the fast Hadamard transform of one period against the same circular
+// cross-correlation done with FFTW (plans made once, the sequence's spectrum prepared once, as
+// the engine keeps its excitation spectra), and against one memcpy of the transform's buffer,
+// the cost of a single pass over its memory. Orders 20 and 24 (1 M and 16.7 M samples).
+//
+// The transform's "per_stage" counter (time / order) compares with the memcpy time directly.
+#include <benchmark/benchmark.h>
+
+#include <fftw3.h>
+
+#include <complex>
+#include <map>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include "engine/CMeasurementEngine.h"
+#include "engine/MLSSequence.h"
+#include "mlib/Fourier.h"
+
+namespace {
+
+struct Period {
+    std::vector<float> data;   // a noisy response to the sequence
+    std::vector<int> sequence; // +-1
+    CMeasurementEngine::TapSet taps;
+};
+
+const Period& period(int order)
+{
+    static std::map<int, Period> cache;
+    auto it = cache.find(order);
+    if (it != cache.end())
+        return it->second;
+    Period p;
+    GetMlsTapSet(order, 0, p.taps);
+    CMeasurementEngine::Instance().mainTaps = p.taps;
+    const size_t L = (size_t{1} << order) - 1;
+    p.sequence.resize(L);
+    MLS_GenerateSequence(p.sequence.data(), order, p.taps.count, -1, 1, false);
+    std::mt19937 rng(1);
+    std::normal_distribution<float> g(0.0f, 0.01f);
+    p.data.resize(L);
+    for (size_t k = 0; k < L; ++k)
+        p.data[k] = static_cast<float>(p.sequence[(k + L - 100) % L]) + g(rng);
+    return cache.emplace(order, std::move(p)).first->second;
+}
+
+void BM_MlsFht(benchmark::State& state)
+{
+    const int order = static_cast<int>(state.range(0));
+    const Period& p = period(order);
+    std::vector<float> work(p.data.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.data(), p.data.data(), work.size() * sizeof(float));
+        state.ResumeTiming();
+        MLS_fht(nullptr, work.data(), order, p.taps.taps.data(), p.taps.count);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.counters["per_stage"] =
+        benchmark::Counter(static_cast<double>(order), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.data.size()));
+}
+
+// The butterflies alone (no permutations).
+void BM_WalshHadamard(benchmark::State& state)
+{
+    const int order = static_cast<int>(state.range(0));
+    std::vector<float> w(size_t{1} << order, 1.0f);
+    for (auto _ : state) {
+        FastWalshHadamard(w.data(), order);
+        benchmark::DoNotOptimize(w.data());
+        state.PauseTiming();
+        std::fill(w.begin(), w.end(), 1.0f);
+        state.ResumeTiming();
+    }
+}
+
+// FFT cross-correlation of n points: r2c of the data, product with the conjugate spectrum of the
+// sequence, c2r. n = 2^order - 1 is the exact circular correlation of one period; n = 2^order
+// (flag 1) is FFTW's fastest length, for comparison.
+void BM_FftCrossCorrelation(benchmark::State& state)
+{
+    const int order = static_cast<int>(state.range(0));
+    const bool powerOfTwo = state.range(1) != 0;
+    const Period& p = period(order);
+    const int n = static_cast<int>(p.data.size()) + (powerOfTwo ? 1 : 0);
+    const int bins = n / 2 + 1;
+    double* in = fftw_alloc_real(static_cast<size_t>(n));
+    double* out = fftw_alloc_real(static_cast<size_t>(n));
+    fftw_complex* spectrum = fftw_alloc_complex(static_cast<size_t>(bins));
+    fftw_complex* seq = fftw_alloc_complex(static_cast<size_t>(bins));
+    fftw_plan forward, backward;
+    {
+        // Measured plans, with the planning time bounded (the odd length 2^24 - 1 would
+        // otherwise be planned for minutes).
+        std::lock_guard<std::recursive_mutex> lock(mlib::fftPlannerMutex());
+        fftw_set_timelimit(20.0);
+        forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_MEASURE);
+        backward = fftw_plan_dft_c2r_1d(n, spectrum, out, FFTW_MEASURE);
+    }
+    for (int k = 0; k < n; ++k)
+        in[k] = k < static_cast<int>(p.sequence.size()) ? p.sequence[static_cast<size_t>(k)] : 0.0;
+    fftw_execute(forward);
+    const double scale = 1.0 / (static_cast<double>(n) * static_cast<double>(p.data.size()));
+    for (int k = 0; k < bins; ++k) {
+        seq[k][0] = spectrum[k][0] * scale;
+        seq[k][1] = -spectrum[k][1] * scale;
+    }
+    for (auto _ : state) {
+        for (int k = 0; k < n; ++k)
+            in[k] = k < static_cast<int>(p.data.size()) ? p.data[static_cast<size_t>(k)] : 0.0;
+        fftw_execute(forward);
+        for (int k = 0; k < bins; ++k) {
+            const double re = spectrum[k][0] * seq[k][0] - spectrum[k][1] * seq[k][1];
+            const double im = spectrum[k][0] * seq[k][1] + spectrum[k][1] * seq[k][0];
+            spectrum[k][0] = re;
+            spectrum[k][1] = im;
+        }
+        fftw_execute(backward);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.data.size()));
+    {
+        std::lock_guard<std::recursive_mutex> lock(mlib::fftPlannerMutex());
+        fftw_destroy_plan(forward);
+        fftw_destroy_plan(backward);
+    }
+    fftw_free(in);
+    fftw_free(out);
+    fftw_free(spectrum);
+    fftw_free(seq);
+}
+
+// One pass over the transform's buffer: 2^order floats copied.
+void BM_MemcpyOfTheBuffer(benchmark::State& state)
+{
+    const size_t count = size_t{1} << state.range(0);
+    std::vector<float> a(count, 1.0f), b(count, 0.0f);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), count * sizeof(float));
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(count * sizeof(float)));
+}
+
+void BM_MlsGenerateSequence(benchmark::State& state)
+{
+    const int order = static_cast<int>(state.range(0));
+    const Period& p = period(order);
+    CMeasurementEngine::Instance().mainTaps = p.taps;
+    std::vector<int> out(p.sequence.size());
+    for (auto _ : state) {
+        MLS_GenerateSequence(out.data(), order, p.taps.count, -100, 100, false);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_MlsFht)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalshHadamard)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FftCrossCorrelation)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({24, 0})
+    ->Args({24, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MemcpyOfTheBuffer)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MlsGenerateSequence)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,334 @@
+// Maximum-length sequences and their fast Hadamard transform, checked against the analytic
+// properties of m-sequences (period, balance, two-valued autocorrelation) and against the
+// circular cross-correlation computed independently by FFT.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/MLSSequence.h"
+#include "mlib/Fourier.h"
+#include "mlib/M.h"
+#include "mlib/MatrixError.h"
+
+namespace {
+
+class MLSSequence : public EngineFixture {
+protected:
+    // One period with one bits as `one` and zero bits as `zero`, with the main taps of the order.
+    std::vector<int> period(int order, int type, int one, int zero)
+    {
+        engine().mlsType = type;
+        EXPECT_TRUE(MLS_ShiftRegCond(nullptr, order, false));
+        std::vector<int> s(static_cast<size_t>((1 << order) - 1));
+        EXPECT_TRUE(MLS_GenerateSequence(s.data(), order, engine().mainTaps.count, one, zero, false));
+        return s;
+    }
+
+    bool fht(std::vector<float>& data, int order)
+    {
+        return MLS_fht(nullptr, data.data(), order, engine().mainTaps.taps.data(), engine().mainTaps.count);
+    }
+};
+
+// The circular cross-correlation r(tau) = sum_k d(k) m(k - tau) of two real periods, by FFT.
+std::vector<double> crossCorrelation(const std::vector<double>& d, const std::vector<double>& m)
+{
+    using namespace mlib;
+    const M<double> D = fft(M<double>::fromCol(d));
+    const M<double> S = fft(M<double>::fromCol(m));
+    M<double> P(D.rows(), 1);
+    P.makeComplex();
+    for (int k = 1; k <= D.numel(); ++k)
+        P.setc(k, D.c(k) * std::conj(S.c(k)));
+    const M<double> r = ifftReal(P);
+    return std::vector<double>(r.re(), r.re() + r.numel());
+}
+
+}  // namespace
+
+TEST_F(MLSSequence, PeriodBalanceAndTwoValuedAutocorrelation)
+{
+    for (int order = 10; order <= 16; ++order) {
+        for (int type : {0, 1}) {
+            SCOPED_TRACE("order " + std::to_string(order) + " type " + std::to_string(type));
+            const std::vector<int> s = period(order, type, 1, 0);
+            const int L = (1 << order) - 1;
+            ASSERT_EQ(static_cast<int>(s.size()), L);
+            int ones = 0;
+            for (int v : s)
+                ones += v;
+            EXPECT_EQ(ones, 1 << (order - 1));
+
+            // An m-sequence's +-1 autocorrelation is L at lag 0 and -1 at every other lag, which
+            // also rules out any period shorter than L.
+            std::vector<double> m(s.size());
+            for (size_t k = 0; k < s.size(); ++k)
+                m[k] = 1.0 - 2.0 * s[k];
+            const std::vector<double> r = crossCorrelation(m, m);
+            EXPECT_NEAR(r[0], L, 1e-6);
+            double worst = 0.0;
+            for (size_t k = 1; k < r.size(); ++k)
+                worst = std::max(worst, std::fabs(r[k] + 1.0));
+            EXPECT_LT(worst, 1e-6);
+        }
+    }
+}
+
+TEST_F(MLSSequence, TypesGiveDifferentSequencesAndTheSameResponse)
+{
+    const std::vector<int> a = period(12, 0, -1, 1);
+    const std::vector<int> b = period(12, 1, -1, 1);
+    EXPECT_NE(a, b);
+    for (int type : {0, 1}) {
+        const std::vector<int> s = period(12, type, -1, 1);
+        std::vector<float> d(s.begin(), s.end());
+        ASSERT_TRUE(fht(d, 12));
+        EXPECT_NEAR(d[0], 1.0, 1e-5);
+        EXPECT_NEAR(d[1], -1.0 / 4095, 1e-6);
+    }
+}
+
+TEST_F(MLSSequence, TransformOfTheSequenceItselfIsAnImpulseAtZero)
+{
+    const int P = 23170;
+    for (int order = 10; order <= 16; ++order) {
+        for (int type : {0, 1}) {
+            SCOPED_TRACE("order " + std::to_string(order) + " type " + std::to_string(type));
+            // As the excitation is generated: the negative peak for a one bit, the positive for a zero.
+            const std::vector<int> s = period(order, type, -P, P);
+            std::vector<float> d(s.begin(), s.end());
+            ASSERT_TRUE(fht(d, order));
+            const double L = (1 << order) - 1;
+            EXPECT_NEAR(d[0], P, P * 1e-6);
+            double worst = 0.0;
+            for (size_t k = 1; k < d.size(); ++k)
+                worst = std::max(worst, std::fabs(d[k] + P / L));
+            EXPECT_LT(worst, P * 1e-6);
+        }
+    }
+}
+
+TEST_F(MLSSequence, TwoTapSystemComesBackAtItsDelays)
+{
+    const std::vector<int> s = period(10, 0, -1, 1);
+    const int L = 1023;
+    // y(k) = m(k - 3) + 0.5 m(k - 7), one period of the steady-state response.
+    std::vector<float> y(static_cast<size_t>(L));
+    for (int k = 0; k < L; ++k)
+        y[static_cast<size_t>(k)] =
+            static_cast<float>(s[static_cast<size_t>((k - 3 + L) % L)] + 0.5 * s[static_cast<size_t>((k - 7 + L) % L)]);
+    ASSERT_TRUE(fht(y, 10));
+    EXPECT_NEAR(y[3], 1.0 - 0.5 / L, 1e-6);
+    EXPECT_NEAR(y[7], 0.5 - 1.0 / L, 1e-6);
+    for (int k : {0, 1, 2, 4, 6, 8, 500, 1022})
+        EXPECT_NEAR(y[static_cast<size_t>(k)], -1.5 / L, 1e-6) << k;
+}
+
+TEST_F(MLSSequence, TransformEqualsFftCrossCorrelation)
+{
+    std::mt19937 rng(7);
+    std::normal_distribution<double> g;
+    for (int order : {10, 13, 17}) {
+        for (int type : {0, 1}) {
+            SCOPED_TRACE("order " + std::to_string(order) + " type " + std::to_string(type));
+            const std::vector<int> s = period(order, type, -1, 1);
+            const size_t L = s.size();
+            std::vector<double> data(L), m(s.begin(), s.end());
+            for (double& v : data)
+                v = g(rng);
+            const std::vector<double> r = crossCorrelation(data, m);
+
+            std::vector<float> d(data.begin(), data.end());
+            ASSERT_TRUE(fht(d, order));
+            double worst = 0.0;
+            for (size_t k = 0; k < L; ++k)
+                worst = std::max(worst, std::fabs(d[k] - r[k] / static_cast<double>(L)));
+            // Single precision over order stages of sums of about sqrt(L)-sized values.
+            EXPECT_LT(worst, 2e-5);
+        }
+    }
+}
+
+TEST_F(MLSSequence, DelayedImpulseAtOrderTwenty)
+{
+    const int order = 20;
+    const std::vector<int> s = period(order, 1, -1, 1);
+    const int L = static_cast<int>(s.size());
+    const int delay = 123457;
+    std::vector<float> y(s.size());
+    for (int k = 0; k < L; ++k)
+        y[static_cast<size_t>(k)] = static_cast<float>(s[static_cast<size_t>((k - delay + L) % L)]);
+    ASSERT_TRUE(fht(y, order));
+    EXPECT_NEAR(y[static_cast<size_t>(delay)], 1.0, 1e-4);
+    EXPECT_NEAR(y[0], -1.0 / L, 1e-6);
+    EXPECT_NEAR(y[static_cast<size_t>(L - 1)], -1.0 / L, 1e-6);
+}
+
+TEST_F(MLSSequence, OrderAndTypeChecks)
+{
+    engine().mlsType = 0;
+    ASSERT_TRUE(MLS_ShiftRegCond(nullptr, 10, false));
+    const CMeasurementEngine::TapSet before = engine().mainTaps;
+    for (int order : {9, 25}) {
+        prompts.clear();
+        EXPECT_FALSE(MLS_ShiftRegCond(nullptr, order, false));
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].text, "Wrong sequence order length");
+        EXPECT_EQ(prompts.asked()[0].caption, "Error in MLS_ShiftRegCond");
+    }
+    engine().mlsType = 2;
+    prompts.clear();
+    EXPECT_FALSE(MLS_ShiftRegCond(nullptr, 12, true));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "Wrong type of MLS sequence");
+    EXPECT_EQ(prompts.asked()[0].caption, "Error in MLS_ShiftRegCond");
+    EXPECT_EQ(engine().mainTaps.taps, before.taps);
+    EXPECT_EQ(engine().syncTaps.count, 0);
+}
+
+TEST_F(MLSSequence, TapTablesAndSyncSet)
+{
+    struct Row {
+        int order, type;
+        std::vector<int> taps;
+    };
+    const Row rows[] = {{10, 0, {3, 10}},          {12, 1, {6, 8, 11, 12}}, {14, 0, {1, 11, 12, 14}},
+                        {19, 1, {14, 17, 18, 19}}, {23, 0, {5, 23}},        {24, 1, {17, 22, 23, 24}}};
+    for (const Row& row : rows) {
+        engine().mlsType = row.type;
+        ASSERT_TRUE(MLS_ShiftRegCond(nullptr, row.order, row.order == 14));
+        const CMeasurementEngine::TapSet& set = row.order == 14 ? engine().syncTaps : engine().mainTaps;
+        ASSERT_EQ(set.count, static_cast<int>(row.taps.size())) << row.order;
+        for (size_t i = 0; i < CMeasurementEngine::kTapTableSize; ++i)
+            EXPECT_EQ(set.taps[i], i < row.taps.size() ? row.taps[i] : 0) << row.order;
+    }
+}
+
+// The transform reports through a message box while its name is on the error stack.
+TEST_F(MLSSequence, TransformRefusesTapsThatDoNotFitTheOrder)
+{
+    struct Recorder : QueuedPrompts {
+        std::string function;
+        int messageBox(const MessageBoxRequest& r) override
+        {
+            function = mlib::errstack::top();
+            return QueuedPrompts::messageBox(r);
+        }
+    } recorder;
+    std::vector<float> d(1023, 1.0f);
+    const int taps[] = {3, 9};   // the last tap must be the order
+    EXPECT_FALSE(MLS_fht(nullptr, d.data(), 10, taps, 2));
+    ASSERT_EQ(recorder.asked().size(), 1u);
+    EXPECT_EQ(recorder.asked()[0].caption, "Error in MLS_fht()");
+    EXPECT_EQ(recorder.function, "MLS_fht");
+    EXPECT_EQ(d[5], 1.0f);
+}
+
+TEST_F(MLSSequence, ExcitationUsesTheSmallestOrderThatHoldsThePeriod)
+{
+    engine().sequenceLength = 1023;
+    engine().excitation.assign(1023, 0);
+    EXPECT_EQ(GenerateMLSExcitation(nullptr, 100, -100), 0);
+    int ones = 0;
+    for (int v : engine().excitation)
+        ones += v == -100;
+    EXPECT_EQ(ones, 512);
+    EXPECT_EQ(engine().mainTaps.count, 2);
+
+    engine().sequenceLength = 0;   // no order fits: the tap selection fails
+    EXPECT_EQ(GenerateMLSExcitation(nullptr, 100, -100), 1);
+}
+
+// Every feedback row of the tables is maximal: a register of the order returns to its start
+// state after exactly 2^order - 1 steps (a register written here, independent of the generator).
+TEST_F(MLSSequence, EveryTableRowHasTheFullPeriod)
+{
+    for (int order = 10; order <= 24; ++order) {
+        for (int type : {0, 1}) {
+            CMeasurementEngine::TapSet set;
+            ASSERT_TRUE(GetMlsTapSet(order, type, set));
+            uint32_t mask = 0;
+            for (int i = 0; i < set.count; ++i)
+                mask |= 1u << (set.taps[static_cast<size_t>(i)] - 1);
+            const uint32_t all = (1u << order) - 1;
+            uint32_t state = all;
+            long long steps = 0;
+            do {
+                state = ((state << 1) | static_cast<uint32_t>(__builtin_parity(state & mask))) & all;
+                ++steps;
+            } while (state != all && steps <= all);
+            EXPECT_EQ(steps, static_cast<long long>(all)) << "order " << order << " type " << type;
+        }
+    }
+}
+
+namespace {
+
+// The transform written out step by step from its definition, with no regard for speed: the
+// register walk of the input, the Walsh-Hadamard butterflies in double precision, and the output
+// permutation kept as a table of register positions that step down one per sample.
+std::vector<double> referenceTransform(const std::vector<double>& data, int order, const std::vector<int>& taps)
+{
+    const size_t L = size_t{1} << order;
+    const uint32_t M = static_cast<uint32_t>(L - 1);
+    std::vector<double> w(L, 0.0);
+    uint32_t c = M;
+    for (size_t k = 0; k + 1 < L; ++k) {
+        uint32_t e = 0;
+        for (int t : taps)
+            e ^= (c >> (t - 1)) & 1u;
+        c = ((c << 1) | e) & M;
+        w[c] = data[k];
+    }
+    for (size_t h = 1; h < L; h *= 2)
+        for (size_t x = 0; x < L; x += 2 * h)
+            for (size_t j = 0; j < h; ++j) {
+                const double a = w[x + j], b = w[x + j + h];
+                w[x + j] = a + b;
+                w[x + j + h] = a - b;
+            }
+    std::vector<uint32_t> regs(static_cast<size_t>(order));
+    for (int i = 0; i < order; ++i)
+        regs[static_cast<size_t>(i)] = 1u << i;
+    std::vector<int> p;
+    for (int t : taps)
+        p.push_back(t - 1);
+    std::vector<double> out(L - 1);
+    for (size_t t = L - 1; t-- > 0;) {
+        uint32_t idx = 0;
+        for (int q : p)
+            idx ^= regs[static_cast<size_t>(q)];
+        regs[static_cast<size_t>(p.back())] = idx;
+        for (int& q : p)
+            q = q == 0 ? order - 1 : q - 1;
+        out[t] = w[idx] / M;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Also for taps that are no maximal register (repeated states), which callers may pass.
+TEST_F(MLSSequence, TransformFollowsItsDefinitionForAnyTaps)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const std::vector<std::vector<int>> tapSets = {{3, 10}, {2, 3, 5, 16}, {10}, {2, 4, 10}, {6, 8, 11, 12}};
+    for (const auto& taps : tapSets) {
+        const int order = taps.back();
+        SCOPED_TRACE(order);
+        std::vector<double> data((size_t{1} << order) - 1);
+        for (double& v : data)
+            v = u(rng);
+        const std::vector<double> expected = referenceTransform(data, order, taps);
+        std::vector<float> d(data.begin(), data.end());
+        ASSERT_TRUE(MLS_fht(nullptr, d.data(), order, taps.data(), static_cast<int>(taps.size())));
+        double worst = 0.0;
+        for (size_t k = 0; k < d.size(); ++k)
+            worst = std::max(worst, std::fabs(d[k] - expected[k]));
+        EXPECT_LT(worst, 1e-5);
+    }
+}
