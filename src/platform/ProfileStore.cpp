@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/AppFolders.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -145,23 +146,15 @@ std::vector<std::pair<std::string, std::string>> ProfileStore::SectionEntries(co
 
 bool ProfileStore::save()
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path_);
+    const std::filesystem::path target(path_);
     if (target.has_parent_path())
         AppFolders::ensureDir(target.parent_path().string());
-    const std::string tmp = path_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const auto& [name, keys] : sections_) {
-            out << '[' << name << "]\n";
-            for (const auto& [k, v] : keys)
-                out << k << '=' << escape(v) << '\n';
-        }
-        out.flush();
-        if (!out)
-            return false;
+    AtomicFile file(path_);
+    std::ofstream& out = file.stream();
+    for (const auto& [name, keys] : sections_) {
+        out << '[' << name << "]\n";
+        for (const auto& [k, v] : keys)
+            out << k << '=' << escape(v) << '\n';
     }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    return !ec;
+    return file.Commit();
 }
