@@ -1,14 +1,42 @@
 // Tavelo's entry point. Until the application shell arrives it opens the empty main window.
 #include <QApplication>
 #include <QMainWindow>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "framework/QtPromptService.h"
 
 namespace {
-void quitOnSignal(int) { QCoreApplication::quit(); }
+
+// Qt may not be called from a signal handler: the handler only writes a byte to a pipe, and the
+// event loop, woken by it, quits.
+int g_signalPipe[2] = {-1, -1};
+
+void quitOnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QCoreApplication& app)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        while (::read(g_signalPipe[0], &byte, 1) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -20,8 +48,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tavelo");
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    quitOnSignals(app);
 
     // Message boxes and file, folder and colour dialogs are real Qt dialogs from here on.
     QtPromptService prompts;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "framework/ListEntries.h"
+
 namespace {
 QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
 }
@@ -15,13 +17,9 @@ int CComboBox::AddString(const char* text)
     QComboBox* b = box();
     if (!b)
         return CB_ERR;
-    int index = b->count();
-    if (GetStyle() & CBS_SORT) {
-        const QString t = qs(text);
-        index = 0;
-        while (index < b->count() && QString::compare(b->itemText(index), t, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
+    const int index = (GetStyle() & CBS_SORT)
+                          ? list_entries::SortedInsertIndex(b->count(), [b](int i) { return b->itemText(i); }, text)
+                          : b->count();
     return InsertString(index, text);
 }
 
@@ -139,33 +137,13 @@ std::uintptr_t CComboBox::GetItemData(int index) const
 int CComboBox::FindString(int startAfter, const char* text) const
 {
     QComboBox* b = box();
-    if (!b || b->count() == 0)
-        return CB_ERR;
-    const QString t = qs(text);
-    const int n = b->count();
-    const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        if (b->itemText(i).startsWith(t, Qt::CaseInsensitive))
-            return i;
-    }
-    return CB_ERR;
+    return b ? list_entries::Find(b->count(), [b](int i) { return b->itemText(i); }, startAfter, text, false) : CB_ERR;
 }
 
 int CComboBox::FindStringExact(int startAfter, const char* text) const
 {
     QComboBox* b = box();
-    if (!b || b->count() == 0)
-        return CB_ERR;
-    const QString t = qs(text);
-    const int n = b->count();
-    const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        if (QString::compare(b->itemText(i), t, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return CB_ERR;
+    return b ? list_entries::Find(b->count(), [b](int i) { return b->itemText(i); }, startAfter, text, true) : CB_ERR;
 }
 
 int CComboBox::SelectString(int startAfter, const char* text)

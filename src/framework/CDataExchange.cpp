@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "framework/AfxNumbers.h"
 #include "framework/AfxStrings.h"
@@ -86,50 +86,33 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value)
         w->SetWindowText(value);
 }
 
-void DDX_Text(CDataExchange* pDX, int id, long& value)
+namespace {
+
+// An integer field: the whole text must be a number that fits the member's type.
+template <typename T>
+void exchangeInteger(CDataExchange* pDX, int id, T& value, const char* format)
 {
     CWnd* w = pDX->PrepareEditCtrl(id);
     if (!w)
         return;
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
-        if (!parseLong(text(w), v) || v < LONG_MIN || v > LONG_MAX)
+        if (!parseLong(text(w), v) || v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            v > static_cast<long long>(std::numeric_limits<T>::max()))
             failWith(pDX, AFX_IDP_PARSE_INT);
-        value = static_cast<long>(v);
+        value = static_cast<T>(v);
     } else {
-        w->SetWindowText(CString::Formatted("%ld", value));
+        w->SetWindowText(CString::Formatted(format, value));
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value)
-{
-    CWnd* w = pDX->PrepareEditCtrl(id);
-    if (!w)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        long long v = 0;
-        if (!parseLong(text(w), v) || v < INT_MIN || v > INT_MAX)
-            failWith(pDX, AFX_IDP_PARSE_INT);
-        value = static_cast<int>(v);
-    } else {
-        w->SetWindowText(CString::Formatted("%d", value));
-    }
-}
+}  // namespace
 
-void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
-{
-    CWnd* w = pDX->PrepareEditCtrl(id);
-    if (!w)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        long long v = 0;
-        if (!parseLong(text(w), v) || v < 0 || v > static_cast<long long>(UINT_MAX))
-            failWith(pDX, AFX_IDP_PARSE_INT);
-        value = static_cast<unsigned>(v);
-    } else {
-        w->SetWindowText(CString::Formatted("%u", value));
-    }
-}
+void DDX_Text(CDataExchange* pDX, int id, long& value) { exchangeInteger(pDX, id, value, "%ld"); }
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) { exchangeInteger(pDX, id, value, "%d"); }
+
+void DDX_Text(CDataExchange* pDX, int id, unsigned& value) { exchangeInteger(pDX, id, value, "%u"); }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {

@@ -1,7 +1,8 @@
 #include "framework/CListBox.h"
 
 #include <QListWidget>
-#include <algorithm>
+
+#include "framework/ListEntries.h"
 
 namespace {
 QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
@@ -24,13 +25,9 @@ int CListBox::AddString(const char* text)
     QListWidget* l = list();
     if (!l)
         return LB_ERR;
-    int index = l->count();
-    if (GetStyle() & LBS_SORT) {
-        const QString t = qs(text);
-        index = 0;
-        while (index < l->count() && QString::compare(l->item(index)->text(), t, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
+    const int index = (GetStyle() & LBS_SORT)
+                          ? list_entries::SortedInsertIndex(l->count(), [l](int i) { return l->item(i)->text(); }, text)
+                          : l->count();
     return InsertString(index, text);
 }
 
@@ -179,33 +176,13 @@ std::uintptr_t CListBox::GetItemData(int index) const
 int CListBox::FindString(int startAfter, const char* text) const
 {
     QListWidget* l = list();
-    if (!l || l->count() == 0)
-        return LB_ERR;
-    const QString t = qs(text);
-    const int n = l->count();
-    const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        if (l->item(i)->text().startsWith(t, Qt::CaseInsensitive))
-            return i;
-    }
-    return LB_ERR;
+    return l ? list_entries::Find(l->count(), [l](int i) { return l->item(i)->text(); }, startAfter, text, false) : LB_ERR;
 }
 
 int CListBox::FindStringExact(int startAfter, const char* text) const
 {
     QListWidget* l = list();
-    if (!l || l->count() == 0)
-        return LB_ERR;
-    const QString t = qs(text);
-    const int n = l->count();
-    const int first = startAfter < 0 || startAfter >= n ? 0 : startAfter + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        if (QString::compare(l->item(i)->text(), t, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return LB_ERR;
+    return l ? list_entries::Find(l->count(), [l](int i) { return l->item(i)->text(); }, startAfter, text, true) : LB_ERR;
 }
 
 int CListBox::SelectString(int startAfter, const char* text)

@@ -16,22 +16,22 @@ double RoundForDisplay(double x)
 
 CString FormatValueAuto(double x)
 {
+    // Fewer decimals as the value grows; "%g" for tiny, huge and NaN values.
+    struct Band {
+        double below;
+        const char* format;
+    };
+    static constexpr Band kBands[] = {
+        {0.01, "%4.4g"}, {1, "%4.4f"}, {100, "%4.3f"}, {1000, "%4.2f"}, {10000, "%4.1f"}, {100000, "%5.0f"},
+    };
     const double a = std::fabs(x);
     const char* format = "%4.4g";
-    if (std::isnan(x))
-        format = "%4.4g";
-    else if (a < 0.01)
-        format = "%4.4g";
-    else if (a < 1)
-        format = "%4.4f";
-    else if (a < 100)
-        format = "%4.3f";
-    else if (a < 1000)
-        format = "%4.2f";
-    else if (a < 10000)
-        format = "%4.1f";
-    else if (a < 100000)
-        format = "%5.0f";
+    for (const Band& band : kBands) {
+        if (a < band.below) {
+            format = band.format;
+            break;
+        }
+    }
     CString s;
     s.Format(format, x);
     return s;

@@ -159,7 +159,11 @@ void CIconButton::EndHover()
 
 // ---- images ---------------------------------------------------------------------------------------
 
-QImage CIconButton::MakeGrayIcon(const QImage& icon)
+namespace {
+
+// The icon with every pixel but the pure black ones recoloured; alpha kept.
+template <class F>
+QImage recolourIcon(const QImage& icon, F&& recolour)
 {
     QImage out = icon.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
@@ -168,11 +172,20 @@ QImage CIconButton::MakeGrayIcon(const QImage& icon)
             const QRgb p = line[x];
             if (qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0)
                 continue;
-            const int g = static_cast<int>(0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p));
-            line[x] = qRgba(g, g, g, qAlpha(p));
+            line[x] = recolour(p);
         }
     }
     return out;
+}
+
+}  // namespace
+
+QImage CIconButton::MakeGrayIcon(const QImage& icon)
+{
+    return recolourIcon(icon, [](QRgb p) {
+        const int g = static_cast<int>(0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p));
+        return qRgba(g, g, g, qAlpha(p));
+    });
 }
 
 COLORREF CIconButton::DimColor(COLORREF color, double factor)
@@ -185,18 +198,10 @@ COLORREF CIconButton::DimColor(COLORREF color, double factor)
 
 QImage CIconButton::MakeDimmedIcon(const QImage& icon)
 {
-    QImage out = icon.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb p = line[x];
-            if (qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0)
-                continue;
-            const COLORREF c = DimColor(RGB(qRed(p), qGreen(p), qBlue(p)), 0.25);
-            line[x] = qRgba(GetRValue(c), GetGValue(c), GetBValue(c), qAlpha(p));
-        }
-    }
-    return out;
+    return recolourIcon(icon, [](QRgb p) {
+        const COLORREF c = DimColor(RGB(qRed(p), qGreen(p), qBlue(p)), 0.25);
+        return qRgba(GetRValue(c), GetGValue(c), GetBValue(c), qAlpha(p));
+    });
 }
 
 // ---- painting --------------------------------------------------------------------------------------

@@ -31,14 +31,7 @@ void CSaveCurrent1CHDlg::Setup(const CString& folder, const CString& fileName, S
 {
     m_pManager = manager;
     m_ofn.lpstrTitle = CString::Formatted("Save measurement %s As", fileName.c_str());
-    m_ofn.Flags |= SaveFlags();
-    m_ofn.lpTemplateName = IDD;
-    m_ofn.lpstrFilter = kFilter;
-    if (const int index = FilterIndexForName(fileName))
-        m_ofn.nFilterIndex = index;
-    m_strExtension = ExtensionOf(fileName);
-    m_ofn.lpstrDefExt = m_strExtension;
-    m_ofn.lpstrFile = NameWithoutFolder(fileName).Left(259);
+    m_strExtension = PresetFileFields(m_ofn, IDD, fileName);
     m_ofn.lpstrInitialDir = CString(StoredPath::Resolve(folder.str()));
     if (manager) {
         m_strComment = manager->GetCommentText(0);

@@ -56,14 +56,7 @@ void CSaveCurrent2CHDlg::Setup(const CString& folder, const CString& fileName1, 
 {
     m_pManager = manager;
     m_ofn.lpstrTitle = "Save Active Measurement As";
-    m_ofn.Flags |= SaveFlags();
-    m_ofn.lpTemplateName = IDD;
-    m_ofn.lpstrFilter = kFilter;
-    if (const int index = FilterIndexForName(fileName1))
-        m_ofn.nFilterIndex = index;
-    m_strExtension = ExtensionOf(fileName1);
-    m_ofn.lpstrDefExt = m_strExtension;
-    m_ofn.lpstrFile = NameWithoutFolder(fileName1).Left(259);
+    m_strExtension = PresetFileFields(m_ofn, IDD, fileName1);
     m_strFolder = CString(StoredPath::Resolve(folder.str()));
     m_ofn.lpstrInitialDir = m_strFolder;
     m_strFile2 = fileName2;

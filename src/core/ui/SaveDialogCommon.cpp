@@ -2,6 +2,7 @@
 
 #include "core/ui/SaveDialogManager.h"
 #include "framework/AfxStrings.h"
+#include "framework/CFileDialog.h"
 #include "framework/CWnd.h"
 #include "platform/StoredPath.h"
 
@@ -48,6 +49,19 @@ int FilterIndexForName(const CString& name)
 }
 
 unsigned SaveFlags() { return OFN_EXPLORER | OFN_ENABLETEMPLATE | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST; }
+
+CString PresetFileFields(OPENFILENAME& ofn, int templateId, const CString& fileName)
+{
+    ofn.Flags |= SaveFlags();
+    ofn.lpTemplateName = templateId;
+    ofn.lpstrFilter = kFilter;
+    if (const int index = FilterIndexForName(fileName))
+        ofn.nFilterIndex = index;
+    const CString extension = ExtensionOf(fileName);
+    ofn.lpstrDefExt = extension;
+    ofn.lpstrFile = NameWithoutFolder(fileName).Left(259);
+    return extension;
+}
 
 void OnDefaults(SaveDialogManager* manager, CWnd* owner)
 {

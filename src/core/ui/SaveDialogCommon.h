@@ -3,6 +3,8 @@
 // flags and the buttons they all carry.
 #include "platform/CString.h"
 
+struct OPENFILENAME;
+
 class CWnd;
 class SaveDialogManager;
 
@@ -24,6 +26,11 @@ unsigned SaveFlags();
 CString NameWithoutFolder(const CString& path);
 // The extension after the last dot of the name ("" when none).
 CString ExtensionOf(const CString& path);
+
+// Presets the file part of a save dialog from the file name: the child template, the flags, the
+// filter with the name's type preselected, and the name without its folder. Returns the name's
+// extension, which the caller keeps as the default extension.
+CString PresetFileFields(OPENFILENAME& ofn, int templateId, const CString& fileName);
 
 // "&Defaults...": the Saving Defaults dialog, and after OK the note that this dialog keeps
 // its own values.

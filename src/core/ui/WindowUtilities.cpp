@@ -6,10 +6,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <cctype>
-#include <charconv>
 #include <climits>
-#include <cstdlib>
 
+#include "framework/AfxNumbers.h"
 #include "framework/CButton.h"
 #include "framework/CWnd.h"
 
@@ -58,16 +57,7 @@ void cutDialogBelow(CWnd* dialog, int screenBottom)
 double GetDlgItemDouble(const CWnd* dialog, int id)
 {
     CWnd* item = dialog ? dialog->GetDlgItem(id) : nullptr;
-    if (!item)
-        return 0.0;
-    const CString text = item->GetWindowText();
-    const char* p = skipBlanks(text.c_str());
-    const char* end = p + std::char_traits<char>::length(p);
-    if (*p == '+' && p[1] != '-')
-        ++p;
-    double v = 0.0;
-    const auto r = std::from_chars(p, end, v);
-    return r.ec == std::errc() ? v : 0.0;
+    return item ? AfxAtof(item->GetWindowText()) : 0.0;
 }
 
 int GetDlgItemAtoi(int id, const CWnd* dialog)

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -78,7 +79,8 @@ TEST(GuiUtilities, NumbersFromDialogItems)
 {
     Dialog dlg;
     const std::pair<const char*, double> doubles[] = {
-        {"1.5", 1.5}, {"  -2.5e3 Hz", -2500}, {"+0.25", 0.25}, {"abc", 0}, {"", 0}, {"1,5", 1}};
+        {"1.5", 1.5}, {"  -2.5e3 Hz", -2500}, {"+0.25", 0.25}, {"abc", 0}, {"", 0}, {"1,5", 1},
+        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0}};
     for (const auto& [text, value] : doubles) {
         dlg.set(text);
         EXPECT_DOUBLE_EQ(GetDlgItemDouble(&dlg, IDC_VALUE), value) << text;
