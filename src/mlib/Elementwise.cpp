@@ -101,18 +101,8 @@ M<double> binaryReal(const M<double>& a, const M<double>& b, F f, const char* na
     if (a.iscomplex() || b.iscomplex())
         error(std::string(name) + ": not defined for complex numbers");
     int rows, cols;
-    if (a.numel() == 1) {
-        rows = b.rows();
-        cols = b.cols();
-    } else if (b.numel() == 1 || (a.rows() == b.rows() && a.cols() == b.cols())) {
-        rows = a.rows();
-        cols = a.cols();
-    } else {
-        error(std::string(name) + ": nonconformant arguments (" + std::to_string(a.rows()) + "x" +
-              std::to_string(a.cols()) + " vs " + std::to_string(b.rows()) + "x" +
-              std::to_string(b.cols()) + ")");
-        return M<double>();
-    }
+    if (!expandedShape(a, b, rows, cols))
+        throwNonconformant(name, a, b);
     M<double> out(rows, cols);
     const size_t n = static_cast<size_t>(rows) * cols;
     const size_t sa = a.numel() == 1 ? 0 : 1, sb = b.numel() == 1 ? 0 : 1;

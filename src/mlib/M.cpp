@@ -19,15 +19,40 @@ void throwSizeError(const char* what)
     throw MatrixError("Matrix dimensions must agree", errstack::top());   // not reached
 }
 
-namespace {
-void checkDims(long long rows, long long cols)
+bool expandedShape(const M<double>& a, const M<double>& b, int& rows, int& cols)
+{
+    const M<double>& shape = a.numel() == 1 ? b : a;
+    if (a.numel() != 1 && b.numel() != 1 && (a.rows() != b.rows() || a.cols() != b.cols()))
+        return false;
+    rows = shape.rows();
+    cols = shape.cols();
+    return true;
+}
+
+void throwNonconformant(const char* fn, const M<double>& a, const M<double>& b)
+{
+    error(std::string(fn) + ": nonconformant arguments (" + std::to_string(a.rows()) + "x" +
+          std::to_string(a.cols()) + " vs " + std::to_string(b.rows()) + "x" + std::to_string(b.cols()) + ")");
+    throw MatrixError("nonconformant arguments", errstack::top());   // not reached
+}
+
+void checkMatrixSize(long long rows, long long cols)
 {
     if (rows < 0 || cols < 0)
         error("Negative matrix dimension");
     if (rows * cols > std::numeric_limits<int>::max())
         error("Matrix too large");
 }
-}  // namespace
+
+int elementPosition(double v)
+{
+    if (v != std::floor(v) || std::isnan(v))
+        error("Subscript indices must either be real positive integers or logicals");
+    if (v > std::numeric_limits<int>::max())
+        error("Index exceeds the largest matrix size (" + std::to_string(std::numeric_limits<int>::max()) +
+              " elements)");
+    return v < 1.0 ? 0 : static_cast<int>(v);   // 0 and below fail the index check
+}
 
 // ---- construction -------------------------------------------------------------------------
 
@@ -35,7 +60,7 @@ M<double>::M(cplx v) : rows_(1), cols_(1), re_(1, v.real()), im_(1, v.imag()) {}
 
 M<double>::M(int rows, int cols)
 {
-    checkDims(rows, cols);
+    checkMatrixSize(rows, cols);
     rows_ = rows;
     cols_ = cols;
     re_.assign(static_cast<size_t>(rows) * cols, 0.0);
@@ -43,7 +68,7 @@ M<double>::M(int rows, int cols)
 
 M<double>::M(int rows, int cols, double fill)
 {
-    checkDims(rows, cols);
+    checkMatrixSize(rows, cols);
     rows_ = rows;
     cols_ = cols;
     re_.assign(static_cast<size_t>(rows) * cols, fill);
@@ -88,7 +113,7 @@ M<double> M<double>::fromCol(std::vector<double> values)
 
 M<double> M<double>::fromData(int rows, int cols, std::vector<double> re, std::vector<double> im)
 {
-    checkDims(rows, cols);
+    checkMatrixSize(rows, cols);
     const size_t n = static_cast<size_t>(rows) * cols;
     if (re.size() != n || (!im.empty() && im.size() != n))
         error("fromData: data size does not match the dimensions");
@@ -104,7 +129,7 @@ M<double> M<double>::fromData(int rows, int cols, std::vector<double> re, std::v
 
 void M<double>::reshapeInPlace(int rows, int cols)
 {
-    checkDims(rows, cols);
+    checkMatrixSize(rows, cols);
     if (static_cast<long long>(rows) * cols != numel())
         error("To RESHAPE the number of elements must not change");
     rows_ = rows;
@@ -113,11 +138,13 @@ void M<double>::reshapeInPlace(int rows, int cols)
 
 void M<double>::resize(int rows, int cols)
 {
-    checkDims(rows, cols);
+    checkMatrixSize(rows, cols);
     if (rows == rows_ && cols == cols_)
         return;
-    if (rows == rows_ || (cols_ <= 1 && rows_ == 0)) {
-        // Same column height: the columns-first data only grows or shrinks at the end.
+    if (rows == rows_ || rows_ == 0 || (cols_ <= 1 && rows >= rows_)) {
+        // The old elements keep their places in the columns-first data (same column height,
+        // no data, or one column growing), so it only grows or shrinks at the end; a growing
+        // column vector then costs amortised O(1) per element.
         re_.resize(static_cast<size_t>(rows) * cols, 0.0);
         if (!im_.empty())
             im_.resize(re_.size(), 0.0);
@@ -207,11 +234,11 @@ Idx::Idx(double i) : kind_(Kind::Scalar)
     first_ = last_ = static_cast<int>(i);
 }
 
-Idx::Idx(const Idx& o)
-    : kind_(o.kind_), first_(o.first_), last_(o.last_), ptr_(o.ptr_), own_(o.own_), owned_(o.owned_) {}
+Idx::Idx(M<double>&& m) : kind_(Kind::Matrix), own_(std::make_shared<const M<double>>(std::move(m)))
+{
+    ptr_ = own_.get();
+}
 
-Idx::Idx(Idx&& o) noexcept
-    : kind_(o.kind_), first_(o.first_), last_(o.last_), ptr_(o.ptr_), own_(std::move(o.own_)), owned_(o.owned_) {}
 
 Idx Idx::range(int first, int last)
 {
@@ -258,7 +285,7 @@ void Idx::resolve(long long extent, std::vector<long long>& out, bool allowGrow)
         break;
     case Kind::Range:
         if (last_ >= first_) {
-            out.reserve(static_cast<size_t>(last_ - first_ + 1));
+            out.reserve(static_cast<size_t>(static_cast<long long>(last_) - first_ + 1));
             for (long long k = first_; k <= last_; ++k)
                 check(k);
         }
@@ -272,7 +299,8 @@ void Idx::resolve(long long extent, std::vector<long long>& out, bool allowGrow)
         const M<double>& m = matrix();
         const std::vector<double>& v = m.reVec();
         if (isMask(extent)) {
-            if (m.numel() > extent) {
+            // A longer mask may select past the end only where the assignment grows.
+            if (m.numel() > extent && !allowGrow) {
                 for (long long k = extent; k < m.numel(); ++k)
                     if (v[k] != 0.0)
                         throwIndexError(k + 1, extent);
@@ -283,9 +311,11 @@ void Idx::resolve(long long extent, std::vector<long long>& out, bool allowGrow)
         } else {
             out.reserve(v.size());
             for (double d : v) {
-                if (d != std::floor(d) || std::isnan(d))
+                // Range-checked before the conversion: Inf, NaN or 1e12 must not wrap into a
+                // valid position (nor grow the matrix by a wrapped size).
+                if (!(d >= 1.0))
                     error("Subscript indices must either be real positive integers or logicals");
-                check(static_cast<long long>(d));
+                check(elementPosition(d));
             }
         }
         break;
@@ -295,9 +325,10 @@ void Idx::resolve(long long extent, std::vector<long long>& out, bool allowGrow)
 
 namespace {
 
-// Shape of x(i) for linear indexing: a vector indexed by a vector keeps its orientation;
-// otherwise the result has the index's shape. x(c_p) is a column; a mask gives a column,
-// or a row when both are rows.
+// Shape of x(i) for linear indexing, as Octave gives it: a vector (not 1 x 1) indexed by a
+// vector keeps its own orientation; otherwise the result has the index's shape. x(c_p) is a
+// column. A mask stands for the positions it selects: a row mask for a row of them, a 1 x 1
+// mask for 1 x 1 or 0 x 0, any other mask for a column.
 void linearResultShape(const M<double>& x, const Idx& i, size_t n, int& rows, int& cols)
 {
     const int cnt = static_cast<int>(n);
@@ -314,14 +345,15 @@ void linearResultShape(const M<double>& x, const Idx& i, size_t n, int& rows, in
         break;
     case Idx::Kind::Matrix: {
         const M<double>& m = i.matrix();
-        if (i.isMask(x.numel())) {
-            const bool row = x.rows() == 1 && m.rows() == 1;
-            rows = row ? 1 : cnt;
-            cols = row ? cnt : 1;
-            return;
+        if (!i.isMask(x.numel())) {
+            ir = m.rows();
+            ic = m.cols();
+        } else if (m.numel() == 1) {
+            ir = ic = cnt;
+        } else if (m.rows() != 1) {
+            ir = cnt;
+            ic = 1;
         }
-        ir = m.rows();
-        ic = m.cols();
         break;
     }
     }
@@ -347,6 +379,7 @@ M<double> M<double>::get(const Idx& i) const
     M out;
     out.rows_ = r;
     out.cols_ = c;
+    out.logical_ = logical_;
     out.re_.resize(k.size());
     for (size_t n = 0; n < k.size(); ++n)
         out.re_[n] = re_[k[n]];
@@ -364,6 +397,7 @@ M<double> M<double>::get(const Idx& ri, const Idx& ci) const
     ri.resolve(rows_, rk, false);
     ci.resolve(cols_, ck, false);
     M out(static_cast<int>(rk.size()), static_cast<int>(ck.size()));
+    out.logical_ = logical_;
     const bool cx = !im_.empty();
     if (cx)
         out.im_.resize(out.re_.size());
@@ -387,6 +421,11 @@ Mr M<double>::operator()(const Idx& r, const Idx& c) { return Mr(*this, r, c); }
 
 void M<double>::set(const Idx& i, const M& v)
 {
+    if (&v == this) {   // x(i) = x: growth would change the value while it is read
+        const M copy = v;
+        set(i, copy);
+        return;
+    }
     if (v.isempty()) {
         erase(i);
         return;
@@ -399,10 +438,9 @@ void M<double>::set(const Idx& i, const M& v)
     for (long long x : k)
         maxk = std::max(maxk, x);
     if (maxk >= numel()) {
+        // Empty or row matrices grow as rows, columns as columns; anything else is ambiguous.
         const int need = static_cast<int>(maxk + 1);
-        if (numel() == 0)
-            resize(1, need);
-        else if (rows_ == 1)
+        if (rows_ <= 1)
             resize(1, need);
         else if (cols_ == 1)
             resize(need, 1);
@@ -417,11 +455,16 @@ void M<double>::set(const Idx& i, const M& v)
         if (!im_.empty())
             im_[k[n]] = v.im_.empty() ? 0.0 : (one ? v.im_[0] : v.im_[n]);
     }
-    logical_ = false;
+    logical_ = logical_ && v.logical_;
 }
 
 void M<double>::set(const Idx& ri, const Idx& ci, const M& v)
 {
+    if (&v == this) {
+        const M copy = v;
+        set(ri, ci, copy);
+        return;
+    }
     if (v.isempty()) {
         erase(ri, ci);
         return;
@@ -429,17 +472,23 @@ void M<double>::set(const Idx& ri, const Idx& ci, const M& v)
     std::vector<long long> rk, ck;
     ri.resolve(rows_, rk, true);
     ci.resolve(cols_, ck, true);
-    // Assigning into an empty matrix with c_p takes the extent from the value.
-    if (rk.empty() && ri.kind() == Idx::Kind::All && rows_ == 0) {
-        const int n = ck.empty() ? 0 : static_cast<int>(v.numel() / static_cast<int>(ck.size()));
-        for (int r = 0; r < n; ++r)
-            rk.push_back(r);
-    }
-    if (ck.empty() && ci.kind() == Idx::Kind::All && cols_ == 0) {
-        const int n = rk.empty() ? 0 : static_cast<int>(v.numel() / static_cast<int>(rk.size()));
-        for (int c = 0; c < n; ++c)
-            ck.push_back(c);
-    }
+    // Assigning into an empty dimension with c_p takes the extent from the value: 1 for a
+    // scalar, the value's own shape under two colons, else what the other index leaves.
+    const bool rowsFromValue = ri.kind() == Idx::Kind::All && rows_ == 0;
+    const bool colsFromValue = ci.kind() == Idx::Kind::All && cols_ == 0;
+    auto extentFromValue = [&](const std::vector<long long>& other, bool otherFromValue, int own) {
+        if (v.numel() == 1)
+            return 1;
+        if (otherFromValue)
+            return own;
+        return other.empty() ? 0 : static_cast<int>(static_cast<size_t>(v.numel()) / other.size());
+    };
+    const int valueRows = rowsFromValue ? extentFromValue(ck, colsFromValue, v.rows()) : 0;
+    const int valueCols = colsFromValue ? extentFromValue(rk, rowsFromValue, v.cols()) : 0;
+    for (int r = 0; r < valueRows; ++r)
+        rk.push_back(r);
+    for (int c = 0; c < valueCols; ++c)
+        ck.push_back(c);
     const size_t cnt = rk.size() * ck.size();
     if (v.numel() != 1 && static_cast<size_t>(v.numel()) != cnt)
         error("In an assignment A(I,J) = B, the number of elements in B and I,J must be the same");
@@ -463,13 +512,19 @@ void M<double>::set(const Idx& ri, const Idx& ci, const M& v)
             ++n;
         }
     }
-    logical_ = false;
+    logical_ = logical_ && v.logical_;
 }
 
 void M<double>::erase(const Idx& i)
 {
     std::vector<long long> k;
     i.resolve(numel(), k, false);
+    if (i.kind() == Idx::Kind::All) {   // x(:) = [] leaves 0 x 0 whatever the shape
+        rows_ = cols_ = 0;
+        re_.clear();
+        im_.clear();
+        return;
+    }
     if (k.empty())
         return;
     std::vector<char> del(static_cast<size_t>(numel()), 0);
@@ -501,15 +556,27 @@ void M<double>::erase(const Idx& ri, const Idx& ci)
     std::vector<long long> rk, ck;
     ri.resolve(rows_, rk, false);
     ci.resolve(cols_, ck, false);
-    const bool allRows = rk.size() == static_cast<size_t>(rows_) || ri.kind() == Idx::Kind::All;
-    const bool allCols = ck.size() == static_cast<size_t>(cols_) || ci.kind() == Idx::Kind::All;
     if (rk.empty() || ck.empty())
         return;
+    // One index must cover its whole dimension: c_p itself first (x(:,:) = [] removes the
+    // rows, x(:,1:n) = [] the columns), else any index that selects every position.
+    auto covers = [](const std::vector<long long>& k, int extent) {
+        std::vector<char> seen(static_cast<size_t>(extent), 0);
+        for (long long x : k)
+            seen[x] = 1;
+        return std::find(seen.begin(), seen.end(), 0) == seen.end();
+    };
     std::vector<char> keepR(rows_, 1), keepC(cols_, 1);
-    if (allRows) {
+    if (ci.kind() == Idx::Kind::All) {
+        for (long long r : rk)
+            keepR[r] = 0;
+    } else if (ri.kind() == Idx::Kind::All) {
         for (long long c : ck)
             keepC[c] = 0;
-    } else if (allCols) {
+    } else if (covers(rk, rows_)) {
+        for (long long c : ck)
+            keepC[c] = 0;
+    } else if (covers(ck, cols_)) {
         for (long long r : rk)
             keepR[r] = 0;
     } else {
@@ -518,6 +585,7 @@ void M<double>::erase(const Idx& ri, const Idx& ci)
     const int nr = static_cast<int>(std::count(keepR.begin(), keepR.end(), 1));
     const int nc = static_cast<int>(std::count(keepC.begin(), keepC.end(), 1));
     M out(nr, nc);
+    out.logical_ = logical_;
     if (!im_.empty())
         out.im_.assign(out.re_.size(), 0.0);
     size_t w = 0;
@@ -540,10 +608,6 @@ void M<double>::erase(const Idx& ri, const Idx& ci)
 
 Mr& Mr::operator=(const M<double>& v)
 {
-    if (&v == &m_) {
-        const M<double> copy = v;
-        return *this = copy;
-    }
     if (two_)
         m_.set(i_, j_, v);
     else
@@ -553,21 +617,12 @@ Mr& Mr::operator=(const M<double>& v)
 
 Mr::operator M<double>() const { return two_ ? m_.get(i_, j_) : m_.get(i_); }
 
-Sr& Sr::operator=(double v)
+Sr& Sr::assign(const M<double>& v)
 {
     if (j_ == 0)
-        m_.set(Idx(i_), M<double>(v));
+        m_.set(Idx(i_), v);
     else
-        m_.set(Idx(i_), Idx(j_), M<double>(v));
-    return *this;
-}
-
-Sr& Sr::operator=(cplx v)
-{
-    if (j_ == 0)
-        m_.set(Idx(i_), M<double>(v));
-    else
-        m_.set(Idx(i_), Idx(j_), M<double>(v));
+        m_.set(Idx(i_), Idx(j_), v);
     return *this;
 }
 
@@ -583,7 +638,8 @@ cplx Sr::c() const { return j_ == 0 ? m_.c(i_) : m_.c(i_, j_); }
 
 M<double> horzcat(const std::vector<const M<double>*>& parts)
 {
-    int rows = -1, cols = 0;
+    int rows = -1;
+    long long cols = 0;   // summed wide: the check below must see an overflowing total
     bool cx = false;
     for (const M<double>* p : parts) {
         if (p->isempty())
@@ -597,6 +653,7 @@ M<double> horzcat(const std::vector<const M<double>*>& parts)
     }
     if (rows < 0)
         return M<double>();
+    checkMatrixSize(rows, cols);
     std::vector<double> re, im;
     re.reserve(static_cast<size_t>(rows) * cols);
     for (const M<double>* p : parts)
@@ -613,12 +670,13 @@ M<double> horzcat(const std::vector<const M<double>*>& parts)
                 im.insert(im.end(), static_cast<size_t>(p->numel()), 0.0);
         }
     }
-    return M<double>::fromData(rows, cols, std::move(re), std::move(im));
+    return M<double>::fromData(rows, static_cast<int>(cols), std::move(re), std::move(im));
 }
 
 M<double> vertcat(const std::vector<const M<double>*>& parts)
 {
-    int cols = -1, rows = 0;
+    int cols = -1;
+    long long rows = 0;
     bool cx = false;
     for (const M<double>* p : parts) {
         if (p->isempty())
@@ -632,7 +690,8 @@ M<double> vertcat(const std::vector<const M<double>*>& parts)
     }
     if (cols < 0)
         return M<double>();
-    M<double> out(rows, cols);
+    checkMatrixSize(rows, cols);
+    M<double> out(static_cast<int>(rows), cols);
     if (cx)
         out.makeComplex();
     int r0 = 0;
@@ -641,7 +700,7 @@ M<double> vertcat(const std::vector<const M<double>*>& parts)
             continue;
         for (int c = 0; c < cols; ++c) {
             const size_t src = static_cast<size_t>(c) * p->rows();
-            const size_t dst = static_cast<size_t>(c) * rows + r0;
+            const size_t dst = static_cast<size_t>(c) * static_cast<size_t>(rows) + r0;
             std::copy_n(p->re() + src, p->rows(), out.re() + dst);
             if (cx && p->iscomplex())
                 std::copy_n(p->im() + src, p->rows(), out.im() + dst);
@@ -698,7 +757,8 @@ std::string Mstr(const M<double>& m)
     for (int r = 1; r <= m.rows(); ++r)
         for (int c = 1; c <= m.cols(); ++c) {
             const double v = m(r, c);
-            s.push_back(static_cast<char>(static_cast<int>(v)));
+            // Out of int range the conversion is undefined: such a value is no character.
+            s.push_back(std::fabs(v) < 2147483648.0 ? static_cast<char>(static_cast<int>(v)) : '?');
         }
     return s;
 }

@@ -4,7 +4,9 @@
 // are free). M<T> for other T is a list (cell array) of values, e.g. M<M<double>>.
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,34 @@ inline constexpr AllIndex c_p{};
 
 [[noreturn]] void throwIndexError(long long index, long long size);
 [[noreturn]] void throwSizeError(const char* what);
+// Size of an element-wise result of a and b with a 1 x 1 operand expanded; false when they
+// do not conform.
+bool expandedShape(const M<double>& a, const M<double>& b, int& rows, int& cols);
+// "<fn>: nonconformant arguments (AxB vs CxD)".
+[[noreturn]] void throwNonconformant(const char* fn, const M<double>& a, const M<double>& b);
+// Errors on a negative dimension or more than INT_MAX elements (numel() is an int).
+void checkMatrixSize(long long rows, long long cols);
+// A number other than int used as an element position: x(2.5) or x(2^32 + 1) is an error,
+// never a truncated or wrapped position.
+int elementPosition(double v);
+template <class N>
+concept OtherNumber = std::is_arithmetic_v<N> && !std::is_same_v<N, int> && !std::is_same_v<N, bool>;
+// The integer case stays a compare and a cast, as element access runs in inner loops.
+template <OtherNumber N>
+int elementPosition(N v)
+{
+    if constexpr (std::is_integral_v<N>) {
+        if constexpr (std::is_signed_v<N>) {
+            if (static_cast<long long>(v) < 1)
+                return 0;
+        }
+        if (static_cast<unsigned long long>(v) > 2147483647ULL)
+            return elementPosition(static_cast<double>(v));   // the error
+        return static_cast<int>(v);
+    } else {
+        return elementPosition(static_cast<double>(v));
+    }
+}
 
 template <>
 class M<double> {
@@ -108,6 +138,22 @@ public:
             throwIndexError(static_cast<long long>(c - 1) * rows_ + r, numel());
         return re_[static_cast<size_t>(c - 1) * rows_ + (r - 1)];
     }
+    template <OtherNumber N>
+    double& operator()(N i) { return (*this)(elementPosition(i)); }
+    template <OtherNumber N>
+    const double& operator()(N i) const { return (*this)(elementPosition(i)); }
+    template <class R, class C>
+        requires(OtherNumber<R> || OtherNumber<C>) && std::is_arithmetic_v<R> && std::is_arithmetic_v<C>
+    double& operator()(R r, C c)
+    {
+        return (*this)(elementPosition(r), elementPosition(c));
+    }
+    template <class R, class C>
+        requires(OtherNumber<R> || OtherNumber<C>) && std::is_arithmetic_v<R> && std::is_arithmetic_v<C>
+    const double& operator()(R r, C c) const
+    {
+        return (*this)(elementPosition(r), elementPosition(c));
+    }
     // Imaginary part of element i (0 for a real matrix).
     double imag(int i) const;
     cplx c(int i) const;
@@ -149,32 +195,34 @@ private:
 };
 
 // An index: one number, an index vector or 0/1 mask (a matrix), a range, or all (c_p).
-// Holds a matrix by reference when given an lvalue, so large masks are never copied.
+// Holds a matrix by reference when given an lvalue and shares a temporary one between copies
+// (x(x > 0) = 0 hands its Idx to an Mr), so large masks are never copied.
 class Idx {
 public:
     enum class Kind { Scalar, Range, All, Matrix };
     Idx(int i) : kind_(Kind::Scalar), first_(i), last_(i) {}          // NOLINT
-    Idx(long i) : Idx(static_cast<int>(i)) {}                         // NOLINT
-    Idx(long long i) : Idx(static_cast<int>(i)) {}                    // NOLINT
-    Idx(unsigned i) : Idx(static_cast<int>(i)) {}                     // NOLINT
-    Idx(unsigned long i) : Idx(static_cast<int>(i)) {}                // NOLINT
+    // Wider integers must not wrap into a valid index.
+    Idx(long i) : Idx(elementPosition(i)) {}            // NOLINT
+    Idx(long long i) : Idx(elementPosition(i)) {}       // NOLINT
+    Idx(unsigned i) : Idx(elementPosition(i)) {}        // NOLINT
+    Idx(unsigned long i) : Idx(elementPosition(i)) {}   // NOLINT
     Idx(double i);                                                    // NOLINT
     Idx(AllIndex) : kind_(Kind::All) {}                               // NOLINT
     Idx(const M<double>& m) : kind_(Kind::Matrix), ptr_(&m) {}        // NOLINT
-    Idx(M<double>&& m) : kind_(Kind::Matrix), own_(std::move(m)), owned_(true) {}  // NOLINT
-    Idx(const Idx& o);
-    Idx(Idx&& o) noexcept;
+    Idx(M<double>&& m);                                               // NOLINT
+    Idx(const Idx&) = default;
+    Idx(Idx&&) noexcept = default;
     Idx& operator=(const Idx&) = delete;
 
     // first..last step 1 (empty when last < first).
     static Idx range(int first, int last);
 
     Kind kind() const { return kind_; }
-    const M<double>& matrix() const { return owned_ ? own_ : *ptr_; }
+    const M<double>& matrix() const { return *ptr_; }
     // The 0-based positions selected in a dimension of the given extent. With allowGrow,
     // positions beyond the extent are accepted (for assignment).
     void resolve(long long extent, std::vector<long long>& out, bool allowGrow) const;
-    // Number of selected positions (for shaping results).
+    // Whether the index selects by 0/1 mask in a dimension of the given extent.
     bool isMask(long long extent) const;
 
 private:
@@ -182,8 +230,7 @@ private:
     int first_ = 0;
     int last_ = -1;
     const M<double>* ptr_ = nullptr;
-    M<double> own_;
-    bool owned_ = false;
+    std::shared_ptr<const M<double>> own_;
 };
 
 // Assignable sub-matrix reference: x(idx) = v sets (scalar expansion), grows, or deletes
@@ -210,13 +257,15 @@ class Sr {
 public:
     Sr(M<double>& m, int i) : m_(m), i_(i), j_(0) {}
     Sr(M<double>& m, int i, int j) : m_(m), i_(i), j_(j) {}
-    Sr& operator=(double v);
-    Sr& operator=(cplx v);
+    Sr& operator=(double v) { return assign(M<double>(v)); }
+    Sr& operator=(cplx v) { return assign(M<double>(v)); }
     Sr& operator=(const Sr& v) { return *this = v.c(); }
     operator double() const;   // NOLINT
     cplx c() const;
 
 private:
+    Sr& assign(const M<double>& v);
+
     M<double>& m_;
     int i_;
     int j_;   // 0: linear
@@ -227,7 +276,7 @@ template <class T>
 class M {
 public:
     M() = default;
-    M(int rows, int cols) : rows_(rows), cols_(cols), d_(static_cast<size_t>(rows) * cols) {}
+    M(int rows, int cols) : rows_(rows), cols_(cols), d_((checkMatrixSize(rows, cols), static_cast<size_t>(rows) * cols)) {}
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -287,6 +336,7 @@ public:
 
     void resize(int rows, int cols)
     {
+        checkMatrixSize(rows, cols);
         std::vector<T> n(static_cast<size_t>(rows) * cols);
         for (int c = 0; c < cols && c < cols_; ++c)
             for (int r = 0; r < rows && r < rows_; ++r)

@@ -318,12 +318,8 @@ M<double> besseli(const M<double>& nu, const M<double>& x)
         error("besseli: complex arguments are not supported");
     int rows = 0, cols = 0;
     bool table = false;
-    if (nu.numel() == 1) {
-        rows = x.rows();
-        cols = x.cols();
-    } else if (x.numel() == 1 || (nu.rows() == x.rows() && nu.cols() == x.cols())) {
-        rows = nu.rows();
-        cols = nu.cols();
+    if (expandedShape(nu, x, rows, cols)) {
+        // element by element
     } else if (nu.rows() == 1 && x.cols() == 1) {
         rows = x.rows();
         cols = nu.cols();

@@ -10,15 +10,8 @@ namespace {
 // Result size of an element-wise operation with scalar expansion.
 void binaryShape(const M<double>& a, const M<double>& b, int& rows, int& cols, const char* what)
 {
-    if (a.numel() == 1) {
-        rows = b.rows();
-        cols = b.cols();
-    } else if (b.numel() == 1 || (a.rows() == b.rows() && a.cols() == b.cols())) {
-        rows = a.rows();
-        cols = a.cols();
-    } else {
+    if (!expandedShape(a, b, rows, cols))
         throwSizeError(what);
-    }
 }
 
 template <class FR, class FC>

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -78,28 +79,6 @@ void expectSameMatrix(const M<double>& a, const M<double>& b)
         }
     }
 }
-
-// Switches the process to a locale whose decimal point is a comma, for one test.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE@euro"})
-            if (std::setlocale(LC_ALL, name)) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "%.1f", 1.5);
-                active_ = std::strcmp(buf, "1,5") == 0;
-                if (active_)
-                    return;
-            }
-        std::setlocale(LC_ALL, "C");
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-    bool active() const { return active_; }
-
-private:
-    bool active_ = false;
-};
 
 }  // namespace
 

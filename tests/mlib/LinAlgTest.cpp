@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SameSet.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -24,19 +25,11 @@ M<double> fromRows(const std::vector<std::vector<C>>& rows)
     return m;
 }
 
-void expectSameSet(const M<double>& actual, const std::vector<C>& expected, double tol)
+// Eigenvalues come as one column, in the solver's order.
+void expectEigenvalues(const M<double>& actual, const std::vector<C>& expected, double tol)
 {
     ASSERT_EQ(actual.cols(), 1);
-    std::vector<C> got;
-    for (int k = 1; k <= actual.numel(); ++k)
-        got.push_back(actual.c(k));
-    ASSERT_EQ(got.size(), expected.size());
-    for (const C& e : expected) {
-        auto best = std::min_element(got.begin(), got.end(),
-                                     [&](const C& a, const C& b) { return std::abs(a - e) < std::abs(b - e); });
-        EXPECT_LE(std::abs(*best - e), tol * std::max(1.0, std::abs(e))) << "expected eigenvalue " << e;
-        got.erase(best);
-    }
+    expectSameSet(actual, expected, tol);
 }
 
 // Largest element of |a - b|.
@@ -85,7 +78,7 @@ TEST(LinAlg, EigOfSymmetricMatrixIsRealAndAscending)
 TEST(LinAlg, EigOfGeneralMatrices)
 {
     const M<double> g = eig(fromRows(kGeneral));
-    expectSameSet(g,
+    expectEigenvalues(g,
                   {{-3.6697550467991107, 0},
                    {-1.5276631233180933, 0},
                    {5.0987090850586041, 2.3232009588035876},
@@ -101,8 +94,8 @@ TEST(LinAlg, EigOfGeneralMatrices)
         EXPECT_TRUE(paired) << g.c(k);
     }
     // Eigenvalues spread over 12 orders of magnitude in the entries: balancing keeps them exact.
-    expectSameSet(eig(fromRows(kBadlyScaled)), {{0.26794919243112281, 0}, {2, 0}, {3.7320508075688763, 0}}, 1e-13);
-    expectSameSet(eig(fromRows(kComplex)),
+    expectEigenvalues(eig(fromRows(kBadlyScaled)), {{0.26794919243112281, 0}, {2, 0}, {3.7320508075688763, 0}}, 1e-13);
+    expectEigenvalues(eig(fromRows(kComplex)),
                   {{0.79679536526022932, 0.31533757421851605}, {0.20320463473977035, 3.6846624257814833}}, 1e-14);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SameSet.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -28,20 +29,6 @@ M<double> complexRow(const std::vector<C>& v)
     for (size_t k = 0; k < v.size(); ++k)
         m.setc(static_cast<int>(k) + 1, v[k]);
     return m;
-}
-
-// Each expected value is matched by its own nearest actual value (the order of roots and
-// eigenvalues of a non-symmetric matrix is the solver's).
-void expectSameSet(const M<double>& actual, const std::vector<C>& expected, double tol)
-{
-    std::vector<C> got = complexValues(actual);
-    ASSERT_EQ(got.size(), expected.size());
-    for (const C& e : expected) {
-        auto best = std::min_element(got.begin(), got.end(),
-                                     [&](const C& a, const C& b) { return std::abs(a - e) < std::abs(b - e); });
-        EXPECT_LE(std::abs(*best - e), tol * std::max(1.0, std::abs(e))) << "expected root " << e;
-        got.erase(best);
-    }
 }
 
 void expectRow(const M<double>& actual, const std::vector<double>& expected, double tol)

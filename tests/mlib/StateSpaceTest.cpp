@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "SameSet.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -53,20 +54,6 @@ void expectResponse(const M<double>& a, const M<double>& b, const M<double>& c, 
     for (size_t q = 0; q < kW.size(); ++q) {
         const C h = response(a, b, c, d, C(0, kW[q]), out);
         EXPECT_LE(std::abs(h - expected[q]), tol * std::max(1.0, std::abs(expected[q]))) << "at w = " << kW[q];
-    }
-}
-
-void expectSameSet(const M<double>& actual, const std::vector<C>& expected, double tol)
-{
-    std::vector<C> got;
-    for (int k = 1; k <= actual.numel(); ++k)
-        got.push_back(actual.c(k));
-    ASSERT_EQ(got.size(), expected.size());
-    for (const C& e : expected) {
-        auto best = std::min_element(got.begin(), got.end(),
-                                     [&](const C& x, const C& y) { return std::abs(x - e) < std::abs(y - e); });
-        EXPECT_LE(std::abs(*best - e), tol * std::max(1.0, std::abs(e))) << "expected " << e;
-        got.erase(best);
     }
 }
 
