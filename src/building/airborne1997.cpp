@@ -2,28 +2,22 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "building/RatingBands.h"
 #include "building/ReferenceCurveShift.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Text.h"
 
 using mlib::M;
+using namespace ratingbands;
 
 namespace {
 
-constexpr int kBands = 21;   // 50 ... 5000 Hz
-constexpr int kFirstRated = 4;   // 100 Hz
-constexpr int kLastRated = 19;   // 3150 Hz
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-using Bands = std::array<double, kBands>;   // band k at [k - 1]
-
-constexpr Bands kF = {50,  63,  80,   100,  125,  160,  200,  250,  315,  400, 500,
-                      630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000};
 // Reference values for airborne sound (its 500 Hz value is the rating).
 constexpr Bands kRef = {kNaN, kNaN, kNaN, 33, 36, 39, 42, 45, 48, 51, 52,
                         53,   54,   55,   56, 56, 56, 56, 56, kNaN, kNaN};
@@ -39,16 +33,6 @@ constexpr Bands kCtrRef = {-25, -23, -21, -20, -20, -18, -16, -15, -14, -13, -12
 
 // Absorption area factor of Sabine's formula for c = 343 m/s: 24 ln 10 / 343.
 const double kSabine = 24 * std::log(10.0) / 343;
-
-// Advisory lines go to the runtime's console output; nothing reads them back.
-void show(const std::string& text) { mlib::disp(text); }
-
-std::string bandText(const char* format, double f)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, static_cast<int>(f));
-    return buf;
-}
 
 Bands readBands(const M<double>& x)
 {
@@ -103,7 +87,7 @@ M<double> airborne1997(const M<double>& L1in, const M<double>& L2in, const M<dou
 {
     MLIB_FUNCTION("Plot/Magnitude/airborne1997");
     if (L1in.numel() != kBands || L2in.numel() != kBands || B2in.numel() != kBands || T2in.numel() != kBands) {
-        show("Data set is not in desired range (50-5000 Hz)!");
+        Show("Data set is not in desired range (50-5000 Hz)!");
         f_corr = M<double>();
         f_ignore = M<double>();
         f = M<double>();
@@ -128,24 +112,13 @@ M<double> airborne1997(const M<double>& L1in, const M<double>& L2in, const M<dou
     const double T0 = T0in.scalar();
     const double Pp = Ppin.scalar();
 
-    // Background-noise correction: 6 ... 10 dB above the background is corrected, closer
-    // than 6 dB cannot be, more than 10 dB (or NaN) needs nothing.
+    // Background-noise correction of the 21 bands.
     std::vector<double> corrected;
     std::vector<double> ignored;
-    for (int k = 1; k <= kBands; ++k) {
-        const double d = L2[k - 1] - B2[k - 1];
-        if (d >= 6 && d <= 10) {
-            L2[k - 1] = 10 * std::log10(std::pow(10.0, L2[k - 1] / 10) - std::pow(10.0, B2[k - 1] / 10));
-            corrected.push_back(kF[k - 1]);
-            show(bandText("Recieving room level corrected for background noise at %d Hz.", kF[k - 1]));
-        } else if (d < 6) {
-            ignored.push_back(kF[k - 1]);
-            show(bandText("Background noise level at %d Hz too high. Not able to correct for it.", kF[k - 1]));
-        }
-    }
+    CorrectForBackground(L2.data(), B2.data(), corrected, ignored);
     if (!ignored.empty()) {
-        show(" ");
-        show("Calculated R'w not reliable due to high background noise levels.");
+        Show(" ");
+        Show("Calculated R'w not reliable due to high background noise levels.");
     }
 
     // The four band curves of ISO 140-4.

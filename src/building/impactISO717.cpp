@@ -2,41 +2,25 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "building/RatingBands.h"
 #include "building/ReferenceCurveShift.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Text.h"
 
 using mlib::M;
+using namespace ratingbands;
 
 namespace {
 
-constexpr int kBands = 21;       // 50 ... 5000 Hz
-constexpr int kFirstRated = 4;   // 100 Hz
-constexpr int kLastRated = 19;   // 3150 Hz
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-using Bands = std::array<double, kBands>;   // band k at [k - 1]
-
-constexpr Bands kF = {50,  63,  80,   100,  125,  160,  200,  250,  315,  400, 500,
-                      630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000};
 // Reference values for impact sound (its 500 Hz value is the rating).
 constexpr Bands kRef = {kNaN, kNaN, kNaN, 62, 62, 62, 62, 62, 62, 61, 60,
                         59,   58,   57,   54, 51, 48, 45, 42, kNaN, kNaN};
-
-// Advisory lines go to the runtime's console output; nothing reads them back.
-void show(const std::string& text) { mlib::disp(text); }
-
-std::string bandText(const char* format, double f)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, static_cast<int>(f));
-    return buf;
-}
 
 // Sum of unfavourable deviations (curve above ref - c) over the rating bands.
 double unfavourableSum(const std::vector<double>& p, int c)
@@ -66,7 +50,7 @@ M<double> impactISO717(const M<double>& L2in, const M<double>& B2in, const M<dou
 {
     MLIB_FUNCTION("Plot/Magnitude/impactISO717");
     if (L2in.length() != kBands || B2in.length() != kBands || T2in.length() != kBands) {
-        show("Data set is not in desired range (50-5000 Hz)!");
+        Show("Data set is not in desired range (50-5000 Hz)!");
         f_corr = M<double>();
         f_ignore = M<double>();
         Par = M<double>();
@@ -90,24 +74,13 @@ M<double> impactISO717(const M<double>& L2in, const M<double>& B2in, const M<dou
     M<double> L2 = L2in;
     const int n = L2.numel();
 
-    // Background-noise correction of the 21 bands: 6 ... 10 dB above the background is
-    // corrected, closer than 6 dB cannot be, more than 10 dB (or NaN) needs nothing.
+    // Background-noise correction of the 21 bands.
     std::vector<double> corrected;
     std::vector<double> ignored;
-    for (int i = 1; i <= kBands; ++i) {
-        const double d = L2(i) - B2in(i);
-        if (d >= 6 && d <= 10) {
-            L2(i) = 10 * std::log10(std::pow(10.0, L2(i) / 10) - std::pow(10.0, B2in(i) / 10));
-            corrected.push_back(kF[i - 1]);
-            show(bandText("Recieving room level corrected for background noise at %d Hz.", kF[i - 1]));
-        } else if (d < 6) {
-            ignored.push_back(kF[i - 1]);
-            show(bandText("Background noise level at %d Hz too high. Not able to correct for it.", kF[i - 1]));
-        }
-    }
+    CorrectForBackground(L2.re(), B2in.re(), corrected, ignored);
     if (!ignored.empty()) {
-        show(" ");
-        show("Calculated parameters not reliable due to high background noise levels.");
+        Show(" ");
+        Show("Calculated parameters not reliable due to high background noise levels.");
     }
 
     // The levels to rate: L'n = L2 + 10 lg(A/A0) with A = 0.16 V/T2, or L'nT = L2 - 10 lg(T2/T0).

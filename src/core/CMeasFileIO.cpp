@@ -12,6 +12,7 @@
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
 #include "core/ReadOlderMeasurementFile.h"
+#include "core/SaturatingInt.h"
 #include "engine/SaveMeasurementFile.h"
 #include "engine/WaveFileReader.h"
 #include "engine/WaveFileWriter.h"
@@ -47,18 +48,6 @@ uint64_t fileSizeOf(const std::string& nativePath)
     if (::stat(nativePath.c_str(), &st) != 0 || st.st_size < 0)
         return 0;
     return static_cast<uint64_t>(st.st_size);
-}
-
-// C's truncation to int, kept defined for values that do not fit.
-int truncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
 }
 
 // Rounds half away from zero to a 16-bit sample; values beyond the range saturate.
@@ -275,12 +264,12 @@ bool CMeasFileIO::ReadOlderOrTextFile(const CString& path, CChannelInfo& record)
         samples[i] = static_cast<float>(d[i]);
 
     record.sourceKind = extensionOf(path).CompareNoCase("tvx") == 0 ? 0 : 1;
-    record.sequenceOrder = truncToInt(format(1));
-    record.averages = truncToInt(format(2));
-    record.channelIndex = truncToInt(format(3));
-    record.maxRecordingLevel = static_cast<float>(truncToInt(format(4)));
-    record.inputBits = truncToInt(format(5));
-    record.outputBits = truncToInt(format(6));
+    record.sequenceOrder = TruncToInt(format(1));
+    record.averages = TruncToInt(format(2));
+    record.channelIndex = TruncToInt(format(3));
+    record.maxRecordingLevel = static_cast<float>(TruncToInt(format(4)));
+    record.inputBits = TruncToInt(format(5));
+    record.outputBits = TruncToInt(format(6));
     record.samplingFrequency = static_cast<float>(fs);
 
     floats_ = std::move(samples);
@@ -294,7 +283,8 @@ bool CMeasFileIO::ReadOlderOrTextFile(const CString& path, CChannelInfo& record)
 bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record, int channel, double& scale)
 {
     FreeBuffers();
-    if (channel < 0)
+    // A WAV file holds at most 65535 channels: a larger index is refused before any record is sized.
+    if (channel < 0 || channel > 0xFFFE)
         return false;
     record.channelIndex = channel;
 
@@ -370,7 +360,7 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
 
     CChannelInfo read = records[static_cast<size_t>(channel)];
     read.channelIndex = channel;
-    read.sequenceOrder = truncToInt(std::floor(std::log2(static_cast<double>(frames) + 1.0)));
+    read.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(frames) + 1.0)));
     read.inputBits = format.bitsPerSample;
     read.outputBits = format.bitsPerSample;
     read.samplingFrequency = static_cast<float>(format.samplesPerSec);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "core/CProgramContext.h"
+#include "core/SaturatingInt.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
@@ -34,18 +35,6 @@ GUID randomGuid()
     for (auto& b : g.Data4)
         b = static_cast<uint8_t>(u(gen) * 255.0);
     return g;
-}
-
-int roundToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    const double r = std::round(v);
-    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
 }
 
 CString withoutTrailingSeparator(CString folder)
@@ -255,7 +244,7 @@ void CMeasurement::SetSystemCorrectionPaths(const CString& name)
     const CString folder = CString(StoredPath::SetupsRoot()) + "Measurement System Correction/";
     for (int c = 0; c < kMaxChannels; ++c) {
         CString file;
-        file.Format("%s_ch%d_Fs%d.tvx", name.c_str(), c + 1, roundToInt(GetChannelInfo(c).samplingFrequency));
+        file.Format("%s_ch%d_Fs%d.tvx", name.c_str(), c + 1, RoundToInt(GetChannelInfo(c).samplingFrequency));
         files_[c].SetPath(folder + file);
     }
 }
@@ -308,6 +297,11 @@ bool CMeasurement::AveragePeriods(int period, int periods)
 {
     if (period < 1 || periods < 1)
         return false;
+    // A channel that cannot hold one period fails the whole call before any channel is changed,
+    // so a failure never leaves the measurement half averaged.
+    for (int c = 0; c < channelCount_; ++c)
+        if (data_[c].numel() < period)
+            return false;
     bool answer = true;
     for (int c = 0; c < channelCount_; ++c) {
         const long long len = data_[c].numel();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <charconv>
 #include <chrono>
@@ -22,22 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string resolve(const CString& path) { return StoredPath::Resolve(path.str()); }
-
-bool readAll(const std::string& nativePath, std::string& bytes)
-{
-    std::error_code ec;
-    if (fs::is_directory(nativePath, ec))
-        return false;
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = whole.str();
-    return true;
-}
 
 std::string crlfToLf(const std::string& s)
 {
@@ -189,7 +174,7 @@ bool ReadTextFile(const CString& path, CString& text)
 {
     text.Empty();
     std::string bytes;
-    if (!readAll(resolve(path), bytes))
+    if (!ReadFileBytes(resolve(path), bytes))
         return false;
     text = CString(crlfToLf(bytes));
     return true;
@@ -201,7 +186,7 @@ bool ReadTextFileLines(const CString& path, std::vector<std::string>& lines)
 {
     lines.clear();
     std::string bytes;
-    if (!readAll(resolve(path), bytes))
+    if (!ReadFileBytes(resolve(path), bytes))
         return false;
     std::istringstream in(bytes);
     std::string line;
@@ -231,7 +216,7 @@ bool ReadTextFileWords(const CString& path, std::vector<double>& words)
 {
     words.clear();
     std::string bytes;
-    if (!readAll(resolve(path), bytes))
+    if (!ReadFileBytes(resolve(path), bytes))
         return false;
     const char* p = bytes.data();
     const char* end = p + bytes.size();
@@ -341,6 +326,29 @@ std::vector<char> StringToGlobalMem(const CString& text)
 }
 
 CString GetLastErrorText() { return CString(std::error_code(errno, std::generic_category()).message()); }
+
+bool ReadFileBytes(const std::string& nativePath, std::string& bytes)
+{
+    std::error_code ec;
+    if (fs::is_directory(nativePath, ec))
+        return false;
+    // fread and ferror: a stream copy (<< rdbuf()) swallows a read error and would pass a cut
+    // file off as whole.
+    std::FILE* f = std::fopen(nativePath.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string whole;
+    char block[65536];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        whole.append(block, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return false;
+    bytes = std::move(whole);
+    return true;
+}
 
 bool WriteFileReplacing(const std::string& nativePath, std::string_view bytes)
 {

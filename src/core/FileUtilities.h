@@ -53,6 +53,8 @@ std::vector<char> StringToGlobalMem(const CString& text);
 // The system's message for the calling thread's last error (errno).
 CString GetLastErrorText();
 
+// The whole file at a native path, as it is; false for a folder or a file that cannot be read.
+bool ReadFileBytes(const std::string& nativePath, std::string& bytes);
 // Writes bytes to a native path through a temporary file in the same folder that replaces the
 // target only when everything was written; false (target untouched) otherwise.
 bool WriteFileReplacing(const std::string& nativePath, std::string_view bytes);

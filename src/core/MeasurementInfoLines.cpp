@@ -4,24 +4,13 @@
 #include <limits>
 
 #include "core/CMeasurement.h"
+#include "core/SaturatingInt.h"
 
 namespace {
 
 const char* yesNo(bool v)
 {
     return v ? "yes" : "no";
-}
-
-// C's conversion of a double to int, kept defined for values that do not fit.
-int toInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -89,7 +78,7 @@ void BuildMeasurementInfoLines(const CChannelRef& reference, std::vector<CString
 
     // A sequence value below 22 is an MLS order, anything else a length in samples.
     const double cycle = r.sequenceOrder < 22 ? std::pow(2.0, r.sequenceOrder) : r.sequenceOrder;
-    add("Cycle duration [seconds]:                  %3.2f,    [samples]: %i", cycle / fs, toInt(cycle));
+    add("Cycle duration [seconds]:                  %3.2f,    [samples]: %i", cycle / fs, TruncToInt(cycle));
     add("No. of meas. cycles (averages):        %i", r.averages);
     add("No. of pre-sends cycles:                    %i", r.preSends);
 
@@ -97,7 +86,7 @@ void BuildMeasurementInfoLines(const CChannelRef& reference, std::vector<CString
     if (mode.Find("MLS") >= 0) {
         add("Type of MLS:                                    %s", CChannelInfo::GetText(r.mlsType).c_str());
     } else if (mode.Find("Sweep") >= 0) {
-        add("Sweep duration [seconds]:                %3.5f,    [samples]: %i", r.sweepDuration, toInt(r.sweepDuration * fs));
+        add("Sweep duration [seconds]:                %3.5f,    [samples]: %i", r.sweepDuration, TruncToInt(r.sweepDuration * fs));
         add("Sweep start frequency [Hz]:             %3.2f", r.sweepStart);
         add("Sweep end frequency [Hz]:               %3.2f", r.sweepEnd);
         add("HighPass filtering to remove noise:               %s", yesNo(r.highPassNoiseFilter));

@@ -147,6 +147,8 @@ int readText(std::FILE* f, mlib::M<double>& format, CString& comment, double& fs
     double x = 0.0;
     while (in.getNumber(x))
         samples.push_back(x);
+    if (std::ferror(f))
+        return kOlderFileOtherError;   // a read error is no end of the data
 
     format = mlib::M<double>::fromRow({v[2], v[1], v[7], v[6], v[4], v[5]});
     comment = CString(text);

@@ -6,9 +6,8 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
-#include "platform/AtomicFile.h"
+#include "core/FileUtilities.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
@@ -234,14 +233,22 @@ void SkipSetupKey(std::istream& is)
     CheckSetupStream(is);
 }
 
-int ReadNextSetupInt(std::istream& is)
+namespace {
+
+// The value of the next key line as a number; the stream must hold both.
+template <typename T>
+T readNextNumber(std::istream& is)
 {
     SkipSetupKey(is);
-    int v = 0;
+    T v{};
     readNumber(is, v);
     CheckSetupStream(is);
     return v;
 }
+
+}  // namespace
+
+int ReadNextSetupInt(std::istream& is) { return readNextNumber<int>(is); }
 
 bool ReadNextSetupBool(std::istream& is)
 {
@@ -251,23 +258,9 @@ bool ReadNextSetupBool(std::istream& is)
     return v;
 }
 
-float ReadNextSetupFloat(std::istream& is)
-{
-    SkipSetupKey(is);
-    float v = 0;
-    readNumber(is, v);
-    CheckSetupStream(is);
-    return v;
-}
+float ReadNextSetupFloat(std::istream& is) { return readNextNumber<float>(is); }
 
-double ReadNextSetupDouble(std::istream& is)
-{
-    SkipSetupKey(is);
-    double v = 0;
-    readNumber(is, v);
-    CheckSetupStream(is);
-    return v;
-}
+double ReadNextSetupDouble(std::istream& is) { return readNextNumber<double>(is); }
 
 CString ReadNextSetupString(std::istream& is)
 {
@@ -355,14 +348,9 @@ bool ReplaceSetupLineValue(std::vector<std::string>& lines, const CString& keyPr
 bool SetSetupFileValue(const CString& path, const CString& keyPrefix, const CString& value)
 {
     const std::string native = StoredPath::Resolve(path.str());
-    std::ifstream in(native, std::ios::binary);
-    if (!in.is_open())
+    std::string bytes;
+    if (!ReadFileBytes(native, bytes))
         return false;
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    if (in.bad())
-        return false;
-    const std::string bytes = whole.str();
 
     // Lines and their own line ends are kept apart, so that every byte outside the replaced
     // line is written back as it was, whatever line ends the file uses.
@@ -390,9 +378,5 @@ bool SetSetupFileValue(const CString& path, const CString& keyPrefix, const CStr
     out.reserve(bytes.size() + static_cast<size_t>(value.GetLength()) + 2);
     for (size_t k = 0; k < lines.size(); ++k)
         out += lines[k] + ends[k];
-    AtomicFile file(native);
-    if (!file.ok())
-        return false;
-    file.stream().write(out.data(), static_cast<std::streamsize>(out.size()));
-    return file.Commit();
+    return WriteFileReplacing(native, out);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/CLocaleNumber.h"
+
 CAdvancedOptions& CAdvancedOptions::Instance()
 {
     static CAdvancedOptions options;
@@ -20,10 +22,11 @@ float CAdvancedOptions::ClampPercentage(double percent)
 
 float CAdvancedOptions::ParsePercentage(const CString& text)
 {
-    float v = 0.0f;
-    if (std::sscanf(text.c_str(), "%f", &v) != 1)
-        return ClampPercentage(std::nan(""));
-    return ClampPercentage(v);
+    // As scanf's "%f" reads it, but with the decimal point whatever the process locale.
+    const char* s = text.c_str();
+    char* end = nullptr;
+    const double v = StrtodC(s, &end);
+    return end == s ? ClampPercentage(std::nan("")) : ClampPercentage(v);
 }
 
 unsigned CAdvancedOptions::ParseLength(const CString& text)

@@ -15,6 +15,7 @@
 #include "mlib/Filter.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Numerics.h"
+#include "platform/CLocaleNumber.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -39,12 +40,13 @@ double amplitudeOf(int bits, double levelDb)
     return CMeasurementEngine::FullScale(bits) * std::pow(10.0, levelDb / 20.0);
 }
 
-// A frequency text read as a number; not a number when it holds none.
+// A frequency text read as a number (written in the C locale, so read in it too); not a
+// number when it holds none.
 double parseFrequency(const CString& text)
 {
     const char* s = text.c_str();
     char* end = nullptr;
-    const double v = std::strtod(s, &end);
+    const double v = StrtodC(s, &end);
     return end == s ? std::nan("") : v;
 }
 

@@ -2,28 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/LittleEndian.h"
+#include "core/SaturatingInt.h"
 #include "platform/AtomicFile.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
 namespace {
-
-// C's truncation of a float to int, kept defined for values that do not fit.
-int truncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 void writeSamplesAsText(std::ostream& out, const float* samples, int n)
 {
@@ -75,8 +63,8 @@ void WriteTextHeader(std::ostream& out, const CChannelInfo& info)
              "#Comments (one line)\n[%s]\n"
              "#End of header#\n",
              static_cast<int>(info.version), info.averages, info.sequenceOrder,
-             truncToInt(info.samplingFrequency), info.inputBits, info.outputBits,
-             truncToInt(info.maxRecordingLevel), info.channelIndex, comment.c_str());
+             TruncToInt(info.samplingFrequency), info.inputBits, info.outputBits,
+             TruncToInt(info.maxRecordingLevel), info.channelIndex, comment.c_str());
     out.write(h.c_str(), h.GetLength());
 }
 

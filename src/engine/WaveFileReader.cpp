@@ -1,7 +1,9 @@
 #include "engine/WaveFileReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
@@ -127,11 +129,9 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
     if (fmt.channels == 0)
         return fail("Bad Wave Format!");
 
-    // Factors of a file without its own "TAVC" chunk are 1, never those of the previous file.
-    ChannelScaleTable::Reset();
-
-    std::vector<CChannelInfo> scratch;
-    std::vector<CChannelInfo>& recs = records ? *records : scratch;
+    // Records and factors are gathered apart and handed over only when the whole header has
+    // been read, so a damaged file leaves the caller's records and the factor table as they were.
+    std::vector<CChannelInfo> recs = records ? *records : std::vector<CChannelInfo>();
     size_t searchFrom = static_cast<size_t>(fmtAt) + 1;
     for (int ch = 0; ch < fmt.channels; ++ch) {
         if (recs.size() < static_cast<size_t>(ch) + 1)
@@ -145,15 +145,16 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
         const Chunk& c = chunks[static_cast<size_t>(at)];
         uint8_t rec[CChannelInfo::kRecordBytes];
         if (c.size < CChannelInfo::kRecordBytes || c.available < CChannelInfo::kRecordBytes ||
-            !readAt(f, c.dataAt, rec, sizeof rec)) {
-            recs[static_cast<size_t>(ch)].sourceKind = 2;
+            !readAt(f, c.dataAt, rec, sizeof rec))
             return fail("Bad Riff Format - Could not read Tavelo Format Chunk!");
-        }
         recs[static_cast<size_t>(ch)].FromBytes(rec);
         recs[static_cast<size_t>(ch)].sourceKind = 0;
         searchFrom = static_cast<size_t>(at) + 1;
     }
 
+    // Factors of a file without its own "TAVC" chunk are 1, never those of the previous file.
+    double factors[ChannelScaleTable::kSize];
+    std::fill(std::begin(factors), std::end(factors), 1.0);
     const int convAt = findChunk(chunks, searchFrom, "TAVC");
     if (convAt >= 0) {
         const Chunk& c = chunks[static_cast<size_t>(convAt)];
@@ -161,7 +162,7 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
         if (c.size < sizeof conv || c.available < sizeof conv || !readAt(f, c.dataAt, conv, sizeof conv))
             return fail("Cannot read file(TAVC chunk corrupt)");
         for (int i = 0; i < ChannelScaleTable::kSize; ++i)
-            ChannelScaleTable::Set(i, le::GetF64(conv + 8 * i));
+            factors[i] = le::GetF64(conv + 8 * i);
     }
 
     const int dataAt = findChunk(chunks, 0, "data");
@@ -175,6 +176,10 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
     reader().bytesLeft = dc.available;
     if (format)
         *format = fmt;
+    if (records)
+        *records = std::move(recs);
+    for (int i = 0; i < ChannelScaleTable::kSize; ++i)
+        ChannelScaleTable::Set(i, factors[i]);
     return 0;
 }
 

@@ -13,7 +13,8 @@
 
 // Mode 2 opens path and fills format and the records (the list grows to hold the channels
 // read; a channel without its chunk gets source field 2); 0 on success, 1 on failure (file
-// closed). Mode 4 closes. Mode 6 gives the number of data bytes not yet read. Other modes 0.
+// closed; the records and the factor table are
+// then left as they were). Mode 4 closes. Mode 6 gives the number of data bytes not yet read. Other modes 0.
 long long ReadWaveFile(int mode, const CString& path, PcmWaveFormat* format, std::vector<CChannelInfo>* records);
 
 // Reads up to bytes of sample data from the open file; the number of bytes read.

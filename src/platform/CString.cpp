@@ -4,8 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
 #include <vector>
+
+#include "platform/CLocaleNumber.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ int clampCount(int n, int len) { return n < 0 ? 0 : (n > len ? len : n); }
 // vsnprintf under the C locale, whatever the process locale is.
 std::string formatC(const char* fmt, va_list args)
 {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    locale_t old = uselocale(cLocale);
+    locale_t old = uselocale(CNumericLocale());
     va_list copy;
     va_copy(copy, args);
     char small[256];

@@ -307,6 +307,15 @@ TEST(Measurement, AveragePeriods)
         EXPECT_EQ(m.AveragePeriods(c.period, c.periods), c.answer);
         EXPECT_EQ(column(m, 0), c.after);
     }
+
+    // A later channel too short for one period: no channel is averaged.
+    Channels ch;
+    ch.add({1, 2, 3, 4});
+    ch.add({5});
+    CMeasurement m(fakeDocument());
+    ASSERT_TRUE(ch.fill(m));
+    EXPECT_FALSE(m.AveragePeriods(2, 2));
+    EXPECT_EQ(column(m, 0), (std::vector<double>{1, 2, 3, 4}));
 }
 
 TEST(Measurement, SetLengthPadsOrCutsAndScaleFollowsMultipleSweeps)

@@ -172,6 +172,10 @@ TEST(FileUtilities, TextFilesAndLines)
     lines = {"stale"};
     EXPECT_FALSE(ReadTextFileLines(c(dir / "none.txt"), lines));
     EXPECT_TRUE(lines.empty());
+    // A file that opens but cannot be read (here: an I/O error at its first byte) is a failure,
+    // never an empty text.
+    EXPECT_FALSE(ReadTextFile("/proc/self/mem", text));
+    EXPECT_FALSE(ReadTextFileLines("/proc/self/mem", lines));
 
     ASSERT_TRUE(WriteTextFileLines(c(dir / "out.txt"), {"a", "", "b"}));
     EXPECT_EQ(readBytes(dir / "out.txt"), "a\n\nb\n");

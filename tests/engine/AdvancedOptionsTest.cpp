@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/CAdvancedOptions.h"
+#include "GermanNumericLocale.h"
 
 TEST(AdvancedOptions, Defaults)
 {
@@ -39,6 +40,15 @@ TEST(AdvancedOptions, PercentagesAsTheDialogReadsThem)
     EXPECT_FLOAT_EQ(o.GetMlsAmplitude(), 21.0f);
     EXPECT_EQ(CAdvancedOptions::ParseLength("12345"), 12345u);
     EXPECT_EQ(CAdvancedOptions::ParseLength("x"), 0u);
+}
+
+TEST(AdvancedOptions, PercentagesKeepTheirDecimalsUnderADecimalCommaLocale)
+{
+    const GermanNumericLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no de_DE locale on this machine";
+    EXPECT_FLOAT_EQ(CAdvancedOptions::ParsePercentage("42.25"), 42.25f);
+    EXPECT_EQ(CAdvancedOptions::FormatPercentage(7.5), "7.5");
 }
 
 TEST(AdvancedOptions, CancelRestoresEverything)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "GermanNumericLocale.h"
 #include "core/CChannelInfo.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/MLSSequence.h"
@@ -112,6 +113,20 @@ TEST_F(GenerateExcitationTest, SinusoidFrequencyCorrections)
         const bool silent = std::all_of(out().begin(), out().end(), [](int v) { return v == 0; });
         EXPECT_EQ(silent, c.silent);
     }
+}
+
+// The frequency text is written with a decimal point and must read back with it whatever the
+// process locale: "1.5" read as 1 would fall below fs / (2 n) and give a silent period.
+TEST_F(GenerateExcitationTest, SinusoidFrequencyTextIsReadWithADecimalPoint)
+{
+    const GermanNumericLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no de_DE locale on this machine";
+    prepare(16384);
+    settings().sineFrequencyText = "1.5";
+    ASSERT_EQ(GenerateExcitation(nullptr), 0);
+    EXPECT_EQ(settings().sineFrequencyText, "2.93");
+    EXPECT_FALSE(std::all_of(out().begin(), out().end(), [](int v) { return v == 0; }));
 }
 
 TEST_F(GenerateExcitationTest, SinusoidLevelAndTextByRunMode)

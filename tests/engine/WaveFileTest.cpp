@@ -305,6 +305,36 @@ TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)
     EXPECT_EQ(EngineErrorSink::Last(), CString("Can't read file '" + dir + "/missing.wav'"));
 }
 
+// A header that breaks part-way must leave nothing half-read: the caller's records and the
+// factors of the file read before stay as they were.
+TEST(WaveFile, DamagedHeaderLeavesRecordsAndFactorsAlone)
+{
+    const std::string dir = meastest::Folder("damaged");
+    ChannelScaleTable::Reset();
+    ChannelScaleTable::Set(0, 0.5);
+    CChannelInfo named = wavRecord("kept", 2);
+    const std::string fmt = Chunk("fmt ", FmtBody(1, 8000, 16));
+    const std::string data4 = Chunk("data", U16(1) + U16(2));
+    const std::string cases[] = {
+        Riff(fmt + Chunk("TAVL", recordBytes(wavRecord("new", 2))) + Chunk("TAVC", std::string(400, 'c')) + data4),
+        Riff(fmt + Chunk("TAVL", std::string(500, 'r')) + data4),
+        Riff(fmt + Chunk("TAVL", recordBytes(wavRecord("new", 2))) + Chunk("TAVC", std::string(800, '\0'))),
+    };
+    int k = 0;
+    for (const std::string& bytes : cases) {
+        const std::string path = dir + "/d" + std::to_string(k++) + ".wav";
+        WriteBytes(path, bytes);
+        std::vector<CChannelInfo> records{named};
+        EXPECT_EQ(ReadWaveFile(2, path.c_str(), nullptr, &records), 1) << k;
+        ReadWaveFile(4, "", nullptr, nullptr);
+        ASSERT_EQ(records.size(), 1u) << k;
+        EXPECT_EQ(records[0].GetName(), "kept") << k;
+        EXPECT_EQ(ChannelScaleTable::Get(0), 0.5) << k;
+        EXPECT_EQ(ChannelScaleTable::Get(1), 1.0) << k;
+    }
+    ChannelScaleTable::Reset();
+}
+
 TEST(WaveFile, WriterWithoutRecordsAppendsBlocksAndPadsOddData)
 {
     const std::string dir = meastest::Folder("writer");
