@@ -73,6 +73,10 @@ void BM_DirectForward(benchmark::State& state)
 {
     const int n = 1 << state.range(0);
     Arrays& a = arrays(n);
+    if (!a.direct) {
+        state.SkipWithError("FFTW could not plan the transform");
+        return;
+    }
     for (auto _ : state) {
         fftw_execute_r2r(a.direct, a.in, a.out);
         benchmark::DoNotOptimize(a.out[1]);

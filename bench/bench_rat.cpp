@@ -79,28 +79,18 @@ void BM_FilterOneBand10s(benchmark::State& state)
 }
 BENCHMARK(BM_FilterOneBand10s)->Unit(benchmark::kMillisecond);
 
+// decopt 0 searches for the noise and adds the estimated tail; 2 integrates the whole signal.
 void BM_DecayOneBand10s(benchmark::State& state)
 {
+    const double decopt = static_cast<double>(state.range(0));
     M<double> a, FC;
     const M<double> b = ComputeFilt(kFs, 0, a, FC);
     const M<double> r = squared(filter(b(5, c_p), a(5, c_p), response()));
     for (auto _ : state) {
         M<double> limit, rest, restt, etot;
-        benchmark::DoNotOptimize(decay(r, kFs, 0, 1, 0, 0, limit, rest, restt, etot).re());
+        benchmark::DoNotOptimize(decay(r, kFs, decopt, 1, 0, 0, limit, rest, restt, etot).re());
     }
 }
-BENCHMARK(BM_DecayOneBand10s)->Unit(benchmark::kMillisecond);
-
-void BM_DecayOneBandNoTruncation10s(benchmark::State& state)
-{
-    M<double> a, FC;
-    const M<double> b = ComputeFilt(kFs, 0, a, FC);
-    const M<double> r = squared(filter(b(5, c_p), a(5, c_p), response()));
-    for (auto _ : state) {
-        M<double> limit, rest, restt, etot;
-        benchmark::DoNotOptimize(decay(r, kFs, 2, 1, 0, 0, limit, rest, restt, etot).re());
-    }
-}
-BENCHMARK(BM_DecayOneBandNoTruncation10s)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecayOneBand10s)->ArgName("decopt")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,20 +42,6 @@ M<M<double>> optionList(std::initializer_list<const char*> words)
     return list;
 }
 
-// Stable when every root of the denominator lies inside the unit circle; a denominator that is
-// not finite counts as unstable.
-bool stable(const M<double>& den)
-{
-    for (int k = 1; k <= den.numel(); ++k)
-        if (!std::isfinite(den(k)))
-            return false;
-    const M<double> r = roots(den);
-    for (int k = 1; k <= r.numel(); ++k)
-        if (std::abs(r.c(k)) >= 1.0)
-            return false;
-    return true;
-}
-
 // ---- direct form II transposed -----------------------------------------------------------------
 // The same recursion as the runtime's filter (coefficients normalised by a(1), zero initial
 // state, the same operations in the same order, so the same results), in forms that suit the
@@ -397,7 +383,7 @@ M<double> FilterBSLPHP(const M<double>& h, const M<double>& Fs, const M<double>&
                 b = butter(n, normFreq, optionList({}), a);
             else
                 b = butter(n, normFreq, optionList({"high"}), a);
-            usable = stable(a);
+            usable = isStableDenominator(a);
         } catch (const MatrixError&) {
             usable = false;   // edges at 0 or at half the sampling rate leave no usable design
         }

@@ -467,11 +467,13 @@ int CFFTEngine::Deconvolve(const double* x, double* y, double* h, int n)
         AfxMessageBox("Could not allocate memory for data in performing deconvolutons");
         return 0;
     }
-    // x goes straight into h: the out-of-place forward transform keeps its input.
-    RealFFTForward(x, n, h);        // X
-    RealFFTForward(y, n, Y);        // Y
-    HalfComplexDivide(Y, h, y, n);  // Y / X
-    RealFFTInverse(h, n, y);
+    // x goes straight into h: the out-of-place forward transform keeps its input. Y is made
+    // first, so a transform that cannot be planned leaves y alone.
+    const bool done = RealFFTForward(y, n, Y) && RealFFTForward(x, n, h);
+    if (done) {
+        HalfComplexDivide(Y, h, y, n);  // Y / X
+        RealFFTInverse(h, n, y);
+    }
     fftw_free(Y);
-    return 1;
+    return done ? 1 : 0;
 }

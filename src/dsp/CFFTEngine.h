@@ -80,7 +80,8 @@ public:
     static void HalfComplexMultiply(const double* a, const double* b, double* out, int n);
     static void HalfComplexDivide(const double* numerator, const double* denominator, double* out, int n);
     // h = IFFT(FFT(y) / FFT(x)) / n over n doubles; x is unchanged, y then holds the quotient
-    // spectrum. Returns 1, or 0 (after a message, nothing changed) when memory runs out.
+    // spectrum. Returns 1, or 0 (after a message, nothing changed) when memory runs out, or 0
+    // (y unchanged) when a transform cannot be planned.
     int Deconvolve(const double* x, double* y, double* h, int n);
 
     // Shows the wait cursor while tuning starts; the application installs it.

@@ -8,11 +8,9 @@
 
 using namespace mlib;
 
-namespace {
-
-// A denominator whose roots all lie inside the unit circle. Coefficients that are not finite
-// (edges far outside the band the design is made for) count as unstable too.
-bool stable(const M<double>& den)
+// Coefficients that are not finite (edges far outside the band the design is made for) count as
+// unstable too.
+bool isStableDenominator(const M<double>& den)
 {
     for (int k = 1; k <= den.numel(); ++k)
         if (!std::isfinite(den(k)))
@@ -23,8 +21,6 @@ bool stable(const M<double>& den)
             return false;
     return true;
 }
-
-}  // namespace
 
 M<double> desoctfb(const M<double>& fs, const M<double>& fc, const M<double>& frac, const M<double>& fb_order,
                    M<double>& a)
@@ -46,7 +42,7 @@ M<double> desoctfb(const M<double>& fs, const M<double>& fc, const M<double>& fr
             const double wh = 2.0 * fc(i) * step / rate;
             M<double> den;
             const M<double> num = bpbutter(M<double>(order / 2.0), M<double>::fromRow({wl, wh}), den);
-            const bool ok = stable(den);
+            const bool ok = isStableDenominator(den);
             for (int k = 1; k <= cols; ++k) {
                 b(i, k) = ok ? num(k) : NaN;
                 a(i, k) = ok ? den(k) : NaN;

@@ -3,6 +3,10 @@
 // octaves has the edges fc / 2^(frac/2) and fc * 2^(frac/2); fc is its geometric centre.
 #include "mlib/M.h"
 
+// Whether every root of the denominator den lies inside the unit circle (a filter with it is
+// stable); a denominator with a coefficient that is not finite is unstable.
+bool isStableDenominator(const mlib::M<double>& den);
+
 // [b, a] = desoctfb(fs, fc, frac, fb_order): one band-pass filter of order fb_order (an odd
 // order is raised to the next even one) per centre frequency of fc (Hz), as rows of b and a
 // with fb_order + 1 coefficients. A band whose design has a pole on or outside the unit circle

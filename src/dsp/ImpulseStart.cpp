@@ -21,21 +21,23 @@ M<double> findstart(const M<double>& rIn, double ThresholdDB, bool bManualThresh
     const long long N = rIn.numel();
     if (N == 0)
         return M<double>(NaN);
-    std::vector<double> r(static_cast<size_t>(N));
-    for (long long k = 0; k < N; ++k) {
-        const double re = rIn.re()[k];
-        const double im = rIn.im() ? rIn.im()[k] : 0.0;
+    // Energies are formed on the fly: a response may be a whole channel, not worth a copy.
+    const double* xr = rIn.re();
+    const double* xi = rIn.im();
+    auto energy = [xr, xi](long long k) {
         // The energy of a complex sample is taken as the real part of its square, as r.^2 has it.
-        r[k] = re * re - im * im;
-    }
+        return xi ? xr[k] * xr[k] - xi[k] * xi[k] : xr[k] * xr[k];
+    };
 
     // The noise window is the last third of the response, but never empty nor longer than it.
     const long long window = std::clamp(static_cast<long long>(std::llround(N * NWIN)), 1LL, N);
     auto maxOf = [&](long long from) {
         double m = NaN;
-        for (long long k = from; k < N; ++k)
-            if (!std::isnan(r[k]) && (std::isnan(m) || r[k] > m))
-                m = r[k];
+        for (long long k = from; k < N; ++k) {
+            const double e = energy(k);
+            if (!std::isnan(e) && (std::isnan(m) || e > m))
+                m = e;
+        }
         return m;
     };
     double noisepeak = maxOf(N - window);
@@ -52,7 +54,7 @@ M<double> findstart(const M<double>& rIn, double ThresholdDB, bool bManualThresh
     }
 
     for (long long k = 0; k < N; ++k)
-        if (r[k] >= threshold)
+        if (energy(k) >= threshold)
             return M<double>(static_cast<double>(k + 1));
     return M<double>(NaN);
 }

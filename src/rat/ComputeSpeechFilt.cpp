@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dsp/FilterBank.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Poly.h"
 
@@ -73,12 +74,7 @@ M<double> ComputeSpeechFilt(const M<double>& fs, const M<double>& type_, M<doubl
     M<double> b = M<double>::fromRow(num);
     a = M<double>::fromRow(den);
 
-    // Stable only with every pole strictly inside the unit circle.
-    const M<double> poles = mlib::roots(a);
-    bool stable = true;
-    for (int k = 1; k <= poles.numel(); ++k)
-        stable = stable && std::abs(poles.c(k)) < 1;
-    if (!stable) {
+    if (!isStableDenominator(a)) {
         b = M<double>(1, b.cols(), mlib::NaN);
         a = M<double>(1, a.cols(), mlib::NaN);
     }

@@ -8,6 +8,7 @@
 // reads the stretch where it lies, subtracts the response's DC offset on the way in and hands
 // each output sample to the caller. The arithmetic is the runtime's filter (direct form II
 // transposed, coefficients normalised by a(1)), so results equal filter(b, a, [x - dc; zeros]).
+#include <type_traits>
 #include <vector>
 
 #include "mlib/M.h"
@@ -33,6 +34,11 @@ public:
     int order() const { return order_; }
 
 private:
+    // The recursion over n samples minus dc, then npad zeros, from the delays z. With the order
+    // a compile-time constant the delays stay in registers.
+    template <class Order, class Sink>
+    static void runDirect(Order order, const double* b, const double* a, double* z, const double* x, long n,
+                          long stride, double dc, long npad, Sink& sink);
     template <int N, class Sink>
     void runFixed(const double* x, long n, long stride, double dc, long npad, Sink& sink) const;
     template <class Sink>
@@ -43,18 +49,14 @@ private:
     std::vector<double> a_;
 };
 
-template <int N, class Sink>
-void ResponseBandFilter::runFixed(const double* x, long n, long stride, double dc, long npad, Sink& sink) const
+template <class Order, class Sink>
+[[gnu::always_inline]] inline void ResponseBandFilter::runDirect(Order order, const double* b, const double* a, double* z,
+                                                                 const double* x, long n, long stride, double dc,
+                                                                 long npad, Sink& sink)
 {
-    double b[N + 1], a[N + 1];
-    for (int j = 0; j <= N; ++j) {
-        b[j] = b_[j];
-        a[j] = a_[j];
-    }
-    double z[N + 1] = {};
     auto step = [&](double xk) {
         const double yk = b[0] * xk + z[0];
-        for (int j = 0; j < N; ++j)
+        for (int j = 0; j < order; ++j)
             z[j] = b[j + 1] * xk + z[j + 1] - a[j + 1] * yk;
         return yk;
     };
@@ -64,20 +66,23 @@ void ResponseBandFilter::runFixed(const double* x, long n, long stride, double d
         sink(step(0.0));
 }
 
+template <int N, class Sink>
+void ResponseBandFilter::runFixed(const double* x, long n, long stride, double dc, long npad, Sink& sink) const
+{
+    double b[N + 1], a[N + 1];
+    for (int j = 0; j <= N; ++j) {
+        b[j] = b_[j];
+        a[j] = a_[j];
+    }
+    double z[N + 1] = {};
+    runDirect(std::integral_constant<int, N>(), b, a, z, x, n, stride, dc, npad, sink);
+}
+
 template <class Sink>
 void ResponseBandFilter::runAny(const double* x, long n, long stride, double dc, long npad, Sink& sink) const
 {
     std::vector<double> z(static_cast<size_t>(order_) + 1, 0.0);
-    auto step = [&](double xk) {
-        const double yk = b_[0] * xk + z[0];
-        for (int j = 0; j < order_; ++j)
-            z[j] = b_[j + 1] * xk + z[j + 1] - a_[j + 1] * yk;
-        return yk;
-    };
-    for (long k = 0; k < n; ++k, x += stride)
-        sink(step(*x - dc));
-    for (long k = 0; k < npad; ++k)
-        sink(step(0.0));
+    runDirect(order_, b_.data(), a_.data(), z.data(), x, n, stride, dc, npad, sink);
 }
 
 template <class Sink>

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mlib/MatrixError.h"
+#include "rat/LevelBisection.h"
 
 using mlib::M;
 
@@ -22,18 +23,7 @@ M<double> fallfind(const M<double>& x, const M<double>& c)
             cindex(k) = len;
         if (!std::isnan(cindex(k)))
             continue;
-        // The samples base .. base + m - 1 still hold the crossing.
-        int base = 1, m = len;
-        while (m > 1) {
-            const int half = m / 2;
-            if (level <= xp[base + half - 1]) {
-                base += half;
-                m -= half;
-            } else {
-                m = half;
-            }
-        }
-        cindex(k) = base;
+        cindex(k) = static_cast<double>(lastReached(xp, len, [level](double v) { return level <= v; }));
     }
     return cindex;
 }

@@ -1,6 +1,7 @@
 #include "rat/risefind.h"
 
 #include "mlib/MatrixError.h"
+#include "rat/LevelBisection.h"
 
 using mlib::M;
 
@@ -12,17 +13,7 @@ M<double> risefind(const M<double>& x, const M<double>& c)
     M<double> cindex(c.rows(), c.cols(), mlib::NaN);
     for (int k = 1; k <= c.numel(); ++k) {
         const double level = c(k);
-        int base = 1, m = len;
-        while (m > 1) {
-            const int half = m / 2;
-            if (level >= xp[base + half - 1]) {
-                base += half;
-                m -= half;
-            } else {
-                m = half;
-            }
-        }
-        cindex(k) = base;
+        cindex(k) = static_cast<double>(lastReached(xp, len, [level](double v) { return level >= v; }));
     }
     return cindex;
 }

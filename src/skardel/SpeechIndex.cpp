@@ -7,6 +7,7 @@
 #include "mlib/Fourier.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Shape.h"
+#include "skardel/LevelBisection.h"
 
 namespace skardel {
 
@@ -20,19 +21,9 @@ constexpr double FCSTI_LOW = 125.0, FCSTI_HIGH = 8000.0;
 constexpr double WSTI[7] = {0.13, 0.14, 0.11, 0.12, 0.19, 0.17, 0.14};
 constexpr double SNR_LIMIT = 15.0;
 
-long riseIndex(const double* dec, long len, double c)
+long riseIndex(const double* x, long len, double c)
 {
-    long base = 1, m = len;
-    while (m > 1) {
-        const long half = m / 2;
-        if (c >= dec[base + half - 1]) {
-            base += half;
-            m -= half;
-        } else {
-            m = half;
-        }
-    }
-    return base;
+    return lastReached(x, len, [c](double v) { return c >= v; });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mlib/MatrixError.h"
+#include "skardel/LevelBisection.h"
 
 namespace skardel {
 
@@ -15,17 +16,7 @@ constexpr double kDefaultEndLevel = -35.0;   // where a fit "to the end" stops o
 
 long fallIndex(const double* dec, long len, double c)
 {
-    long base = 1, m = len;
-    while (m > 1) {
-        const long half = m / 2;
-        if (c <= dec[base + half - 1]) {
-            base += half;
-            m -= half;
-        } else {
-            m = half;
-        }
-    }
-    return base;
+    return lastReached(dec, len, [c](double v) { return c <= v; });
 }
 
 }  // namespace
