@@ -423,11 +423,15 @@ int InitMeasurement(CWnd* /*owner*/, CMeasurementEngine& engine)
         return failWith("Could not allocate memory for output signal", kErrorCaption);
     if (!allocate(engine.syncBuffer, engine.syncLength))
         return failWith("Could not allocate memory for SYNC MLS-sequence", kErrorCaption);
-    engine.prePrePulseLength = static_cast<int>(options.GetSyncLength(CAdvancedOptions::kPrePrePulse));
-    engine.prePulseLength = static_cast<int>(options.GetSyncLength(CAdvancedOptions::kPrePulse));
-    engine.postPulseLength = static_cast<int>(options.GetSyncLength(CAdvancedOptions::kPostPulse));
-    engine.postPostPulseLength = static_cast<int>(options.GetSyncLength(CAdvancedOptions::kPostPostPulse));
-    engine.endSyncLength = static_cast<int>(options.GetSyncLength(CAdvancedOptions::kEndSync));
+    // The lengths are typed in unsigned; beyond the int range they saturate instead of wrapping negative.
+    const auto syncLength = [&](CAdvancedOptions::SyncLength which) {
+        return static_cast<int>(std::min<unsigned>(options.GetSyncLength(which), INT_MAX));
+    };
+    engine.prePrePulseLength = syncLength(CAdvancedOptions::kPrePrePulse);
+    engine.prePulseLength = syncLength(CAdvancedOptions::kPrePulse);
+    engine.postPulseLength = syncLength(CAdvancedOptions::kPostPulse);
+    engine.postPostPulseLength = syncLength(CAdvancedOptions::kPostPostPulse);
+    engine.endSyncLength = syncLength(CAdvancedOptions::kEndSync);
     engine.syncCounters.fill(0);
     const long long pulseSync = static_cast<long long>(engine.prePrePulseLength) + engine.prePulseLength +
                                 engine.postPulseLength + engine.postPostPulseLength;

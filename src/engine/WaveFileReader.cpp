@@ -52,13 +52,17 @@ bool readAt(std::FILE* f, uint64_t at, void* out, size_t n)
     return std::fread(out, 1, n, f) == n;
 }
 
+// A real file holds a few dozen chunks; the cap keeps a crafted file of empty chunks from
+// making the list several times the file's size.
+constexpr size_t kMaxChunks = 131072;
+
 // The chunks of the form, in file order, up to the end of the RIFF chunk or the file,
 // whichever comes first.
 std::vector<Chunk> listChunks(std::FILE* f, uint64_t formEnd)
 {
     std::vector<Chunk> chunks;
     uint64_t pos = 12;
-    while (pos + 8 <= formEnd) {
+    while (pos + 8 <= formEnd && chunks.size() < kMaxChunks) {
         uint8_t h[8];
         if (!readAt(f, pos, h, 8))
             break;
