@@ -170,7 +170,8 @@ M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, d
     for (int c = 0; c < L.count; ++c) {
         const size_t off = static_cast<size_t>(c) * un;
         double* w = alignedAt(im, off);
-        std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
+        if (m > 0)   // an empty input has no data pointer to copy from
+            std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
         std::fill(w + m, w + un, 0.0);
         fftw_execute_dft_r2c(p.get(), w, reinterpret_cast<fftw_complex*>(w));
         double* r = re.data() + off;
