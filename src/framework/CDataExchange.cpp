@@ -197,36 +197,30 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
         c->SetCurSel(index);
 }
 
-void DDX_CBString(CDataExchange* pDX, int id, CString& value)
+namespace {
+// Reading takes the combo's text; writing selects the matching entry (by prefix, or exactly),
+// and an editable combo without one shows the text as it is.
+void exchangeComboText(CDataExchange* pDX, int id, CString& value, bool exact)
 {
     auto* c = static_cast<CComboBox*>(pDX->PrepareCtrl(id));
     if (!c)
         return;
-    auto* box = qobject_cast<QComboBox*>(c->m_hWnd);
     if (pDX->m_bSaveAndValidate) {
         value = c->GetWindowText();
-    } else if (c->SelectString(-1, value) == CB_ERR) {
-        if (box && box->isEditable())
-            c->SetWindowText(value);
+        return;
+    }
+    const int i = exact ? c->FindStringExact(-1, value) : c->FindString(-1, value);
+    if (i != CB_ERR) {
+        c->SetCurSel(i);
+    } else if (auto* box = qobject_cast<QComboBox*>(c->m_hWnd); box && box->isEditable()) {
+        c->SetWindowText(value);
     }
 }
+}  // namespace
 
-void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value)
-{
-    auto* c = static_cast<CComboBox*>(pDX->PrepareCtrl(id));
-    if (!c)
-        return;
-    auto* box = qobject_cast<QComboBox*>(c->m_hWnd);
-    if (pDX->m_bSaveAndValidate) {
-        value = c->GetWindowText();
-    } else {
-        const int i = c->FindStringExact(-1, value);
-        if (i != CB_ERR)
-            c->SetCurSel(i);
-        else if (box && box->isEditable())
-            c->SetWindowText(value);
-    }
-}
+void DDX_CBString(CDataExchange* pDX, int id, CString& value) { exchangeComboText(pDX, id, value, false); }
+
+void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value) { exchangeComboText(pDX, id, value, true); }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index)
 {
