@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "framework/AfxNumbers.h"
+#include "platform/AfxNumbers.h"
 #include "framework/AfxStrings.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"

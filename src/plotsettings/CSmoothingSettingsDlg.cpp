@@ -6,10 +6,10 @@
 #include "core/InvalidConfigFileException.h"
 #include "core/SetupLines.h"
 #include "core/ui/ShowHelpTopic.h"
-#include "framework/AfxNumbers.h"
+#include "platform/AfxNumbers.h"
 #include "framework/AfxStrings.h"
 #include "framework/CDialogTemplate.h"
-#include "plotsettings/OctaveFraction.h"
+#include "core/OctaveFraction.h"
 #include "setups/ComboEditText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/CDialog.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/QtTestApp.h"
-#include "setups/CMoreLessButton.h"
+#include "framework/CMoreLessButton.h"
 #include "setups/ComboEditText.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <climits>
 
-#include "framework/AfxNumbers.h"
+#include "platform/AfxNumbers.h"
 #include "framework/CButton.h"
 #include "framework/CWnd.h"
 

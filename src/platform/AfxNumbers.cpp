@@ -1,4 +1,4 @@
-#include "framework/AfxNumbers.h"
+#include "platform/AfxNumbers.h"
 
 #include <charconv>
 #include <cmath>

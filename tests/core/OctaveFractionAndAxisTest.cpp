@@ -1,8 +1,8 @@
 // Octave-fraction texts and the time-axis unit conversions (reference values worked by hand).
 #include <gtest/gtest.h>
 
-#include "plotsettings/CAxisType.h"
-#include "plotsettings/OctaveFraction.h"
+#include "core/CAxisType.h"
+#include "core/OctaveFraction.h"
 #include "platform/PromptService.h"
 
 TEST(OctaveFraction, ParsesANumberOrAQuotientAndRefusesTheRest)

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "setups/ValueFormatting.h"
+#include "core/ValueFormatting.h"
 
 TEST(ValueFormatting, AutoFormatFollowsTheMagnitude)
 {

@@ -9,7 +9,7 @@
 #include "framework/CDialog.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/QtTestApp.h"
-#include "shell/CIconButton.h"
+#include "framework/CIconButton.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setups/CMoreLessButton.h"
+#include "framework/CMoreLessButton.h"
 
 BEGIN_MESSAGE_MAP(CMoreLessButton, CIconButton)
     ON_MESSAGE(BM_SETCHECK, OnSetCheck)

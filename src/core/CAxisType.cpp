@@ -1,4 +1,4 @@
-#include "plotsettings/CAxisType.h"
+#include "core/CAxisType.h"
 
 #include <cmath>
 

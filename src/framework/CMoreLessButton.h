@@ -2,7 +2,7 @@
 // The "More"/"Less" button that expands and collapses the optional part of a dialog: an icon
 // button with a 16 x 16 arrow right of its caption. The owner keeps the expanded state and shows
 // or hides its controls itself.
-#include "shell/CIconButton.h"
+#include "framework/CIconButton.h"
 
 class CMoreLessButton : public CIconButton {
 public:

@@ -1,4 +1,4 @@
-#include "shell/CIconButton.h"
+#include "framework/CIconButton.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "setups/ValueFormatting.h"
+#include "core/ValueFormatting.h"
 
 #include <cmath>
 

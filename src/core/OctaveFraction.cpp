@@ -1,6 +1,6 @@
-#include "plotsettings/OctaveFraction.h"
+#include "core/OctaveFraction.h"
 
-#include "framework/AfxNumbers.h"
+#include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
 
 const char* const kOctaveFractionLabels[kOctaveFractionCount] = {"4",    "3",    "2",    "1",    "1/3",  "1/6",
