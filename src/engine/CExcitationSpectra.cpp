@@ -39,6 +39,20 @@ bool forward(const std::vector<double>& x, std::vector<double>& out)
 
 }  // namespace
 
+void AdvanceHalfComplex(std::vector<double>& spectrum, double samples)
+{
+    const int n = static_cast<int>(spectrum.size());
+    for (int k = 1; k < (n + 1) / 2; ++k) {
+        const double theta = 2.0 * M_PI * k * samples / n;
+        const double re = spectrum[static_cast<size_t>(k)];
+        const double im = spectrum[static_cast<size_t>(n - k)];
+        spectrum[static_cast<size_t>(k)] = re * std::cos(theta) - im * std::sin(theta);
+        spectrum[static_cast<size_t>(n - k)] = re * std::sin(theta) + im * std::cos(theta);
+    }
+    if (n % 2 == 0 && n > 0)
+        spectrum[static_cast<size_t>(n / 2)] *= std::cos(M_PI * samples);
+}
+
 CExcitationSpectra& CExcitationSpectra::Instance()
 {
     static CExcitationSpectra spectra;
@@ -115,6 +129,10 @@ bool CExcitationSpectra::Prepare()
             std::vector<double> spectrum;
             if (!forward(c, spectrum))
                 return false;
+            // The pre-pad delays data and excitation alike, so it cancels between them; in the
+            // correction it would advance every response, so it is taken out again.
+            if (resampled)
+                AdvanceHalfComplex(spectrum, 1000.0 / engine.resamplingFactor);
             if (!excitationSpectrum.empty()) {
                 if (excitationSpectrum.size() != spectrum.size())
                     return fail("The correction spectrum does not match the excitation spectrum.");

@@ -46,3 +46,6 @@ bool ReadSystemCorrectionResponse(double* out, int count, int rate, int channel,
 CString GetMicPositionCorrectionFileName(int channel, int position);
 // 1000 leading zeros, the first length - 1000 samples, resampled by 1/factor (filter length 10).
 bool ResampleWithPrePad(std::vector<double>& data, int factor);
+// Multiplies a half-complex spectrum by exp(+j w samples): the signal moves earlier by samples
+// (circularly; fractions allowed).
+void AdvanceHalfComplex(std::vector<double>& spectrum, double samples);
