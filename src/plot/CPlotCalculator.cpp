@@ -79,6 +79,19 @@ M<double> EnergyInBins(const M<double>& x)
     return y;
 }
 
+M<double> CumulativeEnergy(const M<double>& x)
+{
+    M<double> y(x.rows(), x.cols());
+    const double* px = x.re();
+    double* py = y.re();
+    double sum = 0.0;
+    for (int k = 0; k < x.numel(); ++k) {
+        sum += px[k] * px[k];
+        py[k] = sum;
+    }
+    return y;
+}
+
 namespace {
 
 bool AllNaN(const M<double>& m)
@@ -209,7 +222,7 @@ bool CPlotCalculator::PlotTimeData(PlotTarget& plot, int curveType, CMeasurement
                                 M<double>(AfxAtof(filter.bpBsCenterFreq)), M<double>(octaveFraction),
                                 M<double>(settings.etcZeropadding ? 1.0 : 0.0));
         if (settings.processType == 5)
-            y = cumsum(times(y, y));
+            y = CumulativeEnergy(y);
         if (settings.processType == 6) {
             if (n / 2 < 200) {
                 AfxMessageBox("The bin length is too large for the length of the time data. Increase the bin "

@@ -32,3 +32,5 @@ double GetTimeAxisUnit(int axis, CString* label, double fs, double c);
 // of each 201-sample bin. A running sum, refreshed directly whenever its rounding could exceed
 // 1e-13 of its value.
 mlib::M<double> EnergyInBins(const mlib::M<double>& x);
+// cumsum(x.^2) in one pass, in x's shape.
+mlib::M<double> CumulativeEnergy(const mlib::M<double>& x);

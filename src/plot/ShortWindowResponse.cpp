@@ -1,6 +1,7 @@
 #include "plot/ShortWindowResponse.h"
 
 #include <complex>
+#include <vector>
 
 #include "core/ShortWindowResponseHook.h"
 #include "dsp/FFTWindows.h"
@@ -12,6 +13,7 @@
 #include "plot/fft_div.h"
 
 using namespace mlib;
+using Bins = std::vector<std::complex<double>>;
 
 namespace {
 
@@ -32,17 +34,18 @@ void RemoveDC(M<double>& x, bool halfWindow, int windowType)
         p[k] -= dc;
 }
 
-// The long-window spectrum joined to the short-window one when the short window is on and
+// The long-window spectrum, joined to the short-window one when the short window is on and
 // shorter than the long one. False when a window or spectrum fails.
-bool LongAndShortSpectrum(M<double>& H, const M<double>& x, double fs, int nfft, int windowType, int start, int end,
-                          bool halfWindow, int levelType, const TimeWindowSettings& shortWindow, bool scaleShort,
-                          const char* failureText)
+bool LongAndShortSpectrum(Bins& H, const M<double>& x, double fs, int nfft, bool halfOnly, int windowType, int start,
+                          int end, bool halfWindow, int levelType, const TimeWindowSettings& shortWindow,
+                          bool scaleShort, const char* failureText)
 {
     M<double> w;
     if (!ComputeFFTWindow(w, static_cast<unsigned>(windowType), start, end, halfWindow))
         return false;
-    if (!WindowedSpectrum(H, x, nfft, start, end, w, levelType))
+    if (!WindowedSpectrumBins(H, x, nfft, start, end, w, levelType, halfOnly))
         return false;
+    w = M<double>();   // as long as the response: not kept beside the short window's spectrum
     if (!shortWindow.adaptiveWin)
         return true;
     const int nShort = static_cast<int>(AfxAtof(shortWindow.adaptiveWinLen) * fs * 0.001);
@@ -51,22 +54,20 @@ bool LongAndShortSpectrum(M<double>& H, const M<double>& x, double fs, int nfft,
     M<double> w2;
     if (!ComputeFFTWindow(w2, static_cast<unsigned>(windowType), start, start + nShort, halfWindow))
         return false;
-    M<double> Hs;
-    if (!WindowedSpectrum(Hs, x, nfft, start, start + nShort, w2, levelType))
+    Bins Hs;
+    if (!WindowedSpectrumBins(Hs, x, nfft, start, start + nShort, w2, levelType, halfOnly))
         return false;
-    if (scaleShort && levelType == 1)
-        Hs = Hs * (static_cast<double>(nShort) / (end - start + 1));
+    if (scaleShort && levelType == 1) {
+        const double scale = static_cast<double>(nShort) / (end - start + 1);
+        for (auto& v : Hs)
+            v *= scale;
+    }
     int err = 0;
-    fft_div_inplace(H, Hs, fs, AfxAtof(shortWindow.adaptiveFreqStart), AfxAtof(shortWindow.adaptiveFreqEnd), 1, err);
+    CrossfadeSpectra(H.data(), Hs.data(), static_cast<int>(H.size()), nfft, fs, AfxAtof(shortWindow.adaptiveFreqStart),
+                     AfxAtof(shortWindow.adaptiveFreqEnd), 1, err);
     if (err > 0)
         AfxMessageBox(failureText);
     return true;
-}
-
-void EnsureComplex(M<double>& H)
-{
-    if (!H.iscomplex())
-        H.makeComplex();
 }
 
 }  // namespace
@@ -88,65 +89,55 @@ bool ShortWindowResponse(M<double>& H, M<double>& f, M<double> x, M<double> xr, 
         ShowZeroPaddingRaised(nfft, L, raised);
         nfft = raised;
     }
+    // Every step below works bin by bin, so the positive half alone suffices unless the whole
+    // spectrum (or more than its half) is asked for.
+    const int nmax = fullSpectrum ? nfft : PositiveHalfCount(nfft, fraction);
+    const bool halfOnly = nmax <= nfft / 2 + 1;
 
     if (removeDC)
         RemoveDC(x, halfWindow, windowType);
-    M<double> response;
-    if (!LongAndShortSpectrum(response, x, rate, nfft, windowType, start, end, halfWindow, levelType, window, true,
-                              "An error has occured when computing Short window."))
+    Bins response;
+    if (!LongAndShortSpectrum(response, x, rate, nfft, halfOnly, windowType, start, end, halfWindow, levelType, window,
+                              true, "An error has occured when computing Short window."))
         return false;
-    x = M<double>();   // the samples are no longer needed; free them before the reference
+    x = M<double>();   // the samples are no longer needed
 
     if (withReference) {
         if (removeDC)
             RemoveDC(xr, refHalfWindow, refWindowType);
-        M<double> Hr;
-        if (!LongAndShortSpectrum(Hr, xr, rate, nfft, refWindowType, refStart, refEnd, refHalfWindow, levelType,
-                                  refWindow, false,
+        Bins Hr;
+        if (!LongAndShortSpectrum(Hr, xr, rate, nfft, halfOnly, refWindowType, refStart, refEnd, refHalfWindow,
+                                  levelType, refWindow, false,
                                   "An error has occured when computing Short window for reference (division) "
                                   "measurement."))
             return false;
         xr = M<double>();
-        EnsureComplex(response);
-        EnsureComplex(Hr);
-        double* hr = response.re();
-        double* hi = response.im();
-        const double* rr = Hr.re();
-        const double* ri = Hr.im();
-        const int count = response.numel();
-        for (int k = 0; k < count; ++k) {
-            const std::complex<double> a(hr[k], hi[k]), b(rr[k], ri[k]);
-            std::complex<double> r = a;
+        for (size_t k = 0; k < response.size(); ++k) {
+            const std::complex<double> a = response[k], b = Hr[k];
             switch (divMode) {
-            case 1: r = a / b; break;
-            case 2: r = a * std::conj(b); break;
-            case 3: {
-                const double cross = std::norm(a * std::conj(b));
-                r = cross / (std::norm(a) * std::norm(b));
-                break;
-            }
+            case 1: response[k] = a / b; break;
+            case 2: response[k] = a * std::conj(b); break;
+            case 3: response[k] = std::norm(a * std::conj(b)) / (std::norm(a) * std::norm(b)); break;
             default: break;
             }
-            hr[k] = r.real();
-            hi[k] = r.imag();
         }
         if (plotReference)
             response = std::move(Hr);
     }
+    if (invert)
+        for (auto& v : response)
+            v = 1.0 / v;
 
-    if (invert) {
-        EnsureComplex(response);
-        double* hr = response.re();
-        double* hi = response.im();
-        for (int k = 0; k < response.numel(); ++k) {
-            const std::complex<double> r = 1.0 / std::complex<double>(hr[k], hi[k]);
-            hr[k] = r.real();
-            hi[k] = r.imag();
-        }
+    const int count = fullSpectrum ? nfft : nmax;
+    M<double> result(count, 1);
+    result.makeComplex();
+    for (int k = 0; k < count; ++k) {
+        result.re()[k] = response[k].real();
+        result.im()[k] = response[k].imag();
     }
     if (!fullSpectrum)
-        PositiveHalfSpectrum(response, f, fs, false, fraction);
-    H = std::move(response);
+        f = BinFrequencies(nfft, rate, 1, nmax);
+    H = std::move(result);
     return true;
 }
 

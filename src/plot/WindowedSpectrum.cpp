@@ -1,6 +1,9 @@
 #include "plot/WindowedSpectrum.h"
 
+#include <fftw3.h>
+
 #include <cmath>
+#include <mutex>
 
 #include "core/FreqDomainSettings.h"
 #include "mlib/mlib.h"
@@ -25,8 +28,29 @@ void ShowZeroPaddingRaised(int oldSize, int windowLength, int newSize)
         oldSize, windowLength, newSize));
 }
 
-bool WindowedSpectrum(M<double>& spectrum, const M<double>& x, int nfft, int start, int end, const M<double>& w,
-                      int scaling, FreqDomainSettings* settings)
+namespace {
+
+// The real-to-complex transform of the first n doubles of data, in place (data holds
+// n / 2 + 1 complex values). Planned on the array itself, so any alignment works.
+void RealTransformInPlace(std::complex<double>* data, int n)
+{
+    fftw_plan plan;
+    {
+        std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+        plan = fftw_plan_dft_r2c_1d(n, reinterpret_cast<double*>(data), reinterpret_cast<fftw_complex*>(data),
+                                    FFTW_ESTIMATE);
+    }
+    if (!plan)
+        error("WindowedSpectrum: the transform could not be planned");
+    fftw_execute(plan);
+    std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+    fftw_destroy_plan(plan);
+}
+
+}  // namespace
+
+bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<double>& x, int nfft, int start, int end,
+                          const M<double>& w, int scaling, bool halfOnly, FreqDomainSettings* settings)
 {
     MLIB_FUNCTION("WindowedSpectrum");
     // The segment must lie inside the data: end = length(x) would read one past it. Checked
@@ -71,16 +95,38 @@ bool WindowedSpectrum(M<double>& spectrum, const M<double>& x, int nfft, int sta
             return false;
     }
 
-    // The segment is extended by repeating its last windowed sample, not by zeros.
-    M<double> segment(nfft, 1);
-    double* ps = segment.re();
+    const int half = nfft / 2 + 1;
+    std::vector<std::complex<double>> out;
+    out.resize(halfOnly ? half : nfft);
+    // The segment, extended by repeating its last windowed sample (not by zeros), goes into the
+    // array as nfft reals; the transform leaves the bins from DC to fs / 2 in their place.
+    double* ps = reinterpret_cast<double*>(out.data());
     for (int k = 0; k < L; ++k)
         ps[k] = px[start + k] * pw[k] * factor;
     const double last = ps[L - 1];
     for (int k = L; k < nfft; ++k)
         ps[k] = last;
-    spectrum = fft(segment);
-    if (spectrum.isreal())
-        spectrum.makeComplex();
+    RealTransformInPlace(out.data(), nfft);
+    if (!halfOnly)
+        for (int k = half; k < nfft; ++k)
+            out[k] = std::conj(out[nfft - k]);
+    bins = std::move(out);
+    return true;
+}
+
+bool WindowedSpectrum(M<double>& spectrum, const M<double>& x, int nfft, int start, int end, const M<double>& w,
+                      int scaling, FreqDomainSettings* settings)
+{
+    std::vector<std::complex<double>> bins;
+    if (!WindowedSpectrumBins(bins, x, nfft, start, end, w, scaling, false, settings))
+        return false;
+    const int n = static_cast<int>(bins.size());
+    M<double> result(n, 1);
+    result.makeComplex();
+    for (int k = 0; k < n; ++k) {
+        result.re()[k] = bins[k].real();
+        result.im()[k] = bins[k].imag();
+    }
+    spectrum = std::move(result);
     return true;
 }

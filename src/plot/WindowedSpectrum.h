@@ -1,6 +1,9 @@
 #pragma once
 // The windowed FFT of one time segment: cut, window, extend to the FFT size, scale by the
 // channel's level type and transform. Every frequency curve starts here.
+#include <complex>
+#include <vector>
+
 #include "mlib/M.h"
 
 struct FreqDomainSettings;
@@ -13,6 +16,12 @@ struct FreqDomainSettings;
 // outside the data, after Cancel on the slow-size question, and for a scaling outside 0 to 4.
 bool WindowedSpectrum(mlib::M<double>& spectrum, const mlib::M<double>& x, int nfft, int start, int end,
                       const mlib::M<double>& w, int scaling, FreqDomainSettings* settings = nullptr);
+
+// The same into a plain array: all nfft bins, or with halfOnly the floor(nfft / 2) + 1 bins from
+// DC to fs / 2, computed by one real transform in the array's own storage.
+bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const mlib::M<double>& x, int nfft, int start,
+                          int end, const mlib::M<double>& w, int scaling, bool halfOnly,
+                          FreqDomainSettings* settings = nullptr);
 
 // The lowest power of two at or above n (1 for n below 2).
 int NextPowerOfTwo(long long n);

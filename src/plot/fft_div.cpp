@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "mlib/mlib.h"
 
@@ -21,36 +22,16 @@ void CrossfadeBins(int Nfft, double Fs, double start_cr_fq, double stop_cr_fq, i
     n = bin(stop_cr_fq);
 }
 
-void fft_div_inplace(M<double>& H1, const M<double>& H2, double Fs, double start_cr_fq, double stop_cr_fq,
-                     int cr_fd_type, int& errorCode)
+void CrossfadeSpectra(std::complex<double>* H1, const std::complex<double>* H2, int count, int Nfft, double Fs,
+                      double start_cr_fq, double stop_cr_fq, int cr_fd_type, int& errorCode)
 {
-    MLIB_FUNCTION("fft_div");
     errorCode = 0;
-    if (H1.numel() != H2.numel()) {
-        errorCode = 1;
-        std::printf("length is not the same of input frequency vectors\n");
-        return;
-    }
-    const int Nfft = H1.numel();
-    if (Nfft == 0)
+    if (Nfft < 1 || count < 1)
         return;
     int m = 1, n = 1;
     CrossfadeBins(Nfft, Fs, start_cr_fq, stop_cr_fq, m, n);
     const int Ntot = n - m;
-
-    if (!H1.iscomplex())
-        H1.makeComplex();
-    double* r1 = H1.re();
-    double* i1 = H1.im();
-    const double* r2 = H2.re();
-    const double* i2 = H2.im();   // null for a real H2
-    auto mix = [&](int bin, double a) {   // bin 1-based
-        const int k = bin - 1;
-        const double b = 1.0 - a;
-        r1[k] = r1[k] * a + r2[k] * b;
-        i1[k] = i1[k] * a + (i2 ? i2[k] : 0.0) * b;
-    };
-    for (int i = 1; i <= Ntot - 1; ++i) {
+    for (int i = 1; i <= Ntot - 1 && m + i <= count; ++i) {
         double a;
         switch (cr_fd_type) {
         case 1: a = double(Ntot - i) / Ntot; break;
@@ -64,18 +45,35 @@ void fft_div_inplace(M<double>& H1, const M<double>& H2, double Fs, double start
             a = double(Ntot - i) / Ntot;
             break;
         }
-        mix(m + i, a);
+        const int k = m + i - 1;
+        H1[k] = H1[k] * a + H2[k] * (1.0 - a);
     }
-    for (int bin = std::max(n, 1); bin <= Nfft; ++bin) {
-        r1[bin - 1] = r2[bin - 1];
-        i1[bin - 1] = i2 ? i2[bin - 1] : 0.0;
-    }
+    for (int k = n - 1; k < count; ++k)
+        H1[k] = H2[k];
 }
 
 M<double> fft_div(const M<double>& H1, const M<double>& H2, double Fs, double start_cr_fq, double stop_cr_fq,
                   int cr_fd_type, int& errorCode)
 {
-    M<double> result = H1;
-    fft_div_inplace(result, H2, Fs, start_cr_fq, stop_cr_fq, cr_fd_type, errorCode);
+    MLIB_FUNCTION("fft_div");
+    errorCode = 0;
+    if (H1.numel() != H2.numel()) {
+        errorCode = 1;
+        std::printf("length is not the same of input frequency vectors\n");
+        return H1;
+    }
+    const int N = H1.numel();
+    std::vector<std::complex<double>> a(N), b(N);
+    for (int k = 0; k < N; ++k) {
+        a[k] = H1.c(k + 1);
+        b[k] = H2.c(k + 1);
+    }
+    CrossfadeSpectra(a.data(), b.data(), N, N, Fs, start_cr_fq, stop_cr_fq, cr_fd_type, errorCode);
+    M<double> result(H1.rows(), H1.cols());
+    result.makeComplex();
+    for (int k = 0; k < N; ++k) {
+        result.re()[k] = a[k].real();
+        result.im()[k] = a[k].imag();
+    }
     return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The crossfade of two full FFT spectra of one response: H1 (long window) below a band,
 // H2 (short window) above it, and weights between.
+#include <complex>
+
 #include "mlib/M.h"
 
 // Result = H1 .* a + H2 .* b with b = 1 - a: a = 1 up to bin m, 0 from bin n on (the mirrored
@@ -11,9 +13,10 @@
 mlib::M<double> fft_div(const mlib::M<double>& H1, const mlib::M<double>& H2, double Fs, double start_cr_fq,
                         double stop_cr_fq, int cr_fd_type, int& errorCode);
 
-// The same into H1, without a new spectrum.
-void fft_div_inplace(mlib::M<double>& H1, const mlib::M<double>& H2, double Fs, double start_cr_fq,
-                     double stop_cr_fq, int cr_fd_type, int& errorCode);
+// The same crossfade into H1 over its first count bins, for spectra of Nfft bins (count may be
+// the positive half only).
+void CrossfadeSpectra(std::complex<double>* H1, const std::complex<double>* H2, int count, int Nfft, double Fs,
+                      double start_cr_fq, double stop_cr_fq, int cr_fd_type, int& errorCode);
 
 // The crossfade's band bins m and n (1-based) for a spectrum of Nfft bins.
 void CrossfadeBins(int Nfft, double Fs, double start_cr_fq, double stop_cr_fq, int& m, int& n);
