@@ -46,6 +46,12 @@ public:
     // The current view's document starts a new measurement.
     virtual void StartMeasurement() {}
 
+    // ---- the run controller --------------------------------------------------------------------------
+    // Message 953 (wParam 1, lParam 4): every period is averaged.
+    virtual void PostRunFinished() {}
+    // WM_COMMAND 209 with lParam 1: the engine gives up (its text is pending in the run state).
+    virtual void PostRunAborted() {}
+
     // ---- feedback while a run goes on -------------------------------------------------------------
     virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }
     // An item of the levels window (243 status, 244 and 245 messages).
