@@ -52,6 +52,10 @@ public:
     // WM_COMMAND 209 with lParam 1: the engine gives up (its text is pending in the run state).
     virtual void PostRunAborted() {}
 
+    // The mixer switches the recording input to the measurement signal (true) or back to the
+    // loop-back sync (false).
+    virtual void SwitchRecordingInput(bool measurement) { (void)measurement; }
+
     // ---- feedback while a run goes on -------------------------------------------------------------
     virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }
     // An item of the levels window (243 status, 244 and 245 messages).
