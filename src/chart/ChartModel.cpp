@@ -143,6 +143,21 @@ void ChartModel::Clear()
     Invalidate();
 }
 
+void ChartModel::TakeContentFrom(ChartModel& other)
+{
+    series_ = std::move(other.series_);
+    axes_ = other.axes_;
+    texts_ = other.texts_;
+    tools_ = other.tools_;
+    panel = other.panel;
+    wallColor = other.wallColor;
+    legend = other.legend;
+    view3D = other.view3D;
+    flags = other.flags;
+    other.Clear();
+    Invalidate();
+}
+
 void ChartModel::AxisRange(int index, double* lo, double* hi) const
 {
     const ChartAxis* a = Axis(index);

@@ -79,6 +79,9 @@ public:
 
     // Everything back to a fresh chart (before a chart file is read).
     void Clear();
+    // Takes series, axes, texts, panel, legend, tools, 3-D view and flags from `other` (a chart
+    // read from a file); the widget binding and plot rectangle stay.
+    void TakeContentFrom(ChartModel& other);
 
     // ---- pixels ------------------------------------------------------------------------------
     // The plot rectangle in widget pixels (right and bottom inclusive), as the widget last laid
