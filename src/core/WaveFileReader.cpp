@@ -1,4 +1,4 @@
-#include "engine/WaveFileReader.h"
+#include "core/WaveFileReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
-#include "engine/EngineErrorSink.h"
+#include "core/EngineErrorSink.h"
 #include "platform/StoredPath.h"
 
 namespace {
