@@ -11,6 +11,7 @@
 
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
+#include "core/PlausibleSamplingFrequency.h"
 #include "core/ReadOlderMeasurementFile.h"
 #include "core/SaturatingInt.h"
 #include "engine/SaveMeasurementFile.h"
@@ -198,6 +199,8 @@ bool CMeasFileIO::ReadBinaryFile(const CString& path, CChannelInfo& record)
         return corrupt();
     CChannelInfo read;
     read.FromBytes(rec, version >= 4);
+    if (!IsPlausibleSamplingFrequency(read.samplingFrequency))
+        return corrupt();
 
     // Where the samples start, and how many the file can hold from there.
     uint64_t dataAt = version >= 4 ? CChannelInfo::kRecordBytes : CChannelInfo::kHeaderBytes;
