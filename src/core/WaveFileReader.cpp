@@ -1,4 +1,4 @@
-#include "engine/WaveFileReader.h"
+#include "core/WaveFileReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
+#include "core/EngineErrorSink.h"
 #include "core/PlausibleSamplingFrequency.h"
-#include "engine/EngineErrorSink.h"
 #include "platform/StoredPath.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "core/CMeasFileIO.h"
 #include "core/MeasFileTestSupport.h"
 #include "core/ReadOlderMeasurementFile.h"
-#include "engine/EngineErrorSink.h"
-#include "engine/WaveFileReader.h"
+#include "core/EngineErrorSink.h"
+#include "core/WaveFileReader.h"
 #include "platform/PromptService.h"
 
 // The largest single allocation while tracking is on.

@@ -1,4 +1,4 @@
-#include "engine/SaveMeasurementFile.h"
+#include "core/SaveMeasurementFile.h"
 
 #include <charconv>
 #include <cmath>

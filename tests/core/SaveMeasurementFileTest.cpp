@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MeasFileTestSupport.h"
-#include "engine/SaveMeasurementFile.h"
+#include "core/SaveMeasurementFile.h"
 #include "platform/PromptService.h"
 
 TEST(SaveMeasurementFile, TextHeaderOfAnEmptyChannel)

@@ -11,9 +11,9 @@
 #include "core/CMeasFileIO.h"
 #include "core/ChannelScaleTable.h"
 #include "core/MeasFileTestSupport.h"
-#include "engine/EngineErrorSink.h"
-#include "engine/WaveFileReader.h"
-#include "engine/WaveFileWriter.h"
+#include "core/EngineErrorSink.h"
+#include "core/WaveFileReader.h"
+#include "core/WaveFileWriter.h"
 #include "platform/PromptService.h"
 
 using meastest::Chunk;

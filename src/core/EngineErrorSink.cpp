@@ -1,4 +1,4 @@
-#include "engine/EngineErrorSink.h"
+#include "core/EngineErrorSink.h"
 
 namespace {
 

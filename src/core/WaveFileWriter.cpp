@@ -1,4 +1,4 @@
-#include "engine/WaveFileWriter.h"
+#include "core/WaveFileWriter.h"
 
 #include <cstring>
 #include <memory>
@@ -6,7 +6,7 @@
 
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
-#include "engine/EngineErrorSink.h"
+#include "core/EngineErrorSink.h"
 #include "platform/AtomicFile.h"
 #include "platform/StoredPath.h"
 
