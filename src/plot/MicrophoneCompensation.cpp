@@ -28,8 +28,19 @@ class PairScanner {
 public:
     explicit PairScanner(std::string text) : text_(std::move(text)) {}
 
-    // A number at the current place (blanks and line breaks skipped).
-    bool Number(double& v) { return AfxScanDouble(text_.c_str(), pos_, v); }
+    // A number at the current place (blanks and line breaks skipped). The scan sees a short
+    // window of the text, so a long file is read in linear time.
+    bool Number(double& v)
+    {
+        while (pos_ < static_cast<int>(text_.size()) && IsBlank(text_[pos_]))
+            ++pos_;
+        const std::string window = text_.substr(static_cast<size_t>(pos_), 512);
+        int used = 0;
+        if (!AfxScanDouble(window.c_str(), used, v))
+            return false;
+        pos_ += used;
+        return true;
+    }
 
     // Header lines: until a number starts a line, drop the rest of the line. False at the end.
     bool FirstNumber(double& v)
