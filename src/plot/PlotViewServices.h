@@ -41,6 +41,8 @@ public:
     virtual bool GetTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
     // The same after the view's filtering and time-data processing.
     virtual bool GetProcessedTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
+    // The samples in the general time window, DC removed and multiplied by its window function.
+    virtual bool GetWindowedTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
     // Processed or plain time data, as the frequency-domain settings ask.
     virtual bool GetPlotTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
     // The channel's frequency response with the reference measurement applied.

@@ -36,6 +36,7 @@ public:
     }
     bool GetProcessedTimeData(CMeasurement* m, int c, mlib::M<double>& data) override { return GetTimeData(m, c, data); }
     bool GetPlotTimeData(CMeasurement* m, int c, mlib::M<double>& data) override { return GetTimeData(m, c, data); }
+    bool GetWindowedTimeData(CMeasurement* m, int c, mlib::M<double>& data) override { return GetTimeData(m, c, data); }
     // The spectrum of the samples in the general time window, as the measurement gives it
     // without a reference: the positive half with its frequencies. referenceResponses counts
     // the calls that asked for the reference measurement's own response.
