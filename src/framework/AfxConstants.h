@@ -23,6 +23,7 @@ enum : unsigned {
     WM_SHOWWINDOW = 0x0018,
     WM_DRAWITEM = 0x002B,
     WM_NOTIFY = 0x004E,
+    WM_KEYDOWN = 0x0100,
     WM_INITDIALOG = 0x0110,
     WM_COMMAND = 0x0111,
     WM_TIMER = 0x0113,

@@ -443,7 +443,8 @@ TEST(MeasFileIO, OlderBinaryVersion)
 
 TEST(MeasFileIO, ChannelCountOfFilesOtherThanWav)
 {
-    EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.txt"), 2);
+    // Only a Norsonic export naming a second channel counts two (see the foreign-format tests).
+    EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.txt"), 1);
     EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.tvx"), 1);
     EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/missing.wav"), 1);
 }

@@ -194,8 +194,11 @@ TEST(WaveFile, ChannelsOfDifferentFormatsAreRefused)
     const std::string dir = meastest::Folder("formats");
     QueuedPrompts prompts;
     const float samples[4] = {};
+    // Equal depths, even 24 bits, share one (16-bit) file; different depths do not.
     CChannelInfo deep[2] = {wavRecord("a", 2, 24), wavRecord("b", 2, 24)};
-    EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/deep.wav").c_str(), samples, deep, 2, 0, 0, false));
+    EXPECT_TRUE(CMeasFileIO::Instance().WriteFile((dir + "/deep.wav").c_str(), samples, deep, 2, 0, 0, false));
+    CChannelInfo mixed[2] = {wavRecord("a", 2, 24), wavRecord("b", 2, 16)};
+    EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/mixed.wav").c_str(), samples, mixed, 2, 0, 0, false));
     CChannelInfo rates[2] = {wavRecord("a", 2, 16, 48000), wavRecord("b", 2, 16, 44100)};
     EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/rates.wav").c_str(), samples, rates, 2, 0, 0, false));
     ASSERT_EQ(prompts.asked().size(), 2u);
@@ -204,7 +207,8 @@ TEST(WaveFile, ChannelsOfDifferentFormatsAreRefused)
                           "as one single WAV file");
         EXPECT_EQ(q.caption, "Tavelo Error");
     }
-    EXPECT_TRUE(meastest::fs::is_empty(dir));
+    EXPECT_FALSE(meastest::fs::exists(dir + "/mixed.wav"));
+    EXPECT_FALSE(meastest::fs::exists(dir + "/rates.wav"));
 
     // One 24-bit channel alone is written as 16 bits.
     CChannelInfo one = wavRecord("a", 2, 24);
