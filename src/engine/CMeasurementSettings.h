@@ -72,6 +72,7 @@ struct CMeasurementSettings {
     bool scopeGeneratorOn = false;        // "Generator on"
     CString scopeAveragesText = "1";
     CString sineFrequencyText = "1000";   // rewritten with the whole-period frequency
+    double scopePresendMilliseconds = 0.0;   // pre-send time of the scope and generator settings
 
     // ---- sinusoid block ------------------------------------------------------------------------
     int blockLength = 16384;              // samples per block outside impulse-response mode

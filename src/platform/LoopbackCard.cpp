@@ -214,6 +214,14 @@ int LoopbackCard::Open(int device, const PcmWaveFormat& format, IWaveEventSink* 
     return MMSYSERR_NOERROR;
 }
 
+void LoopbackCard::SetMix(double outputGain, double lineGain, double loopGain)
+{
+    std::lock_guard lock(mutex_);
+    outputGain_ = outputGain;
+    lineGain_ = lineGain;
+    loopGain_ = loopGain;
+}
+
 void LoopbackCard::Release(LoopbackWaveStream* stream)
 {
     std::lock_guard lock(mutex_);
@@ -388,7 +396,7 @@ void LoopbackCard::PlayOutputLocked(int frames)
         s->NoteLostFrames(fault.frames);
         out.skip = fault.frames;
     }
-    const double scale = 1.0 / std::ldexp(1.0, bits - 1);
+    const double scale = outputGain_ / std::ldexp(1.0, bits - 1);
     for (int ch = 0; ch < f.channels && ch < 2; ++ch) {
         double* h = history_[ch].data() + history_[ch].size() - frames;
         const uint8_t* p = bytes_.data() + static_cast<size_t>(ch) * bits / 8;
@@ -427,9 +435,13 @@ void LoopbackCard::RenderChannel(int c, double* out, int frames)
             out[i] = sum;
         }
     }
-    if (ch.gain != 1.0)
+    const double gain = ch.gain * lineGain_;
+    if (gain != 1.0)
         for (int i = 0; i < frames; ++i)
-            out[i] *= ch.gain;
+            out[i] *= gain;
+    if (loopGain_ != 0.0)
+        for (int i = 0; i < frames; ++i)
+            out[i] += loopGain_ * x[first + static_cast<size_t>(i)];
     if (ch.noise > 0.0) {
         std::normal_distribution<double> dist(0.0, ch.noise);
         for (int i = 0; i < frames; ++i)

@@ -36,6 +36,10 @@ public:
     int Open(int device, const PcmWaveFormat& format, IWaveEventSink* sink, const char* name,
              std::unique_ptr<WaveStream>* stream);
 
+    // What the card's mixer lets through: the gain of the played signal, and per recording the
+    // gains of the simulated system ("Line") and of the direct loop-back ("Loopback").
+    void SetMix(double outputGain, double lineGain, double loopGain);
+
     // The fast clock's message (its wParam): runs the next step.
     void OnClockMessage(uintptr_t generation);
 
@@ -80,6 +84,9 @@ private:
     size_t keep_ = 0;                    // history frames kept
     std::vector<std::mt19937> noise_;
     std::vector<std::unique_ptr<Filter>> filters_;
+    double outputGain_ = 1.0;
+    double lineGain_ = 1.0;
+    double loopGain_ = 0.0;
     std::vector<uint8_t> bytes_;
     std::vector<double> work_;
 };
