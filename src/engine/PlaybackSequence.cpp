@@ -193,7 +193,7 @@ int BuildSyncSearchSequence(CWaveEngine& engine)
     engine.leadInFrames = std::max(leadIn, 0LL);
     engine.framesBeforeAveraging = engine.leadInFrames + static_cast<long long>(wholePreSends) * L;
     const bool single = run.averages == 1 && run.preSends < 1.0 && (loopback || synchronised || sweep) &&
-                        !(settings.excitationType == 6 && settings.scopePresendMilliseconds > 0);
+                        !(settings.excitationType == 6 && settings.presendMilliseconds > 0);
     const int copies = single ? 1 : 2;
     const int first = slot;
     slot = AddRepeatedPeriods(engine, slot, run.excitation.data(), L, copies);
