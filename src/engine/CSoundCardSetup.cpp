@@ -1,7 +1,11 @@
 #include "engine/CSoundCardSetup.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <istream>
+#include <ostream>
 
+#include "core/SetupLines.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CMixer.h"
@@ -412,6 +416,259 @@ bool CSoundCardSetup::MuteFeedbackLines()
             if (settings_.lineSelectionMode != 0)
                 output_->SetSwitch(d, -1, MIXERCONTROL_CONTROLTYPE_MONO, 0);
         }
+    }
+    return true;
+}
+
+// ---- the sound-card section of measurement setups ---------------------------------------------
+
+
+namespace {
+
+constexpr const char* kNotUsed = "<NotUsed>";
+
+void writeUnsigned(const char* key, uint32_t value, std::ostream& os)
+{
+    WriteSetupEntry(CString(key), CString(std::to_string(value).c_str()), os);
+    os.flush();
+}
+
+// A stored device: a name (searched for exactly, -1 when missing) or, up to two characters, an
+// older numeric id.
+int deviceIdOf(const CString& value, WaveDevices::Direction direction)
+{
+    if (value.GetLength() <= 2)
+        return std::atoi(value.c_str());
+    const int n = WaveDevices::GetNumDevs(direction);
+    for (int id = 0; id < n; ++id) {
+        WaveDeviceCaps caps;
+        if (WaveDevices::GetDevCaps(direction, id, &caps) == MMSYSERR_NOERROR && caps.name == value)
+            return id;
+    }
+    return -1;
+}
+
+// The number on the next key line, or false when the stream holds none (the lines after the
+// switches are read without giving up the whole setup).
+bool readLooseNumber(std::istream& is, long long& value, const char* keyPrefix = "[")
+{
+    if (!is.good())
+        return false;
+    const std::streampos at = is.tellg();
+    std::string key;
+    if (!(is >> key) || key.rfind(keyPrefix, 0) != 0 || !(is >> value)) {
+        // Not this line: leave it for the next reader.
+        is.clear();
+        if (at != std::streampos(-1))
+            is.seekg(at);
+        return false;
+    }
+    return true;
+}
+
+uint16_t productIdOf(WaveDevices::Direction direction, int id, bool* ok)
+{
+    WaveDeviceCaps caps;
+    *ok = WaveDevices::GetDevCaps(direction, id, &caps) == MMSYSERR_NOERROR;
+    return caps.productId;
+}
+
+}  // namespace
+
+bool CSoundCardSetup::WriteToSetup(std::ostream& os)
+{
+    auto flushInt = [&os](const char* key, int v) {
+        WriteSetupInt(CString(key), v, os);
+        os.flush();
+    };
+    auto flushBool = [&os](const char* key, bool v) {
+        WriteSetupBool(CString(key), v, os);
+        os.flush();
+    };
+    WriteSetupString(CString("iPlayDev"), GetWaveOutDeviceName(settings_.iPlayDev), os);
+    flushInt("iPlayLine", settings_.iPlayLine);
+    flushInt("iPlayMasterVol", settings_.iPlayMasterVol);
+    for (int pair = 0; pair < CInputDeviceMap::kPairs; ++pair)
+        WriteSetupString(CString::Formatted("GetRecDevID_%d", pair), map_.GetDeviceName(pair), os);
+    flushInt("iRecLine", settings_.iRecLine);
+    flushInt("iSyncLine", settings_.iSyncLine);
+    flushInt("iVolMLSOut", settings_.iVolMLSOut);
+    flushInt("iVolSyncOut", settings_.iVolSyncOut);
+    flushInt("iVolSyncIn", settings_.iVolSyncIn);
+    flushInt("iVolCh1In", settings_.iVolCh1In);
+    flushInt("iVolCh2In", settings_.iVolCh2In);
+    flushInt("iTreble", settings_.iTreble);
+    flushInt("iBass", settings_.iBass);
+    flushBool("bMixer", settings_.bMixer);
+    flushInt("bSyncInputCh", settings_.bSyncInputCh);
+    flushBool("bMuteFeedbackOutputLines", settings_.bMuteFeedbackOutputLines);
+    flushBool("bSaveToDisk", settings_.bSaveToDisk);
+    flushInt("nSyncMode", settings_.nSyncMode);
+    flushBool("bUseMLSAsSync", settings_.bUseMLSAsSync);
+    flushInt("nMixerLineOffset", settings_.nMixerLineOffset);
+    flushInt("i1chMode", settings_.i1chMode);
+    flushInt("iSoundCardDelay", settings_.iSoundCardDelay);
+    flushInt("iPlayBits", settings_.iPlayBits);
+    flushInt("iRecBits", settings_.iRecBits);
+    if (settings_.saveToDiskFile.IsEmpty())
+        settings_.saveToDiskFile = "_SaveDurMeas.wav";
+    WriteSetupEntry(CString("RecordFilename"), settings_.saveToDiskFile, os);
+    flushInt("#_of_Boolean_controls", switchCount_);
+    for (int i = 0; i < switchCount_; ++i) {
+        const Switch& s = switches_[static_cast<size_t>(i)];
+        const char* word = s.mixer == 1 ? "mixerWaveIn" : s.mixer == 2 ? "mixerWaveOut" : "mixerNone";
+        flushInt(CString::Formatted("%s%d", word, i).c_str(), s.mixer);
+        flushInt(CString::Formatted("BoolControl_idc%d", i).c_str(), s.checkBoxId);
+        flushInt(CString::Formatted("BoolControl_value%d", i).c_str(), s.value ? 1 : 0);
+        writeUnsigned(CString::Formatted("BoolControl_type%d", i).c_str(), s.type, os);
+        writeUnsigned(CString::Formatted("BoolControl_lineid%d", i).c_str(), s.lineId, os);
+        flushInt(CString::Formatted("BoolControl_namelen%d", i).c_str(), s.name.GetLength());
+        WriteSetupEntry(CString::Formatted("BoolControl_name%d", i), s.name, os);
+    }
+    bool ok = false;
+    writeUnsigned("WaveOutCaps_Pid", productIdOf(WaveDevices::Direction::Output, settings_.iPlayDev, &ok), os);
+    writeUnsigned("WaveInCaps_Pid", productIdOf(WaveDevices::Direction::Input, map_.GetDeviceId(0), &ok), os);
+    const std::vector<uint32_t>* lists[2] = {&playLines_, &recordLines_};
+    const char* counts[2] = {"PlayLineNo", "RecSyncLineNo"};
+    const char* ids[2] = {"PlayLineID", "RecSyncLineID"};
+    for (int l = 0; l < 2; ++l) {
+        const int n = std::min<int>(static_cast<int>(lists[l]->size()), kMaxLineIds);
+        flushInt(counts[l], n);
+        for (int i = 0; i < n; ++i)
+            writeUnsigned(CString::Formatted("%s%d", ids[l], i).c_str(), (*lists[l])[static_cast<size_t>(i)], os);
+    }
+    os.flush();
+    return os.good();
+}
+
+bool CSoundCardSetup::ReadFromSetup(std::istream& is, bool apply)
+{
+    pendingError_ = 0;
+    try {
+        // 2-5: devices, lines, volumes and flags.
+        const CString play = ReadNextSetupString(is);
+        settings_.iPlayDev = deviceIdOf(play, WaveDevices::Direction::Output);
+        settings_.iPlayLine = ReadNextSetupInt(is);
+        settings_.iPlayMasterVol = ReadNextSetupInt(is);
+        CString rec[CInputDeviceMap::kPairs];
+        for (CString& r : rec)
+            r = ReadNextSetupString(is);
+        settings_.iRecLine = ReadNextSetupInt(is);
+        settings_.iSyncLine = ReadNextSetupInt(is);
+        settings_.iVolMLSOut = ReadNextSetupInt(is);
+        settings_.iVolSyncOut = ReadNextSetupInt(is);
+        settings_.iVolSyncIn = ReadNextSetupInt(is);
+        settings_.iVolCh1In = ReadNextSetupInt(is);
+        settings_.iVolCh2In = ReadNextSetupInt(is);
+        settings_.iTreble = ReadNextSetupInt(is);
+        settings_.iBass = ReadNextSetupInt(is);
+        for (int pair = 0; pair < CInputDeviceMap::kPairs; ++pair)
+            map_.SetDeviceId(pair, rec[pair] == kNotUsed ? -1 : deviceIdOf(rec[pair], WaveDevices::Direction::Input));
+        settings_.bMixer = ReadNextSetupBool(is);
+        settings_.bSyncInputCh = ReadNextSetupInt(is);
+        settings_.bMuteFeedbackOutputLines = ReadNextSetupBool(is);
+        settings_.bSaveToDisk = ReadNextSetupBool(is);
+        settings_.nSyncMode = ReadNextSetupInt(is);
+        settings_.bUseMLSAsSync = ReadNextSetupBool(is);
+        settings_.nMixerLineOffset = ReadNextSetupInt(is);
+        settings_.i1chMode = ReadNextSetupInt(is);
+        settings_.iSoundCardDelay = ReadNextSetupInt(is);
+        settings_.iPlayBits = ReadNextSetupInt(is);
+        settings_.iRecBits = ReadNextSetupInt(is);
+        // 6: the save-to-disk file stays as it was.
+        ReadNextSetupString(is);
+        // 7: switches; blocks beyond the four slots are read and dropped so that the lines
+        // after them stay in place.
+        const int count = ReadNextSetupInt(is);
+        for (int i = 0; i < count; ++i) {
+            Switch s = i < kSwitchSlots ? switches_[static_cast<size_t>(i)] : Switch{};
+            const int mixer = ReadNextSetupInt(is);
+            if (mixer >= 0 && mixer <= 2)
+                s.mixer = mixer;
+            s.checkBoxId = ReadNextSetupInt(is);
+            s.value = ReadNextSetupInt(is) != 0;
+            s.type = static_cast<uint32_t>(ReadNextSetupDouble(is));
+            s.lineId = static_cast<uint32_t>(ReadNextSetupDouble(is));
+            ReadNextSetupInt(is);
+            CString name = ReadNextSetupString(is);
+            s.name = name.Left(kSwitchNameLength);
+            if (i < kSwitchSlots)
+                switches_[static_cast<size_t>(i)] = s;
+        }
+        switchCount_ = std::clamp(count, 0, kSwitchSlots);
+    } catch (const InvalidConfigFileException&) {
+        return false;
+    }
+    // 8: the mixers and their lines from the devices just read.
+    if (apply && settings_.bMixer) {
+        CollectPlayLines();
+        CollectLineInputs();
+        CollectRecordLines();
+    }
+    // 9-11: the devices' product ids.
+    long long outPid = 0;
+    const bool haveOut = readLooseNumber(is, outPid);
+    if (input_ && input_->HasSingleMicrophoneInput()) {
+        SetHoldCh1InputVolume(false);
+        SetHoldCh2InputVolume(false);
+        SetCh1InputVolume(-1);
+        SetCh2InputVolume(-1);
+        SetHoldCh1InputVolume(true);
+        SetHoldCh2InputVolume(true);
+    }
+    bool ok = false;
+    if (apply) {
+        const uint16_t pid = productIdOf(WaveDevices::Direction::Output, settings_.iPlayDev, &ok);
+        if (!ok) {
+            pendingError_ = 34454;
+            settings_.bMixer = false;
+        } else if (haveOut && pid != static_cast<uint16_t>(outPid)) {
+            pendingError_ = 34453;
+            settings_.bMixer = false;
+        }
+    }
+    long long inPid = 0;
+    const bool haveIn = readLooseNumber(is, inPid);
+    if (apply) {
+        const uint16_t pid = productIdOf(WaveDevices::Direction::Input, map_.GetDeviceId(0), &ok);
+        if (!ok)
+            pendingError_ = 34452;
+        else if (haveIn && pid != static_cast<uint16_t>(inPid))
+            pendingError_ = 34451;
+    }
+    // 12: the line lists, read while the stream holds and cut to twenty.
+    std::vector<uint32_t>* lists[2] = {&playLines_, &recordLines_};
+    const char* idKeys[2] = {"[PlayLineID", "[RecSyncLineID"};
+    for (int l = 0; l < 2; ++l) {
+        std::vector<uint32_t>* list = lists[l];
+        list->clear();
+        long long n = 0;
+        if (!readLooseNumber(is, n))
+            continue;
+        for (long long i = 0; i < n; ++i) {
+            long long id = 0;
+            if (!readLooseNumber(is, id, idKeys[l]))
+                break;
+            if (list->size() < static_cast<size_t>(kMaxLineIds))
+                list->push_back(static_cast<uint32_t>(id));
+        }
+    }
+    is.clear(is.rdstate() & ~std::ios::failbit);
+    return true;
+}
+
+bool CSoundCardSetup::DevicesMatchSetup(const CString& path) const
+{
+    if (path == currentSetup_ && !startingUp_)
+        return true;
+    CString value;
+    GetSetupKeyValue(path, CString("[iPlayDev]"), value);
+    if (value != GetWaveOutDeviceName(settings_.iPlayDev))
+        return false;
+    for (int pair = 0; pair <= 8; ++pair) {
+        GetSetupKeyValue(path, CString::Formatted("[GetRecDevID_%d]", pair), value);
+        if (value != map_.GetDeviceName(pair))
+            return false;
     }
     return true;
 }

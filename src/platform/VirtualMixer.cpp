@@ -37,7 +37,7 @@ VirtualMixer::VirtualMixer(VirtualMixerDescription description) : description_(s
 uint32_t VirtualMixer::LineIdOf(int destination, int source)
 {
     return source < 0 ? (0xFFFF0000u | static_cast<uint32_t>(destination))
-                      : ((static_cast<uint32_t>(source) << 16) | static_cast<uint32_t>(destination));
+                      : ((static_cast<uint32_t>(source + 1) << 16) | static_cast<uint32_t>(destination));
 }
 
 bool VirtualMixer::Fails(Call call, uint32_t id) const
@@ -93,10 +93,10 @@ const VirtualMixerLine* VirtualMixer::FindLine(uint32_t lineId, int* destination
         *source = -1;
         return &dest.line;
     }
-    if (high >= dest.sources.size())
+    if (high == 0 || high > dest.sources.size())
         return nullptr;
-    *source = static_cast<int>(high);
-    return &dest.sources[high];
+    *source = static_cast<int>(high - 1);
+    return &dest.sources[high - 1];
 }
 
 int VirtualMixer::GetLineInfo(MixerLine& line, uint32_t query)

@@ -1,8 +1,8 @@
 #pragma once
 // A mixer device built from a description: tests build the mixers of sound cards from it (it
 // logs every write and fails chosen calls), and the virtual loopback card has one whose changes
-// act on its signal. Line ids: 0xFFFF0000 | destination for a destination, (source << 16) |
-// destination for a source; control ids count from 1 in line order.
+// act on its signal. Line ids: 0xFFFF0000 | destination for a destination, (source + 1) << 16 |
+// destination for a source (never 0, which callers read as "no line"); control ids count from 1 in line order.
 #include <functional>
 #include <mutex>
 #include <set>

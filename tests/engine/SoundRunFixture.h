@@ -1,6 +1,7 @@
 #pragma once
 // A run over the virtual loopback card on its fast clock: the engine's callback windows are a
 // message queue the test pumps, so runs are deterministic and never wait on real time.
+#include <cstring>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -8,6 +9,7 @@
 #include "engine/CWaveEngine.h"
 #include "platform/LoopbackCard.h"
 #include "platform/MixerDevices.h"
+#include "platform/VirtualMixer.h"
 #include "platform/WaveDevices.h"
 #include "platform/WaveStream.h"
 #include "platform/WaveTestSink.h"
