@@ -4,6 +4,7 @@
 // gain, impulse response, seeded noise, clipping), with faults injected at chosen frames. Its
 // playback and recording share one clock and streams started between two steps start together,
 // so the system delay is a fixed number of frames. One program-wide instance.
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,13 @@ private:
     uint64_t generation_ = 0;
     std::thread thread_;
 
+    struct Spectrum {
+        int source;
+        int n;
+        std::vector<std::complex<double>> values;
+    };
+    std::vector<Spectrum> spectra_;      // this step's transforms of the played signal
+    int step_ = 2048;                    // frames a step
     int rate_ = 0;                       // the rate of the open streams
     int outChannels_ = 2;
     int64_t now_ = 0;                    // frames since the clock started
@@ -89,4 +97,5 @@ private:
     double loopGain_ = 0.0;
     std::vector<uint8_t> bytes_;
     std::vector<double> work_;
+    std::vector<int32_t> quantised_;
 };
