@@ -10,6 +10,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMixer.h"
 #include "engine/CSoundCardSetup.h"
+#include "engine/LoopbackProfile.h"
 #include "engine/MixerSwitching.h"
 #include "engine/PlaybackSequence.h"
 #include "engine/WaveDeviceNames.h"
@@ -98,6 +99,8 @@ int CWaveEngine::CreateCallbackWindows(CWnd* owner, IWaveEventSink* syncSearch, 
         AfxMessageBox("Unable to create Window");
         return 1;
     }
+    // The user's virtual sound card, once the program is up.
+    ApplyLoopbackProfile();
     owner_ = owner;
     syncSearch_ = syncSearch;
     syncSwitch_ = syncSwitch;

@@ -2,6 +2,7 @@
 // faults reach the recording as the wave layer reports them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -185,6 +186,28 @@ TEST_F(LoopbackCardTest, LongResponseIsTheDirectConvolution)
         worst = std::max(worst, std::abs(readSample(recorded.bytes.data() + n * 3, 24) - static_cast<int>(std::lround(sum))));
     }
     EXPECT_LE(worst, 1);
+}
+
+// The real-time clock (what users get) paces the recording at the rate on its own thread.
+TEST_F(LoopbackCardTest, RealTimeClockDeliversAtTheRate)
+{
+    LoopbackCard::Instance().Configure(LoopbackConfig{});
+    const PcmWaveFormat f = format(2, 16, 48000);
+    WaveTestSink sink;
+    auto in = open(0, f, &sink);
+    Buffer a(4800u * 4), b(4800u * 4);
+    for (Buffer* x : {&a, &b}) {
+        in->PrepareHeader(&x->header);
+        in->AddBuffer(&x->header);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    in->Start();
+    int data = 0;
+    ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { data += m.message == MM_WIM_DATA; }, [&] { return data == 2; },
+                          std::chrono::milliseconds(10000)));
+    // 9600 frames take 0.2 s of sound; the clock never runs ahead of it.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    in->Close();
 }
 
 // Runs one recording pair until `blocks` buffers came back or the stream reported an error.
