@@ -15,6 +15,7 @@
 #include "engine/PlaybackSequence.h"
 #include "engine/WaveDeviceNames.h"
 #include "platform/AlsaWaveStream.h"
+#include "platform/LoopbackCard.h"
 #include "platform/PromptService.h"
 #include "platform/WaveDevices.h"
 #include "platform/WaveStream.h"
@@ -70,6 +71,8 @@ void freeTable(std::vector<WaveSlot>& table)
 
 CWaveEngine& CWaveEngine::Instance()
 {
+    // The card outlives the engine's streams at exit.
+    LoopbackCard::Instance();
     static CWaveEngine engine;
     return engine;
 }

@@ -138,8 +138,8 @@ std::shared_ptr<IMixerDevice> AlsaMixer::Open(const CString& pcm)
                 }
                 l.controls.push_back(c);
             }
-            if (snd_mixer_selem_has_capture_switch(e))
-                switches.push_back(e);
+            // One item per recording source, so that items and sources line up.
+            switches.push_back(snd_mixer_selem_has_capture_switch(e) ? e : nullptr);
             capture.sources.push_back(l);
         }
     }
@@ -155,13 +155,14 @@ std::shared_ptr<IMixerDevice> AlsaMixer::Open(const CString& pcm)
         select.values.assign(select.items, 0);
         if (current < select.items)
             select.values[current] = 1;
-    } else if (!switches.empty()) {
+    } else if (std::any_of(switches.begin(), switches.end(), [](snd_mixer_elem_t* e) { return e != nullptr; })) {
         select.type = MIXERCONTROL_CONTROLTYPE_MIXER;
         select.name = "Capture Switches";
         select.items = static_cast<uint32_t>(switches.size());
         for (snd_mixer_elem_t* e : switches) {
             int on = 0;
-            snd_mixer_selem_get_capture_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on);
+            if (e)
+                snd_mixer_selem_get_capture_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on);
             select.values.push_back(on ? 1u : 0u);
         }
     }
@@ -196,7 +197,7 @@ std::shared_ptr<IMixerDevice> AlsaMixer::Open(const CString& pcm)
     }
     if (captureEnum)
         bind(1, -1, MIXERCONTROL_CONTROLTYPE_MUX, Binding::CaptureEnum, captureEnum);
-    else if (!switches.empty()) {
+    else if (select.items > 0) {
         bind(1, -1, MIXERCONTROL_CONTROLTYPE_MIXER, Binding::CaptureSwitches, nullptr);
         if (!mixer->bindings_.empty())
             mixer->bindings_.back().items = switches;
@@ -258,7 +259,8 @@ int AlsaMixer::SetControlDetails(uint32_t controlId, const std::vector<uint32_t>
             break;
         case Binding::CaptureSwitches:
             for (size_t i = 0; i < v.size() && i < b.items.size() && e >= 0; ++i)
-                e = snd_mixer_selem_set_capture_switch_all(b.items[i], v[i] ? 1 : 0);
+                if (b.items[i])
+                    e = snd_mixer_selem_set_capture_switch_all(b.items[i], v[i] ? 1 : 0);
             break;
         }
         if (e < 0)
