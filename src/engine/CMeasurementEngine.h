@@ -9,7 +9,7 @@
 
 #include "engine/CBlockRecorder.h"
 #include "engine/CTokenList.h"
-#include "core/PcmWaveFormat.h"
+#include "platform/PcmWaveFormat.h"
 #include "platform/CString.h"
 
 class CMeasurementEngine {
