@@ -211,6 +211,10 @@ int CBlockAccumulator::ProcessRecordedBlock(const int* ch1, const int* ch2, int 
         if (!engine.continuous && dev.sides[0].completed >= engine.averages)
             return 5;
     }
+    if (engine.escapePressed) {
+        engine.escapePressed = false;
+        host.CancelMeasurement();
+    }
     return result;
 }
 

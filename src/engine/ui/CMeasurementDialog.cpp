@@ -14,6 +14,7 @@
 #include "engine/TransformChannel.h"
 #include "engine/ui/CAboutDlg.h"
 #include "engine/ui/CChannelCommentsDlg.h"
+#include "engine/ui/EscapeKeyFilter.h"
 #include "framework/CDialogTemplate.h"
 #include "platform/PromptService.h"
 
@@ -147,6 +148,8 @@ void CMeasurementDialog::CloseDevices()
 {
     CEngineHost& host = CEngineHost::Current();
     CMeasurementEngine::Instance().engineHalted = true;
+    m_escapeFilter.reset();
+    CMeasurementEngine::Instance().escapePressed = false;
     host.ClosePlayback();
     host.CloseRecordingDevices();
     CSyncSearchRecorder::Instance().OnClose();
@@ -258,6 +261,8 @@ void CMeasurementDialog::StartRun()
     host.SetStatusText(0, FormatRecordingStatus(engine.recordingFormat.bitsPerSample,
                                                 engine.recordingFormat.samplesPerSec, engine.recordingFormat.channels));
     m_bRunActive = true;
+    engine.escapePressed = false;
+    m_escapeFilter = std::make_unique<EscapeKeyFilter>();
     EnableStartButton(false);
     if (!(settings.triggeredRecording && !engine.levelTest && !engine.levelCalibration))
         host.StartMeasurementProgress();

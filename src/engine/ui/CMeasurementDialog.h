@@ -4,8 +4,11 @@
 // responses, level report and clipping warning. Its remaining controls serve the comments and
 // About commands. Destroying it ends nothing else.
 #include <functional>
+#include <memory>
 
 #include "framework/CDialog.h"
+
+class EscapeKeyFilter;
 
 class CMeasurementDialog : public CDialog {
 public:
@@ -58,6 +61,7 @@ private:
     bool m_bRunActive = false;
     Scheduler m_scheduler;
     std::function<void()> m_pendingStep;
+    std::unique_ptr<EscapeKeyFilter> m_escapeFilter;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,9 +6,14 @@
 #include "engine/EngineFixture.h"
 #include "engine/FakeEngineHost.h"
 #include "engine/SyntheticRun.h"
+#include "engine/CBlockAccumulator.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/QtTestApp.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -194,4 +199,21 @@ TEST_F(MeasurementDialogTest, LevelReport)
         EXPECT_EQ(host.status[0], k.status);
         EXPECT_EQ(prompts.asked().size(), k.boxes);
     }
+}
+
+TEST_F(MeasurementDialogTest, EscapeDuringARunCancelsIt)
+{
+    QKeyEvent before(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.GetSafeHwnd(), &before);
+    EXPECT_FALSE(engine().escapePressed);   // no run, no filter
+    start();
+    ASSERT_TRUE(dialog.IsRunActive());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.GetSafeHwnd(), &escape);
+    EXPECT_TRUE(engine().escapePressed);
+    // The next recorded block cancels through the frame's cancel command.
+    std::vector<int> block(100, 0);
+    CBlockAccumulator::Instance().ProcessRecordedBlock(block.data(), block.data(), 100, 0, 0);
+    EXPECT_EQ(host.cancels, 1);
+    EXPECT_FALSE(engine().escapePressed);
 }
