@@ -12,6 +12,7 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "engine/ui/BrowseImpulseResponseFile.h"
 #include "engine/ui/CAboutDlg.h"
 #include "engine/ui/CChannelCommentsDlg.h"
 #include "engine/ui/EscapeKeyFilter.h"
@@ -23,6 +24,10 @@ namespace {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CMeasurementDialog::IDD, "Tavelo measurement", {
     rc::ROW({rc::LTEXT(IDC_STATIC, "Ch.1"), rc::EDITTEXT(CMeasurementDialog::IDC_COMMENT1, ES_AUTOHSCROLL, 30),
              rc::LTEXT(IDC_STATIC, "Ch.2"), rc::EDITTEXT(CMeasurementDialog::IDC_COMMENT2, ES_AUTOHSCROLL, 30)}),
+    rc::ROW({rc::EDITTEXT(CMeasurementDialog::IDC_FILE1, ES_AUTOHSCROLL, 40),
+             rc::PUSHBUTTON(CMeasurementDialog::IDC_BROWSE1, "...")}),
+    rc::ROW({rc::EDITTEXT(CMeasurementDialog::IDC_FILE2, ES_AUTOHSCROLL, 40),
+             rc::PUSHBUTTON(CMeasurementDialog::IDC_BROWSE2, "...")}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(CMeasurementDialog::IDC_START, "Start"),
                  rc::PUSHBUTTON(CMeasurementDialog::IDC_ABOUT, "About"),
                  rc::PUSHBUTTON(CMeasurementDialog::IDC_EXIT, "Exit")}),
@@ -108,7 +113,14 @@ void CMeasurementDialog::OnTimer(unsigned id)
 
 bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (static_cast<int>(wParam & 0xFFFF)) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if ((id == IDC_COMMENT1 || id == IDC_COMMENT2) && ((wParam >> 16) & 0xFFFF) == EN_CHANGE) {
+        CString text;
+        GetDlgItemText(id, text);
+        CMeasurementSettings::Current().channelComments.SetComment(text.c_str(), id == IDC_COMMENT1 ? 0 : 1);
+        return true;
+    }
+    switch (id) {
     case IDC_START:
         StartRun();
         return true;
@@ -116,9 +128,12 @@ bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         (void)lParam;
         CancelRun();
         return true;
-    case IDC_COMMENT1:
-    case IDC_COMMENT2:
-        return CDialog::OnCommand(wParam, lParam);
+    case IDC_BROWSE1:
+        BrowseImpulseResponseFile(this, IDC_FILE1, false, "default", "default");
+        return true;
+    case IDC_BROWSE2:
+        BrowseImpulseResponseFile(this, IDC_FILE2, false, "default", "default");
+        return true;
     case IDC_ABOUT: {
         CAboutDlg about(this);
         about.DoModal();
@@ -127,11 +142,9 @@ bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_EXIT:
         SendMessage(WM_CLOSE);
         return true;
-    case ID_CHANNEL_COMMENTS: {
-        static CChannelComments comments;
-        comments.ShowDialog(this);
+    case ID_CHANNEL_COMMENTS:
+        CMeasurementSettings::Current().channelComments.ShowDialog(this);
         return true;
-    }
     default:
         return CDialog::OnCommand(wParam, lParam);
     }

@@ -217,3 +217,11 @@ TEST_F(MeasurementDialogTest, EscapeDuringARunCancelsIt)
     EXPECT_EQ(host.cancels, 1);
     EXPECT_FALSE(engine().escapePressed);
 }
+
+TEST_F(MeasurementDialogTest, CommentEditsStoreTheFirstTwoComments)
+{
+    dialog.SetDlgItemText(CMeasurementDialog::IDC_COMMENT1, "left ear");
+    dialog.SetDlgItemText(CMeasurementDialog::IDC_COMMENT2, "right ear");
+    EXPECT_EQ(std::string(settings().channelComments.GetComment(0)), "left ear");
+    EXPECT_EQ(std::string(settings().channelComments.GetComment(1)), "right ear");
+}
