@@ -334,6 +334,11 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
     if (!Convert(buffer, n))
         return true;
     Device& dev = devices_[static_cast<size_t>(k)];
+    if (engine.blockRecorder.IsRecording()) {
+        // The recorder states of this path: searching, waiting for the skip, averaging, done.
+        const int state = dev.done ? 11 : !syncFound_ && settings.loopbackSync ? 8 : dev.received < skip_ ? 10 : 3;
+        engine.blockRecorder.Add(buffer.bytes, buffer.byteCount, state);
+    }
     dev.received += n;
 
     if (!settings.loopbackSync) {

@@ -8,6 +8,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSyncSearchRecorder.h"
+#include "engine/DiagnosticFiles.h"
 #include "engine/Emphasis.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
@@ -286,6 +287,7 @@ void CMeasurementDialog::CancelRun()
     CEngineHost& host = CEngineHost::Current();
     CMeasurementEngine& engine = CMeasurementEngine::Instance();
     host.StopMeasurement();
+    DumpStateBlocks();
     CloseDevices();
     host.RestoreMixerAfterRun();
     m_bRunActive = false;
@@ -322,6 +324,7 @@ LRESULT CMeasurementDialog::OnRunFinished(WPARAM wParam, LPARAM lParam)
 
 void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
 {
+    DumpStateBlocks();
     if (wParam != 1 || lParam != 4)
         return;
     CEngineHost& host = CEngineHost::Current();
@@ -336,6 +339,7 @@ void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
     m_bRunActive = false;
     host.RestoreMixerAfterRun();
     EnableStartButton(true);
+    DumpSignalFiles();
 
     if (TransformChannel(this, ComputeTransformShift()) != 1) {
         AfxMessageBox("An error may have occured when post-processing the measurement.");

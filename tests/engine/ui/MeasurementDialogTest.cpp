@@ -6,12 +6,15 @@
 #include "engine/EngineFixture.h"
 #include "engine/FakeEngineHost.h"
 #include "engine/SyntheticRun.h"
+#include "engine/CAdvancedOptions.h"
 #include "engine/CBlockAccumulator.h"
+#include "engine/DiagnosticFiles.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/QtTestApp.h"
 
 #include <QApplication>
+#include <fstream>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -224,4 +227,28 @@ TEST_F(MeasurementDialogTest, CommentEditsStoreTheFirstTwoComments)
     dialog.SetDlgItemText(CMeasurementDialog::IDC_COMMENT2, "right ear");
     EXPECT_EQ(std::string(settings().channelComments.GetComment(0)), "left ear");
     EXPECT_EQ(std::string(settings().channelComments.GetComment(1)), "right ear");
+}
+
+TEST_F(MeasurementDialogTest, DiagnosticFilesOfARun)
+{
+    CAdvancedOptions::Instance().SetWriteSignalFiles(true);
+    start();
+    SyntheticRun run;
+    run.responses = {{0.0, 0.5}};
+    run.Run();
+    ASSERT_EQ(host.channels.size(), 2u);
+    const std::string folder = DiagnosticFolder();
+    std::ifstream y1(folder + "y1.txt");
+    ASSERT_TRUE(y1.good());
+    int lines = 0;
+    std::string line;
+    while (std::getline(y1, line))
+        ++lines;
+    EXPECT_EQ(lines, 4095);
+    for (const char* name : {"y2.txt", "PreAvgCh1.txt", "PreAvgCh2.txt", "mlssync.txt", "REC_AVERAGE0.txt",
+                             "REC_FINDSTARTSYNC1.txt"})
+        EXPECT_TRUE(std::ifstream(folder + name).good()) << name;
+    std::ifstream averaging(folder + "REC_AVERAGE0.txt");
+    EXPECT_TRUE(std::getline(averaging, line));
+    CAdvancedOptions::Instance().SetWriteSignalFiles(false);
 }
