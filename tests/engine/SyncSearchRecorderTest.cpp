@@ -117,16 +117,23 @@ TEST_F(SyncSearchRecorderTest, GapsAbortWithTheRetryText)
 
 TEST_F(SyncSearchRecorderTest, CutLoopbackNamesTheChannels)
 {
-    start();
-    run.cutLoopback = true;
-    run.Run();
-    EXPECT_EQ(host.abortPosts, 1);
-    EXPECT_FALSE(engine().retry);
-    EXPECT_EQ(engine().abortText.str().rfind("Did not find the loop-back synchronization signal.\nCheck that you have "
-                                             "an connection between output channel 2 and input channel 2 (e.g using a "
-                                             "cable).",
-                                             0),
-              0u);
+    for (bool sequence : {false, true}) {
+        SCOPED_TRACE(sequence ? "sequence sync" : "pulse sync");
+        settings().useMlsAsSync = sequence;
+        host.abortPosts = host.finishedPosts = 0;
+        start();
+        run.cutLoopback = true;
+        run.noiseRms = 3.0;
+        run.Run();
+        EXPECT_EQ(host.abortPosts, 1);
+        EXPECT_EQ(host.finishedPosts, 0);
+        EXPECT_FALSE(engine().retry);
+        EXPECT_EQ(engine().abortText.str().rfind("Did not find the loop-back synchronization signal.\nCheck that you "
+                                                 "have an connection between output channel 2 and input channel 2 "
+                                                 "(e.g using a cable).",
+                                                 0),
+                  0u);
+    }
 }
 
 TEST_F(SyncSearchRecorderTest, FractionalPreSendSkipsTheLeadIn)

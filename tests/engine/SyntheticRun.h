@@ -109,7 +109,8 @@ struct SyntheticRun {
                         in[i + k + latency < in.size() ? i + k + latency : in.size() - 1] +=
                             i + k + latency < in.size() ? h[k] * left[i] : 0.0;
         }
-        if (noiseRms > 0.0 && !(d == e.deviceCount - 1 && side == 1 && CMeasurementSettings::Current().loopbackSync)) {
+        const bool loopInput = d == e.deviceCount - 1 && side == 1 && CMeasurementSettings::Current().loopbackSync;
+        if (noiseRms > 0.0 && (!loopInput || cutLoopback)) {
             std::mt19937 rng(seed + 7919u * static_cast<unsigned>(c));
             std::normal_distribution<double> noise(0.0, noiseRms);
             for (double& v : in)
