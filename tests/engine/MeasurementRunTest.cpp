@@ -14,7 +14,13 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "core/CMeasFileIO.h"
+#include "core/SaveMeasurementFile.h"
 #include "mlib/Fourier.h"
+
+#include <sndfile.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -199,4 +205,61 @@ TEST_F(MeasurementRunTest, TwentyFourChannelsWithoutLoopbackKeepTheirRelativeDel
     EXPECT_LE(p0, 2);
     for (int c = 1; c < 24; ++c)
         EXPECT_EQ(peakOf(r[static_cast<size_t>(c)]) - p0, c) << "channel " << c;
+}
+
+TEST_F(MeasurementRunTest, HandedOverChannelsSaveAndReadBackAlike)
+{
+    settings().signalType = settings().excitationType = 1;
+    settings().mlsOrderText = "12";
+    settings().mlsAveragesText = "4";
+    settings().deconvolveAtEnd = true;
+    settings().loopbackSync = true;
+    settings().syncMode = 3;
+    settings().channelCount = 2;
+    SyntheticRun run;
+    run.responses = {resonance(20, 256, 0.02)};
+    measure(run);
+    ASSERT_EQ(host.channels.size(), 2u);
+    const std::string dir = std::string(TAVELO_TEST_SCRATCH) + "/run";
+    std::filesystem::create_directories(dir);
+
+    CChannelInfo record = host.records[0];
+    ASSERT_EQ(SaveMeasurementFile(CString(dir + "/meas.tvx"), host.channels[0].data(), false, record), 0);
+    std::vector<float> back;
+    CChannelInfo readRecord;
+    CString comment;
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(CString(dir + "/meas.tvx"), back, 0, readRecord, comment));
+    EXPECT_EQ(back, host.channels[0]);
+    EXPECT_EQ(readRecord.averages, 4);
+    EXPECT_EQ(readRecord.GetMeasurementMode().str(), "MLS");
+    EXPECT_EQ(CChannelInfo::GetText(readRecord.mlsType).str(), "A");
+
+    // Both channels interleaved into the program's WAV file; libsndfile reads the same shape.
+    std::vector<float> interleaved;
+    for (size_t i = 0; i < host.channels[0].size(); ++i)
+        for (int c = 0; c < 2; ++c)
+            interleaved.push_back(host.channels[static_cast<size_t>(c)][i]);
+    std::vector<CChannelInfo> records = host.records;
+    ASSERT_TRUE(CMeasFileIO::Instance().WriteFile(CString(dir + "/meas.wav"), interleaved.data(), records.data(), 2, 0,
+                                                  0, true));
+    SF_INFO info{};
+    SNDFILE* f = sf_open((dir + "/meas.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.frames, static_cast<sf_count_t>(host.channels[0].size()));
+    EXPECT_EQ(info.samplerate, 48000);
+    std::vector<double> frames(static_cast<size_t>(info.frames) * 2);
+    sf_readf_double(f, frames.data(), info.frames);
+    sf_close(f);
+    // The file holds the responses normalised to 16-bit full scale.
+    double peakFile = 0.0, peakOurs = 0.0;
+    for (size_t i = 0; i < host.channels[0].size(); ++i) {
+        peakFile = std::max(peakFile, std::fabs(frames[2 * i]));
+        peakOurs = std::max(peakOurs, static_cast<double>(std::fabs(host.channels[0][i])));
+    }
+    ASSERT_GT(peakFile, 0.0);
+    double worst = 0.0;
+    for (size_t i = 0; i < host.channels[0].size(); ++i)
+        worst = std::max(worst, std::fabs(frames[2 * i] / peakFile - host.channels[0][i] / peakOurs));
+    EXPECT_LT(worst, 1e-4);
 }
