@@ -13,6 +13,7 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "platform/PromptService.h"
 
 namespace {
 
@@ -243,4 +244,52 @@ TEST_F(SyncSearchRecorderTest, PulseOnTheLastSampleOfABlockIsConfirmedByTheNext)
         EXPECT_TRUE(rec().SyncFound());
         EXPECT_EQ(rec().SyncPosition(), k.expected);
     }
+}
+
+namespace {
+
+// While a box shows, the recorder is handed a buffer, as the box's own event loop would do.
+class ReenteringPrompts : public QueuedPrompts {
+public:
+    int messageBox(const MessageBoxRequest& request) override
+    {
+        if (block) {
+            CapturedBuffer b;
+            b.device = 0;
+            b.bytes = block->data();
+            b.byteCount = static_cast<int>(block->size());
+            takenDuringBox.push_back(CSyncSearchRecorder::Instance().OnCaptureBuffer(b));
+        }
+        return QueuedPrompts::messageBox(request);
+    }
+    const std::vector<uint8_t>* block = nullptr;
+    std::vector<bool> takenDuringBox;
+};
+
+}  // namespace
+
+TEST_F(SyncSearchRecorderTest, BlocksArrivingWhileTheMultiBoxShowsAreIgnored)
+{
+    settings().signalType = settings().excitationType = 0;
+    settings().sweepSequenceLength = 4096;
+    settings().sweepDuration = 4096 / 48000.0;
+    settings().sweepAveragesText = "1";
+    settings().multiMode = true;
+    settings().deconvolveAtEnd = false;
+    settings().loopbackSync = false;
+    start();
+    ASSERT_TRUE(CExcitationSpectra::Instance().Prepare());
+    ReenteringPrompts boxes;
+    const std::vector<uint8_t> block(static_cast<size_t>(engine().firstBlockLength) * engine().recordingFormat.blockAlign);
+    boxes.block = &block;
+    host.tick = 2.0 * 4096 / 48000.0;   // every update takes two periods
+    CapturedBuffer b;
+    b.bytes = block.data();
+    b.byteCount = static_cast<int>(block.size());
+    for (int i = 0; i < 12 * 4096 / engine().firstBlockLength + 2 && !engine().engineHalted; ++i)
+        rec().OnCaptureBuffer(b);
+    EXPECT_EQ(host.cancels, 1);
+    ASSERT_EQ(boxes.takenDuringBox.size(), 1u);
+    EXPECT_FALSE(boxes.takenDuringBox[0]);
+    EXPECT_EQ(boxes.asked().back().text.str().rfind("Cannot process the measurement quickly enough.", 0), 0u);
 }
