@@ -351,6 +351,11 @@ float CMeasurement::GetChannelCalibration(const CScopeSettings& view, int channe
     return GetChannelInfo(channel).GetCalibrationFactor(view);
 }
 
+void CMeasurement::ResetSequenceCounter()
+{
+    sequenceCounter = 0;
+}
+
 // ---- saving and loading ---------------------------------------------------------------------------
 
 namespace {

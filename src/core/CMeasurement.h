@@ -57,6 +57,8 @@ public:
     const CString& GetSerial() const { return serial_; }
     CTaveloDoc* GetDocument() const { return document_; }
     bool StartMeasurement();
+    // Restarts the numbering of measurements (when the document holds none that is shown).
+    static void ResetSequenceCounter();
 
     // ---- texts and times ------------------------------------------------------------------
     CString GetDateTimeText(int channel) const;
