@@ -6,12 +6,14 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "core/CMeasurement.h"
 #include "core/MeasFileTestSupport.h"
 #include "core/PlotDataView.h"
 #include "core/ShortWindowResponseHook.h"
 #include "platform/PromptService.h"
+#include "platform/StoredPath.h"
 
 namespace {
 
@@ -200,4 +202,31 @@ TEST_F(PlotData, AReferenceAtAnotherRateIsLeftOutAndAMissingOneRefuses)
     ASSERT_TRUE(m.DivideByFreqReference(f, H, 0, &view, 0, false));
     for (int k = 1; k <= H.numel(); ++k)
         EXPECT_NEAR(H(k), 1.0, 1e-12);
+}
+
+TEST_F(PlotData, DamagedReferenceFilesAreToldAndChangeNothing)
+{
+    fill(m, {1, 2, 3, 4});
+    std::mt19937 gen(99);
+    std::vector<std::string> files = {"", "1 2 3", "1 2\n3 4 5\n", "abc", "1e999999 2 3 4", std::string("\0\1\2", 3)};
+    for (int k = 0; k < 40; ++k) {
+        std::string bytes;
+        for (size_t i = gen() % 200; i > 0; --i)
+            bytes.push_back(static_cast<char>(gen()));
+        files.push_back(bytes);
+    }
+    const std::string path = StoredPath::SetupsRoot() + "TimeDomainRefMeas.mat";
+    for (const std::string& bytes : files) {
+        meastest::WriteBytes(path, bytes);
+        view.subtractTime = true;
+        prompts.clear();
+        mlib::M<double> d;
+        ASSERT_TRUE(m.GetTimeData(&view, d, 0));
+        ASSERT_EQ(d.numel(), 4);
+        // Either a matching reference was subtracted, or the data are as they were, with the message.
+        if (!prompts.asked().empty()) {
+            EXPECT_EQ(d(4), 4.0);
+            EXPECT_EQ(prompts.asked()[0].text.Find("Could not subtract with time domain reference measurement."), 0);
+        }
+    }
 }
