@@ -505,7 +505,7 @@ bool CTaveloDoc::SaveMeasurementWithDialog(CMeasurement* m)
         d->folder = names_.folder;
         d->title = names_.title;
         for (int c = 0; c < 24; ++c)
-            d->comments[c] = names_.comments[c];
+            d->comments.SetComment(names_.comments[c].c_str(), c);
     }
     host().UpdateSetupModified();
     CMeasurementHint hint(m);
