@@ -65,7 +65,11 @@ public:
     virtual void SetDisplayOverlaySettingsBeforePlot(bool on) { (void)on; }
     // Shows the "Save Measurement" question: 0 Yes, 1 No, 2 No to All, 3 Cancel.
     virtual int AskSaveMeasurement(const CString& text) { (void)text; return 1; }
+    // The measurement-selection bar: refill its lists, its flag for all plots, and removing the
+    // measurements that no plot shows.
     virtual void RefillMeasurementCombos() {}
+    virtual void SetSelectionForAllPlots(bool all) { (void)all; }
+    virtual void ClearUnplottedMeasurements() {}
     virtual bool IsSavingTemporarySetup() const { return false; }
 
     // ---- sequencer and engine ---------------------------------------------------------------

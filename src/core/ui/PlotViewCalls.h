@@ -39,6 +39,13 @@ public:
     virtual int GetMicrophoneType() const = 0;
     // Reads a column-data file into the active plot.
     virtual bool ReadColumnsIntoActivePlot(CColumnDataFile& file) = 0;
+    // Routes a channel to a plot (its plot-type settings); with redraw the frequency-domain time
+    // window then sets its automatic limits again, whose result is the answer.
+    virtual int GetActivePlotIndex() const = 0;
+    virtual bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) = 0;
+    // The channel the active plot shows for a curve.
+    virtual CChannelRef GetPlotChannel(int curve) const = 0;
+
     // Column data of a multiple-window file: the number of plots, and the chart of plot i
     // (null when the plot has none).
     virtual int GetPlotCount() const = 0;

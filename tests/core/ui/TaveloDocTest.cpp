@@ -62,6 +62,9 @@ public:
     }
     int GetPlotCount() const override { return 1; }
     ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
+    int GetActivePlotIndex() const override { return 0; }
+    bool RouteChannel(int, const CChannelRef&, bool) override { return true; }
+    CChannelRef GetPlotChannel(int) const override { return active; }
 
     std::vector<long> hintNumbers() const
     {
