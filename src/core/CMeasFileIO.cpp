@@ -17,6 +17,7 @@
 #include "core/ChannelScaleTable.h"
 #include "core/FileUtilities.h"
 #include "core/LittleEndian.h"
+#include "core/PlausibleSamplingFrequency.h"
 #include "core/ReadOlderMeasurementFile.h"
 #include "core/SaturatingInt.h"
 #include "core/SaveMeasurementFile.h"
@@ -244,6 +245,8 @@ bool CMeasFileIO::ReadBinaryFile(const CString& path, CChannelInfo& record)
         return corrupt();
     CChannelInfo read;
     read.FromBytes(rec, version >= 4);
+    if (!IsPlausibleSamplingFrequency(read.samplingFrequency))
+        return corrupt();
 
     // Where the samples start, and how many the file can hold from there.
     uint64_t dataAt = version >= 4 ? CChannelInfo::kRecordBytes : CChannelInfo::kHeaderBytes;
