@@ -29,9 +29,12 @@ struct MissingFileHooks : FakePlotHooks {
 };
 
 struct ChartFiles : ::testing::Test {
-    fs::path setups = fs::path(TAVELO_TEST_SCRATCH) / "setups";
+    fs::path setups;
     void SetUp() override
     {
+        // One folder per test: ctest runs them side by side.
+        setups = fs::path(TAVELO_TEST_SCRATCH) / (std::string("setups_") +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(setups);
         fs::create_directories(setups);
         fs::copy(fs::path(AppFolders::resourceDir()) / "Chart", setups / "Chart", fs::copy_options::recursive);

@@ -15,9 +15,12 @@ namespace {
 
 struct Exports : ::testing::Test {
     ChartWidget chart;
-    std::filesystem::path dir = std::filesystem::path(TAVELO_TEST_SCRATCH) / "pictures";
+    std::filesystem::path dir;
     void SetUp() override
     {
+        // One folder per test: ctest runs them side by side.
+        dir = std::filesystem::path(TAVELO_TEST_SCRATCH) /
+              (std::string("pictures_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         chart.resize(640, 400);
