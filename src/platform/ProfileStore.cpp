@@ -144,8 +144,29 @@ std::vector<std::pair<std::string, std::string>> ProfileStore::SectionEntries(co
     return entries;
 }
 
+void ProfileStore::BeginBatch()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++batchDepth_;
+}
+
+bool ProfileStore::EndBatch()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_ > 0 && --batchDepth_ > 0)
+        return true;
+    if (!batchDirty_)
+        return true;
+    return save();
+}
+
 bool ProfileStore::save()
 {
+    if (batchDepth_ > 0) {
+        batchDirty_ = true;
+        return true;
+    }
+    batchDirty_ = false;
     const std::filesystem::path target(path_);
     if (target.has_parent_path())
         AppFolders::ensureDir(target.parent_path().string());

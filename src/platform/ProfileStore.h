@@ -27,6 +27,11 @@ public:
     std::vector<std::pair<std::string, std::string>> SectionEntries(const char* section) const;
 
     const std::string& path() const { return path_; }
+    // Writes between BeginBatch and EndBatch change memory only; EndBatch writes the file once
+    // (blocks of many values, such as a bar layout, cost one file write). Batches nest.
+    void BeginBatch();
+    bool EndBatch();
+
     // Re-reads the file (tests, or another instance wrote it).
     void reload();
 
@@ -35,5 +40,7 @@ private:
 
     std::string path_;
     mutable std::mutex mutex_;
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;
     std::map<std::string, std::map<std::string, std::string>> sections_;
 };

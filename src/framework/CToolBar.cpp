@@ -1,0 +1,80 @@
+#include "framework/CToolBar.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QToolBar>
+
+#include "framework/AfxFrameResources.h"
+#include "framework/CFrameWnd.h"
+
+CToolBar::CToolBar() = default;
+
+CToolBar::~CToolBar()
+{
+    // The dock widget owns the toolbar; CControlBar deletes the dock.
+    Detach();
+}
+
+bool CToolBar::CreateEx(CFrameWnd* frame, unsigned, int barId)
+{
+    if (m_pToolBar)
+        return false;
+    m_pToolBar = new QToolBar();
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pToolBar->setObjectName(QString::number(barId));
+    if (!CreateBar(frame, barId, m_pToolBar)) {
+        delete m_pToolBar;
+        m_pToolBar = nullptr;
+        return false;
+    }
+    Attach(m_pToolBar);
+    return true;
+}
+
+bool CToolBar::LoadToolBar(int resourceId)
+{
+    const ToolbarDef* def = AfxFindToolbar(resourceId);
+    if (!def || !m_pToolBar || !m_pFrame)
+        return false;
+    m_pToolBar->clear();
+    for (unsigned id : def->buttons) {
+        if (id == 0)
+            m_pToolBar->addSeparator();
+        else
+            m_pToolBar->addAction(m_pFrame->GetCommandAction(id));
+    }
+    return true;
+}
+
+std::vector<unsigned> CToolBar::GetButtonIds() const
+{
+    std::vector<unsigned> ids;
+    if (!m_pToolBar)
+        return ids;
+    for (QAction* a : m_pToolBar->actions())
+        ids.push_back(a->isSeparator() ? 0u : a->data().toUInt());
+    return ids;
+}
+
+bool CToolBar::ReplaceButton(unsigned id, QWidget* widget, int width)
+{
+    if (!m_pToolBar)
+        return false;
+    for (QAction* a : m_pToolBar->actions()) {
+        if (!a->isSeparator() && a->data().toUInt() == id) {
+            widget->setFixedWidth(width);
+            QAction* placed = m_pToolBar->insertWidget(a, widget);
+            placed->setData(0u);
+            m_pToolBar->removeAction(a);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CToolBar::OnUpdateCmdUI(CCmdTarget*, bool)
+{
+    // The buttons are the frame's actions: the frame's update pass sets them.
+}

@@ -1,0 +1,106 @@
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "framework/AfxFrameResources.h"
+#include "framework/CCmdUI.h"
+#include "framework/CMDIChildWnd.h"
+#include "shell/CPlaceholderDocument.h"
+#include "shell/CPlaceholderView.h"
+
+TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.c_str();
+    ASSERT_NE(app->GetMainDocument(), nullptr);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_EQ(frame()->GetMDIArea()->subWindowList().size(), 1);
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle(), "Tavelo");
+    EXPECT_EQ(frame()->GetStatusBar()->GetCount(), 9);
+    EXPECT_EQ(frame()->GetMenuResource(), 129);
+
+    // Every bar has its title; only what the default setup shows is visible.
+    for (int id = 59425; id <= 59442; ++id) {
+        CControlBar* bar = frame()->GetControlBar(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_FALSE(bar->GetBarTitle().IsEmpty()) << id;
+        const bool shown = id == 59428 || id == 59442;
+        EXPECT_EQ(bar->IsBarVisible(), shown) << id;
+        if (shown)
+            EXPECT_FALSE(bar->IsFloating()) << id;
+    }
+    EXPECT_EQ(frame()->GetControlBar(59442)->GetBarTitle(), "Measurement Settings");
+    EXPECT_EQ(frame()->GetControlBar(59428)->GetBarTitle(), "Standard Toolbar");
+}
+
+TEST_F(ShellTest, MissingFileOnTheCommandLineIsNamedOnce)
+{
+    ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(std::string(prompts.asked()[0].text.c_str()).find("/nonexistent/m1.tvx"), std::string::npos);
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->m_files.empty());
+}
+
+TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHandlesIt)
+{
+    ASSERT_TRUE(start());
+    std::vector<unsigned> ids = AfxMenuCommandIds(*AfxFindMenu(128));
+    for (unsigned id : AfxMenuCommandIds(*AfxFindMenu(129)))
+        ids.push_back(id);
+    for (const AccelDef& a : *AfxFindAccelerators(128))
+        ids.push_back(a.id);
+    CMDIChildWnd* child = frame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    for (unsigned id : ids) {
+        AFX_CMDHANDLERINFO info;
+        const bool handled = frame()->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
+        bool hasUpdate = false;
+        {
+            CCmdUI probe;
+            probe.m_nID = id;
+            hasUpdate = frame()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
+        }
+        if (!hasUpdate)
+            EXPECT_EQ(frame()->IsCommandEnabled(id), handled) << id;
+    }
+    // Start goes to the document of the plot window ...
+    AFX_CMDHANDLERINFO info;
+    ASSERT_TRUE(frame()->OnCmdMsg(32791, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, child->GetActiveDocument());
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(child->GetActiveDocument());
+    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
+    EXPECT_EQ(doc->m_nStartRequests, 1);
+    // ... and the reference combo box's selection change to the view.
+    auto* view = dynamic_cast<CPlaceholderView*>(child->GetActiveView());
+    ASSERT_TRUE(frame()->OnCmdMsg(33104, CBN_SELCHANGE));
+    EXPECT_EQ(view->m_nReferenceChanges, 1);
+    // A disabled command's accelerator does nothing.
+    EXPECT_FALSE(frame()->IsCommandEnabled(32982));
+    EXPECT_FALSE(frame()->TranslateAccelerator("F3"));
+    // Without a plot window the frame takes Start.
+    child->DestroyWindow();
+    tavelo_test::spinUntil([] { return false; }, 20);
+    ASSERT_TRUE(frame()->OnCmdMsg(32791, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(frame()));
+    EXPECT_EQ(frame()->GetMenuResource(), 128);
+}
+
+TEST_F(ShellTest, ClosingTheLastWindowClosesTheDocumentAndStartOpensAnother)
+{
+    ASSERT_TRUE(start());
+    for (CMDIChildWnd* f : app->GetMainDocumentFrames())
+        f->DestroyWindow();
+    ASSERT_TRUE(tavelo_test::spinUntil([this] { return app->GetMainDocument() == nullptr; }));
+    EXPECT_EQ(app->GetActiveView(), nullptr);
+    // Start opens the document with its window, then measures in it.
+    app->OnStartMeasurement();
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_nStartRequests, 1);
+}
