@@ -75,6 +75,9 @@ extern const StringTableEntry kStringTable[] = {
     {61714, "Please enter an integer between %1 and %2."},
     {61715, "Please enter a number between %1 and %2."},
     {61716, "Please enter no more than %1 characters."},
+
+    // ---- setups: measurement settings ----
+    {62498, "Measurement Settings"},
 };
 
 extern const unsigned kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

@@ -1,5 +1,12 @@
 #include "core/NameTables.h"
 
+const char* const MeasurementModeNames[kMeasurementModeCount] = {
+    "Signal Generator Only",
+    "Scope Mode/Data Acquisition",
+    "Impulse/Frequency Response",
+    "Impulse/Frequency Response Advanced",
+};
+
 const char* const MeasModeNames[kMeasModeNameCount] = {
     "MLS",
     "MLS (scope)",

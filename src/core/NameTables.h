@@ -2,6 +2,10 @@
 // Program-wide name tables. Their index order is fixed: code selects entries by position and
 // compares the mode texts stored in channel records with them, exactly (case and spacing).
 
+// The measurement modes of the settings sheet, by mode number.
+inline constexpr int kMeasurementModeCount = 4;
+extern const char* const MeasurementModeNames[kMeasurementModeCount];
+
 // Texts the engine stores as a channel's measurement mode.
 inline constexpr int kMeasModeNameCount = 7;
 extern const char* const MeasModeNames[kMeasModeNameCount];

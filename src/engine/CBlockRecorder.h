@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/PcmWaveFormat.h"
+#include "platform/PcmWaveFormat.h"
 
 class CBlockRecorder {
 public:

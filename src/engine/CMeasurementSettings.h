@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/CInputLevelParams.h"
 #include "mlib/M.h"
 #include "platform/CString.h"
 
@@ -71,6 +72,9 @@ struct CMeasurementSettings {
     bool scopeGeneratorOn = false;        // "Generator on"
     CString scopeAveragesText = "1";
     CString sineFrequencyText = "1000";   // rewritten with the whole-period frequency
+    double presendMilliseconds = 0.0;     // pre-send time of the scope and generator settings
+    double triggerLevelDb = -20.0;        // dBFS that starts a triggered recording
+    double triggerMilliseconds = 0.0;     // recorded before the trigger
 
     // ---- sinusoid block ------------------------------------------------------------------------
     int blockLength = 16384;              // samples per block outside impulse-response mode
@@ -100,6 +104,43 @@ struct CMeasurementSettings {
     CString emphasisFilePath;             // the measure bar's emphasis file, "$(Setups)" allowed
     bool measurementRunning = false;      // the sequencer has a target document
     int timeWindowLength = 0;             // samples of the current view's time window
+
+    // ---- what the impulse responses and their records read ----------------------------------
+    CString measurementTitle;             // the current view's document title
+    std::array<CString, 24> savingDefaultsComments;   // the saving defaults' channel comments
+    bool limitResponseLength = false;     // Sweep page: "Limit length of measured impulse response"
+    double limitResponseSeconds = 1.0;
+    bool highPassNoiseFilter = false;     // Sweep page: "F&ilter out low freq. to avoid noise blow-up"
+    bool subtractChannel1 = false;        // Imp/Freq Res page: "Ch 2 = Ch 2 - Ch 1"
+    bool scopeLengthChosen = false;       // the Scope page's length combo is not at its first entry
+    double startThresholdDb = -20.0;      // the current view's start-detection threshold
+    float speedOfSound = 343.0f;          // m/s, the current view's time-data settings
+    CString emphasisName;
+    bool warnOverload = true;             // profile "Warn Overload"
+    bool closeAfterRun = false;           // started with "/R"
+
+    // ---- the sound-card setup and device layer as a run sees them -------------------------------
+    int syncMode = 0;                     // the effective system-delay mode, 0..4
+    int soundCardDelay = 0;               // the fixed system delay (samples)
+    bool synchronisedCard = false;        // the run's cards play and record in step
+    int synchronisedCardDelay = 0;        // the delay that test reports
+    bool syncMixer = false;               // the output mixer is of the synchronised kind
+    bool mixerControlled = false;         // the program controls the mixer
+    bool syncInputRight = true;           // the loop-back comes in on the right input
+    std::array<CString, 12> recordingDeviceNames;
+    int inputVolume1 = -1;
+    int inputVolume2 = -1;
+    int outputMasterVolume = -1;
+    int outputVolume = -1;
+
+    // ---- the level calibration object -------------------------------------------------------------
+    bool inputCalibrationOn = false;
+    bool outputCalibrationOn = false;
+    bool mixerInputCalibrated = false;
+    bool mixerOutputCalibrated = false;
+    double calibratedMixerInputGain = 0.0;    // dB of the input volume's gain step
+    double calibratedMixerOutputGain = 0.0;   // dB of the output volume's gain step
+    std::array<CInputLevelParams, 25> levelParams;   // 0 the output chain, n input channel n
 
     // ---- computations owned by other subsystems -------------------------------------------------
     // The speech-weighting emphasis filters (types 0-2) and the user-defined filter (type 4) at

@@ -32,3 +32,13 @@ struct NMUPDOWN {
     int iPos = 0;
     int iDelta = 0;
 };
+
+// A message on its way to a window, as PreTranslateMessage sees it.
+struct MSG {
+    unsigned message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// Virtual key codes of WM_KEYDOWN.
+enum : unsigned { VK_ESCAPE = 0x1B };

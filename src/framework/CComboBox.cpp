@@ -2,8 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 
+#include "framework/ControlNotifier.h"
+#include "framework/CPropertySheet.h"
+#include "framework/DlgComboBox.h"
 #include "framework/ListEntries.h"
 
 namespace {
@@ -11,6 +15,30 @@ QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
 }
 
 QComboBox* CComboBox::box() const { return qobject_cast<QComboBox*>(m_hWnd); }
+
+bool CComboBox::Create(unsigned style, const CRect& rect, CWnd* parentWnd, int id)
+{
+    if (m_hWnd || !parentWnd || !parentWnd->m_hWnd)
+        return false;
+    QWidget* host = parentWnd->m_hWnd;
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(parentWnd); sheet && sheet->GetHeaderWidget())
+        host = sheet->GetHeaderWidget();
+    auto* b = new DlgComboBox(host);
+    b->setEditable((style & CBS_DROPDOWNLIST) == CBS_DROPDOWN);
+    b->setProperty("tavelo_style", style);
+    b->setObjectName(QString::number(id));
+    if (rect.Width() > 0)
+        b->setMinimumWidth(rect.Width() * 2);
+    if (host->layout())
+        host->layout()->addWidget(b);
+    Attach(b);
+    SetParentWnd(parentWnd);
+    SetDlgCtrlID(id);
+    auto* notifier = new ControlNotifier(b);
+    notifier->hook(b);
+    b->setVisible((style & WS_VISIBLE) != 0);
+    return true;
+}
 
 int CComboBox::AddString(const char* text)
 {

@@ -10,6 +10,11 @@ class QComboBox;
 
 class CComboBox : public CWnd {
 public:
+    // A combo box made at run time inside the parent window (a property sheet puts it above its
+    // tabs); its notifications reach the parent's OnCommand. The rectangle gives the width and
+    // the drop-down height; layouts place it.
+    bool Create(unsigned style, const CRect& rect, CWnd* parentWnd, int id);
+
     int AddString(const char* text);               // index of the new entry (sorted lists keep their order)
     int InsertString(int index, const char* text); // -1 appends
     int DeleteString(int index);                   // entries left, or CB_ERR

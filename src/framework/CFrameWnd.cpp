@@ -307,6 +307,14 @@ void CFrameWnd::DockControlBar(CControlBar* bar, unsigned dockBarId, const CRect
     QDockWidget* previous = nullptr;
     for (const auto& [left, d] : row) {
         const bool hidden = d->isHidden();
+        // A docked bar keeps its own width, so its place in the row does not depend on the
+        // frame's width.
+        if (QWidget* content = d->widget()) {
+            content->ensurePolished();
+            const int width = content->sizeHint().width() + 8;
+            d->setMinimumWidth(width);
+            d->setMaximumWidth(width);
+        }
         if (!previous)
             GetMainWindow()->addDockWidget(area, d, Qt::Horizontal);
         else
@@ -322,6 +330,8 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, unsigned)
     if (!dock)
         return;
     const bool hidden = dock->isHidden();
+    dock->setMinimumWidth(0);
+    dock->setMaximumWidth(QWIDGETSIZE_MAX);
     dock->setFloating(true);
     dock->adjustSize();
     dock->move(point.x, point.y);

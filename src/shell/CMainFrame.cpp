@@ -775,9 +775,7 @@ bool CMainFrame::ReadDockState(std::istream& is, bool apply)
     bool ok = true;
     store.BeginBatch();
     try {
-        SkipSetupKey(is);
-        const std::string profile = ReadSetupValue(is).c_str();
-        CheckSetupStream(is);
+        const std::string profile = ReadNextSetupString(is).c_str();
         if (profile == "ToolbarTemp_")
             apply = false;
         const int count = ReadNextSetupInt(is);
@@ -790,9 +788,7 @@ bool CMainFrame::ReadDockState(std::istream& is, bool apply)
         // profile section, say) is read and dropped, never overwritten or deleted.
         const bool ownProfile = startsWith(profile, "Toolbar") && profile.size() > 7;
         for (int i = 0; i < count; ++i) {
-            SkipSetupKey(is);
-            const std::string key = ReadSetupValue(is).c_str();
-            CheckSetupStream(is);
+            const std::string key = ReadNextSetupString(is).c_str();
             const int values = ReadNextSetupInt(is);
             const bool accept = apply && ownProfile && startsWith(key, profile.c_str()) &&
                                 std::find(made.begin(), made.end(), key) == made.end();

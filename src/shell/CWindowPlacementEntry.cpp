@@ -30,9 +30,7 @@ void CWindowPlacementEntry::Apply(CMDIChildWnd* window) const
 
 void CWindowPlacementEntry::Read(std::istream& is, CWindowPlacementEntry& entry, CString& nameOut)
 {
-    SkipSetupKey(is);
-    entry.name = ReadSetupValue(is);
-    CheckSetupStream(is);
+    entry.name = ReadNextSetupString(is);
     nameOut = entry.name;
     entry.top = ReadNextSetupInt(is);
     entry.left = ReadNextSetupInt(is);

@@ -14,7 +14,7 @@
 #include "core/CChannelInfo.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/MLSSequence.h"
-#include "engine/SaveMeasurementFile.h"
+#include "core/SaveMeasurementFile.h"
 #include "mlib/Fourier.h"
 #include "mlib/M.h"
 #include "mlib/Numerics.h"

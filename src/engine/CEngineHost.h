@@ -1,0 +1,117 @@
+#pragma once
+// What the engine asks of the rest of the program while it runs and when it finishes: the
+// sequencer, the main document and frame, the levels window and the calibration dialogs. The
+// application installs its implementation; tests install a fake. Values that are only read
+// before a run live in CMeasurementSettings instead.
+#include <vector>
+
+#include "platform/CString.h"
+
+class CChannelInfo;
+class CFFTEngine;
+
+class CEngineHost {
+public:
+    virtual ~CEngineHost() = default;
+
+    // The installed host (never null); Install(nullptr) restores the defaults below.
+    static CEngineHost& Current();
+    static void Install(CEngineHost* host);
+
+    // ---- files --------------------------------------------------------------------------------
+    // The measurement system correction file of a channel (1-based) at a rate, or "" after the
+    // settings page has reported the missing file.
+    virtual CString GetSystemCorrectionFileName(int channelNumber, int rate);
+    // The samples of the first channel of a measurement file; false when it cannot be read.
+    virtual bool ReadMeasurementSamples(const CString& path, std::vector<double>& samples);
+    // The setups folder (native path, with its trailing separator).
+    virtual CString GetSetupsFolder();
+
+    // ---- hand-over and the end of a run ---------------------------------------------------------
+    // Hands the channels to the target document's newest measurement; false when there is no
+    // target document.
+    virtual bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* records)
+    {
+        (void)count;
+        (void)samples;
+        (void)records;
+        return false;
+    }
+    virtual void UpdateViews(int hint) { (void)hint; }
+    virtual void OnMeasurementFinished() {}
+    // The main frame's cancel command (also ends a running sequence).
+    virtual void CancelMeasurement() {}
+    // The sequencer's stop.
+    virtual void StopMeasurement() {}
+    // The current view's document starts a new measurement.
+    virtual void StartMeasurement() {}
+
+    // ---- the run controller --------------------------------------------------------------------------
+    // Message 953 (wParam 1, lParam 4): every period is averaged.
+    virtual void PostRunFinished() {}
+    // WM_COMMAND 209 with lParam 1: the engine gives up (its text is pending in the run state).
+    virtual void PostRunAborted() {}
+
+    // The mixer switches the recording input to the measurement signal (true) or back to the
+    // loop-back sync (false).
+    virtual void SwitchRecordingInput(bool measurement) { (void)measurement; }
+
+    // ---- the device layer ------------------------------------------------------------------------------
+    // Whether a device accepts the run's format (playback, or the recording device of a pair).
+    virtual bool QueryFormat(bool playback, int pair) { (void)playback; (void)pair; return true; }
+    // 0 opened, 1 not possible now, 2 the device is held by another program.
+    virtual int OpenPlayback() { return 1; }
+    virtual int OpenRecording() { return 1; }
+    virtual int StartDevices() { return 1; }
+    virtual void ClosePlayback() {}
+    virtual void CloseRecordingDevices() {}
+    // 0 when the mixer is ready for the run.
+    virtual int PrepareMixerForRun() { return 0; }
+    virtual void RestoreMixerAfterRun() {}
+
+    // ---- the levels window and the main frame ------------------------------------------------------
+    virtual void EnableStartStop(bool enable) { (void)enable; }
+    // A channel's clip count and maximum level after a run.
+    virtual void ShowChannelResult(int channel, int clips, double level)
+    {
+        (void)channel;
+        (void)clips;
+        (void)level;
+    }
+    virtual void StartMeasurementProgress() {}
+    virtual void CloseMainWindow() {}
+
+    // ---- feedback while a run goes on -------------------------------------------------------------
+    virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }
+    // An item of the levels window (243 status, 244 and 245 messages).
+    virtual void SetLevelsItemText(int id, const CString& text) { (void)id; (void)text; }
+    // A meter of the levels window (-1 the sync meter), dB.
+    virtual void SetMeter(int index, double level) { (void)index; (void)level; }
+    virtual void SetProgress(int percent) { (void)percent; }
+    virtual void ShowWaitCursor(bool wait) { (void)wait; }
+    // "Preparing for measurement" progress dialog while the spectra are made.
+    virtual void ShowPreparing(bool show) { (void)show; }
+
+    // ---- level calibration ----------------------------------------------------------------------
+    // The channel that a calibration run records (the calibration dialog's channel).
+    virtual int GetCalibrationChannel() { return 0; }
+    // A finished calibration recording: the scaled samples, the channel and the two calibrated
+    // mixer volumes.
+    virtual void OnCalibrationMeasured(const std::vector<double>& samples, int channel, double mixerIn, double mixerOut)
+    {
+        (void)samples;
+        (void)channel;
+        (void)mixerIn;
+        (void)mixerOut;
+    }
+    // The calibrator dialog goes back to "Redo Calibration".
+    virtual void RedoCalibration() {}
+
+    // ---- services -----------------------------------------------------------------------------------
+    // The program's FFT engine (the application owns it).
+    virtual CFFTEngine& FFT();
+
+    // ---- clock ------------------------------------------------------------------------------------
+    // Seconds of a steady clock (the Multi real-time check).
+    virtual double Now();
+};

@@ -1,0 +1,97 @@
+#include "engine/MeasSheetValues.h"
+
+#include <cmath>
+
+#include "engine/CMeasurementSettings.h"
+#include "engine/MeasSheetRules.h"
+
+double MeasSheetValues::GetSamplingRate() const { return SheetNumber(general.strFs); }
+
+int MeasSheetValues::GetSignalType() const
+{
+    if (IsImpulseResponseMode())
+        return SignalTypeOfStimulus(general.stimulusType);
+    return ScopeExcitationType(mode, scope.useGenerator, scope.stimulusType);
+}
+
+int MeasSheetValues::GetExcitationType() const
+{
+    if (IsImpulseResponseMode())
+        return GeneralExcitationType(general.externalStimulus, general.stimulusType);
+    return ScopeExcitationType(mode, scope.useGenerator, scope.stimulusType);
+}
+
+bool MeasSheetValues::IsTriggeredRecording() const
+{
+    return !IsImpulseResponseMode() && !IsGeneratorOnlyMode() && !scope.useGenerator && scope.inputTransient == 1 &&
+           scope.useTrigger;
+}
+
+void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastRunExcitation) const
+{
+    const int signalType = GetSignalType();
+    s.signalType = signalType;
+    s.excitationType = GetExcitationType();
+    s.impulseResponseMode = IsImpulseResponseMode();
+    s.generatorOnlyMode = IsGeneratorOnlyMode();
+    s.impulseResponseComputed = IsImpulseResponseComputed();
+    s.triggeredRecording = IsTriggeredRecording();
+    s.channelCount = GetChannelCount();
+    s.externalStimulus = general.externalStimulus;
+
+    const double fs = GetSamplingRate();
+    const bool usable = IsUsableSamplingRate(fs) && fs < 1.0e7;
+    if (usable)
+        s.samplingRate = static_cast<float>(fs);
+    s.startFrequency = general.startFreq;
+    if (usable)
+        s.endFrequency = EndFrequencyFor(fs, general.strEndFreq, general.startFreq);
+    s.maxDecayTime = ParseMaxDecayText(general.strMaxRevTime);
+    s.usesLoopbackReference = IsImpulseResponseMode() && signalType != 1 && general.reference == 0;
+    s.deconvolveAtEnd = general.stimulusType == 0 || general.deconvolveWhen != 0;
+    s.preEmphasisOn = general.emphasisAt == 1 || general.emphasisAt == 2;
+    s.deEmphasisOn = general.emphasisAt == 1 || general.emphasisAt == 3;
+    s.emphasisType = general.emphasisType;
+    s.systemCorrection = general.freqCalibOn;
+    s.multiMode = general.result > 0;
+    s.totalDuration = SheetNumber(general.strTotalDuration);
+
+    s.mlsAveragesText = mls.averages;
+    s.mlsPreSendsText = mls.preSends;
+    s.mlsOrderText = mls.order;
+    s.mlsType = mls.type;
+
+    s.sweepSpeed = sweep.type;
+    s.sweepDuration = sweep.sweepLenInSec;
+    s.sweepFade = sweep.fade;
+    s.sweepInvert = sweep.invert;
+    s.sweepAveragesText = sweep.strAvgNo;
+    s.sweepPreSendsText = sweep.strPreSends;
+    if (usable) {
+        const SweepLength len = ComputeSweepSequenceLength(fs, sweep.sweepLenInSec, sweep.resample, lastRunExcitation,
+                                                           s.endFrequency, sweep.resamplingMargin);
+        if (len.samples >= 1.0 && len.samples <= 2147483647.0) {
+            s.sweepSequenceLength = static_cast<int>(len.samples);
+            s.resamplingOn = len.resampling;
+            s.resamplingFactor = len.factor;
+        }
+        const int block = ScopeBlockLength(SheetNumber(scope.strCycleTime), fs);
+        if (block > 0)
+            s.blockLength = block;
+    }
+
+    s.adjustWith = levels.incLevel;
+    s.invertOutput = levels.invertOutput;
+    for (int type = 0; type < static_cast<int>(s.outputLevel.size()); ++type)
+        s.outputLevel[static_cast<size_t>(type)] = StoredLevelOfSignalType(levels, type);
+    // The current level carries the steps of a series for the signal in use.
+    if (!levels.currentLevel.IsEmpty() && signalType != 2 && signalType >= 0 && signalType < 8) {
+        const double current = SheetNumber(levels.currentLevel);
+        if (std::isfinite(current))
+            s.outputLevel[static_cast<size_t>(signalType)] = current;
+    }
+
+    s.scopeGeneratorOn = scope.useGenerator;
+    s.scopeAveragesText = scope.strAvgNo;
+    s.sineFrequencyText = scope.sineFreqInHz;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The frames a run plays before averaging starts: whole pre-sends as whole periods, and a
+// fractional pre-send f as a lead-in of trunc(f x sampling rate) frames. The playback layout
+// plays these frames and the recording paths skip them; both read them here, so that averaging
+// starts on a period boundary whatever the pre-send count.
+
+// trunc(frac(preSends) x samplingRate), 0 for a whole or negative count.
+long long PreSendLeadInFrames(double preSends, int samplingRate);
+
+// trunc(preSends) x sequenceLength + the lead-in.
+long long PreSendFrames(double preSends, int sequenceLength, int samplingRate);

@@ -1,0 +1,477 @@
+#include "engine/TransformChannel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <new>
+#include <numeric>
+#include <vector>
+
+#include "core/CChannelInfo.h"
+#include "core/NameTables.h"
+#include "dsp/BandFilter.h"
+#include "dsp/CFFTEngine.h"
+#include "engine/CEngineHost.h"
+#include "engine/CExcitationSpectra.h"
+#include "engine/CMeasurementEngine.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/Emphasis.h"
+#include "engine/InitMeasurement.h"
+#include "engine/MLSSequence.h"
+#include "engine/StartDetection.h"
+#include "mlib/Elementwise.h"
+#include "mlib/Fourier.h"
+#include "mlib/MatrixError.h"
+#include "mlib/Ops.h"
+#include "platform/PromptService.h"
+
+namespace {
+
+const char* const kNoMemoryResponse = "Could not allocate memory for impulse response.";
+const char* const kErrorCaption = "Tavelo Error Message";
+const char* const kNoMemoryDeconvolution = "Could not allocate memory for data in performing deconvolutons";
+
+int failBox(const CString& text, const char* caption = nullptr)
+{
+    if (caption)
+        MessageBoxWithCaption(text, caption, MB_OK | MB_ICONERROR);
+    else
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+    return 0;
+}
+
+int nextPowerOfTwo(int n)
+{
+    int m = 1;
+    while (m < n && m < (1 << 30))
+        m <<= 1;
+    return m;
+}
+
+void subtractMean(std::vector<double>& x)
+{
+    if (x.empty())
+        return;
+    const double mean = std::accumulate(x.begin(), x.end(), 0.0) / static_cast<double>(x.size());
+    for (double& v : x)
+        v -= mean;
+}
+
+int firstPeakIndex(const float* x, int n)
+{
+    int p = 0;
+    float best = -1.0f;
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(x[i]) > best) {
+            best = std::fabs(x[i]);
+            p = i;
+        }
+    return p;
+}
+
+CString timeText()
+{
+    char buffer[64] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d, %02d%s%04d", local.tm_hour, local.tm_min, local.tm_sec,
+                  local.tm_mday, months[local.tm_mon], local.tm_year + 1900);
+    return buffer;
+}
+
+CChannelInfo makeRecord(int c, int C, int L, double rate)
+{
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    CChannelInfo r;
+    r.SetMagic();
+    r.version = 4;
+    CChannelInfo::SetText(r.name, settings.measurementTitle.c_str());
+    if (c < static_cast<int>(settings.savingDefaultsComments.size()))
+        CChannelInfo::SetText(r.comment, settings.savingDefaultsComments[static_cast<size_t>(c)].c_str());
+    CChannelInfo::SetText(r.dateTime, timeText().c_str());
+    r.channelIndex = c;
+    r.channelCount = C;
+    r.samplingFrequency = static_cast<float>(rate);
+    r.length = LimitImpulseResponseLength(L, false);
+    r.loopBack = settings.loopbackSync;
+    r.mixerControlled = settings.mixerControlled;
+    const int d = c / 2;
+    CChannelInfo::SetText(r.inputDevice, settings.recordingDeviceNames[static_cast<size_t>(d)].c_str());
+    r.maxRecordingLevel = engine.maxLevels[static_cast<size_t>(d)][static_cast<size_t>(c % 2)];
+    r.inputBits = engine.recordingFormat.bitsPerSample;
+    r.mixerInputVolume = c == 0 ? settings.inputVolume1 : c == 1 ? settings.inputVolume2 : -1;
+    r.mixerInputCalibrated = settings.mixerInputCalibrated;
+    r.mixerInputGain = static_cast<float>(settings.calibratedMixerInputGain);
+    r.inputCalibrated = settings.inputCalibrationOn;
+    const CInputLevelParams& in = settings.levelParams[static_cast<size_t>(std::min(c + 1, 24))];
+    CChannelInfo::SetText(r.inputUnit, in.GetQuantityName().Left(11).c_str());
+    r.inputConversion = static_cast<float>(in.GetConversionDb());
+    CChannelInfo::SetText(r.outputDevice, settings.playbackDeviceName.c_str());
+    r.outputBits = engine.playbackFormat.bitsPerSample;
+    r.mixerOutputMasterVolume = settings.outputMasterVolume;
+    r.mixerOutputVolume = settings.outputVolume;
+    r.mixerOutputCalibrated = settings.mixerOutputCalibrated;
+    r.mixerOutputGain = static_cast<float>(settings.calibratedMixerOutputGain);
+    r.outputCalibrated = settings.outputCalibrationOn;
+    CChannelInfo::SetText(r.outputUnit, settings.levelParams[0].GetQuantityName().Left(11).c_str());
+    r.outputConversion = static_cast<float>(GetCalibratedOutputLevel(engine.excitationType, 0));
+    r.speedOfSound = settings.speedOfSound;
+    const char* mode = engine.signalType >= 0 && engine.signalType < kExcitationShortNameCount
+                           ? ExcitationShortNames[engine.signalType]
+                           : "Listen";
+    CChannelInfo::SetText(r.measurementMode, mode);
+    r.systemCorrection = IsSystemCorrectionUsed();
+    r.preEmphasis = settings.preEmphasisOn;
+    r.deEmphasis = settings.deEmphasisOn;
+    CChannelInfo::SetText(r.emphasisText, settings.emphasisName.Left(255).c_str());
+    r.sequenceOrder = engine.sequenceLength;
+    r.averages = settings.multiMode ? 1 : engine.averages;
+    r.preSends = static_cast<int32_t>(std::trunc(engine.preSends));
+    CChannelInfo::SetText(r.mlsType, settings.mlsType == 1 ? "B" : "A");
+    r.impulseResponse = settings.impulseResponseComputed;
+    r.externalLevelFlag = settings.impulseResponseMode ? settings.limitResponseLength : settings.scopeLengthChosen;
+    r.multipleSweeps = engine.resamplingOn && engine.resamplingFactor > 1;
+    r.sweepDuration = settings.sweepDuration;
+    r.sweepStart = settings.startFrequency;
+    r.sweepEnd = settings.endFrequency;
+    r.highPassNoiseFilter = settings.highPassNoiseFilter;
+    return r;
+}
+
+// Hands a level-calibration recording to the calibration dialog. Always 1: the run ends here.
+int finishCalibration(std::vector<std::vector<float>>& responses, std::vector<CChannelInfo>& records, int C)
+{
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    CEngineHost& host = CEngineHost::Current();
+    const int channel = settings.calibratesInputChain ? host.GetCalibrationChannel() : 0;
+    if (channel < 0 || channel >= C) {
+        AfxMessageBox("Internal error. Channel to be calibrated is larger than number of channels.");
+        host.CancelMeasurement();
+        return 1;
+    }
+    const double level = records[static_cast<size_t>(channel)].maxRecordingLevel;
+    bool redo = false;
+    if (level >= 0.0) {
+        AfxMessageBox(
+            "Error. The calibration level is too high, it must be reduced. If Tavelo overrides the Windows sound "
+            "card mixer and you have set the gain steps, this can be done by decreasing the input or output volume "
+            "of the level sliders. \n\nIf you are using the sound card as calibration source, try to decrease the "
+            "sound card dBFS-amplitude (0 is maximum) found under point 1. in the calibration dialog box'. \n\nAfter "
+            "setting new levels, try to redo the calibration.");
+        redo = true;
+    } else if (level < -30.0) {
+        const int answer = AfxMessageBox(
+            CString::Formatted(
+                "Warning! The recorded level during calibration was low, %3.1f dBFS. This may be because\n\n1. Your "
+                "equipment is not properly connected. To check this, click 'Test Levels' and connect and disconnect "
+                "your calibration equipment while you check the input level.\n\n2. The level is too low and should "
+                "be increased. Find the volume slider of your 'Volume and Input Levels' window and increase the "
+                "volume. If you cannot find this slider, try increasing the level from your calibrator if you are "
+                "using an external source. If you are using the sound card output as calibration source, try to "
+                "increase the sound card dBFS-amplitude (0 is maximum) found under point '1.' in the Calibration "
+                "dialog box.\n\nClick 'OK' to finish the calibration using this low level or click 'Cancel' to redo "
+                "the calibration.\n\n",
+                level),
+            MB_OKCANCEL);
+        redo = answer == IDCANCEL;
+    }
+    if (!redo) {
+        const std::vector<double>& avg =
+            engine.averaging[static_cast<size_t>(channel % 2)][static_cast<size_t>(2 * (channel / 2))];
+        const double scale = settings.inputCalibrationOn
+                                 ? std::pow(10.0, -settings.levelParams[static_cast<size_t>(channel + 1)].GetConversionDb() / 20.0)
+                                 : 1.0 / 32767.0;
+        std::vector<double> samples(avg.size());
+        for (size_t i = 0; i < avg.size(); ++i)
+            samples[i] = avg[i] * scale;
+        host.OnCalibrationMeasured(samples, channel, settings.calibratedMixerInputGain,
+                                   settings.calibratedMixerOutputGain);
+    }
+    responses.clear();
+    if (redo)
+        host.RedoCalibration();
+    host.CancelMeasurement();
+    return 1;
+}
+
+}  // namespace
+
+double ResponseSamplingRate()
+{
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const double fs = engine.recordingFormat.samplesPerSec;
+    if (engine.resamplingOn && engine.resamplingFactor > 1)
+        return std::round(fs / engine.resamplingFactor);
+    return fs;
+}
+
+int LimitImpulseResponseLength(int length, bool force)
+{
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    if (engine.signalType == 0 && engine.impulseResponseComputed && (settings.limitResponseLength || force)) {
+        const double limit = std::trunc(ResponseSamplingRate() * settings.limitResponseSeconds);
+        if (limit >= 0.0 && limit < length)
+            return static_cast<int>(limit);
+    }
+    return length;
+}
+
+double GetCalibratedOutputLevel(int type, int option)
+{
+    (void)option;
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    const double level = settings.GetOutputLevel(type);
+    double db;
+    switch (type) {
+    case 0: case 1: case 4: case 5: db = level + 3.0103; break;
+    case 2: db = 0.0; break;
+    case 3: db = 3.0103; break;
+    case 6: db = level; break;
+    default: db = 0.0; break;
+    }
+    const CInputLevelParams& out = settings.levelParams[0];
+    if (out.combinedCalibration)
+        db += out.totalConversion;
+    else
+        db += out.preampGain * (out.preAmpUsed ? 1.0 : 0.0) +
+              20.0 * std::log10(out.transducerSensitivity * 0.001) * (out.useTransducer ? 1.0 : 0.0) +
+              out.soundCardLevel;
+    return db;
+}
+
+int ShiftImpulseToPeak(const double* x, int count, int* peak)
+{
+    std::vector<float> copy;
+    try {
+        copy.assign(x, x + std::max(count, 0));
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("Could not allocate memory for temporary impulse response.");
+        return -1;
+    }
+    const int p = firstPeakIndex(copy.data(), count);
+    if (!MovVectorLeft(copy.data(), count, p))
+        return -2;
+    int s = 0;
+    if (!DetectStartAndShift(copy.data(), count, s, CMeasurementSettings::Current().startThresholdDb))
+        return -3;
+    if (peak)
+        *peak = p;
+    return std::max(p - s, 1);
+}
+
+int TransformChannel(CWnd* owner, int shift)
+{
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    CEngineHost& host = CEngineHost::Current();
+    CFFTEngine& fft = host.FFT();
+    const int n = engine.sequenceLength;
+    const int C = engine.channelCount;
+    if (n < 1 || C < 1 || C > CMeasurementEngine::kMaxChannels)
+        return failBox("Internal error. The measurement structure was not obtained.");
+    const int m2 = nextPowerOfTwo(n);
+    const bool resampling = engine.resamplingOn && engine.resamplingFactor > 1;
+    const double rate = ResponseSamplingRate();
+    const double fullRate = engine.recordingFormat.samplesPerSec;
+
+    try {
+        // 1. The loop-back reference: the right side of the last device.
+        std::vector<double> reference;
+        if (engine.loopbackReference) {
+            const auto& ref = engine.averaging[1][static_cast<size_t>(2 * (engine.deviceCount - 1))];
+            if (static_cast<int>(ref.size()) != n)
+                return failBox(kNoMemoryResponse, kErrorCaption);
+            reference = ref;
+            subtractMean(reference);
+            if (resampling && engine.deconvolveAtEnd && !ResampleWithPrePad(reference, engine.resamplingFactor))
+                return 0;
+        }
+        const bool fftDeconvolution =
+            !engine.levelCalibration && engine.impulseResponseComputed && engine.signalType != 1;
+        const bool detection = !engine.levelCalibration && engine.impulseResponseComputed && !engine.loopbackReference;
+        const bool ownDetection = detection && !settings.loopbackSync && !settings.synchronisedCard;
+
+        std::vector<std::vector<float>> responses(static_cast<size_t>(C));
+        std::vector<int> starts(static_cast<size_t>(C), 0);
+        int L = n;
+        for (int c = 0; c < C; ++c) {
+            const auto& avg = engine.averaging[static_cast<size_t>(c % 2)][static_cast<size_t>(2 * (c / 2))];
+            if (static_cast<int>(avg.size()) != n)
+                return failBox(CString::Formatted("Data channel not found :Ch:%d, nChannel:%d, nLeftRight:%d\n", c, C,
+                                                  c % 2));
+            std::vector<float>& out = responses[static_cast<size_t>(c)];
+            out.assign(avg.begin(), avg.end());
+            if (!engine.levelCalibration) {
+                if (engine.signalType == 1 && engine.impulseResponseComputed) {
+                    std::vector<double> x(avg);
+                    subtractMean(x);
+                    out.assign(x.begin(), x.end());
+                    const int order = static_cast<int>(std::ceil(std::log2(static_cast<double>(n))));
+                    if (!MLS_fht(owner, out.data(), order, engine.mainTaps.taps.data(), engine.mainTaps.count))
+                        MessageBoxWithCaption(CString::Formatted("Could not generate impulse response in channel %d", c),
+                                              "Error in TransformChannel()", MB_OK | MB_ICONERROR);
+                    if (IsSystemCorrectionUsed()) {
+                        std::vector<double> corr(static_cast<size_t>(m2));
+                        if (!ReadSystemCorrectionResponse(corr.data(), m2, static_cast<int>(std::trunc(fullRate)), c, 0))
+                            return 0;
+                        std::vector<double> y(static_cast<size_t>(m2));
+                        for (int i = 0; i < m2; ++i)
+                            y[static_cast<size_t>(i)] = out[static_cast<size_t>(std::min(i, n - 1))];
+                        std::vector<double> h(static_cast<size_t>(m2));
+                        if (fft.Deconvolve(corr.data(), y.data(), h.data(), m2) != 1)
+                            return failBox(kNoMemoryDeconvolution);
+                        for (int i = 0; i < n; ++i)
+                            out[static_cast<size_t>(i)] = static_cast<float>(h[static_cast<size_t>(i)]);
+                    }
+                } else if (fftDeconvolution) {
+                    std::vector<double> x(avg);
+                    subtractMean(x);
+                    if (resampling && !ResampleWithPrePad(x, engine.resamplingFactor))
+                        return 0;
+                    const int len = static_cast<int>(x.size());
+                    std::vector<double> h;
+                    if (engine.deconvolveAtEnd) {
+                        h.assign(x.size(), 0.0);
+                        if (engine.loopbackReference) {
+                            if (static_cast<int>(reference.size()) != len)
+                                return failBox(kNoMemoryDeconvolution);
+                            if (fft.Deconvolve(reference.data(), x.data(), h.data(), len) != 1)
+                                return failBox(kNoMemoryDeconvolution);
+                        } else {
+                            const CExcitationSpectra& spectra = CExcitationSpectra::Instance();
+                            const double* spectrum = spectra.GetSpectrum(c);
+                            if (!spectrum || spectra.GetSpectrumLength(c) != len)
+                                return failBox("The excitation spectrum needed for the deconvolution is missing or "
+                                               "does not match the recorded data.");
+                            std::vector<double> work(x.size());
+                            fft.RealFFTForward(x.data(), len, work.data());
+                            CFFTEngine::HalfComplexDivide(work.data(), spectrum, work.data(), len);
+                            fft.RealFFTInverse(h.data(), len, work.data());
+                        }
+                        if (settings.subtractChannel1 && c >= 1) {
+                            mlib::M<double> K;
+                            if (!CExcitationSpectra::Instance().DeconvolveWithCorrection(K, m2, 2, 2))
+                                return 0;
+                            const mlib::M<double> H = mlib::fft(mlib::M<double>::fromCol(h), mlib::M<double>(m2));
+                            const mlib::M<double> hc = mlib::real(mlib::ifft(mlib::times(H, K)));
+                            const std::vector<float>& r0 = responses[0];
+                            for (int i = 0; i < len; ++i)
+                                h[static_cast<size_t>(i)] =
+                                    (hc(i + 1) - (i < static_cast<int>(r0.size()) ? r0[static_cast<size_t>(i)] : 0.0f)) /
+                                    0.015;
+                        }
+                    } else {
+                        h = std::move(x);
+                    }
+                    if (engine.signalType == 0 && settings.highPassNoiseFilter) {
+                        mlib::M<double> a, hOut, err;
+                        const mlib::M<double> b =
+                            FilterBSLPHP(mlib::M<double>(), rate, settings.startFrequency, 1, 6, 3, 0, 0, a, hOut, err);
+                        mlib::M<double> hm = mlib::M<double>::fromCol(h);
+                        ZeroPhaseFilter(b, a, hm, false);
+                        h = hm.reVec();
+                    }
+                    out.assign(h.begin(), h.end());
+                    L = len;
+                }
+            }
+            // 5. De-emphasis.
+            if (IsPostFilteringUsed() && !(engine.signalType == 0 && !fftDeconvolution)) {
+                mlib::M<double> A, B;
+                if (GetEmphasisFilter(A, B)) {
+                    mlib::M<double> x(static_cast<int>(out.size()), 1);
+                    for (size_t i = 0; i < out.size(); ++i)
+                        x.reVec()[i] = out[i];
+                    const mlib::M<double> y = FilterPrePostPad(A, B, x, 1000);
+                    for (size_t i = 0; i < out.size(); ++i)
+                        out[i] = static_cast<float>(y.reVec()[i]);
+                }
+            }
+            // 6. Start detection of this channel.
+            if (ownDetection) {
+                const int len = static_cast<int>(out.size());
+                std::vector<float> copy(out);
+                const int p = firstPeakIndex(copy.data(), len);
+                if (!MovVectorLeft(copy.data(), len, p))
+                    return failBox("Repositioning to first sample failed");
+                int s = 0;
+                if (!DetectStartAndShift(copy.data(), len, s, settings.startThresholdDb))
+                    return failBox("Impulse move failed");
+                int start = p - s;
+                if (start < 0)
+                    start += len;
+                starts[static_cast<size_t>(c)] = start;
+            }
+        }
+
+        // 4. The common shift.
+        if (!engine.levelCalibration) {
+            int common = 0;
+            if (!detection) {
+                common = 0;
+            } else if (ownDetection) {
+                const auto [lo, hi] = std::minmax_element(starts.begin(), starts.end());
+                common = (*hi - *lo > L / 2) ? *hi : *lo;
+            } else {
+                common = shift;
+            }
+            if (common != 0 && (!settings.synchronisedCard || settings.syncMode != 0))
+                for (auto& r : responses)
+                    if (!MovVectorLeft(r.data(), static_cast<int>(r.size()), common))
+                        return failBox("Actual moving failed");
+        }
+
+        // 5. Records.
+        std::vector<CChannelInfo> records;
+        records.reserve(static_cast<size_t>(C));
+        for (int c = 0; c < C; ++c)
+            records.push_back(makeRecord(c, C, static_cast<int>(responses[static_cast<size_t>(c)].size()), rate));
+
+        // 6. Scaling to the record's calibration.
+        if (!engine.loopbackReference) {
+            double D = engine.continuous ? 1.0 : std::max(engine.averages, 1);
+            if (engine.recordingFormat.bitsPerSample == 24)
+                D *= 256.0;
+            else if (engine.recordingFormat.bitsPerSample == 32)
+                D *= 65536.0;
+            for (int c = 0; c < C; ++c) {
+                const double factor = records[static_cast<size_t>(c)].GetLevelOffset(false) / D;
+                for (float& v : responses[static_cast<size_t>(c)])
+                    v = static_cast<float>(v * factor);
+            }
+        }
+
+        if (engine.levelCalibration)
+            return finishCalibration(responses, records, C);
+
+        // 8. Hand-over.
+        std::vector<const float*> pointers;
+        for (int c = 0; c < C; ++c) {
+            auto& r = responses[static_cast<size_t>(c)];
+            r.resize(static_cast<size_t>(records[static_cast<size_t>(c)].length));
+            pointers.push_back(r.data());
+        }
+        if (!host.SetMeasurementChannels(C, pointers.data(), records.data()))
+            return failBox("Internal error. The measurement structure was not obtained.");
+    } catch (const std::bad_alloc&) {
+        return failBox(kNoMemoryResponse, kErrorCaption);
+    } catch (const mlib::MatrixError& e) {
+        return failBox(e.what());
+    }
+
+    // 9. Views, or the end of the run.
+    if (engine.continuous || engine.averages >= engine.periodCounter) {
+        host.UpdateViews(2);
+        host.UpdateViews(13);
+    } else {
+        host.OnMeasurementFinished();
+        host.ShowWaitCursor(false);
+    }
+    return 1;
+}

@@ -1,0 +1,117 @@
+#include "setups/CMeasPage.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+
+#include <algorithm>
+
+#include "engine/MeasSheetRules.h"
+#include "framework/MessageMap.h"
+#include "setups/CMeasSheet.h"
+
+BEGIN_MESSAGE_MAP(CMeasPage, CPropertyPage)
+    ON_BN_CLICKED(IDC_MORE, OnMore)
+END_MESSAGE_MAP()
+
+CMeasPage::CMeasPage(int templateId, const char* caption, CMeasSheet* sheet, MeasSheetValues* values)
+    : CPropertyPage(templateId, caption), m_pMeasSheet(sheet), v(*values)
+{
+}
+
+void CMeasPage::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_MORE, m_btnMore);
+    DDX_Check(pDX, IDC_DONT_OPEN, v.general.dontDisplayBeforeMeas);
+}
+
+bool CMeasPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    ApplyShowMore();
+    return true;
+}
+
+bool CMeasPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    SetModified(true);
+    return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+void CMeasPage::OnOK()
+{
+    m_pMeasSheet->m_bDiscard = false;
+    m_pMeasSheet->OnClose();
+}
+
+void CMeasPage::OnCancel()
+{
+    if (m_bDiscardOnCancel)
+        m_pMeasSheet->m_bDiscard = true;
+    m_pMeasSheet->OnClose();
+}
+
+bool CMeasPage::OnKillActive()
+{
+    const MeasSheetValues before = v;
+    if (CPropertyPage::OnKillActive())
+        return true;
+    v = before;
+    return false;
+}
+
+bool CMeasPage::OnApply()
+{
+    ApplyShowMore();
+    return CPropertyPage::OnApply();
+}
+
+void CMeasPage::OnMore() { m_pMeasSheet->ToggleShowMore(this); }
+
+void CMeasPage::ApplyShowMore()
+{
+    if (!m_hWnd)
+        return;
+    const bool more = m_pMeasSheet->m_bShowMore;
+    if (m_btnMore.m_hWnd)
+        m_btnMore.SetExpanded(more);
+    ShowItem(IDC_MORE_PART, more);
+}
+
+CString CMeasPage::ItemText(int id) const
+{
+    CString text;
+    if (GetDlgItem(id))
+        GetDlgItemText(id, text);
+    return text;
+}
+
+double CMeasPage::ItemNumber(int id) const { return SheetNumber(ItemText(id)); }
+
+void CMeasPage::ShowItem(int id, bool show)
+{
+    if (CWnd* w = GetDlgItem(id))
+        w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CMeasPage::EnableItem(int id, bool enable)
+{
+    if (CWnd* w = GetDlgItem(id))
+        w->EnableWindow(enable);
+}
+
+void CMeasPage::FitCombo(int id, int chars)
+{
+    CWnd* w = GetDlgItem(id);
+    auto* box = w ? qobject_cast<QComboBox*>(w->m_hWnd) : nullptr;
+    if (!box)
+        return;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(chars);
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(widest + 40);
+}

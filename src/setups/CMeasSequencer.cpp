@@ -1,0 +1,124 @@
+#include "setups/CMeasSequencer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "engine/MeasSheetRules.h"
+#include "framework/MessageMap.h"
+#include "platform/PromptService.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/SetupsHost.h"
+
+namespace {
+CTaveloDoc* g_target = nullptr;
+}  // namespace
+
+// Main-window commands routed here do nothing.
+BEGIN_MESSAGE_MAP(CMeasSequencer, CWnd)
+    ON_COMMAND_RANGE(32779, 32779, OnNoCommand)
+    ON_COMMAND_RANGE(32781, 32788, OnNoCommand)
+END_MESSAGE_MAP()
+
+void CMeasSequencer::OnNoCommand(unsigned) {}
+
+CMeasSequencer::CMeasSequencer(CWnd* runWindow)
+    : m_pRunWindow(runWindow), m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
+{
+    g_target = nullptr;
+}
+
+// The matrix runtime outlives the sequencer: it is ended once at the program's exit, not here.
+CMeasSequencer::~CMeasSequencer() = default;
+
+void CMeasSequencer::SetSleeper(Sleeper sleeper)
+{
+    if (sleeper)
+        m_sleep = std::move(sleeper);
+}
+
+CTaveloDoc* CMeasSequencer::GetTargetDocument() { return g_target; }
+
+void CMeasSequencer::SetTargetDocument(CTaveloDoc* document) { g_target = document; }
+
+bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
+{
+    SetupsHost& host = SetupsHost::Current();
+    if (!m_pRunWindow || !m_pRunWindow->IsWindow())
+        return false;
+    if (!document) {
+        AfxMessageBox("No views are open - no measurement can be started");
+        return false;
+    }
+    if (g_target)
+        return false;
+    g_target = document;
+    if (host.ReportPendingSoundCardError()) {
+        g_target = nullptr;
+        return false;
+    }
+    host.EnableMeasureBar(false);
+    const SetupsHost::Tasks tasks = host.GetTasks();
+    m_bAutoRestart = tasks.runNew;
+    if (tasks.displayLevels)
+        host.ShowLevelsWindow();
+    m_pRunWindow->PostMessage(WM_COMMAND, MAKEWPARAM(ID_START_MEASUREMENT, 0), 0);
+    return true;
+}
+
+bool CMeasSequencer::ApplyLevelStep()
+{
+    if (m_levelStep)
+        return m_levelStep();
+    MeasSheetValues& values = CMeasBarSettings::Instance().Sheet();
+    if (ApplyLevelIncrement(values.levels))
+        return true;
+    // The series ends: the stored level of the signal in use comes back.
+    char text[32];
+    std::snprintf(text, sizeof text, "%1.3f", StoredLevelOfSignalType(values.levels, values.GetSignalType()));
+    values.levels.currentLevel = text;
+    values.levels.counter = 1;
+    return false;
+}
+
+bool CMeasSequencer::OnMeasurementFinished()
+{
+    SetupsHost& host = SetupsHost::Current();
+    const bool goOn = host.OnMeasurementCompleted(g_target);
+    host.OnMeasurementDone();
+    ++m_nRunCount;
+    g_target = nullptr;
+    if (!ApplyLevelStep())
+        m_bAutoRestart = false;
+    if (m_bAutoRestart && goOn) {
+        const double w = host.GetTasks().delayInBetween;
+        if (w > 0.0 && std::isfinite(w) && !host.EngineStopRequested()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "Waiting %5.2f seconds", w);
+            host.SetStatusText(text);
+            m_sleep(static_cast<int>(std::lround(std::min(w, 86400.0) * 1000.0)));
+            host.SetStatusText("");
+        }
+        host.StartNextMeasurement();
+    }
+    // A run that started from here keeps the measure bar off until the series ends.
+    if (!g_target)
+        host.EnableMeasureBar(true);
+    return true;
+}
+
+bool CMeasSequencer::StopMeasurement()
+{
+    if (!g_target)
+        return false;
+    SetupsHost& host = SetupsHost::Current();
+    if (host.CurrentMeasurementIsEmpty(g_target))
+        host.RemoveCurrentMeasurement(g_target);
+    g_target = nullptr;
+    if (m_pRunWindow && m_pRunWindow->IsWindow())
+        m_pRunWindow->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CANCEL_MEASUREMENT, 0), 0);
+    host.EnableMeasureBar(true);
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The modeless "Measurement Settings" sheet: five pages, of which the chosen measurement mode
+// shows a subset, and above the tabs the mode and channel-count combos. One object lives for the
+// whole run; its window comes and goes. Every accessor answers from the live controls while the
+// window is open and from the stored values otherwise; every store fills the engine's record.
+#include <functional>
+#include <memory>
+
+#include "engine/MeasSheetValues.h"
+#include "framework/CComboBox.h"
+#include "framework/CPropertySheet.h"
+#include "setups/CMeasGeneral.h"
+#include "setups/CMeasLevels.h"
+#include "setups/CMeasMLS.h"
+#include "setups/CMeasSinusoid.h"
+#include "setups/CMeasSweptSine.h"
+
+class CMeasSheet : public CPropertySheet {
+public:
+    enum : int { IDS_CAPTION = 62498, IDC_MODE_COMBO = 3001, IDC_CHANNEL_COMBO = 3002 };
+
+    explicit CMeasSheet(CWnd* parentWnd = nullptr);
+    ~CMeasSheet() override;
+
+    MeasSheetValues& Values() { return m_values; }
+    // Opens the window (modeless) when it is closed.
+    bool Open();
+    bool IsOpen() const { return m_hWnd != nullptr; }
+
+    // ---- accessors ---------------------------------------------------------------------------
+    int GetMeasurementMode() const;
+    bool IsImpulseResponseMode() const { return GetMeasurementMode() > 1; }
+    bool IsGeneratorOnlyMode() const { return GetMeasurementMode() == 0; }
+    int GetChannelCount() const;
+    bool IsImpulseResponseComputed() const;
+    int GetExcitationType() const;
+    int GetSignalType() const;
+    bool IsSingleMode() const;
+    int GetExternalStimulus() const;
+    bool IsTriggeredRecording() const;
+    double GetSamplingRate() const;
+
+    // ---- operations --------------------------------------------------------------------------
+    // Stores the window's state; false (after the page's message, with that page selected and
+    // nothing stored) when a page refuses its values.
+    bool SaveSettings();
+    void OnClose();
+    void ShowPagesForMode();
+    void UpdateStimulusPages();
+    void AdjustDurations();
+    void ToggleShowMore(CMeasPage* page);
+    bool SetActivePageSafe(int index);
+    void SetActiveIndexMember();
+    // Writes the sweep as a stereo 16-bit WAV file into the setups folder; false when refused.
+    bool ExportSweepToWav();
+
+    CComboBox* GetModeCombo() const { return m_pModeCombo.get(); }
+    CComboBox* GetChannelCombo() const { return m_pChannelCombo.get(); }
+
+    bool OnInitDialog() override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    // ---- members -----------------------------------------------------------------------------
+    MeasSheetValues m_values;
+    CMeasMLS m_pageMLS;
+    CMeasLevels m_pageLevels;
+    CMeasGeneral m_pageGeneral;
+    CMeasSweptSine m_pageSweep;
+    CMeasSinusoid m_pageScope;
+    bool m_bDiscard = false;
+    bool m_bCombosCreated = false;
+    bool m_bShowMore = true;
+    bool m_bRebuilding = false;
+    int m_nLastMode = 2;
+    int m_nLastChannel = 0;
+    // The engine's excitation type of the current or last run (0 before the first run).
+    int m_nLastRunExcitation = 0;
+    // The sequencer's automatic restart goes off when a stepped series passes its stop level.
+    std::function<void()> onSeriesEnd;
+    // The engine's channel set-up after the channel count changed.
+    std::function<void()> onChannelsChanged;
+    // The measurement setup's modified state after a store.
+    std::function<void()> onStored;
+
+private:
+    void FillEngineSettings();
+    std::unique_ptr<CComboBox> m_pModeCombo;
+    std::unique_ptr<CComboBox> m_pChannelCombo;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,146 @@
+// The sequencer with a fake run window, document and main frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/QtTestApp.h"
+#include "platform/PromptService.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSequencer.h"
+#include "setups/SetupsHost.h"
+
+namespace {
+
+CTaveloDoc* const kDoc = reinterpret_cast<CTaveloDoc*>(0x1000);
+
+// The engine's measurement dialog: records each start with the level it would play.
+class FakeRunWindow : public CWnd {
+public:
+    FakeRunWindow() { CreateMessageOnly(); }
+    LRESULT WindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND)
+            commands.push_back({static_cast<int>(LOWORD(wParam)),
+                                CMeasBarSettings::Instance().Sheet().levels.currentLevel});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    struct Command {
+        int id;
+        CString level;
+    };
+    std::vector<Command> commands;
+};
+
+class FakeHost : public SetupsHost {
+public:
+    Tasks GetTasks() const override { return tasks; }
+    void EnableMeasureBar(bool enable) override { barEnabled = enable; }
+    void SetStatusText(const CString& text) override { status.push_back(text); }
+    void StartNextMeasurement() override
+    {
+        barDuringStart.push_back(barEnabled);
+        sequencer->StartMeasurement(kDoc);
+    }
+    bool CurrentMeasurementIsEmpty(CTaveloDoc*) const override { return emptyMeasurement; }
+    void RemoveCurrentMeasurement(CTaveloDoc*) override { ++removed; }
+
+    Tasks tasks;
+    CMeasSequencer* sequencer = nullptr;
+    bool barEnabled = true;
+    std::vector<bool> barDuringStart;
+    std::vector<CString> status;
+    bool emptyMeasurement = false;
+    int removed = 0;
+};
+
+class MeasSequencerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetupsHost::Install(&host);
+        saved = CMeasBarSettings::Instance().Sheet();
+        host.sequencer = &sequencer;
+        sequencer.SetSleeper([this](int ms) { sleeps.push_back(ms); });
+    }
+    void TearDown() override
+    {
+        SetupsHost::Install(nullptr);
+        CMeasBarSettings::Instance().Sheet() = saved;
+        CMeasSequencer::SetTargetDocument(nullptr);
+    }
+    // Delivers the posted start commands, then lets each run finish.
+    void runSeries()
+    {
+        for (int guard = 0; guard < 10; ++guard) {
+            const size_t seen = run.commands.size();
+            tavelo_test::spinUntil([&] { return run.commands.size() > seen; }, 200);
+            if (run.commands.size() == seen)
+                break;
+            EXPECT_FALSE(host.barEnabled);
+            sequencer.OnMeasurementFinished();
+        }
+    }
+
+    MeasSheetValues saved;
+    FakeHost host;
+    FakeRunWindow run;
+    CMeasSequencer sequencer{&run};
+    std::vector<int> sleeps;
+    QueuedPrompts prompts;
+};
+
+}  // namespace
+
+TEST_F(MeasSequencerTest, SteppedSeriesRunsToTheStopLevel)
+{
+    host.tasks.runNew = true;
+    host.tasks.delayInBetween = 0.5;
+    MeasSheetValues::Levels& levels = CMeasBarSettings::Instance().Sheet().levels;
+    levels.incLevel = true;
+    levels.inc = 5;
+    levels.incCount = 1;
+    levels.stopInc = "-10";
+    levels.currentLevel = "-20";
+    levels.sweepLevel = -20;
+
+    ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
+    EXPECT_FALSE(sequencer.StartMeasurement(kDoc));   // one run at a time
+    EXPECT_EQ(CMeasSequencer::GetTargetDocument(), kDoc);
+    runSeries();
+
+    ASSERT_EQ(run.commands.size(), 3u);
+    const char* expected[] = {"-20", "-15.00", "-10.00"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(run.commands[i].id, CMeasSequencer::ID_START_MEASUREMENT);
+        EXPECT_EQ(run.commands[i].level, expected[i]);
+    }
+    EXPECT_EQ(host.status, (std::vector<CString>{"Waiting  0.50 seconds", "", "Waiting  0.50 seconds", ""}));
+    EXPECT_EQ(sleeps, (std::vector<int>{500, 500}));
+    // The bar stayed off through the series and came back at its end.
+    EXPECT_EQ(host.barDuringStart, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(host.barEnabled);
+    EXPECT_FALSE(sequencer.GetAutoRestart());
+    EXPECT_EQ(levels.currentLevel, "-20.000");
+    EXPECT_EQ(sequencer.GetRunCount(), 3);
+    EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
+}
+
+TEST_F(MeasSequencerTest, RefusedStartsAndCancel)
+{
+    EXPECT_FALSE(sequencer.StartMeasurement(nullptr));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "No views are open - no measurement can be started");
+    EXPECT_FALSE(sequencer.StopMeasurement());
+
+    host.emptyMeasurement = true;
+    ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
+    EXPECT_TRUE(sequencer.StopMeasurement());
+    EXPECT_EQ(host.removed, 1);
+    EXPECT_TRUE(host.barEnabled);
+    ASSERT_FALSE(run.commands.empty());
+    EXPECT_EQ(run.commands.back().id, CMeasSequencer::ID_CANCEL_MEASUREMENT);
+    EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
+
+    CMeasSequencer noWindow(nullptr);
+    EXPECT_FALSE(noWindow.StartMeasurement(kDoc));
+}

@@ -1,0 +1,246 @@
+// The measurement settings sheet offscreen: pages by mode, refused values, close paths, the
+// engine's record after a store, the stimulus export and the save-as dialog.
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <filesystem>
+#include <sndfile.h>
+
+#include "engine/CMeasurementSettings.h"
+#include "engine/GenerateExcitation.h"
+#include "framework/DialogScript.h"
+#include "framework/QtTestApp.h"
+#include "platform/PromptService.h"
+#include "platform/StoredPath.h"
+#include "setups/CMeasSheet.h"
+#include "setups/CSaveAsDlg.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> tabs(CMeasSheet& sheet)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        names.push_back(sheet.GetPage(i)->GetCaption().c_str());
+    return names;
+}
+
+void chooseMode(CMeasSheet& sheet, int mode)
+{
+    sheet.GetModeCombo()->SetCurSel(mode);
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
+}
+
+void chooseStimulus(CMeasSheet& sheet, int index)
+{
+    static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_STIMULUS))->SetCurSel(index);
+    sheet.m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_STIMULUS, CBN_SELCHANGE), 0);
+}
+
+class MeasSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::path(TAVELO_TEST_SCRATCH) / "sheet" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        setenv("TAVELO_HOME", (root / "home").c_str(), 1);
+        StoredPath::SetSetupsRootProvider([this] { return root.string() + "/"; });
+    }
+    void TearDown() override { StoredPath::SetSetupsRootProvider({}); }
+    fs::path root;
+    QueuedPrompts prompts;
+};
+
+}  // namespace
+
+TEST_F(MeasSheetTest, ClosedSheetAnswersFromStoredValues)
+{
+    CMeasSheet sheet;
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_EQ(sheet.GetMeasurementMode(), 2);
+    EXPECT_EQ(sheet.GetChannelCount(), 1);
+    EXPECT_TRUE(sheet.IsImpulseResponseComputed());
+    EXPECT_EQ(sheet.GetSamplingRate(), 0.0);
+}
+
+TEST_F(MeasSheetTest, PagesFollowModeAndStimulus)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Imp/Freq Res", "Levels"}));
+    chooseMode(sheet, 3);
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Imp/Freq Res", "Levels", "Sweep"}));
+    chooseStimulus(sheet, 2);   // MLS
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Imp/Freq Res", "Levels", "MLS"}));
+    chooseStimulus(sheet, 3);   // external source: no third page
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Imp/Freq Res", "Levels"}));
+    chooseMode(sheet, 1);
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Scope", "Levels"}));
+    EXPECT_TRUE(sheet.GetChannelCombo()->IsWindowVisible() || !sheet.m_hWnd->isVisible());
+    chooseMode(sheet, 0);
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Scope", "Levels"}));
+    // A removed page has no window; its values stay.
+    EXPECT_EQ(sheet.m_pageGeneral.m_hWnd, nullptr);
+    sheet.OnClose();
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_EQ(sheet.Values().mode, 0);
+}
+
+TEST_F(MeasSheetTest, RefusedLevelKeepsThePageAndStoresNothing)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    sheet.m_pageLevels.SetDlgItemText(CMeasLevels::IDC_SWEEP, "5");
+    sheet.m_pageLevels.SetDlgItemText(CMeasLevels::IDC_PRE_OFFSET, "3");
+    prompts.clear();
+    sheet.GetTabControl()->setCurrentIndex(0);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(sheet.GetTabControl()->currentIndex(), 1);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "Please enter a number between -144 and 0.");
+    sheet.m_pageLevels.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);   // Close
+    EXPECT_TRUE(sheet.IsOpen());
+    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_DOUBLE_EQ(sheet.Values().levels.sweepLevel, -15.0);
+    EXPECT_DOUBLE_EQ(sheet.Values().levels.preOffset, 0.0);
+}
+
+TEST_F(MeasSheetTest, ClosePaths)
+{
+    CMeasSheet sheet;
+    // Cancel on the Sweep page discards.
+    ASSERT_TRUE(sheet.Open());
+    chooseMode(sheet, 3);
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageSweep));
+    sheet.m_pageSweep.SetDlgItemText(CMeasSweptSine::IDC_LENGTH, "4.5");
+    sheet.m_pageSweep.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_DOUBLE_EQ(sheet.Values().sweep.sweepLenInSec, 2.7);
+    EXPECT_EQ(sheet.Values().mode, 3);   // the mode change stored before the rebuild
+
+    // Cancel on the Levels page stores.
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageLevels));
+    sheet.m_pageLevels.SetDlgItemText(CMeasLevels::IDC_SWEEP, "-20");
+    sheet.m_pageLevels.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_DOUBLE_EQ(sheet.Values().levels.sweepLevel, -20.0);
+
+    // Esc stores.
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageSweep));
+    sheet.m_pageSweep.SetDlgItemText(CMeasSweptSine::IDC_LENGTH, "1.5");
+    MSG esc;
+    esc.message = WM_KEYDOWN;
+    esc.wParam = VK_ESCAPE;
+    EXPECT_TRUE(sheet.PreTranslateMessage(&esc));
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_DOUBLE_EQ(sheet.Values().sweep.sweepLenInSec, 1.5);
+}
+
+TEST_F(MeasSheetTest, CloseFillsTheEngineRecord)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    chooseMode(sheet, 3);
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_FS, "48000");
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageSweep));
+    sheet.m_pageSweep.SetDlgItemText(CMeasSweptSine::IDC_LENGTH, "1.5");
+    sheet.m_pageSweep.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_FALSE(sheet.IsOpen());
+    const CMeasurementSettings& s = CMeasurementSettings::Current();
+    EXPECT_EQ(s.signalType, 0);
+    EXPECT_EQ(s.sweepSequenceLength, 131072);
+    EXPECT_EQ(s.samplingRate, 48000.0f);
+    EXPECT_EQ(sheet.Values().activePage, 2);
+}
+
+TEST_F(MeasSheetTest, ModeTwoStoreAdjustsDurations)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_FS, "48000");
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION, "2");
+    prompts.clear();
+    sheet.OnClose();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(prompts.asked()[0].text.Find("3.0 times longer"), -1);
+    EXPECT_EQ(sheet.Values().general.strTotalDuration, "3.00");
+}
+
+TEST_F(MeasSheetTest, ExportWritesTheSweepAt16Bits)
+{
+    for (int playBits : {16, 24}) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        CMeasSheet sheet;
+        sheet.Values().general.strFs = "48000";
+        CMeasurementSettings::Current().playbackBits = playBits;
+        prompts.clear();
+        ASSERT_TRUE(sheet.ExportSweepToWav()) << playBits;
+        const fs::path file = root / "SweepExport_Fs48000_FreqStart16_EndFreq24000_SeqLen2.70_SeqNr2.wav";
+        ASSERT_TRUE(fs::exists(file)) << playBits;
+        SF_INFO info{};
+        SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(info.channels, 2);
+        EXPECT_EQ(info.frames, 262144);
+        EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+        std::vector<short> data(static_cast<size_t>(info.frames) * 2);
+        sf_readf_short(f, data.data(), info.frames);
+        sf_close(f);
+        std::vector<int> expected(131072);
+        GenerateSweep(16, expected.data(), false, 131072);
+        for (size_t i = 0; i < 262144; i += 997) {
+            EXPECT_EQ(data[2 * i], expected[i % 131072]) << i;
+            EXPECT_EQ(data[2 * i + 1], expected[i % 131072]) << i;
+        }
+        const bool warned = prompts.asked().back().text.Find("number of bits must be 16") >= 0;
+        EXPECT_EQ(warned, playBits != 16);
+    }
+    CMeasurementSettings::Current().playbackBits = 16;
+}
+
+TEST_F(MeasSheetTest, ExportRefusals)
+{
+    CMeasSheet sheet;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().general.stimulusType = 6;   // white noise: told, still written
+    ASSERT_TRUE(sheet.ExportSweepToWav());
+    EXPECT_EQ(prompts.asked()[0].text, "This feature is currently only supported for sweep signal");
+
+    prompts.clear();
+    sheet.Values().general.stimulusType = 0;
+    sheet.Values().sweep.strAvgNo = "100000";
+    const auto before = std::distance(fs::directory_iterator(root), fs::directory_iterator());
+    EXPECT_FALSE(sheet.ExportSweepToWav());
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), before);
+    sheet.Values().sweep.strAvgNo = "1";
+    sheet.Values().general.strFs = "";
+    EXPECT_FALSE(sheet.ExportSweepToWav());
+}
+
+TEST(SaveAsDlg, TwoNameCancelEmptiesTheSecondName)
+{
+    DialogScript script;
+    script.on(CSaveAsDlg::IDD_TWO).inspect([](CDialog& d) {
+        CString text;
+        d.GetDlgItemText(CSaveAsDlg::IDC_SECOND_NAME, text);
+        EXPECT_EQ(text, "Frequency Response");
+        EXPECT_EQ(d.GetWindowText(), "Save current settings");
+    }).press(IDCANCEL);
+    CSaveAsDlg dlg("Save current settings", "Save current measurement settings as setup:", "Room",
+                   "Save current post-processing settings as setup:", "Frequency Response");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_strSecondName, "");
+
+    script.on(CSaveAsDlg::IDD_ONE).set(CSaveAsDlg::IDC_NAME, "Hall").press(IDOK);
+    CSaveAsDlg one("Save current measurement settings as setup:", "Room");
+    EXPECT_EQ(one.DoModal(), IDOK);
+    EXPECT_EQ(one.m_strName, "Hall");
+    EXPECT_TRUE(script.problems().empty());
+}

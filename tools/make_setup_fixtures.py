@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""Measurement setup fixtures (.tvm) written line by line in the documented key order of the
+measurement setup and of each section it carries (measurement-selection bar, sound card, saving
+defaults, tasks, level calibration with its 25 channel records, start-up options, window layout
+and the start of the main-frame section). Run once; the files are committed under
+tests/data/setups/."""
+import os
+
+OUT = "tests/data/setups"
+
+
+def g(v):
+    return format(v, "g")
+
+
+def line(key, value):
+    return f"[{key}]\t{value}\n"
+
+
+def sound_card(play="default", switches=1, play_lines=(7, 9)):
+    s = line("iPlayDev", play) + line("iPlayLine", 2) + line("iPlayMasterVol", 3)
+    for i in range(12):
+        s += line(f"GetRecDevID_{i}", "default" if i == 0 else "<NotUsed>")
+    for k in ["iRecLine", "iSyncLine", "iVolMLSOut", "iVolSyncOut", "iVolSyncIn", "iVolCh1In", "iVolCh2In",
+              "iTreble", "iBass", "bMixer", "bSyncInputCh", "bMuteFeedbackOutputLines", "bSaveToDisk",
+              "nSyncMode", "bUseMLSAsSync", "nMixerLineOffset", "i1chMode", "iSoundCardDelay"]:
+        s += line(k, -1 if k == "nMixerLineOffset" else 0)
+    s += line("iPlayBits", 24) + line("iRecBits", 24) + line("RecordFilename", "_SaveDurMeas.wav")
+    s += line("#_of_Boolean_controls", switches)
+    for i in range(switches):
+        s += line(f"mixerWaveOut{i}", 2) + line(f"BoolControl_idc{i}", 1002 + i) + line(f"BoolControl_value{i}", 1)
+        s += line(f"BoolControl_type{i}", 536870914) + line(f"BoolControl_lineid{i}", 4294901760)
+        s += line(f"BoolControl_namelen{i}", 4) + line(f"BoolControl_name{i}", "Mute")
+    s += line("WaveOutCaps_Pid", 100) + line("WaveInCaps_Pid", 101)
+    s += line("PlayLineNo", len(play_lines))
+    for i, v in enumerate(play_lines):
+        s += line(f"PlayLineID{i}", v)
+    s += line("RecSyncLineNo", 0)
+    return s
+
+
+def saving_defaults():
+    s = line("UseAutoNumbering", 1) + line("MasterFilename", "Meas") + line("Multichanneltag", "_ch")
+    s += line("FileType", 0) + line("NameCountMin", 1) + line("NameCountMax", 1000) + line("NameCount", 5)
+    s += line("Folder", "$(Setups)\\Data") + line("Title", "")
+    s += line("number_of_comments", 24)
+    for i in range(24):
+        s += ("Left mic" if i == 0 else "") + "\n"
+    return s
+
+
+def tasks(run_new=0, delay=0.5):
+    rows = [("Post_NotUsed", 0), ("Post_Average", 0), ("Post_AverageNo", 0), ("Post_NotUsed", 0),
+            ("Post_RunNew", run_new), ("Post_SavingOfMeas", 2), ("Post_MemoryMagagementOfPrevMeas", 0),
+            ("Post_DelayBefore", g(0)), ("Post_DelayInBetween", g(delay)), ("Post_RunExecutable", 0),
+            ("Post_Executable", ""), ("Post_DisplLevelInfo", 1), ("Post_CalculateRoomAc", 0),
+            ("Post_PerformPlot", 2), ("Post_ExportData", 0)]
+    return "".join(line(k, v) for k, v in rows)
+
+
+def calibration(generator=-6.0, unit="Pres. [Pa] (Microphone)"):
+    s = line("Generator_dLevel", g(generator)) + line("SineSweep_dLevel", g(-12)) + line("LevelCal_bInput", 1)
+    s += line("LevelCal_bOutput", 1) + line("LevelCal_strOutputMixerFile", "") + line("LevelCal_strInputMixerFile", "")
+    s += line("LevelCal_nDisplayLevelsInput", 0) + line("LevelCal_nDisplayLevelsOutput", 0)
+    s += line("LevelCal_bMixerInputCalibration", 0) + line("LevelCal_bMixerOutputCalibration", 0)
+    s += line("MeasSettings_strMeasSysCompFile", "room") + line("MeasSettings_bMeasSysCompShowAllFiles", 0)
+    s += line("LevelCal_InputChannelNr", 1) + line("MeasSettings_dMLSAmpl_dB", g(-13))
+    s += line("MeasSettings_dPreFilterOffsetLevel", g(0)) + line("MeasSettings_dPostFilterOffsetLevel", g(0))
+    s += line("MeasSettings_bInvertOutput", 0) + line("LevelCalAdvanced_bEmphasisFilterInTimeDomain", 1)
+    s += line("LevelCalAdvanced_dCalibrationAmpl_dB", g(-6)) + line("LevelCalAdvanced_dMaxInput", g(-1.5))
+    s += line("LevelCalAdvanced_dMaxOutput", g(-1.5)) + line("LevelCalAdvanced_dMinInput", g(-10))
+    s += line("LevelCalAdvanced_dMinOutput", g(-10))
+    for record in range(25):
+        s += line("LevelCal_Input_Channel", record)
+        s += line("InputLevelParams_bPreAmpGain", 1) + line("InputLevelParams_bTransducerSensitivity", 1)
+        s += line("InputLevelParams_bUseTransducer", 1) + line("InputLevelParams_dPreampGain", g(0))
+        s += line("InputLevelParams_dTotalConversion", g(0.2)) + line("InputLevelParams_dTransducerSensitivity", g(0.2))
+        s += line("InputLevelParams_strTransducerUnit", unit if record == 1 else "")
+        s += line("InputLevelParams_bCalibrateNotUsingMixer", 0) + line("InputLevelParams_dMixerLevel0dBMax", g(0))
+        s += line("InputLevelParams_dSoundCard", g(0))
+        s += line("InputLevelParams_strSoundCardCalDate", "") + line("InputLevelParams_strTransducerCalDate", "")
+        s += line("InputLevelParams_strTotalCalDate", "Last cal: 10:00:00, 12Dec2026" if record == 1 else "")
+        for k in ["InputLevelParams_dCalibratorFrequency", "InputLevelParams_dCalibratorLevel"]:
+            for i in range(3):
+                s += line(f"{k}{i}", g(1000 if "Frequency" in k else 94))
+        for i in range(3):
+            s += line(f"InputLevelParams_bCalibratorExternal{i}", 0)
+    return s
+
+
+def setup(order=18, channel=3, fs="48000", hardware=1, n_lines=10, description="a{:+:}b", end_after_22=False,
+          play="default", generator=-6.0, run_new=0, delay=0.5):
+    s = line("TAVL_ConfigID", "TAVS") + line("TAVL_ConfigVer", 1)
+    s += line("ExcitationSignal", "Not used") + line("ShowSameMeasInBothComboboxes", 0)
+    s += line("ShowReferenceMeasInCombobox", 1)
+    s += line("MainSeqOrder", order) + line("MainAvgNo", 4) + line("MainSeqType", 0) + line("MainSampRate", fs)
+    s += line("MainFreqCalibOn", 1) + line("MainChanInOut", channel) + line("MLS_Emphasis_File", "Pink")
+    s += line("MLS_NrOfPreMLS", 1) + line("MLS_DeEmphasis", 0) + line("MLS_PreEmphasis", 1)
+    s += line("PostProcessingSetup", "Frequency Response")
+    s += sound_card(play)
+    s += line("NumberOfLinesToRead", n_lines) + line("LoadHardwareSettings", hardware)
+    s += line("SetupDescription", description)
+    for _ in range(max(0, n_lines - 2)):
+        s += line("NotUsed", 0)
+    s += saving_defaults() + tasks(run_new, delay) + calibration(generator)
+    if end_after_22:
+        return s
+    s += line("LoadPostProcSetupWhenLoadingMeasSetup", 0) + line("Post_NotUsed", 0)
+    s += line("SoundCardSettingsOutputChannel_NotUsed", 2) + line("MixerCalLevel", "-10")
+    s += line("Unused", 0)
+    s += line("OpenWindowsOnStartupFlag", 1) + line("OpenWindowsOnStartup", "A|B|C") + line("OpenWindowsTiling", -1)
+    # Window layout without windows, then the first lines of the main-frame section.
+    s += line("WindowCount", 0) + line("ToolbarCount", 11)
+    s += line("ToolBar_Top", 0) + line("ToolBar_Left", 0) + line("ToolBar_IsFloating", 0) + line("ToolBar_IsVisible", 1)
+    return s
+
+
+def write(name, text):
+    with open(os.path.join(OUT, name), "w", newline="\n") as fh:
+        fh.write(text)
+
+
+os.makedirs(OUT, exist_ok=True)
+write("full.tvm", setup())
+write("ends_after_22.tvm", setup(end_after_22=True))
+write("no_hardware.tvm", setup(hardware=0, play="hw:CARD=Other,DEV=0", generator=-30.0, order=12, channel=1))
+write("Sound Cards_Default.tvm", setup(order=16, channel=0, fs="44100", hardware=0, n_lines=2, description=""))
+write("series.tvm", setup(run_new=1, delay=0.5))
