@@ -292,35 +292,62 @@ void CFrameWnd::DockControlBar(CControlBar* bar, unsigned dockBarId, const CRect
     if (!dock || !m_hWnd)
         return;
     const Qt::DockWidgetArea area = areaOf(dockBarId);
-    // The row is rebuilt in the order of the bars' left edges, the new one at its stored place.
-    std::vector<std::pair<int, QDockWidget*>> row;
+    // The area is rebuilt row by row (bars whose tops lie within half a bar of each other share
+    // a row), each row in the order of the bars' left edges, the new bar at its stored place.
+    struct Placed {
+        int top;
+        int left;
+        QDockWidget* dock;
+    };
+    std::vector<Placed> placed;
     for (CControlBar* other : m_bars) {
         QDockWidget* d = other->GetDockWidget();
         if (!d || d == dock || d->isFloating() || GetMainWindow()->dockWidgetArea(d) != area)
             continue;
-        row.emplace_back(other->GetBarRect().left, d);
+        const CRect r = other->GetBarRect();
+        placed.push_back({r.top, r.left, d});
     }
     const bool wasVisible = !dock->isHidden();
     dock->setFloating(false);
-    row.emplace_back(rect ? rect->left : (row.empty() ? 0 : row.back().first + 1), dock);
-    std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QDockWidget* previous = nullptr;
-    for (const auto& [left, d] : row) {
-        const bool hidden = d->isHidden();
-        // A docked bar keeps its own width, so its place in the row does not depend on the
-        // frame's width.
-        if (QWidget* content = d->widget()) {
-            content->ensurePolished();
-            const int width = content->sizeHint().width() + 8;
-            d->setMinimumWidth(width);
-            d->setMaximumWidth(width);
+    if (rect) {
+        placed.push_back({rect->top, rect->left, dock});
+    } else {
+        // Without a place: at the end of the first row.
+        int top = 0, left = 0;
+        for (const Placed& p : placed)
+            if (placed.front().top == p.top)
+                left = std::max(left, p.left + 1), top = p.top;
+        placed.push_back({top, left, dock});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.top < b.top; });
+    std::vector<std::vector<Placed>> rows;
+    for (const Placed& p : placed) {
+        const int tolerance = std::max(8, p.dock->sizeHint().height() / 2);
+        if (rows.empty() || p.top - rows.back().front().top > tolerance)
+            rows.emplace_back();
+        rows.back().push_back(p);
+    }
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](const Placed& a, const Placed& b) { return a.left < b.left; });
+        QDockWidget* previous = nullptr;
+        for (const Placed& p : row) {
+            QDockWidget* d = p.dock;
+            const bool hidden = d->isHidden();
+            // A docked bar keeps its own width, so its place in the row does not depend on the
+            // frame's width.
+            if (QWidget* content = d->widget()) {
+                content->ensurePolished();
+                const int width = content->sizeHint().width() + 8;
+                d->setMinimumWidth(width);
+                d->setMaximumWidth(width);
+            }
+            if (!previous)
+                GetMainWindow()->addDockWidget(area, d, Qt::Vertical);   // a new row
+            else
+                GetMainWindow()->splitDockWidget(previous, d, Qt::Horizontal);
+            d->setHidden(d == dock ? !wasVisible : hidden);
+            previous = d;
         }
-        if (!previous)
-            GetMainWindow()->addDockWidget(area, d, Qt::Horizontal);
-        else
-            GetMainWindow()->splitDockWidget(previous, d, Qt::Horizontal);
-        d->setHidden(d == dock ? !wasVisible : hidden);
-        previous = d;
     }
 }
 
@@ -354,12 +381,26 @@ void CFrameWnd::GetDockState(CDockState& state) const
 {
     state.Clear();
     // Docked bars count their place in their row from the left.
-    std::map<unsigned, std::vector<std::pair<int, CControlBar*>>> rows;
+    // Rows are told apart by their tops; places count from the left within a row.
+    std::map<std::pair<unsigned, int>, std::vector<std::pair<int, CControlBar*>>> rows;
+    std::map<unsigned, std::vector<int>> tops;
     for (CControlBar* bar : m_bars)
         if (!bar->IsFloating())
-            rows[bar->GetDockBarID()].emplace_back(bar->GetBarRect().left, bar);
-    std::map<CControlBar*, int> position;
-    for (auto& [id, row] : rows) {
+            tops[bar->GetDockBarID()].push_back(bar->GetBarRect().top);
+    for (auto& [id, list] : tops) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    std::map<CControlBar*, int> position, rowOf;
+    for (CControlBar* bar : m_bars) {
+        if (bar->IsFloating())
+            continue;
+        const auto& list = tops[bar->GetDockBarID()];
+        const int row = static_cast<int>(std::lower_bound(list.begin(), list.end(), bar->GetBarRect().top) - list.begin());
+        rowOf[bar] = row;
+        rows[{bar->GetDockBarID(), row}].emplace_back(bar->GetBarRect().left, bar);
+    }
+    for (auto& [key, row] : rows) {
         std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < row.size(); ++i)
             position[row[i].second] = static_cast<int>(i);
@@ -374,6 +415,7 @@ void CFrameWnd::GetDockState(CDockState& state) const
         info.y = r.top;
         info.nDockBarID = bar->GetDockBarID();
         info.nPosition = info.bFloating ? 0 : position[bar];
+        info.nRow = info.bFloating ? 0 : rowOf[bar];
         state.m_arrBarInfo.push_back(info);
     }
 }
@@ -392,11 +434,12 @@ void CFrameWnd::SetDockState(const CDockState& state)
         ShowControlBar(bar, info.bVisible, true);
     }
     std::stable_sort(docked.begin(), docked.end(), [](const CControlBarInfo& a, const CControlBarInfo& b) {
-        return a.nPosition < b.nPosition;
+        return a.nRow != b.nRow ? a.nRow < b.nRow : a.nPosition < b.nPosition;
     });
     for (const CControlBarInfo& info : docked) {
         CControlBar* bar = GetControlBar(static_cast<int>(info.nBarID));
-        const CRect place(info.nPosition, 0, info.nPosition + 1, 1);
+        // Rows far apart, places in order: the row rebuild puts the bar where it was.
+        const CRect place(info.nPosition, info.nRow * 10000, info.nPosition + 1, info.nRow * 10000 + 1);
         DockControlBar(bar, info.nDockBarID, &place);
     }
     RecalcLayout();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QScreen>
 #include <algorithm>
 
@@ -21,6 +22,10 @@ bool CChildFrame::Create(CMDIFrameWnd* mdiFrame, QWidget* viewWidget)
     if (const QScreen* s = QGuiApplication::primaryScreen())
         screen = s->size();
     GetSubWindow()->resize(screen.width() / 3, screen.height() / 3);
+    // No toolkit logo in the caption: the plot window has no icon of its own.
+    QPixmap none(16, 16);
+    none.fill(Qt::transparent);
+    GetSubWindow()->setWindowIcon(QIcon(none));
     SetWindowText("");
     return true;
 }

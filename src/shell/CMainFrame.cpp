@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -29,6 +30,8 @@
 #include "platform/ProfileStore.h"
 #include "platform/RegistryKey.h"
 #include "core/RegistryUtilities.h"
+#include "setups/CMeasBarSettings.h"
+#include "shell/CMainFrameSetupSection.h"
 #include "shell/ClampRectToScreen.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
@@ -209,6 +212,8 @@ CMainFrame::CMainFrame() : m_wndLog(this)
 
 CMainFrame::~CMainFrame()
 {
+    if (m_setupSection)
+        CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, nullptr);
     CloseMixerApps();
     m_placements.clear();
 }
@@ -218,6 +223,9 @@ bool CMainFrame::Create()
     // The caption is the program's own; no document title is ever added to it.
     if (!LoadFrame(128, "Tavelo"))
         return false;
+    // The setup files' reader and writer reach the window layout and this frame's section here.
+    m_setupSection = std::make_unique<CMainFrameSetupSection>(*this);
+    CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, m_setupSection.get());
     SetChildMenuResource(129);
     GetMainWindow()->resize(1024, 768);
     return OnCreate();
@@ -341,10 +349,18 @@ bool CMainFrame::OnCreate()
     if (CComboBox* c = combo(1028))
         c->SetCurSel(2);   // the template holds one entry: nothing is selected
     ShowControlBar(&m_wndMeasureBar, false, true);
-    // 14. drop-down widths follow the widest entry.
-    for (int id : {1005, 1007, 1028, 1002, 1003, 1029})
-        if (CComboBox* c = combo(id))
+    // 14. drop-down widths follow the widest entry; the fields themselves stay narrow, so the
+    // bar fits beside the toolbar.
+    const std::pair<int, int> widths[] = {{1028, 90}, {1007, 100}, {1005, 55}, {1003, 45}, {1002, 65}, {1010, 55}, {1029, 110}};
+    for (const auto& [id, width] : widths) {
+        if (CComboBox* c = combo(id)) {
             c->SetDroppedWidth(GetComboMaxTextWidth(c));
+            if (auto* box = qobject_cast<QComboBox*>(c->GetSafeHwnd())) {
+                box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                box->setFixedWidth(width);
+            }
+        }
+    }
     // 17. the measure bar stays hidden until a setup shows it.
     ShowControlBar(&m_wndMeasureBar, false, false);
     return true;
@@ -831,56 +847,9 @@ CString CMainFrame::GetMeasSetupPath(const CString& name) const
     return folder + "SetupsMeasurement/" + n + ".tvm";
 }
 
-bool CMainFrame::WriteMeasSetupTo(std::ostream& os)
-{
-    if (m_headLines.empty()) {
-        WriteSetupEntry("TAVL_ConfigID", "TAVS", os);
-        WriteSetupInt("TAVL_ConfigVer", 1, os);
-    } else {
-        for (const std::string& line : m_headLines)
-            os << line << '\n';
-    }
-    WriteWindowLayout(os);
-    WriteMeasSetup(os);
-    return !os.bad();
-}
+bool CMainFrame::WriteMeasSetupTo(std::ostream& os) { return CMeasBarSettings::Instance().WriteTo(os); }
 
-bool CMainFrame::WriteMeasSetupFile(const CString& path)
-{
-    AtomicFile file(path.c_str());
-    if (!file.ok())
-        return false;
-    if (!WriteMeasSetupTo(file.stream()))
-        return false;
-    return file.Commit();
-}
-
-bool CMainFrame::ReadMeasSetupFile(const CString& path)
-{
-    std::ifstream is(path.c_str(), std::ios::binary);
-    if (!is)
-        return false;
-    std::vector<std::string> head;
-    std::string line;
-    std::streampos before = is.tellg();
-    bool found = false;
-    while (readRawLine(is, line)) {
-        if (startsWith(line, "[WindowCount]")) {
-            found = true;
-            break;
-        }
-        head.push_back(line);
-        before = is.tellg();
-    }
-    if (!found || head.empty() || !startsWith(head.front(), "[TAVL_ConfigID]"))
-        return false;
-    m_headLines = std::move(head);
-    is.clear();
-    is.seekg(before);
-    ReadWindowLayout(is);
-    ReadMeasSetup(is, true, false);
-    return true;
-}
+bool CMainFrame::WriteMeasSetupFile(const CString& path) { return CMeasBarSettings::Instance().Write(path); }
 
 bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool)
 {
@@ -897,22 +866,13 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
             current = current.Left(dot);
     }
     m_bTempSetupRead = temp;
-    const CString path = GetMeasSetupPath(name);
-    bool read = ReadMeasSetupFile(path);
+    m_strCurrentSetup = current;
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    settings.loadingName = current;
+    // The reader reports its own errors and falls back to the default setup.
+    const bool read = settings.Read(GetMeasSetupPath(name));
     m_bTempSetupRead = false;
-    if (!read) {
-        AfxMessageBox(CString::Formatted("Could not read the measurement setup '%s'.", path.c_str()), MB_OK | MB_ICONEXCLAMATION);
-        // The default setup stands in for one that cannot be read.
-        if (name.CompareNoCase("Sound Cards_Default") != 0) {
-            const CString fallback = GetMeasSetupPath("Sound Cards_Default");
-            read = ReadMeasSetupFile(fallback);
-            if (read)
-                current = "Sound Cards_Default";
-            else
-                AfxMessageBox(CString::Formatted("Could not read the master setup '%s'.", fallback.c_str()),
-                              MB_OK | MB_ICONEXCLAMATION);
-        }
-    }
+    current = m_strCurrentSetup;
     CTaveloApp* app = CTaveloApp::Get();
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
@@ -935,16 +895,7 @@ void CMainFrame::RefreshCurrentSetupName(const CString& name)
     ProfileStore::instance().WriteProfileString("Tavelo", "MasterSetup", GetMeasSetupPath(name).c_str());
 }
 
-bool CMainFrame::SaveTempSetup()
-{
-    const CString path = GetMeasSetupPath(kTempSetup);
-    const std::string folder = std::string(path.c_str()).substr(0, std::string(path.c_str()).rfind('/'));
-    AppFolders::ensureDir(folder);
-    if (!WriteMeasSetupFile(path))
-        return false;
-    ProfileStore::instance().WriteProfileString("Tavelo", "TempMeasSetupPath", path.c_str());
-    return true;
-}
+bool CMainFrame::SaveTempSetup() { return CMeasBarSettings::Instance().StoreTemporarySetup(); }
 
 // ---- commands -------------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "shell/CLogWindowDlg.h"
 #include "shell/CWindowPlacementEntry.h"
 
+class CMainFrameSetupSection;
 class QProcess;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -90,12 +91,11 @@ public:
     bool LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows);
     CString GetMeasSetupPath(const CString& name) const;
     CString GetMeasSetupName() const { return m_strCurrentSetup; }
-    // Writes the whole measurement setup file (header lines of the settings, window layout and
-    // this section) whole or not at all.
+    void SetCurrentSetupName(const CString& name) { m_strCurrentSetup = name; }
+    // The whole measurement setup file (the settings' sections, the window layout and this
+    // section), written whole or not at all.
     bool WriteMeasSetupFile(const CString& path);
-    // Writes it to a stream (the same bytes).
     bool WriteMeasSetupTo(std::ostream& os);
-    bool ReadMeasSetupFile(const CString& path);
     bool SaveTempSetup();
 
     // ---- commands --------------------------------------------------------------------------------
@@ -142,8 +142,6 @@ public:
     std::vector<std::string> m_middleLines;
     std::vector<std::string> m_tailLines;
     bool m_bSectionRead = false;
-    // The setup file's lines before the window layout (the measurement settings' own sections).
-    std::vector<std::string> m_headLines;
 
     DECLARE_MESSAGE_MAP()
 
@@ -171,4 +169,5 @@ private:
     bool m_bMeasureBarCreated = false;
     CString m_strCurrentSetup;
     std::vector<QPointer<QProcess>> m_mixerApps;
+    std::unique_ptr<CMainFrameSetupSection> m_setupSection;
 };

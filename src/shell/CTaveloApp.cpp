@@ -1,7 +1,9 @@
 #include "shell/CTaveloApp.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QProcess>
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderDocument.h"
 #include "shell/CPlaceholderView.h"
+#include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
 #include "shell/TaveloResources.h"
 
@@ -51,6 +54,8 @@ CTaveloApp::~CTaveloApp()
     // The frame and its windows go before the templates and their documents.
     m_pMainFrame.reset();
     m_templates.clear();
+    if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
+        SetupsHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
 }
@@ -85,6 +90,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         130, "\nTavelo binary\nTavelo binary\nTavelo binary file\n.tvx\nTavelo.Document\nTavelo Document", makeDocument,
         makeFrame, makeView));
 
+    m_setupsHost = std::make_unique<CShellSetupsHost>();
+    SetupsHost::Install(m_setupsHost.get());
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
@@ -93,6 +100,9 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     }
     m_pMainWnd = m_pMainFrame.get();
     m_strLastOpenFolder = GetProgramFolder() + "Measurements";
+    // Maximised; without a window manager to do it, the frame takes the screen itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_pMainFrame->GetMainWindow()->setGeometry(screen->availableGeometry());
     m_pMainFrame->GetMainWindow()->showMaximized();
     m_bInteractive = !m_cmdInfo.m_bRunAndExit;
 

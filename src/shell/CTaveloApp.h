@@ -9,6 +9,7 @@
 #include "shell/CTaveloCommandLineInfo.h"
 
 class CMainFrame;
+class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
 class IMainDocument;
@@ -69,6 +70,7 @@ private:
     void CopyDefaultSetups();
 
     CTaveloCommandLineInfo m_cmdInfo;
+    std::unique_ptr<CShellSetupsHost> m_setupsHost;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     CCmdTarget* m_pMainDocument = nullptr;
