@@ -80,7 +80,22 @@ bool CMDIChildWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp)
     sub->setGeometry(normal);
     sub->setNormalRect(normal);
     switch (wp->showCmd) {
-    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWMINNOACTIVE: {
+        // Minimised without activation: the window that was active stays active and on top.
+        QMdiArea* area = m_pMDIFrame ? m_pMDIFrame->GetMDIArea() : nullptr;
+        QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+        QList<QMdiSubWindow*> order;
+        if (area)
+            order = area->subWindowList(QMdiArea::StackingOrder);
+        sub->showMinimized();
+        if (area && active && active != sub) {
+            area->setActiveSubWindow(active);
+            active->raise();
+        } else if (area && !order.isEmpty() && order.back() != sub) {
+            order.back()->raise();
+        }
+        break;
+    }
     case SW_SHOWMINIMIZED:
         sub->showMinimized();
         break;

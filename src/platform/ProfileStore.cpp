@@ -141,8 +141,10 @@ bool ProfileStore::update(Change change)
     std::lock_guard<std::mutex> lock(mutex_);
     if (batchDepth_ > 0) {
         // Inside a batch the file is read once, at the first change; EndBatch writes it.
-        if (!batchDirty_)
+        if (!batchDirty_) {
             sections_ = parse(path_);
+            batchBase_ = sections_;
+        }
         change(sections_);
         batchDirty_ = true;
         return true;
@@ -158,8 +160,10 @@ bool ProfileStore::update(Change change)
         }
     }
     sections_ = parse(path_);
+    const Sections before = sections_;
     change(sections_);
-    const bool saved = save();
+    // Writing a value the profile already holds changes nothing on disk.
+    const bool saved = sections_ == before ? true : save();
     if (fd >= 0)
         ::close(fd);   // releases the lock
     return saved;
@@ -199,6 +203,12 @@ bool ProfileStore::EndBatch()
     if (!batchDirty_)
         return true;
     batchDirty_ = false;
+    // A passage through the profile that leaves it as it was (keys made and deleted again)
+    // costs no write at all.
+    const bool unchanged = sections_ == batchBase_;
+    batchBase_.clear();
+    if (unchanged)
+        return true;
     const std::filesystem::path target(path_);
     if (target.has_parent_path())
         AppFolders::ensureDir(target.parent_path().string());

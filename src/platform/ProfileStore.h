@@ -29,7 +29,8 @@ public:
 
     const std::string& path() const { return path_; }
     // Writes between BeginBatch and EndBatch change memory only; EndBatch writes the file once
-    // (blocks of many values, such as a bar layout, cost one file write). Batches nest.
+    // (blocks of many values, such as a bar layout, cost one file write), or not at all when the
+    // batch left the profile as it found it. Batches nest.
     void BeginBatch();
     bool EndBatch();
 
@@ -50,4 +51,5 @@ private:
     int batchDepth_ = 0;
     bool batchDirty_ = false;
     Sections sections_;
+    Sections batchBase_;   // the file as the batch found it
 };

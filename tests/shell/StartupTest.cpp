@@ -9,6 +9,7 @@
 #include "framework/CCmdUI.h"
 #include "framework/CMDIChildWnd.h"
 #include "shell/CPlaceholderDocument.h"
+#include "setups/CMeasBarSettings.h"
 #include "shell/CPlaceholderView.h"
 
 TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
@@ -103,4 +104,42 @@ TEST_F(ShellTest, ClosingTheLastWindowClosesTheDocumentAndStartOpensAnother)
     auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_nStartRequests, 1);
+}
+
+TEST_F(ShellTest, BadSetupsAreReportedAndTheDefaultSetupTakesOver)
+{
+    // A setup that does not exist, named on the command line.
+    ASSERT_TRUE(start({"/M", "NoSuchSetup"}));
+    EXPECT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(frame()->GetMeasSetupName(), "Sound Cards_Default");
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
+    // The temporary setup stored at the end, cut short, is reported at the next start.
+    ASSERT_TRUE(frame()->SaveTempSetup());
+    const std::string temp = CMeasBarSettings::GetTempSetupPath().c_str();
+    app.reset();
+    {
+        std::ifstream in(temp);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(temp, std::ios::trunc) << text.substr(0, text.size() / 2);
+    }
+    prompts.clear();
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(frame()->GetMeasSetupName(), "Sound Cards_Default");
+    EXPECT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
+}
+
+TEST_F(ShellTest, WithoutAnySetupTheMasterSetupErrorIsShownAndTheFrameWorks)
+{
+    // An empty setups folder that is not empty of files: nothing is copied, nothing can be read.
+    std::filesystem::create_directories(AppFolders::dataDir() + "/SetupsMeasurement");
+    std::ofstream(AppFolders::dataDir() + "/SetupsMeasurement/Broken.tvm") << "[TAVL_ConfigID]\tTAVS\n";
+    ASSERT_TRUE(start());
+    bool master = false;
+    for (const MessageBoxRequest& r : prompts.asked())
+        master = master || std::string(r.text.c_str()).find("MASTER SETUP") != std::string::npos;
+    EXPECT_TRUE(master);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_TRUE(frame()->IsCommandEnabled(32791));
 }
