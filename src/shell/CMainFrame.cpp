@@ -31,6 +31,7 @@
 #include "platform/RegistryKey.h"
 #include "core/RegistryUtilities.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSheet.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/ClampRectToScreen.h"
 #include "shell/CTaveloApp.h"
@@ -201,6 +202,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_BN_CLICKED(1013, OnSettingChange)
     ON_BN_CLICKED(1014, OnSettingChange)
     ON_CBN_SELCHANGE(1029, OnEmphasisChange)
+    ON_COMMAND(33158, OnMeasurementSettings)
+    ON_UPDATE_COMMAND_UI(33158, OnUpdateMeasurementSettings)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -212,6 +215,12 @@ CMainFrame::CMainFrame() : m_wndLog(this)
 
 CMainFrame::~CMainFrame()
 {
+    if (m_pSheet) {
+        if (m_pSheet->IsOpen())
+            m_pSheet->DestroyWindow();
+        CMeasBarSettings::Instance().AttachSheet(nullptr);
+        m_pSheet.reset();
+    }
     if (m_setupSection)
         CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, nullptr);
     CloseMixerApps();
@@ -957,8 +966,39 @@ void CMainFrame::OnEmphasisChange() {}
 
 void CMainFrame::OnSettingChange() {}
 
+void CMainFrame::CreateMeasSheet()
+{
+    if (m_pSheet)
+        return;
+    m_pSheet = std::make_unique<CMeasSheet>(this);
+    // The setup files read and write the sheet's own values.
+    CMeasBarSettings::Instance().AttachSheet(&m_pSheet->Values());
+}
+
+bool CMainFrame::ApplyMeasSheet()
+{
+    if (!m_pSheet)
+        return false;
+    if (!m_pSheet->IsOpen())
+        return m_pSheet->Open();
+    m_pSheet->SaveSettings();
+    return true;
+}
+
+void CMainFrame::OnMeasurementSettings()
+{
+    if (m_pSheet && m_pSheet->IsOpen())
+        m_pSheet->OnClose();
+    else
+        ApplyMeasSheet();
+}
+
+void CMainFrame::OnUpdateMeasurementSettings(CCmdUI* ui) { ui->SetCheck(m_pSheet && m_pSheet->IsOpen() ? 1 : 0); }
+
 void CMainFrame::OnClose()
 {
+    if (m_pSheet && m_pSheet->IsOpen())
+        m_pSheet->SaveSettings();
     ProfileStore& profile = ProfileStore::instance();
     profile.WriteProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", m_nDisplayOverlaySettingsBeforePlot);
     profile.WriteProfileInt("Tavelo", "AskToRefreshPlot", m_nAskToRefreshPlot);

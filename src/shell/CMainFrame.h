@@ -20,6 +20,7 @@
 #include "shell/CWindowPlacementEntry.h"
 
 class CMainFrameSetupSection;
+class CMeasSheet;
 class QProcess;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -63,6 +64,15 @@ public:
     CInitDialogBar* GetImpulseSelectBar() { return &m_wndImpSelectBar; }
     CDialogBar* GetMeasureBar() { return &m_wndMeasureBar; }
     bool IsMeasureBarCreated() const { return m_bMeasureBarCreated; }
+
+    // ---- the measurement settings sheet -------------------------------------------------------
+    // Made once at start-up (not shown); it lives until the program ends.
+    void CreateMeasSheet();
+    CMeasSheet* GetMeasSheet() const { return m_pSheet.get(); }
+    // Opens the sheet when it is closed, stores its values when it is open.
+    bool ApplyMeasSheet();
+    void OnMeasurementSettings();
+    void OnUpdateMeasurementSettings(CCmdUI* ui);
 
     void FloatBarAtRandomPoint(CControlBar* bar, unsigned style);
     void ShowStandardToolbar(bool fifth);
@@ -170,4 +180,5 @@ private:
     CString m_strCurrentSetup;
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
+    std::unique_ptr<CMeasSheet> m_pSheet;
 };

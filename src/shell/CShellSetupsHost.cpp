@@ -1,6 +1,7 @@
 #include "shell/CShellSetupsHost.h"
 
 #include "framework/CMDIChildWnd.h"
+#include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IPlotView.h"
@@ -29,6 +30,13 @@ void CShellSetupsHost::SetMeasSetupName(const CString& name)
 {
     if (CMainFrame* frame = mainFrame())
         frame->SetCurrentSetupName(name);
+}
+
+void CShellSetupsHost::CloseSettingsSheet()
+{
+    CMainFrame* frame = mainFrame();
+    if (frame && frame->GetMeasSheet() && frame->GetMeasSheet()->IsOpen())
+        frame->GetMeasSheet()->OnClose();
 }
 
 std::vector<CString> CShellSetupsHost::TemporaryPostProcSetupNames() const

@@ -8,6 +8,7 @@ public:
     bool IsStartingUp() const override;
     CString GetMeasSetupName() const override;
     void SetMeasSetupName(const CString& name) override;
+    void CloseSettingsSheet() override;
     std::vector<CString> TemporaryPostProcSetupNames() const override;
     void EnableMeasureBar(bool enable) override;
     void SetStatusText(const CString& text) override;

@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ProfileStore.h"
 #include "shell/CChildFrame.h"
+#include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderDocument.h"
 #include "shell/CPlaceholderView.h"
@@ -105,6 +106,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         m_pMainFrame->GetMainWindow()->setGeometry(screen->availableGeometry());
     m_pMainFrame->GetMainWindow()->showMaximized();
     m_bInteractive = !m_cmdInfo.m_bRunAndExit;
+    m_pMainFrame->CreateMeasSheet();
 
     CopyDefaultSetups();
     if (!hasSoundCard())
@@ -306,6 +308,14 @@ void CTaveloApp::OnStartMeasurement()
     m_bStartSuppressed = false;
     if (m_templates.empty() || !m_pMainFrame)
         return;
+    // The settings of the run come from the sheet: stored when it is open, and it opens for the
+    // run unless the user asked it not to.
+    if (CMeasSheet* sheet = m_pMainFrame->GetMeasSheet()) {
+        if (sheet->IsOpen())
+            sheet->SaveSettings();
+        if (!sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
+            return;
+    }
     if (m_pMainDocument) {
         CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
         auto* doc = active ? dynamic_cast<IMainDocument*>(active->GetActiveDocument()) : nullptr;

@@ -10,6 +10,8 @@
 #include "framework/CMDIChildWnd.h"
 #include "shell/CPlaceholderDocument.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSheet.h"
+#include "shell/CLogWindowDlg.h"
 #include "shell/CPlaceholderView.h"
 
 TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
@@ -142,4 +144,52 @@ TEST_F(ShellTest, WithoutAnySetupTheMasterSetupErrorIsShownAndTheFrameWorks)
     EXPECT_TRUE(master);
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
     EXPECT_TRUE(frame()->IsCommandEnabled(32791));
+}
+
+TEST_F(ShellTest, SettingsCommandTogglesTheSheetAndAStartOpensItUnlessAskedNotTo)
+{
+    ASSERT_TRUE(start());
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->IsOpen());   // made at start-up, not shown
+    auto checked = [this] {
+        CCmdUI ui;
+        ui.m_nID = 33158;
+        frame()->OnCmdMsg(33158, CN_UPDATE_COMMAND_UI, &ui);
+        return ui.m_nCheck;
+    };
+    EXPECT_EQ(checked(), 0);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F7"));
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(checked(), 1);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F7"));
+    EXPECT_FALSE(sheet->IsOpen());
+
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    app->OnStartMeasurement();
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(doc->m_nStartRequests, 1);
+    sheet->OnClose();
+    sheet->Values().general.dontDisplayBeforeMeas = true;
+    app->OnStartMeasurement();
+    EXPECT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(doc->m_nStartRequests, 2);
+}
+
+TEST(LogWindow, ClosedUntilShownAndAfterTheUserClosesIt)
+{
+    CLogWindowDlg log;
+    EXPECT_TRUE(log.IsClosed());
+    ASSERT_TRUE(log.Create(CLogWindowDlg::IDD));
+    EXPECT_FALSE(log.IsClosed());
+    log.SetHeading("Conversion Progress");
+    log.Clear();
+    log.AddLine("Starting Conversion...");
+    log.AddLine("All files converted successfully!");
+    EXPECT_EQ(log.GetLines().size(), 2u);
+    CString heading;
+    log.GetDlgItemText(CLogWindowDlg::IDC_HEADING, heading);
+    EXPECT_EQ(heading, "Conversion Progress");
+    log.SendMessage(WM_CLOSE);
+    EXPECT_TRUE(log.IsClosed());
 }
