@@ -15,6 +15,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/CMeasBarSettings.h"
 
 BEGIN_MESSAGE_MAP(CMeasSheet, CPropertySheet)
     ON_WM_CLOSE()
@@ -37,10 +38,14 @@ CMeasSheet::CMeasSheet(CWnd* parentWnd)
     AddPage(&m_pageSweep);
     AddPage(&m_pageLevels);
     AddPage(&m_pageMLS);
+    // The measurement setup reads and writes the sheet's stored values.
+    CMeasBarSettings::Instance().AttachSheet(&m_values);
 }
 
 CMeasSheet::~CMeasSheet()
 {
+    if (&CMeasBarSettings::Instance().Sheet() == &m_values)
+        CMeasBarSettings::Instance().AttachSheet(nullptr);
     m_pModeCombo.reset();
     m_pChannelCombo.reset();
     if (m_hWnd)
