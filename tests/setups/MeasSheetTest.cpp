@@ -8,6 +8,7 @@
 
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
+#include "framework/CSliderCtrl.h"
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
@@ -243,4 +244,56 @@ TEST(SaveAsDlg, TwoNameCancelEmptiesTheSecondName)
     EXPECT_EQ(one.DoModal(), IDOK);
     EXPECT_EQ(one.m_strName, "Hall");
     EXPECT_TRUE(script.problems().empty());
+}
+
+TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
+{
+    CMeasSheet sheet;
+    sheet.Values().mode = 7;
+    sheet.Values().channelIndex = 1;
+    ASSERT_TRUE(sheet.Open());
+    EXPECT_EQ(sheet.GetMeasurementMode(), 0);
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Scope", "Levels"}));
+    chooseMode(sheet, 2);
+    CWnd* gradient = sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_PRESSURE_GRADIENT);
+    sheet.m_hWnd->show();
+    EXPECT_TRUE(gradient->IsWindowVisible());
+    sheet.GetChannelCombo()->SetCurSel(0);
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_CHANNEL_COMBO, CBN_SELCHANGE), 0);
+    EXPECT_FALSE(gradient->IsWindowVisible());
+    EXPECT_EQ(sheet.GetChannelCount(), 1);
+    sheet.OnClose();
+    EXPECT_EQ(sheet.Values().channelIndex, 0);
+}
+
+TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
+{
+    CMeasSheet sheet;
+    sheet.Values().mode = 1;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().scope.strCycleTime = "21.33";
+    sheet.Values().scope.useGenerator = true;
+    ASSERT_TRUE(sheet.Open());
+    CMeasSinusoid& scope = sheet.m_pageScope;
+    EXPECT_EQ(scope.GetBlockLength(), 1024);
+    EXPECT_EQ(scope.GetExcitationType(), 6);
+    auto* slider = static_cast<CSliderCtrl*>(scope.GetDlgItem(CMeasSinusoid::IDC_SLIDER));
+    slider->SetPos(50);
+    scope.SendMessage(WM_HSCROLL, MAKEWPARAM(4, 50), 0);
+    CString text;
+    scope.GetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, text);
+    EXPECT_EQ(text, "24000.00");
+    scope.SetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, "1000");
+    scope.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSinusoid::IDC_SINE_FREQ, EN_KILLFOCUS), 0);
+    scope.GetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, text);
+    EXPECT_EQ(text, "937.50");
+
+    // A block of fewer than 256 samples is refused and nothing closes.
+    scope.SetDlgItemText(CMeasSinusoid::IDC_BLOCK, "1");
+    prompts.clear();
+    sheet.OnClose();
+    EXPECT_TRUE(sheet.IsOpen());
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "The block must hold at least 256 samples.");
+    EXPECT_EQ(sheet.Values().scope.strCycleTime, "21.33");
 }
