@@ -256,11 +256,11 @@ TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
     EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Scope", "Levels"}));
     chooseMode(sheet, 2);
     CWnd* gradient = sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_PRESSURE_GRADIENT);
-    sheet.m_hWnd->show();
-    EXPECT_TRUE(gradient->IsWindowVisible());
+    // Shown or hidden by the page itself (the More part around it may be folded away).
+    EXPECT_FALSE(gradient->m_hWnd->isHidden());
     sheet.GetChannelCombo()->SetCurSel(0);
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_CHANNEL_COMBO, CBN_SELCHANGE), 0);
-    EXPECT_FALSE(gradient->IsWindowVisible());
+    EXPECT_TRUE(gradient->m_hWnd->isHidden());
     EXPECT_EQ(sheet.GetChannelCount(), 1);
     sheet.OnClose();
     EXPECT_EQ(sheet.Values().channelIndex, 0);
