@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 #include <filesystem>
+#include <fstream>
 #include <sndfile.h>
 
 #include "engine/CMeasurementSettings.h"
@@ -296,4 +297,49 @@ TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, "The block must hold at least 256 samples.");
     EXPECT_EQ(sheet.Values().scope.strCycleTime, "21.33");
+}
+
+TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)
+{
+    // Files written on a system that ignores letter case are still found.
+    fs::create_directories(root / "Measurement System Correction");
+    for (const char* name : {"Room_ch1_Fs48000.tvx", "Room_ch2_Fs48000.tvx", "other.txt"})
+        std::ofstream(root / "Measurement System Correction" / name) << "x";
+    CMeasSheet sheet;
+    sheet.Values().general.measSysCompFile = "room";
+    const CString path = sheet.m_pageGeneral.GetSystemCorrectionFileName(2, 48000);
+    EXPECT_EQ(path, (root.string() + "/Measurement System Correction/room_ch2_Fs48000.tvx").c_str());
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(sheet.m_pageGeneral.GetSystemCorrectionFileName(3, 48000), "");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Find("Could not find the correction measurement file:"), 0);
+
+    ASSERT_TRUE(sheet.Open());
+    auto* list = static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_CORRECTION_LIST));
+    ASSERT_EQ(list->GetCount(), 1);   // one entry per correction set
+    EXPECT_EQ(list->GetLBText(0), "room");
+    sheet.OnClose();
+
+    // Start frequency and decay time outside their ranges are corrected with their messages.
+    prompts.clear();
+    sheet.Values().general.strFs = "44100";
+    sheet.Values().general.startFreq = 0;
+    EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetStartFrequency(), 0.1);
+    sheet.Values().general.startFreq = 30000;
+    EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetStartFrequency(), 16.0);
+    sheet.Values().general.strMaxRevTime = "(x)";
+    EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetMaxDecayTime(), 1.5);
+    EXPECT_EQ(sheet.Values().general.strMaxRevTime, "1.5");
+    ASSERT_EQ(prompts.asked().size(), 3u);
+    EXPECT_NE(prompts.asked()[0].text.Find("too low, it is set to 0.1 Hz"), -1);
+    EXPECT_NE(prompts.asked()[1].text.Find("too high, it is set to 16 Hz"), -1);
+    EXPECT_NE(prompts.asked()[2].text.Find("It is now set to 1.5 second"), -1);
+
+    // MLS with Multi: the engine's check turns Multi off.
+    prompts.clear();
+    sheet.Values().general.stimulusType = 2;
+    sheet.Values().general.result = 1;
+    EXPECT_TRUE(sheet.m_pageGeneral.CheckMultiWithMls());
+    EXPECT_EQ(sheet.Values().general.result, 0);
+    EXPECT_EQ(prompts.asked().size(), 1u);
 }
