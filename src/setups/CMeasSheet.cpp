@@ -321,6 +321,20 @@ bool CMeasSheet::OnCommand(WPARAM wParam, LPARAM lParam)
     return CPropertySheet::OnCommand(wParam, lParam);
 }
 
+bool CMeasSheet::PrepareForRun()
+{
+    if (m_hWnd && !SaveSettings())
+        return false;
+    if (IsImpulseResponseMode()) {
+        m_pageGeneral.GetStartFrequency();
+        m_pageGeneral.GetMaxDecayTime();
+    }
+    const bool atEnd = m_pageGeneral.CheckMultiWithMls();
+    FillEngineSettings();
+    CMeasurementSettings::Current().deconvolveAtEnd = atEnd;
+    return true;
+}
+
 // ---- stimulus export ---------------------------------------------------------------------------
 
 bool CMeasSheet::ExportSweepToWav()

@@ -51,6 +51,10 @@ public:
     void ToggleShowMore(CMeasPage* page);
     bool SetActivePageSafe(int index);
     void SetActiveIndexMember();
+    // Before every run: stores the open sheet, runs the correcting accessors (start frequency,
+    // decay time, Multi with MLS) and fills the engine's record. False when a page refused its
+    // values (the run is not started).
+    bool PrepareForRun();
     // Writes the sweep as a stereo 16-bit WAV file into the setups folder; false when refused.
     bool ExportSweepToWav();
 

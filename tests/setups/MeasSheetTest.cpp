@@ -343,3 +343,25 @@ TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)
     EXPECT_EQ(sheet.Values().general.result, 0);
     EXPECT_EQ(prompts.asked().size(), 1u);
 }
+
+TEST_F(MeasSheetTest, PrepareForRunCorrectsAndFills)
+{
+    CMeasSheet sheet;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().general.stimulusType = 2;   // MLS
+    sheet.Values().general.result = 1;         // Multi: not with MLS
+    sheet.Values().general.startFreq = 0;
+    ASSERT_TRUE(sheet.PrepareForRun());
+    EXPECT_EQ(sheet.Values().general.result, 0);
+    EXPECT_DOUBLE_EQ(CMeasurementSettings::Current().startFrequency, 0.1);
+    EXPECT_FALSE(CMeasurementSettings::Current().multiMode);
+    EXPECT_EQ(CMeasurementSettings::Current().signalType, 1);
+    EXPECT_EQ(prompts.asked().size(), 2u);
+
+    // An open sheet whose page refuses its values starts nothing.
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    sheet.m_pageLevels.SetDlgItemText(CMeasLevels::IDC_MLS, "3");
+    EXPECT_FALSE(sheet.PrepareForRun());
+    EXPECT_TRUE(sheet.IsOpen());
+}
