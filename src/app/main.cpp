@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "framework/QtPromptService.h"
+#include "plot/ShortWindowResponse.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     // Message boxes and file, folder and colour dialogs are real Qt dialogs from here on.
     QtPromptService prompts;
     PromptService::install(&prompts);
+    // Measurements reach the plot library's frequency response through this hook.
+    InstallShortWindowResponseHook();
 
     QMainWindow window;
     window.setWindowTitle("Tavelo");

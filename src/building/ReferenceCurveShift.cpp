@@ -1,30 +1,37 @@
 #include "building/ReferenceCurveShift.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+namespace {
+bool withinLimit(double sum)
+{
+    return sum <= kMaxUnfavourableSum + kUnfavourableSumSlack;
+}
+}  // namespace
 
 double ReferenceCurveShift(const std::function<double(int c)>& unfavourableSum, int favourableStep)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const int towards = favourableStep >= 0 ? 1 : -1;
     int c = 0;
-    double sum = unfavourableSum(c);
-    if (std::round(sum) > 32) {
+    if (!withinLimit(unfavourableSum(c))) {
+        // Too much: move towards favourable until the sum fits.
         do {
             c += towards;
             if (c * towards > kMaxReferenceShift)
                 return nan;
-            sum = unfavourableSum(c);
-        } while (std::round(sum) > 32);
-    } else if (std::round(sum) < 32) {
-        do {
-            c -= towards;
-            if (-c * towards > kMaxReferenceShift)
-                return nan;
-            sum = unfavourableSum(c);
-        } while (std::round(sum) < 32);
-        if (sum > 32)
-            c += towards;
+        } while (!withinLimit(unfavourableSum(c)));
+        return c;
     }
-    return c;
+    // It fits: move the other way while the next step still fits.
+    for (;;) {
+        const int next = c - towards;
+        if (std::abs(next) > kMaxReferenceShift)
+            return nan;
+        if (!withinLimit(unfavourableSum(next)))
+            return c;
+        c = next;
+    }
 }

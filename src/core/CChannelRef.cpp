@@ -4,6 +4,8 @@
 
 #include "core/CMeasurement.h"
 
+IMPLEMENT_DYNAMIC(CChannelRef, CObject)
+
 bool CChannelRef::operator<(const CChannelRef& other) const
 {
     if (measurement != other.measurement)

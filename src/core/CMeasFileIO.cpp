@@ -3,20 +3,28 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <limits>
 #include <new>
 
+#include "core/CFilePath.h"
+#include "core/CProgramContext.h"
 #include "core/ChannelScaleTable.h"
+#include "core/FileUtilities.h"
 #include "core/LittleEndian.h"
+#include "core/PlausibleSamplingFrequency.h"
 #include "core/ReadOlderMeasurementFile.h"
 #include "core/SaturatingInt.h"
 #include "core/SaveMeasurementFile.h"
 #include "core/WaveFileReader.h"
 #include "core/WaveFileWriter.h"
 #include "mlib/M.h"
+#include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
@@ -79,6 +87,44 @@ bool appendShorts(const int16_t* s, size_t n)
     return true;
 }
 
+
+constexpr uint32_t kTimSignature = 0xFFFFABCDu;     // -21555
+constexpr uint32_t kMlssaSignature = 0xFFFFDCBAu;   // -9030
+constexpr size_t kTimHead = 14;
+constexpr size_t kMlssaBlock = 726;
+constexpr size_t kTimTitle = 80;
+constexpr size_t kTimComment = 60;
+// The offsets of the setup block's one-byte fields, which are always written as 0.
+constexpr size_t kMlssaByteFields[] = {71, 91, 135, 151, 167, 545, 603, 693};
+
+// A number at p in the C locale (leading blanks and a "+" skipped); false when there is none.
+bool scanNumber(const char* p, const char* end, double& v)
+{
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    const std::from_chars_result r = std::from_chars(p, end, v);
+    return r.ec == std::errc() && std::isfinite(v);
+}
+
+CString fileNameOf(const CString& path)
+{
+    for (int i = path.GetLength() - 1; i >= 0; --i)
+        if (StoredPath::IsSeparator(path[i]))
+            return path.Mid(i + 1);
+    return path;
+}
+
+bool hasTwoChannelMark(const std::vector<std::string>& lines, size_t headerEnd)
+{
+    for (size_t i = 0; i < headerEnd && i < lines.size(); ++i)
+        if (lines[i].find("Channel 2:") != std::string::npos)
+            return true;
+    return false;
+}
+
+
 }  // namespace
 
 CMeasFileIO& CMeasFileIO::Instance()
@@ -127,7 +173,8 @@ bool CMeasFileIO::ReadFile(const CString& path, std::vector<float>& samples, int
     case 0:
     case 1: ok = ReadBinaryFile(path, read); break;
     case 2: ok = ReadSoundFileChannel(path, read, channel, scale); break;
-    default: ok = false; break;   // TIM files and text columns are not read here yet
+    case 3: ok = ReadTimFile(path, read); break;
+    default: ok = ReadTextColumns(path, read, channel); break;
     }
     if (!ok) {
         FreeBuffers();
@@ -198,6 +245,8 @@ bool CMeasFileIO::ReadBinaryFile(const CString& path, CChannelInfo& record)
         return corrupt();
     CChannelInfo read;
     read.FromBytes(rec, version >= 4);
+    if (!IsPlausibleSamplingFrequency(read.samplingFrequency))
+        return corrupt();
 
     // Where the samples start, and how many the file can hold from there.
     uint64_t dataAt = version >= 4 ? CChannelInfo::kRecordBytes : CChannelInfo::kHeaderBytes;
@@ -382,8 +431,16 @@ int CMeasFileIO::GetChannelCountOfFile(const CString& path)
         ReadWaveFile(4, "", nullptr, nullptr);
         return ok ? format.channels : 1;
     }
-    if (ext.CompareNoCase("txt") == 0)
-        return 2;
+    // Only an export that names a second channel holds two: a number list is one channel.
+    if (ext.CompareNoCase("txt") == 0 && IsNorsonicTextFile(path)) {
+        std::vector<std::string> lines;
+        if (ReadTextFileLines(path, lines)) {
+            size_t headerEnd = 0;
+            while (headerEnd < lines.size() && (lines[headerEnd].empty() || lines[headerEnd][0] != '"'))
+                ++headerEnd;
+            return hasTwoChannelMark(lines, headerEnd) ? 2 : 1;
+        }
+    }
     return 1;
 }
 
@@ -421,7 +478,7 @@ bool CMeasFileIO::WriteFile(const CString& path, const float* samples, CChannelI
     case 0: ok = WriteChannelFile(path, false, records[0]); break;
     case 1: ok = WriteChannelFile(path, true, records[0]); break;
     case 2: ok = SaveMultiChannelWav(path, normalise, records, recordCount); break;
-    default: ok = false; break;   // TIM files are not written here yet
+    default: ok = recordCount == 1 && WriteTimFile(path, nullptr, records[0]); break;
     }
     FreeBuffers();
     return ok;
@@ -463,7 +520,15 @@ bool CMeasFileIO::ToShort(bool normalise, int channels, double& gain)
         convertedShorts_.assign(shorts_.begin(), shorts_.begin() + static_cast<std::ptrdiff_t>(n));
         return true;
     }
-    if (sampleFormat_ != kFloat || floats_.size() < n)
+    if (sampleFormat_ != kFloat) {
+        // Integer and double buffers take the float form first, in the same units.
+        if (!ToFloat())
+            return false;
+        floats_ = std::move(convertedFloats_);
+        convertedFloats_ = {};
+        sampleFormat_ = kFloat;
+    }
+    if (floats_.size() < n)
         return false;
     // Each channel's factor is what reading the file back must multiply by: the reciprocal of
     // its normalisation gain, and 1 when the samples are stored as they are.
@@ -508,7 +573,8 @@ bool CMeasFileIO::SaveMultiChannelWav(const CString& path, bool normalise, const
 {
     if (floats_.empty() || count_ <= 0 || !records || recordCount < 1)
         return false;
-    const int bits = records[0].inputBits < 16 ? records[0].inputBits : 16;
+    // The channels must share the first one's depth and rate; the file itself is always 16-bit.
+    const int bits = records[0].inputBits;
     const float fs = records[0].samplingFrequency;
     bool legal = recordCount <= 24 && fs >= 1.0f && fs < 4294967296.0f && count_ % recordCount == 0;
     for (int r = 1; r < recordCount && legal; ++r)
@@ -576,6 +642,377 @@ bool CMeasFileIO::SaveStereoWav(const int16_t* samples, int count, int repeats, 
         ok = WriteWaveFile(3, "", &wb, nullptr, nullptr, 0) == 0;
     if (WriteWaveFile(4, "", nullptr, nullptr, nullptr, 0) != 0 || !ok) {
         showError("Couldn't save file");
+        return false;
+    }
+    return true;
+}
+
+// ---- foreign formats ------------------------------------------------------------------------------
+
+
+bool IsNorsonicTextFile(const CString& path)
+{
+    std::FILE* f = std::fopen(StoredPath::Resolve(path.str()).c_str(), "rb");
+    if (!f)
+        return false;
+    char head[8];
+    const bool yes = std::fread(head, 1, 8, f) == 8 && std::memcmp(head, "Norsonic", 8) == 0;
+    std::fclose(f);
+    return yes;
+}
+
+bool ReadNorsonicTextExport(const CString& path, std::vector<double>& times, std::vector<double>& channel1,
+                            std::vector<double>& channel2)
+{
+    times.clear();
+    channel1.clear();
+    channel2.clear();
+    std::vector<std::string> lines;
+    if (!ReadTextFileLines(path, lines))
+        return false;
+    size_t headerEnd = 0;
+    while (headerEnd < lines.size() && (lines[headerEnd].empty() || lines[headerEnd][0] != '"'))
+        ++headerEnd;
+    const bool twoChannels = hasTwoChannelMark(lines, headerEnd);
+    auto fail = [&]() {
+        times.clear();
+        channel1.clear();
+        channel2.clear();
+        return false;
+    };
+    for (size_t i = headerEnd + 3; i < lines.size() && !lines[i].empty(); ++i) {
+        const std::string& line = lines[i];
+        const char* end = line.data() + line.size();
+        const size_t comma1 = line.find(',');
+        if (comma1 == std::string::npos)
+            return fail();
+        double t = 0.0;
+        double a = 0.0;
+        if (!scanNumber(line.data() + 1, end, t) || !scanNumber(line.data() + comma1 + 1, end, a))
+            return fail();
+        times.push_back(t);
+        channel1.push_back(a);
+        if (twoChannels) {
+            const size_t comma2 = line.find(',', comma1 + 1);
+            const size_t comma3 = comma2 == std::string::npos ? comma2 : line.find(',', comma2 + 1);
+            double b = 0.0;
+            if (comma3 == std::string::npos || !scanNumber(line.data() + comma3 + 1, end, b))
+                return fail();
+            channel2.push_back(b);
+        }
+    }
+    if (times.size() != channel1.size())
+        return fail();
+    return true;
+}
+
+bool CMeasFileIO::ReadTimFile(const CString& path, CChannelInfo& record)
+{
+    record.sourceKind = 3;
+    FreeBuffers();
+    const std::string native = StoredPath::Resolve(path.str());
+    std::FILE* f = std::fopen(native.c_str(), "rb");
+    if (!f) {
+        showError("Couldn't open source file");
+        return false;
+    }
+    const uint64_t size = fileSizeOf(native);
+    uint8_t head[kTimHead];
+    if (std::fread(head, 1, kTimHead, f) != kTimHead || le::GetU32(head) != kTimSignature) {
+        std::fclose(f);
+        showError("Not a valid TIM file");
+        return false;
+    }
+    const int kind = le::GetU16(head + 4);
+    const float interval = le::GetF32(head + 6);
+    const int32_t n = static_cast<int32_t>(le::GetU32(head + 10));
+    // The count is checked against the file before anything is sized by it.
+    if (n < 0 || static_cast<uint64_t>(n) * 4 > size - kTimHead) {
+        std::fclose(f);
+        showError("File error");
+        return false;
+    }
+    CChannelInfo read = record;
+    if (interval != 0.0f && std::isfinite(interval)) {
+        read.samplingFrequency = 1000.0f / interval;
+    } else {
+        showError("Warning: TIM file sampling frequency is 0.");
+        read.samplingFrequency = 0.0f;
+    }
+    read.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(n) + 1.0)));
+    std::vector<float> data;
+    try {
+        data.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        showError("Out of memory.");
+        return false;
+    }
+    if (std::fread(data.data(), 4, data.size(), f) != data.size()) {
+        std::fclose(f);
+        showError("File error");
+        FreeBuffers();
+        return false;
+    }
+    le::FixF32ArrayInPlace(data.data(), data.size());
+    char title[kTimTitle] = {};
+    char comment[kTimComment] = {};
+    uint8_t block[kMlssaBlock];
+    const size_t titleRead = std::fread(title, 1, kTimTitle, f);
+    const size_t commentRead = std::fread(comment, 1, kTimComment, f);
+    (void)std::fread(block, 1, kMlssaBlock, f);   // the analyser's setup is not used
+    std::fclose(f);
+    title[kTimTitle - 1] = 0;
+    comment[kTimComment - 1] = 0;
+    if (titleRead == kTimTitle)
+        CChannelInfo::SetText(read.name, title);
+    if (commentRead == kTimComment)
+        CChannelInfo::SetText(read.comment, comment);
+    read.length = n;
+    read.impulseResponse = kind == 1;
+    CChannelInfo::SetText(read.measurementMode, kind == 1 ? "MLS (scope)" : "No excitation (scope)");
+    read.inputBits = 16;
+    read.outputBits = 16;
+
+    floats_ = std::move(data);
+    sampleFormat_ = kFloat;
+    count_ = n;
+    record = read;
+    return true;
+}
+
+bool CMeasFileIO::WriteTimFile(const CString& path, const CString* source, CChannelInfo& record)
+{
+    if (count_ <= 0 || !ToFloat())
+        return false;
+    // The setup block comes first: a missing setup file must leave no TIM file behind.
+    CString setupPath;
+    setupPath.Format("%s/MLSSAsetupFile.set", AppFolders::resourceDir().c_str());
+    std::string setup;
+    if (!ReadFileBytes(StoredPath::ToNative(setupPath.str()), setup)) {
+        showErrorWithPath("Couldn't open MLSSA setup file <%s>. Make sure the file exists. It has to be in the same path "
+                          "as Tavelo is installed in.",
+                          setupPath);
+        return false;
+    }
+    if (setup.size() < 4 + kMlssaBlock || le::GetU32(reinterpret_cast<const uint8_t*>(setup.data())) != kMlssaSignature) {
+        showErrorWithPath("The file <%s> is not a valid MLSSA setup file.", setupPath);
+        return false;
+    }
+    const size_t n = static_cast<size_t>(count_);
+    std::string bytes;
+    try {
+        bytes.assign(kTimHead + 4 * n + kTimTitle + kTimComment + kMlssaBlock, '\0');
+    } catch (const std::bad_alloc&) {
+        showError("Out of memory.");
+        return false;
+    }
+    uint8_t* out = reinterpret_cast<uint8_t*>(bytes.data());
+    const float fs = record.samplingFrequency;
+    le::PutU32(out, kTimSignature);
+    le::PutU16(out + 4, record.IsTransient() ? 1 : 0);
+    le::PutF32(out + 6, fs != 0.0f ? 1000.0f / fs : 0.0f);
+    le::PutU32(out + 10, static_cast<uint32_t>(n));
+    for (size_t i = 0; i < n; ++i)
+        le::PutF32(out + kTimHead + 4 * i, convertedFloats_[i]);
+    uint8_t* text = out + kTimHead + 4 * n;
+    const CString title = record.GetName().IsEmpty() ? CString("Measured with Tavelo") : record.GetName();
+    std::memcpy(text, title.c_str(), std::min<size_t>(title.GetLength(), kTimTitle - 1));
+    const CString comment = record.GetComment();
+    std::memcpy(text + kTimTitle, comment.c_str(), std::min<size_t>(comment.GetLength(), kTimComment - 1));
+
+    uint8_t* block = text + kTimTitle + kTimComment;
+    std::memcpy(block, setup.data() + 4, kMlssaBlock);
+    for (size_t at : kMlssaByteFields)
+        block[at] = 0;
+    le::PutF32(block + 6, fs * 0.001f);
+    le::PutF32(block + 10, fs * 0.001f * 0.5f);
+    le::PutU32(block + 28, static_cast<uint32_t>(n));
+    le::PutU16(block + 32, static_cast<uint16_t>(record.sequenceOrder));
+    le::PutU32(block + 40, static_cast<uint32_t>(n));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64] = {};
+    std::snprintf(date, sizeof date, "%2.2d/%2.2d/%2.2d %2.2d:%2.2d:%2.2d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    std::memset(block + 412, 0, 20);
+    std::memcpy(block + 412, date, std::min<size_t>(std::strlen(date), 19));
+    std::memset(block + 440, 0, 35);
+    if (source) {
+        const CString name = fileNameOf(*source);
+        std::memcpy(block + 440, name.c_str(), std::min<size_t>(name.GetLength(), 34));
+    }
+    if (!WriteFileReplacing(StoredPath::Resolve(path.str()), bytes)) {
+        showErrorWithPath("Couldn't open destination file %s for writing", path);
+        return false;
+    }
+    return true;
+}
+
+bool CMeasFileIO::ReadTextColumns(const CString& path, CChannelInfo& record, int channel)
+{
+    return IsNorsonicTextFile(path) ? ReadNorsonicText(path, record, channel) : ReadPlainColumn(path, record);
+}
+
+bool CMeasFileIO::ReadNorsonicText(const CString& path, CChannelInfo& record, int channel)
+{
+    record.sourceKind = 1;
+    FreeBuffers();
+    std::vector<double> times;
+    std::vector<double> first;
+    std::vector<double> second;
+    if (!ReadNorsonicTextExport(path, times, first, second) || times.size() < 3 ||
+        times.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    // A time step that does not grow gives no sampling frequency.
+    const double step = times[1] - times[0];
+    if (!(step > 0.0) || !std::isfinite(1.0 / step))
+        return false;
+    const bool two = second.size() == times.size();
+    if (channel == 1 && !two)
+        return false;
+    const std::vector<double>& values = channel == 1 ? second : first;
+    record.channelCount = two ? 2 : 1;
+    record.samplingFrequency = static_cast<float>(1.0 / step);
+    floats_.assign(values.begin(), values.end());
+    sampleFormat_ = kFloat;
+    count_ = static_cast<int>(floats_.size());
+    return true;
+}
+
+bool CMeasFileIO::ReadPlainColumn(const CString& path, CChannelInfo& record)
+{
+    record.sourceKind = 1;
+    FreeBuffers();
+    std::vector<double> words;
+    // A file that cannot be read, or holds no number, is not a channel.
+    if (!ReadTextFileWords(path, words) || words.empty() ||
+        words.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    floats_.assign(words.begin(), words.end());
+    sampleFormat_ = kFloat;
+    count_ = static_cast<int>(floats_.size());
+    record.samplingFrequency = CProgramContext::Current().GetSamplingRate();
+    return true;
+}
+
+bool CMeasFileIO::ReadMonoWav16(const CString& path, CChannelInfo& record)
+{
+    FreeBuffers();
+    PcmWaveFormat format;
+    std::vector<CChannelInfo> records(1, record);
+    records[0].sourceKind = 2;
+    const bool headerRead = ReadWaveFile(2, path, &format, &records) == 0;
+    const uint64_t dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
+    ReadWaveFile(4, "", nullptr, nullptr);
+    if (!headerRead || format.channels != 1 || format.bitsPerSample != 16) {
+        showError("Only 16 bit mono wav files are supported");
+        return false;
+    }
+    const uint64_t count = dataBytes / 2;
+    if (count > static_cast<uint64_t>(std::numeric_limits<int>::max() - 1)) {
+        showError("Could not read the audio file");
+        return false;
+    }
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(StoredPath::Resolve(path.str()).c_str(), SFM_READ, &info);
+    if (!sf) {
+        showError("Could not read the audio file");
+        return false;
+    }
+    std::vector<short> shorts;
+    try {
+        shorts.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        sf_close(sf);
+        showError("Out of memory.");
+        return false;
+    }
+    const sf_count_t got = sf_read_short(sf, shorts.data(), static_cast<sf_count_t>(count));
+    sf_close(sf);
+    if (info.channels != 1 || got != static_cast<sf_count_t>(count)) {
+        showError("Could not read the audio file");
+        return false;
+    }
+    // The units of loading: 16-bit values times the file's conversion factor of channel 0.
+    double factor = ChannelScaleTable::Get(0);
+    if (!(factor != 0.0 && std::isfinite(factor)))
+        factor = 1.0;
+    floats_.resize(shorts.size());
+    for (size_t i = 0; i < shorts.size(); ++i)
+        floats_[i] = static_cast<float>(shorts[i] * factor);
+    sampleFormat_ = kFloat;
+    count_ = static_cast<int>(count);
+    CChannelInfo read = records[0];
+    read.channelIndex = 0;
+    read.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(count) + 1.0)));
+    read.inputBits = format.bitsPerSample;
+    read.outputBits = format.bitsPerSample;
+    read.samplingFrequency = static_cast<float>(format.samplesPerSec);
+    read.length = count_;
+    record = read;
+    return true;
+}
+
+bool CMeasFileIO::ConfirmConversionTarget(const CString& source, const CString& target)
+{
+    if (FileExists(target)) {
+        CString text;
+        text.Format("%s already exists,\nDo you want to overwrite?", target.c_str());
+        if (MessageBoxWithCaption(text, "Tavelo Message", MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
+            return true;
+    }
+    if (source.CompareNoCase(target) == 0) {
+        showError("The filenames are equal. Change one of the names");
+        return true;
+    }
+    return false;
+}
+
+bool CMeasFileIO::ConvertFile(const CString& source, const CString& target, int sourceType, int targetType)
+{
+    sourceType_ = sourceType;
+    targetType_ = targetType;
+    if (sourceType < 0 || sourceType >= kFileTypeCount || targetType < 0 || targetType >= kFileTypeCount)
+        return false;
+    CFilePath from(source.c_str());
+    CFilePath to(target.c_str());
+    from.SetExtension(FileTypeExtensions[sourceType]);
+    to.SetExtension(FileTypeExtensions[targetType]);
+    const CString src = from.GetPath();
+    const CString dst = to.GetPath();
+    if (ConfirmConversionTarget(src, dst))
+        return false;
+
+    FreeBuffers();
+    CChannelInfo record;
+    bool read = false;
+    switch (sourceType) {
+    case 0:
+    case 1: read = ReadBinaryFile(src, record); break;
+    case 2: read = ReadMonoWav16(src, record); break;
+    case 3: read = ReadTimFile(src, record); break;
+    default: break;
+    }
+    if (!read) {
+        showError("Could not read the file");
+        FreeBuffers();
+        return false;
+    }
+    // Text, version-1 and WAV sources leave the record's length unset: the count is the truth.
+    record.length = count_;
+    bool written = false;
+    switch (targetType) {
+    case 0: written = WriteChannelFile(dst, false, record); break;
+    case 1: written = WriteChannelFile(dst, true, record); break;
+    case 2: written = SaveMultiChannelWav(dst, CProgramContext::Current().IsNormaliseWavOn(), &record, 1); break;
+    case 3: written = WriteTimFile(dst, &src, record); break;
+    default: break;
+    }
+    FreeBuffers();
+    if (!written) {
+        showError("Could not write the file");
         return false;
     }
     return true;

@@ -41,13 +41,26 @@ public:
     // A two-channel 16-bit file with each sample in both channels, the block written repeats times.
     bool SaveStereoWav(const int16_t* samples, int count, int repeats, const CString& path,
                        int samplingFrequency, int bits);
+    // Foreign formats: MLSSA TIM files, text exports of Norsonic instruments and plain number
+    // lists, and 16-bit mono WAV files for conversion.
+    bool ReadTimFile(const CString& path, CChannelInfo& record);
+    // The buffered samples as a TIM file; the source's file name goes into the setup block.
+    bool WriteTimFile(const CString& path, const CString* source, CChannelInfo& record);
+    bool ReadTextColumns(const CString& path, CChannelInfo& record, int channel);
+    bool ReadNorsonicText(const CString& path, CChannelInfo& record, int channel);
+    bool ReadPlainColumn(const CString& path, CChannelInfo& record);
+    bool ReadMonoWav16(const CString& path, CChannelInfo& record);
+    // Converts one file between the types 0 to 3; false after telling the user why.
+    bool ConvertFile(const CString& source, const CString& target, int sourceType, int targetType);
+    // True when the conversion must not go on (the user declined, or the paths are equal).
+    bool ConfirmConversionTarget(const CString& source, const CString& target);
     bool ReadSoundFileChannel(const CString& path, CChannelInfo& record, int channel, double& scale);
 
-    // 1 for a file whose channels cannot be told; a WAV file's own count; 2 for "txt".
+    // A WAV file's own count; 2 for a two-channel Norsonic export; otherwise 1.
     int GetChannelCountOfFile(const CString& path);
     bool HandleCommand() { return true; }
 
-    // Conversions of the buffered samples into the write buffer.
+    // Conversions of the buffered samples into the write buffer (any buffered format).
     bool ToFloat();
     bool ToShort(bool normalise, int channels, double& gain);
     // Scales the samples at 0, stride, 2 stride... below count to the peak; false when the
@@ -77,3 +90,10 @@ private:
     CString comment_;
     bool hasComment_ = false;
 };
+
+// A text file whose first line begins with "Norsonic"; false when it cannot be opened.
+bool IsNorsonicTextFile(const CString& path);
+// The times and channel values of a Norsonic text export (channel 2 only for a two-channel
+// export); false with all three emptied when the file cannot be read or a data line is bad.
+bool ReadNorsonicTextExport(const CString& path, std::vector<double>& times, std::vector<double>& channel1,
+                            std::vector<double>& channel2);

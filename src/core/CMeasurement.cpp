@@ -9,7 +9,10 @@
 #include <new>
 #include <random>
 
+#include "core/CFileNameManager.h"
+#include "core/CMeasFileIO.h"
 #include "core/CProgramContext.h"
+#include "core/FileUtilities.h"
 #include "core/SaturatingInt.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
@@ -346,4 +349,251 @@ double CMeasurement::GetChannelScale(int channel) const
 float CMeasurement::GetChannelCalibration(const CScopeSettings& view, int channel)
 {
     return GetChannelInfo(channel).GetCalibrationFactor(view);
+}
+
+// ---- saving and loading ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const kSingleWavRefused =
+    "The channels have different formats, or the format is illegal.  Anyway, they cannot be saved as one single WAV "
+    "file";
+
+void showLoadError(const CString& path)
+{
+    CString text;
+    text.Format("Could not read the measurement file: '%s'.", path.c_str());
+    AfxMessageBox(text);
+}
+
+}  // namespace
+
+bool CMeasurement::Save(CFileNameManager* manager, bool askOverwrite)
+{
+    if (!manager) {
+        AfxMessageBox("No save options set.");
+        return false;
+    }
+    if (channelMode_ == 0) {
+        AfxMessageBox("There is no measurement to save.");
+        return false;
+    }
+    if (!hasData_) {
+        AfxMessageBox("There are no channels to save.");
+        return false;
+    }
+    const int selected = manager->channelToSave;
+    if (selected >= channelCount_)
+        return false;
+    if (askOverwrite && !AskOverwrite())
+        return false;
+
+    int type = 0;
+    GetFileTypeFromPath(manager->fileName1, type);
+    CMeasFileIO& io = CMeasFileIO::Instance();
+    const bool normalise = manager->normaliseWav;
+    int saved = 0;
+
+    bool equalLengths = true;
+    for (int c = 1; c < channelCount_; ++c)
+        equalLengths = equalLengths && data_[c].rows() == data_[0].rows();
+    const bool oneWav = manager->multiChannelWavInOneFile && type == 2 && selected < 0 &&
+                        (channelCount_ > 2 || (channelCount_ == 2 && equalLengths));
+    if (oneWav) {
+        // Checked before interleaving: channels of different lengths cannot share one file.
+        if (!equalLengths) {
+            MessageBoxWithCaption(kSingleWavRefused, "Tavelo Error", MB_OK | MB_ICONERROR);
+            return false;
+        }
+        const size_t n = static_cast<size_t>(data_[0].rows());
+        const size_t k = static_cast<size_t>(channelCount_);
+        std::vector<float> interleaved;
+        std::vector<CChannelInfo> records(channels_, channels_ + channelCount_);
+        try {
+            interleaved.resize(n * k);
+        } catch (const std::bad_alloc&) {
+            AfxMessageBox("Out of memory.");
+            return false;
+        }
+        for (size_t c = 0; c < k; ++c) {
+            const double* col = data_[c].re();
+            for (size_t i = 0; i < n; ++i)
+                interleaved[i * k + c] = static_cast<float>(col[i]);
+            records[c].length = static_cast<int>(n);
+        }
+        if (io.WriteFile(files_[0].GetPath(), interleaved.data(), records.data(), channelCount_, 0, 0, normalise))
+            saved = channelCount_;
+    } else {
+        const bool processed = manager->saveProcessedCopy;
+        for (int c = selected < 0 ? 0 : selected; c < (selected < 0 ? channelCount_ : selected + 1); ++c) {
+            std::vector<float> samples;
+            if (!processed || !CProgramContext::Current().GetProcessedTimeData(*this, c, samples)) {
+                const double* col = data_[c].re();
+                samples.assign(col, col + data_[c].rows());
+            }
+            CChannelInfo record = channels_[c];
+            CChannelInfo::SetText(record.name, manager->title.c_str());
+            record.length = static_cast<int>(samples.size());
+            if (!io.WriteFile(files_[c].GetPath(), samples.data(), &record, 1, c % 2, c / 2, normalise)) {
+                AfxMessageBox("Error. The program was not able to write the file. Please check if the disk is full.",
+                              MB_OK | MB_ICONEXCLAMATION);
+                break;
+            }
+            CChannelInfo::SetText(channels_[c].name, manager->title.c_str());
+            channels_[c].channelIndex = c;
+            ++saved;
+        }
+        if (processed)
+            return false;   // the files hold processed data, not this measurement
+    }
+    if (saved == channelCount_) {
+        modified_ = false;
+        saved_ = true;
+        return true;
+    }
+    modified_ = true;
+    return false;
+}
+
+bool CMeasurement::FindExistingFiles(std::vector<int>& flags) const
+{
+    flags.assign(static_cast<size_t>(channelCount_), 0);
+    bool any = false;
+    for (int c = 0; c < channelCount_; ++c)
+        if (FileExists(files_[c].GetPath())) {
+            flags[static_cast<size_t>(c)] = 1;
+            any = true;
+        }
+    return any;
+}
+
+bool CMeasurement::AskOverwrite()
+{
+    CString text;
+    if (channelCount_ == 1) {
+        const CString path = files_[0].GetPath();
+        if (!FileExists(path))
+            return true;
+        text.Format("%s already exists,\ndo you want to overwrite it?", path.c_str());
+        return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) != IDNO;
+    }
+    if (channelCount_ == 2) {
+        const CString a = files_[0].GetPath();
+        const CString b = files_[1].GetPath();
+        if (a == b) {
+            AfxMessageBox("The filenames of the impulse response of the two channels are equal.\nChange one of the names.");
+            return false;
+        }
+        const bool aExists = FileExists(a);
+        const bool bExists = !b.IsEmpty() && FileExists(b);
+        if (aExists && bExists)
+            text.Format("%s and \n%s already exist,\nDo you want to overwrite?", a.c_str(), b.c_str());
+        else if (aExists || bExists)
+            text.Format("%s already exists.\nDo you want to overwrite?", (aExists ? a : b).c_str());
+        else
+            return true;
+        return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) != IDNO;
+    }
+    std::vector<int> flags;
+    if (channelCount_ < 3 || !FindExistingFiles(flags))
+        return true;
+    text = "Do you want to overwrite the following file(s)?";
+    for (int c = 0; c < channelCount_; ++c)
+        if (flags[static_cast<size_t>(c)]) {
+            text += "\n";
+            text += StoredPath::Resolve(files_[c].GetPath().str()).c_str();
+        }
+    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDCANCEL;
+}
+
+bool CMeasurement::Load(const CString* paths, int count)
+{
+    if (!paths || count < 1 || count > kMaxChannels - 1)
+        return false;
+    CMeasFileIO& io = CMeasFileIO::Instance();
+    std::vector<CChannelInfo> records;
+    std::vector<std::vector<float>> samples;
+    std::vector<CString> channelPaths;
+    for (int f = 0; f < count; ++f) {
+        const CString& path = paths[f];
+        const int n = io.GetChannelCountOfFile(path);
+        for (int ch = 0; ch < n; ++ch) {
+            if (records.size() >= static_cast<size_t>(kMaxChannels)) {
+                showLoadError(path);
+                return false;
+            }
+            CChannelInfo record;
+            record.SetDefaults();
+            std::vector<float> data;
+            CString comment;
+            if (!io.ReadFile(path, data, ch, record, comment)) {
+                showLoadError(path);
+                return false;
+            }
+            if (!comment.IsEmpty())
+                CChannelInfo::SetText(record.comment, comment.c_str());
+            CString channelPath = path;
+            int type = 0;
+            if (n > 1 && GetFileTypeFromPath(path, type) && type == 2) {
+                CFilePath file(path.c_str());
+                channelPath.Format("%s%s%d.%s", file.GetTitle().c_str(), "_ch", ch + 1, file.GetExtension().c_str());
+            }
+            records.push_back(record);
+            samples.push_back(std::move(data));
+            channelPaths.push_back(channelPath);
+        }
+    }
+    std::vector<const float*> pointers;
+    for (size_t c = 0; c < samples.size(); ++c) {
+        records[c].length = static_cast<int>(samples[c].size());
+        pointers.push_back(samples[c].data());
+    }
+    const GUID id = records.empty() ? GUID() : records[0].measurementId;
+    const bool ok = SetChannels(static_cast<int>(records.size()), pointers.data(), records.data(), false, id);
+    for (size_t c = 0; ok && c < channelPaths.size(); ++c)
+        files_[c].SetPath(channelPaths[c].c_str());
+    modified_ = false;
+    saved_ = true;
+    return ok;
+}
+
+void CMeasurement::SetNumberedFileNames(const CString& baseName, CFileNameManager& manager)
+{
+    for (int c = 0; c < kMaxChannels; ++c) {
+        CString path = baseName;
+        if (c > 0)
+            path.Format("%s%d", baseName.c_str(), c + 1);
+        manager.AppendFileTypeExtension(path);
+        files_[c].SetPath(path.c_str());
+    }
+}
+
+bool CMeasurement::SetFileNames(int channelMode, CFileNameManager& manager)
+{
+    if (channelMode == 3)
+        return SetMultiChannelFileNames(manager);
+    if (channelMode == 1 || channelMode == 2) {
+        CString a = manager.fileName1;
+        manager.AppendFileTypeExtension(a);
+        files_[0].SetPath(a.c_str());
+        if (channelMode == 2) {
+            CString b = manager.fileName2;
+            manager.AppendFileTypeExtension(b);
+            files_[1].SetPath(b.c_str());
+        }
+    }
+    return true;
+}
+
+bool CMeasurement::SetMultiChannelFileNames(CFileNameManager& manager)
+{
+    for (int c = 0; c < kMaxChannels; ++c) {
+        CString path;
+        if (!manager.BuildMultiChannelFileName(channelMode_, c, manager.folder, path))
+            return false;
+        files_[c].SetPath(path.c_str());
+    }
+    manager.fileName1 = files_[0].GetPath();
+    manager.fileName2 = files_[1].GetPath();
+    return true;
 }

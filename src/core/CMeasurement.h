@@ -6,6 +6,7 @@
 // The owning document is only named here (forward declaration): the measurement keeps the
 // pointer and hands it on, but never calls the document itself.
 #include <ctime>
+#include <vector>
 
 #include "core/CChannelInfo.h"
 #include "core/CFilePath.h"
@@ -15,6 +16,7 @@
 #include "platform/GUID.h"
 
 class CTaveloDoc;
+class CFileNameManager;
 
 class CMeasurement {
 public:
@@ -63,6 +65,20 @@ public:
     CString GetChannelTitle(int channel) const { return GetChannelTitleEx(channel, false, true); }
     CString GetChannelTitleEx(int channel, bool useDefaultDisplay, bool addChannelSuffix) const;
     bool GetValueFromComment(int channel, const char* key, double& value) const;
+
+    // ---- files ------------------------------------------------------------------------------
+    // Writes the channels the manager names to their paths (or all into one WAV file when the
+    // manager asks for it); true when every channel was saved as the measurement it is.
+    bool Save(CFileNameManager* manager, bool askOverwrite);
+    bool AskOverwrite();
+    // One flag per channel (1 when its file exists); true when any exists.
+    bool FindExistingFiles(std::vector<int>& flags) const;
+    // Fills the measurement from up to 23 files, each giving one channel or (a WAV file) several;
+    // the measurement is unchanged when any file cannot be read.
+    bool Load(const CString* paths, int count);
+    void SetNumberedFileNames(const CString& baseName, CFileNameManager& manager);
+    bool SetFileNames(int channelMode, CFileNameManager& manager);
+    bool SetMultiChannelFileNames(CFileNameManager& manager);
 
     // ---- file names ---------------------------------------------------------------------------
     void SetSystemCorrectionPaths(const CString& name);

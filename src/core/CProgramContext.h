@@ -4,9 +4,11 @@
 // installs its own implementation once those exist; until then (and in tests that install a
 // fake) the defaults below answer.
 #include <ctime>
+#include <vector>
 
 #include "platform/CString.h"
 
+class CMeasurement;
 class CTaveloDoc;
 
 class CProgramContext {
@@ -52,6 +54,18 @@ public:
     // The saving-defaults folder, created (after asking) when missing.
     virtual CString GetSavingDefaultsFolder() const;
     virtual CString GetInitialCurveTitle() const { return "Meas"; }
+    // The main frame's option to normalise WAV files when they are saved.
+    virtual bool IsNormaliseWavOn() const { return false; }
+
+    // The processed time data of a channel as the current plot view shows it; false when no
+    // plot view is current.
+    virtual bool GetProcessedTimeData(CMeasurement& measurement, int channel, std::vector<float>& out)
+    {
+        (void)measurement;
+        (void)channel;
+        (void)out;
+        return false;
+    }
 
     // Starts a measurement into the document through the sequencer; false when there is none.
     virtual bool StartMeasurement(CTaveloDoc* document)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <charconv>
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -83,18 +84,31 @@ bool isSameOrInside(const fs::path& outer, const fs::path& inner)
     return true;
 }
 
-void reportProgress(const std::function<void(const CString&)>& progress, const fs::path& file)
+struct ProgressClock {
+    std::mutex m;
+    std::function<std::chrono::steady_clock::time_point()> now;   // empty: the steady clock
+    std::optional<std::chrono::steady_clock::time_point> last;
+};
+
+ProgressClock& progressClock()
 {
     // One clock for the whole program, so nested and consecutive copies share the spacing.
-    static std::mutex m;
-    static std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    if (!progress)
+    static ProgressClock c;
+    return c;
+}
+
+void reportProgress(const std::function<void(const CString&)>& progress, const fs::path& file)
+{
+    ProgressClock& c = progressClock();
+    std::unique_lock<std::mutex> lock(c.m);
+    const auto now = c.now ? c.now() : std::chrono::steady_clock::now();
+    if (!c.last) {
+        c.last = now;   // the first copied file starts the clock
         return;
-    std::unique_lock<std::mutex> lock(m);
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last <= std::chrono::milliseconds(100))
+    }
+    if (!progress || now - *c.last <= std::chrono::milliseconds(100))
         return;
-    last = now;
+    c.last = now;
     lock.unlock();
     progress(CString("Copying ") + CString(file.filename().string()) + "...");
 }
@@ -278,6 +292,14 @@ bool CreateFolderPath(const CString& path)
     std::error_code ec;
     fs::create_directories(p, ec);
     return fs::is_directory(p, ec);
+}
+
+void SetCopyProgressClock(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    ProgressClock& c = progressClock();
+    std::lock_guard<std::mutex> lock(c.m);
+    c.now = std::move(clock);
+    c.last.reset();
 }
 
 bool CopyFolder(const CString& source, const CString& destination, const std::function<void(const CString&)>& progress)

@@ -2,6 +2,7 @@
 // File and folder helpers. Every path goes through StoredPath::Resolve ("$(Setups)" expanded,
 // separators and letter case made native) before it is used; "expanded path" below means that.
 // None of them throws or shows a message.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ bool CreateFolderPath(const CString& path);
 // as links, never followed. `progress` receives "Copying <name>..." at most every 100 ms.
 bool CopyFolder(const CString& source, const CString& destination,
                 const std::function<void(const CString&)>& progress = {});
+// The clock that spaces those progress texts, so tests need not race the wall clock; an empty
+// function restores the steady clock. Either way the spacing starts afresh.
+void SetCopyProgressClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // The first pattern(n), n = 0 to 32766, that names no existing file; "" when all exist.
 CString GetFirstFreeFileName(const CString& pattern);

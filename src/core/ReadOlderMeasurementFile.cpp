@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/LittleEndian.h"
+#include "core/PlausibleSamplingFrequency.h"
 #include "platform/StoredPath.h"
 
 namespace {
@@ -67,6 +68,19 @@ public:
             v = -v;
         pos_ = static_cast<size_t>(r.ptr - buf_.data());
         return true;
+    }
+
+    // True when nothing but white space is left.
+    bool atEnd()
+    {
+        for (;;) {
+            while (pos_ < buf_.size() && isSpace(buf_[pos_]))
+                ++pos_;
+            if (pos_ < buf_.size())
+                return false;
+            if (!fill())
+                return true;
+        }
     }
 
 private:
@@ -149,6 +163,12 @@ int readText(std::FILE* f, mlib::M<double>& format, CString& comment, double& fs
         samples.push_back(x);
     if (std::ferror(f))
         return kOlderFileOtherError;   // a read error is no end of the data
+    // Text that is no number ("1,5") is damage, not the end of the data: loading the samples
+    // before it would pass off part of the measurement as the whole.
+    if (!in.atEnd())
+        return kOlderFileNotText;
+    if (!IsPlausibleSamplingFrequency(v[3]))
+        return kOlderFileNotText;
 
     format = mlib::M<double>::fromRow({v[2], v[1], v[7], v[6], v[4], v[5]});
     comment = CString(text);
@@ -192,7 +212,7 @@ int readBinaryV1(std::FILE* f, mlib::M<double>& format, CString& comment, double
     text.resize(std::strlen(text.c_str()));
     left -= static_cast<uint64_t>(commentLength) + 1;
 
-    if (order > 31)
+    if (order > 31 || !IsPlausibleSamplingFrequency(rate))
         return kOlderFileOtherError;
     const uint64_t n = (1ull << order) - 1;
     if (n * 4 > left)

@@ -1,6 +1,7 @@
 #include "core/WaveFileReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "core/ChannelScaleTable.h"
 #include "core/LittleEndian.h"
 #include "core/EngineErrorSink.h"
+#include "core/PlausibleSamplingFrequency.h"
 #include "platform/StoredPath.h"
 
 namespace {
@@ -130,7 +132,7 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
     fmt.blockAlign = le::GetU16(fb + 12);
     fmt.bitsPerSample = le::GetU16(fb + 14);
     fmt.cbSize = fmtBytes >= 18 ? le::GetU16(fb + 16) : 0;
-    if (fmt.channels == 0)
+    if (fmt.channels == 0 || !IsPlausibleSamplingFrequency(fmt.samplesPerSec))
         return fail("Bad Wave Format!");
 
     // Records and factors are gathered apart and handed over only when the whole header has
@@ -152,6 +154,8 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
             !readAt(f, c.dataAt, rec, sizeof rec))
             return fail("Bad Riff Format - Could not read Tavelo Format Chunk!");
         recs[static_cast<size_t>(ch)].FromBytes(rec);
+        if (!IsPlausibleSamplingFrequency(recs[static_cast<size_t>(ch)].samplingFrequency))
+            return fail("Bad Riff Format - Could not read Tavelo Format Chunk!");
         recs[static_cast<size_t>(ch)].sourceKind = 0;
         searchFrom = static_cast<size_t>(at) + 1;
     }
@@ -165,8 +169,14 @@ long long open(const CString& path, PcmWaveFormat* format, std::vector<CChannelI
         uint8_t conv[ChannelScaleTable::kSize * 8];
         if (c.size < sizeof conv || c.available < sizeof conv || !readAt(f, c.dataAt, conv, sizeof conv))
             return fail("Cannot read file(TAVC chunk corrupt)");
-        for (int i = 0; i < ChannelScaleTable::kSize; ++i)
+        // The largest sample any reader hands on is 2^31 - 1: a factor that overflows there
+        // would turn a channel into infinities.
+        const double fullScale = 2147483647.0;
+        for (int i = 0; i < ChannelScaleTable::kSize; ++i) {
             factors[i] = le::GetF64(conv + 8 * i);
+            if (!std::isfinite(factors[i] * fullScale))
+                return fail("Cannot read file(TAVC chunk corrupt)");
+        }
     }
 
     const int dataAt = findChunk(chunks, 0, "data");

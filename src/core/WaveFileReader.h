@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/CChannelInfo.h"
-#include "core/PcmWaveFormat.h"
+#include "platform/PcmWaveFormat.h"
 #include "platform/CString.h"
 
 // Mode 2 opens path and fills format and the records (the list grows to hold the channels

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/CChannelInfo.h"
-#include "core/PcmWaveFormat.h"
+#include "platform/PcmWaveFormat.h"
 #include "platform/CString.h"
 
 // A block of sample bytes to append (a recorded buffer, or any data with its byte count).

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/PcmWaveFormat.h"
+#include "platform/PcmWaveFormat.h"
 
 class CBlockRecorder {
 public:

@@ -58,3 +58,33 @@ bool CChannelComments::ReadFromSetup(std::istream& is)
     m_comments = read;
     return stored == kChannels;
 }
+
+namespace {
+
+CChannelComments::DialogRunner& dialogRunner()
+{
+    static CChannelComments::DialogRunner runner;
+    return runner;
+}
+
+// The set whose dialog is open: one comments dialog at a time.
+CChannelComments* openDialog = nullptr;
+
+}  // namespace
+
+void CChannelComments::SetDialogRunner(DialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+bool CChannelComments::ShowDialog(CWnd* parent)
+{
+    if (openDialog || !dialogRunner())
+        return false;
+    openDialog = this;
+    struct Closing {
+        ~Closing() { openDialog = nullptr; }
+    } closing;
+    dialogRunner()(*this, parent);
+    return true;
+}

@@ -3,9 +3,12 @@
 // dialog edits and the saving defaults keep another; a finished run copies a set into its
 // channel records. Stored in measurement setups.
 #include <array>
+#include <functional>
 #include <iosfwd>
 
 #include "platform/CString.h"
+
+class CWnd;
 
 class CChannelComments {
 public:
@@ -30,6 +33,13 @@ public:
     // count keep their values. True when the count was 24. Throws InvalidConfigFileException
     // when the section cannot be read.
     bool ReadFromSetup(std::istream& is);
+
+    // Runs the comments dialog on this set; false when a comments dialog is already open (or no
+    // dialog is installed).
+    bool ShowDialog(CWnd* parent);
+    // The dialog of the user interface: edits the set, returns when it closes.
+    using DialogRunner = std::function<void(CChannelComments& comments, CWnd* parent)>;
+    static void SetDialogRunner(DialogRunner runner);
 
 private:
     std::array<CString, kChannels> m_comments;

@@ -46,6 +46,41 @@ public:
     // The current view's document starts a new measurement.
     virtual void StartMeasurement() {}
 
+    // ---- the run controller --------------------------------------------------------------------------
+    // Message 953 (wParam 1, lParam 4): every period is averaged.
+    virtual void PostRunFinished() {}
+    // WM_COMMAND 209 with lParam 1: the engine gives up (its text is pending in the run state).
+    virtual void PostRunAborted() {}
+
+    // The mixer switches the recording input to the measurement signal (true) or back to the
+    // loop-back sync (false).
+    virtual void SwitchRecordingInput(bool measurement) { (void)measurement; }
+
+    // ---- the device layer ------------------------------------------------------------------------------
+    // Whether a device accepts the run's format (playback, or the recording device of a pair).
+    virtual bool QueryFormat(bool playback, int pair) { (void)playback; (void)pair; return true; }
+    // 0 opened, 1 not possible now, 2 the device is held by another program.
+    virtual int OpenPlayback() { return 1; }
+    virtual int OpenRecording() { return 1; }
+    virtual int StartDevices() { return 1; }
+    virtual void ClosePlayback() {}
+    virtual void CloseRecordingDevices() {}
+    // 0 when the mixer is ready for the run.
+    virtual int PrepareMixerForRun() { return 0; }
+    virtual void RestoreMixerAfterRun() {}
+
+    // ---- the levels window and the main frame ------------------------------------------------------
+    virtual void EnableStartStop(bool enable) { (void)enable; }
+    // A channel's clip count and maximum level after a run.
+    virtual void ShowChannelResult(int channel, int clips, double level)
+    {
+        (void)channel;
+        (void)clips;
+        (void)level;
+    }
+    virtual void StartMeasurementProgress() {}
+    virtual void CloseMainWindow() {}
+
     // ---- feedback while a run goes on -------------------------------------------------------------
     virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }
     // An item of the levels window (243 status, 244 and 245 messages).

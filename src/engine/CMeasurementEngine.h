@@ -9,7 +9,7 @@
 
 #include "engine/CBlockRecorder.h"
 #include "engine/CTokenList.h"
-#include "core/PcmWaveFormat.h"
+#include "platform/PcmWaveFormat.h"
 #include "platform/CString.h"
 
 class CMeasurementEngine {
@@ -120,6 +120,9 @@ public:
     // ---- abort --------------------------------------------------------------------------------
     CString abortText;                // left by the audio engine for the cancel handler
     bool retry = false;
+    // Set by every close and abort, cleared when buffers are queued at start: while it is set
+    // the recording handlers ignore every buffer (also those delivered under a message box).
+    bool engineHalted = false;
 
     // ---- excitation scale ---------------------------------------------------------------------
     // The peak of the generated excitation, which normalises the FFT reference; 1.0 at start.

@@ -72,6 +72,9 @@ struct CMeasurementSettings {
     bool scopeGeneratorOn = false;        // "Generator on"
     CString scopeAveragesText = "1";
     CString sineFrequencyText = "1000";   // rewritten with the whole-period frequency
+    double presendMilliseconds = 0.0;     // pre-send time of the scope and generator settings
+    double triggerLevelDb = -20.0;        // dBFS that starts a triggered recording
+    double triggerMilliseconds = 0.0;     // recorded before the trigger
 
     // ---- sinusoid block ------------------------------------------------------------------------
     int blockLength = 16384;              // samples per block outside impulse-response mode

@@ -11,6 +11,7 @@ enum : unsigned {
     WM_NULL = 0x0000,
     WM_DESTROY = 0x0002,
     WM_SIZE = 0x0005,
+    WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,
     WM_KILLFOCUS = 0x0008,
     WM_ENABLE = 0x000A,
@@ -18,6 +19,7 @@ enum : unsigned {
     WM_GETTEXT = 0x000D,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
+    WM_SYSCOLORCHANGE = 0x0015,
     WM_SHOWWINDOW = 0x0018,
     WM_DRAWITEM = 0x002B,
     WM_NOTIFY = 0x004E,
@@ -31,6 +33,7 @@ enum : unsigned {
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
     WM_MOUSELEAVE = 0x02A3,
+    WM_CANCELMODE = 0x001F,
     BM_GETCHECK = 0x00F0,
     BM_SETCHECK = 0x00F1,
     BM_SETSTYLE = 0x00F4,
@@ -39,6 +42,9 @@ enum : unsigned {
     // A control's own notification handled by the control's class ("reflected" back to it).
     WM_REFLECT_BASE = 0xBC00,
 };
+
+// WM_ACTIVATE's low word when the window loses activation.
+enum : unsigned { WA_INACTIVE = 0 };
 
 // ---- command notification codes (high word of WM_COMMAND's wParam) ------------------------------
 enum : unsigned {

@@ -2,6 +2,7 @@
 // The root of everything that receives commands: it owns a message map and looks commands and
 // their update-UI handlers up in it.
 #include "framework/MessageMap.h"
+#include "platform/CObject.h"
 
 // Filled instead of running the handler, to ask whether a command has one.
 struct AFX_CMDHANDLERINFO {
@@ -9,10 +10,10 @@ struct AFX_CMDHANDLERINFO {
     const AFX_MSGMAP_ENTRY* pEntry = nullptr;
 };
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
 public:
     CCmdTarget() = default;
-    virtual ~CCmdTarget() = default;
+    ~CCmdTarget() override = default;
     CCmdTarget(const CCmdTarget&) = delete;
     CCmdTarget& operator=(const CCmdTarget&) = delete;
 

@@ -92,6 +92,12 @@ DlgItem OWNERDRAWBUTTON(int id, const CString& text, unsigned style)
 {
     return item(DlgKind::OwnerDrawButton, id, text, style | BS_OWNERDRAW);
 }
+DlgItem CONTROL(int id, const CString& windowClass, unsigned style, int minWidth)
+{
+    DlgItem i = item(DlgKind::Custom, id, windowClass, style);
+    i.minWidth = minWidth;
+    return i;
+}
 DlgItem COLUMN(std::vector<DlgItem> children) { return box(DlgKind::Column, std::move(children)); }
 DlgItem ROW(std::vector<DlgItem> children) { return box(DlgKind::Row, std::move(children)); }
 DlgItem FORM(std::vector<DlgItem> children) { return box(DlgKind::Form, std::move(children)); }
@@ -132,6 +138,27 @@ void CDialogTemplate::Register(const CDialogTemplate& t)
 {
     std::lock_guard<std::mutex> lock(registryMutex());
     registry()[t.id] = t;
+}
+
+namespace {
+std::map<CString, CDialogTemplate::ControlFactory>& controlClasses()
+{
+    static std::map<CString, CDialogTemplate::ControlFactory> map;
+    return map;
+}
+}  // namespace
+
+void CDialogTemplate::RegisterControlClass(const CString& windowClass, ControlFactory factory)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    controlClasses()[windowClass] = factory;
+}
+
+static CDialogTemplate::ControlFactory findControlClass(const CString& windowClass)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    const auto it = controlClasses().find(windowClass);
+    return it == controlClasses().end() ? nullptr : it->second;
 }
 
 const CDialogTemplate* CDialogTemplate::Find(int tid)
@@ -327,6 +354,11 @@ public:
                 l->setMinimumSize(16, 16);
             }
             w = l;
+            break;
+        }
+        case DlgKind::Custom: {
+            const CDialogTemplate::ControlFactory make = findControlClass(item.text);
+            w = make ? make(parent) : new QWidget(parent);
             break;
         }
         default:

@@ -20,6 +20,7 @@ enum class DlgKind {
     // controls
     Static, Edit, PushButton, CheckBox, RadioButton, ComboBox, ListBox, Slider, Progress, Spin, GroupBox,
     Picture, OwnerDrawButton,
+    Custom,   // a control of a registered window class (text: the class name)
     // layout
     Column, Row, Form, Field, Buttons, Stretch,
 };
@@ -59,6 +60,8 @@ DlgItem GROUPBOX(const CString& text, std::vector<DlgItem> children, int id = ID
 // SS_ICON with the icon's resource id as text ("378"), or a frame style (SS_ETCHEDFRAME).
 DlgItem PICTURE(int id, unsigned style = SS_ETCHEDFRAME, const CString& icon = CString());
 DlgItem OWNERDRAWBUTTON(int id, const CString& text = CString(), unsigned style = 0);
+// A control of a window class registered with CDialogTemplate::RegisterControlClass (a chart).
+DlgItem CONTROL(int id, const CString& windowClass, unsigned style = 0, int minWidth = 0);
 
 DlgItem COLUMN(std::vector<DlgItem> children);
 DlgItem ROW(std::vector<DlgItem> children);
@@ -84,6 +87,11 @@ public:
 
     static void Register(const CDialogTemplate& t);
     static const CDialogTemplate* Find(int id);
+
+    // Controls that live above the framework (charts) register how they are made; a template
+    // naming a class nobody registered gets a plain empty widget.
+    using ControlFactory = QWidget* (*)(QWidget* parent);
+    static void RegisterControlClass(const CString& windowClass, ControlFactory factory);
 
     struct Registrar {
         explicit Registrar(const CDialogTemplate& t) { Register(t); }

@@ -1,6 +1,7 @@
 #include "framework/CIconButton.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "framework/AfxResources.h"
 
@@ -11,6 +12,11 @@ BEGIN_MESSAGE_MAP(CIconButton, CButton)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
     ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_MESSAGE(WM_KILLFOCUS, OnMouseLeave)
+    ON_MESSAGE(WM_CANCELMODE, OnMouseLeave)
+    ON_MESSAGE(WM_ACTIVATE, OnActivate)
+    ON_MESSAGE(WM_ENABLE, OnEnable)
+    ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
 END_MESSAGE_MAP()
 
 CIconButton::CIconButton() { ResetColors(false); }
@@ -146,6 +152,41 @@ LRESULT CIconButton::OnMouseMove(WPARAM, LPARAM)
 LRESULT CIconButton::OnMouseLeave(WPARAM, LPARAM)
 {
     EndHover();
+    return 0;
+}
+
+LRESULT CIconButton::OnActivate(WPARAM wParam, LPARAM)
+{
+    if (LOWORD(wParam) == WA_INACTIVE)
+        EndHover();
+    return 0;
+}
+
+LRESULT CIconButton::OnEnable(WPARAM wParam, LPARAM)
+{
+    if (!wParam) {
+        // A disabled button cannot keep the focus: it goes to the next tab stop after it, or to
+        // the parent. Focus elsewhere stays where the user put it.
+        QWidget* self = m_hWnd;
+        if (self && self->hasFocus()) {
+            QWidget* next = self->nextInFocusChain();
+            while (next && next != self && !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
+                next = next->nextInFocusChain();
+            if (next && next != self)
+                next->setFocus(Qt::TabFocusReason);
+            else if (self->parentWidget())
+                self->parentWidget()->setFocus(Qt::OtherFocusReason);
+            if (self->hasFocus())
+                self->clearFocus();
+        }
+        EndHover();
+    }
+    return 0;
+}
+
+LRESULT CIconButton::OnSysColorChange(WPARAM, LPARAM)
+{
+    ResetColors(true);
     return 0;
 }
 

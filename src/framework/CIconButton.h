@@ -61,7 +61,10 @@ protected:
     LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam);
     bool OnClicked();
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);   // also losing the focus, cancel mode
+    LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
 
     bool m_bIsFlat = true;
     bool m_bAlwaysTrack = true;

@@ -32,6 +32,24 @@ bool within(QWidget* w, QWidget* ancestor)
     return false;
 }
 
+// Owner-drawn buttons paint from their own state: they hear of losing the focus, of being
+// enabled or disabled, of new system colours and of their window's deactivation as the
+// system's messages.
+void forwardToOwnerDrawn(QWidget* w, QEvent* event)
+{
+    CWnd* c = CWnd::FromHandle(w);
+    if (!c)
+        return;
+    switch (event->type()) {
+    case QEvent::FocusOut: c->SendMessage(WM_KILLFOCUS); break;
+    case QEvent::EnabledChange: c->SendMessage(WM_ENABLE, w->isEnabled() ? 1 : 0); break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange: c->SendMessage(WM_SYSCOLORCHANGE); break;
+    case QEvent::WindowDeactivate: c->SendMessage(WM_ACTIVATE, WA_INACTIVE); break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 ControlNotifier::ControlNotifier(QObject* parent) : QObject(parent) {}
@@ -135,6 +153,8 @@ bool ControlNotifier::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w)
         return false;
+    if (isOwnerDrawn(w))
+        forwardToOwnerDrawn(w, event);
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::Leave:

@@ -4,35 +4,72 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include <random>
 
 namespace {
 
-mode_t newFileMode(const std::string& target)
+// The file a path names once symbolic links are followed, so that replacing it keeps the links.
+// A dangling link names the file it points at, which is then created. Relative links are
+// relative to the folder of the link.
+std::string followLinks(std::string path)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return 0666 & ~mask;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n <= 0)
+            return path;
+        std::string target(buf, static_cast<size_t>(n));
+        if (target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos)
+                target = path.substr(0, slash + 1) + target;
+        }
+        path = std::move(target);
+    }
+    return path;   // a loop of links: the rename will fail and report it
+}
+
+// A new temporary beside the target. Created with 0666 so that the kernel applies the process
+// umask itself: reading the umask means setting it, which would change the mode of files other
+// threads create meanwhile.
+int createTemporary(const std::string& target, std::string& name)
+{
+    std::random_device seed;
+    std::mt19937_64 rng((static_cast<uint64_t>(seed()) << 32) ^ seed() ^ static_cast<uint64_t>(::getpid()));
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".tmp-";
+        uint64_t r = rng();
+        for (int k = 0; k < 8; ++k, r /= 36)
+            name += digits[r % 36];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 }  // namespace
 
 AtomicFile::AtomicFile(std::string nativePath) : path_(std::move(nativePath))
 {
-    std::vector<char> name(path_.begin(), path_.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);   // with the terminating zero
-    const int fd = ::mkstemp(name.data());
+    target_ = followLinks(path_);
+    std::string name;
+    const int fd = createTemporary(target_, name);
     if (fd < 0)
         return;
-    ::fchmod(fd, newFileMode(path_));
+    // A file being replaced keeps its permissions.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
     ::close(fd);
-    temp_ = name.data();
+    temp_ = name;
     out_.open(temp_, std::ios::binary | std::ios::trunc);
     if (!out_.is_open())
         discard();
@@ -71,7 +108,7 @@ bool AtomicFile::Commit()
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
         ::close(fd);
-    if (!synced || std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    if (!synced || std::rename(temp_.c_str(), target_.c_str()) != 0) {
         discard();
         return false;
     }

@@ -2,6 +2,7 @@
 // A file written whole or not at all: the bytes go to a temporary file beside the target, which
 // replaces the target only when Commit() finds every write succeeded. Dropping the object
 // without a successful Commit() removes the temporary and leaves the target as it was.
+// A target that is a symbolic link stays one: the file it points at is replaced.
 #include <fstream>
 #include <string>
 
@@ -25,6 +26,7 @@ private:
     void discard();
 
     std::string path_;
+    std::string target_;   // path_ with symbolic links followed
     std::string temp_;
     std::ofstream out_;
     bool done_ = false;

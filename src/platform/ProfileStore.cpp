@@ -1,5 +1,9 @@
 #include "platform/ProfileStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -53,11 +57,10 @@ ProfileStore& ProfileStore::instance()
     return store;
 }
 
-void ProfileStore::reload()
+ProfileStore::Sections ProfileStore::parse(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    sections_.clear();
-    std::ifstream in(path_, std::ios::binary);
+    Sections sections;
+    std::ifstream in(path, std::ios::binary);
     std::string line, section;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -72,8 +75,16 @@ void ProfileStore::reload()
         const size_t eq = line.find('=');
         if (eq == std::string::npos)
             continue;   // not a key line: ignored, never fatal
-        sections_[section][line.substr(0, eq)] = unescape(line.substr(eq + 1));
+        sections[section][line.substr(0, eq)] = unescape(line.substr(eq + 1));
     }
+    return sections;
+}
+
+void ProfileStore::reload()
+{
+    Sections read = parse(path_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    sections_ = std::move(read);
 }
 
 int ProfileStore::GetProfileInt(const char* section, const char* key, int defaultValue) const
@@ -108,20 +119,42 @@ bool ProfileStore::WriteProfileInt(const char* section, const char* key, int val
 
 bool ProfileStore::WriteProfileString(const char* section, const char* key, const char* value)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto& sec = sections_[section ? section : ""];
-    if (value)
-        sec[key ? key : ""] = value;
-    else
-        sec.erase(key ? key : "");
-    return save();
+    const std::string sec = section ? section : "";
+    const std::string k = key ? key : "";
+    return update([&](Sections& sections) {
+        if (value)
+            sections[sec][k] = value;
+        else if (auto s = sections.find(sec); s != sections.end())
+            s->second.erase(k);
+    });
 }
 
 bool ProfileStore::DeleteSection(const char* section)
 {
+    const std::string sec = section ? section : "";
+    return update([&](Sections& sections) { sections.erase(sec); });
+}
+
+template <typename Change>
+bool ProfileStore::update(Change change)
+{
     std::lock_guard<std::mutex> lock(mutex_);
-    sections_.erase(section ? section : "");
-    return save();
+    const std::filesystem::path target(path_);
+    if (target.has_parent_path())
+        AppFolders::ensureDir(target.parent_path().string());
+    // The lock lives in a file of its own: the profile itself is replaced by every write, and a
+    // lock on the replaced file would guard nothing.
+    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    sections_ = parse(path_);
+    change(sections_);
+    const bool saved = save();
+    if (fd >= 0)
+        ::close(fd);   // releases the lock
+    return saved;
 }
 
 std::vector<std::string> ProfileStore::SectionNames() const

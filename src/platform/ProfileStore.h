@@ -1,7 +1,8 @@
 #pragma once
 // The user profile (what Windows keeps in the registry): sections of key = value lines in an
 // INI file. Every write rewrites the whole file through a temporary, so a crash never leaves
-// half a profile.
+// half a profile. Several running programs share the file: a write takes a lock, reads the file
+// afresh and changes only what it writes, so no program loses another's settings.
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,9 +32,15 @@ public:
     void reload();
 
 private:
+    using Sections = std::map<std::string, std::map<std::string, std::string>>;
+    static Sections parse(const std::string& path);
+    // Under the lock shared with other programs: re-reads the file, applies change to it and
+    // replaces the file whole.
+    template <typename Change>
+    bool update(Change change);
     bool save();
 
     std::string path_;
     mutable std::mutex mutex_;
-    std::map<std::string, std::map<std::string, std::string>> sections_;
+    Sections sections_;
 };

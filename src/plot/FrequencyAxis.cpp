@@ -40,19 +40,28 @@ M<double> ValueAtFrequency(const M<double>& x, const M<double>& y, const M<doubl
     return spline(x.get(Idx::range(lo, hi)), y.get(Idx::range(lo, hi)), xi);
 }
 
-void PositiveHalfSpectrum(M<double>& H, M<double>& f, M<double> fs, bool skipDC, double fraction)
+int PositiveHalfCount(int N, double fraction)
 {
-    const int N = H.length();
-    const double rate = fs.scalar();
-    const int k0 = skipDC ? 2 : 1;
     // A very short spectrum (a slice of two bins) keeps what it has.
-    const int nmax = std::min(std::max(static_cast<int>(std::round(fraction * (N / 2 + 1))), 3), N);
+    return std::min(std::max(static_cast<int>(std::round(fraction * (N / 2 + 1))), 3), N);
+}
+
+M<double> BinFrequencies(int N, double fs, int k0, int nmax)
+{
     const int count = std::max(nmax - k0 + 1, 0);
     M<double> freq(1, count);
     for (int k = 0; k < count; ++k)
-        freq.re()[k] = static_cast<double>(k0 - 1 + k) / N * rate;
-    f = std::move(freq);
-    H = count > 0 ? H.get(Idx::range(k0, nmax)) : H.get(Idx::range(1, 0));
+        freq.re()[k] = static_cast<double>(k0 - 1 + k) / N * fs;
+    return freq;
+}
+
+void PositiveHalfSpectrum(M<double>& H, M<double>& f, M<double> fs, bool skipDC, double fraction)
+{
+    const int N = H.length();
+    const int k0 = skipDC ? 2 : 1;
+    const int nmax = PositiveHalfCount(N, fraction);
+    f = BinFrequencies(N, fs.scalar(), k0, nmax);
+    H = H.get(Idx::range(k0, nmax));
 }
 
 bool TrimToFrequencyBand(M<double>& f, M<double>& H, int divisor, float fmin, float percentOfTop)

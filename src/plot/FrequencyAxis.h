@@ -16,6 +16,10 @@ mlib::M<double> ValueAtFrequency(const mlib::M<double>& x, const mlib::M<double>
 // H becomes its first bins from DC (from bin 2 with skipDC) up to the share fraction of the
 // positive half (at least 3 bins, at most all N); f their frequencies (k - 1) fs / N, a row.
 void PositiveHalfSpectrum(mlib::M<double>& H, mlib::M<double>& f, mlib::M<double> fs, bool skipDC, double fraction);
+// The last bin (1-based) that PositiveHalfSpectrum keeps of N bins.
+int PositiveHalfCount(int N, double fraction);
+// The frequencies (k - 1) fs / N of bins k0 .. nmax, a row.
+mlib::M<double> BinFrequencies(int N, double fs, int k0, int nmax);
 
 // f is divided by divisor; then f and H keep the bins strictly between fmin and percentOfTop %
 // of the highest frequency. False (f divided, H unchanged) when fmin lies above that limit.

@@ -221,6 +221,10 @@ double setup(RacparState& s, const M<double>& r, const M<double>& fs, const M<do
                            sflags, tlims, code);
     if (code.isempty() || code(1) != -1)
         return code.isempty() ? 5 : code(1);
+    // A rate that is not a number passes every limit check above (comparisons with NaN are
+    // false) and would fill the table with NaN: refused as a rate at or below zero is.
+    if (!std::isfinite(s.fs))
+        return 5;
     s.tlims = {sampleCount(tlims.etmi),    sampleCount(tlims.etmi2), sampleCount(tlims.etsi),
                sampleCount(tlims.ltlgi),   sampleCount(tlims.stlfi), sampleCount(tlims.etlfi),
                sampleCount(tlims.etiacci), sampleCount(tlims.ltiacci), sampleCount(tlims.dtsti),

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Ends the runtime and drops its FFT plans, so that nothing of a call stays in memory: a
-// caller may unload the library between calls.
+// Ends the runtime and drops its FFT plans, so that a call leaves only the runtime's and
+// FFTW's process-lifetime state behind. That state lives as long as the process: the library
+// is linked to stay mapped after dlclose, so a host may unload and load it between calls.
 void endRuntime() noexcept
 {
     try {

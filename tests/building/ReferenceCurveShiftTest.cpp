@@ -21,9 +21,21 @@ TEST(ReferenceCurveShift, BothDirections)
     // Upward: 28 at c = 0, 36.5 at c = -1 rounds to 37: step back to 0.
     auto up = [](int c) { return c == 0 ? 28.0 : 28.0 - 8.5 * c; };
     EXPECT_EQ(ReferenceCurveShift(up, +1), 0);
-    // A sum that rounds to 32 ends the downward search even above 32.
-    auto down = [](int c) { return c == 0 ? 50.0 : 32.4; };
-    EXPECT_EQ(ReferenceCurveShift(down, +1), 1);
+    // Sums above 32.0 that round to 32 are still too much, from either side.
+    auto down = [](int c) { return c <= 1 ? 50.0 - c * 17.6 : 16.4; };   // 32.4 at c = 1
+    EXPECT_EQ(ReferenceCurveShift(down, +1), 2);
+    EXPECT_EQ(ReferenceCurveShift([](int c) { return c == 0 ? 32.4 : 16.4; }, +1), 1);
+    // Upward past a sum that rounds to 32 while a later step still fits: 31.6, then 31.9.
+    auto slow = [](int c) { return c == 0 ? 20.0 : c == -1 ? 31.6 : c == -2 ? 31.9 : 40.0; };
+    EXPECT_EQ(ReferenceCurveShift(slow, +1), -2);
+    // Exactly 32 in binary-rounded steps of 0.1 fits.
+    auto tenths = [](int c) {
+        double s = 0;
+        for (int k = 0; k < 320; ++k)
+            s += 0.1;
+        return c == 0 ? s : c > 0 ? 0.0 : 99.0;
+    };
+    EXPECT_EQ(ReferenceCurveShift(tenths, +1), 0);
 }
 
 // Sums that never cross 32 would shift the curve for ever: no shift, NaN.
@@ -38,5 +50,6 @@ TEST(ReferenceCurveShift, SearchWithoutEndGivesNaN)
     EXPECT_LE(calls, kMaxReferenceShift + 2);
     EXPECT_TRUE(std::isnan(ReferenceCurveShift([](int) { return kInf; }, -1)));
     // Far but reachable shifts are still found.
-    EXPECT_EQ(ReferenceCurveShift([](int c) { return c <= -900 ? 32.0 : 0.0; }, +1), -900);
+    EXPECT_EQ(ReferenceCurveShift([](int c) { return c <= -900 ? 33.0 : 0.0; }, +1), -899);
+    EXPECT_EQ(ReferenceCurveShift([](int c) { return c < 900 ? 33.0 : 0.0; }, +1), 900);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "building/Iso717Fixtures.h"
 #include "building/airborne1997.h"
 #include "mlib/mlib.h"
 
@@ -106,8 +107,8 @@ TEST(Airborne1997, MeasuredCurves)
     }
 }
 
-// The shift search: upward stops at the first sum that rounds to 32 or more and steps back when
-// that sum exceeds 32; downward accepts any sum that rounds to 32.
+// The shift search: the sum of unfavourable deviations is as large as possible but not more than
+// 32.0 dB, from whichever side the search starts.
 TEST(Airborne1997, ShiftSearch)
 {
     struct Case {
@@ -119,7 +120,7 @@ TEST(Airborne1997, ShiftSearch)
         {0, 54, 2},        // sum 0 -> up to c = -2 where it is exactly 32
         {-10, 44, 2},      // sum 160 -> down to c = 8 (sum 32)
         {-0.025, 53, 1},   // up to c = -2 with 32.4, stepped back to c = -1
-        {-2.025, 52, 2},   // 32.4 rounds to 32: no shift
+        {-2.025, 51, 1},   // 32.4 unshifted is too much: down to c = 1 (16.4)
         {-10.3, 43, 1},    // down: 36.8 at c = 8 rounds to 37, 20.8 at c = 9
         {+0.3, 54, 2},     // up: 43.2 at c = -3, back to c = -2 (sum 27.2)
     };
@@ -131,6 +132,48 @@ TEST(Airborne1997, ShiftSearch)
         for (double& v : shifted)
             v -= 52 - c.Rw;
         expectRow(a.Lref, shifted, 0, "Lref");
+    }
+}
+
+// The worked example of ISO 717-1 (R over 100-3150 Hz): Rw = 30, C = -2, Ctr = -3.
+TEST(Airborne1997, WorkedExampleOfTheStandard)
+{
+    const std::vector<double> R = {20, 20, 20, 20.4, 16.3, 17.7, 22.6, 22.4, 22.7, 24.8, 26.6,
+                                   28.0, 30.5, 31.8, 32.5, 33.4, 33.0, 31.0, 25.5, 25, 25};
+    Airborne a = withR(R);
+    EXPECT_EQ(a.Rw.scalar(), 30);
+    ASSERT_EQ(a.CRw.numel(), 8);
+    EXPECT_EQ(a.CRw(1), -2);
+    EXPECT_EQ(a.CRw(2), -3);
+}
+
+// A curve whose sum at the favourable position is 32.3 dB (ref - 2 everywhere, 2.3 below at
+// 1 kHz) is one step too high: at c = 1 the sum is 16.3, so 51 dB (a rounded sum would keep 52).
+TEST(Airborne1997, SumJustAboveTheLimit)
+{
+    std::vector<double> R = refPlus(-2);
+    R[13] -= 0.3;
+    Airborne a = withR(R);
+    EXPECT_EQ(a.Rw.scalar(), 51);
+    EXPECT_EQ(a.dRmax.scalar(), 1);
+    // The terms follow the rating: C = round(X - Rw) moves with it.
+    Airborne b = withR(refPlus(-2));
+    EXPECT_EQ(b.Rw.scalar(), 52);
+    EXPECT_EQ(a.CRw(1), b.CRw(1) + 1);
+}
+
+// Seeded random curves rated by tools/iso717_reference.py from the standard's definition: the
+// rating and all eight terms agree.
+TEST(Airborne1997, AgreesWithTheDefinitionOnRandomCurves)
+{
+    const auto rows = readIso717Table("iso717_airborne.txt");
+    ASSERT_GE(rows.size(), 50u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<double>& row = rows[i];
+        ASSERT_EQ(row.size(), 30u) << "line " << i + 1;
+        Airborne a = withR(std::vector<double>(row.begin(), row.begin() + 21));
+        EXPECT_EQ(a.Rw.scalar(), row[21]) << "line " << i + 1;
+        expectRow(a.CRw, std::vector<double>(row.begin() + 22, row.end()), 0, "CRw");
     }
 }
 

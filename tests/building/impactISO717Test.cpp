@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "building/Iso717Fixtures.h"
 #include "building/impactISO717.h"
 #include "mlib/mlib.h"
 
@@ -54,9 +55,9 @@ TEST(ImpactISO717, Rating)
         {"ref + 2: sum exactly 32, no shift", refPlus(2), 60, 2},
         {"ref: down to c = 2 (sum 32)", refPlus(0), 58, 2},
         {"ref + 10: sum 160, up to c = -8", refPlus(10), 68, 2},
-        {"ref + 2.025: 32.4 rounds to 32, no shift", refPlus(2.025), 60, 2.025},
+        {"ref + 2.025: 32.4 unshifted is too much, up to c = -1", refPlus(2.025), 61, 1.025},
         {"ref + 0.025: 32.4 at c = 2, stepped back to c = 1", refPlus(0.025), 59, 1.025},
-        {"ref + 10.025: up to c = -8 with 32.4, kept", refPlus(10.025), 68, 2.025},
+        {"ref + 10.025: 32.4 at c = -8 is too much, c = -9", refPlus(10.025), 69, 1.025},
     };
     for (const Case& c : cases) {
         Impact r = standardised(c.L2);
@@ -123,6 +124,46 @@ TEST(ImpactISO717, MeasuredCurves)
         EXPECT_EQ(r.CI(2), c.CI2) << c.what;
         for (int k = 4; k <= 19; ++k)
             EXPECT_NEAR(r.Dev(k - 3), c.L[k - 1] - (kRef[k - 1] - (60 - c.Parw)), 1e-9) << c.what;
+    }
+}
+
+// The worked example of ISO 717-2 (L'n over 100-3150 Hz): L'n,w = 79, CI = -11.
+TEST(ImpactISO717, WorkedExampleOfTheStandard)
+{
+    const std::vector<double> L = {60, 60, 60, 62.1, 63.2, 63.5, 66.2, 68.5, 70.0, 71.7, 73.1,
+                                   73.8, 73.5, 73.8, 73.3, 73.1, 73.0, 72.4, 71.2, 70, 70};
+    Impact r = standardised(M<double>::fromRow(L));
+    EXPECT_EQ(r.Parw.scalar(), 79);
+    ASSERT_EQ(r.CI.numel(), 2);
+    EXPECT_EQ(r.CI(1), -11);
+}
+
+// 2 dB above the reference everywhere and 2.3 dB at 1 kHz: 32.3 dB unshifted is too much, so the
+// curve moves up one step (sum 16.3), 61 dB; CI moves with the rating.
+TEST(ImpactISO717, SumJustAboveTheLimit)
+{
+    M<double> L = refPlus(2);
+    L(14) += 0.3;
+    Impact r = standardised(L);
+    EXPECT_EQ(r.Parw.scalar(), 61);
+    Impact atLimit = standardised(refPlus(2));
+    EXPECT_EQ(atLimit.Parw.scalar(), 60);
+    EXPECT_EQ(r.CI(1), atLimit.CI(1) - 1);
+}
+
+// Seeded random curves rated by tools/iso717_reference.py from the standard's definition.
+TEST(ImpactISO717, AgreesWithTheDefinitionOnRandomCurves)
+{
+    const auto rows = readIso717Table("iso717_impact.txt");
+    ASSERT_GE(rows.size(), 50u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<double>& row = rows[i];
+        ASSERT_EQ(row.size(), 24u) << "line " << i + 1;
+        Impact r = standardised(M<double>::fromRow(std::vector<double>(row.begin(), row.begin() + 21)));
+        EXPECT_EQ(r.Parw.scalar(), row[21]) << "line " << i + 1;
+        ASSERT_EQ(r.CI.numel(), 2);
+        EXPECT_EQ(r.CI(1), row[22]) << "line " << i + 1;
+        EXPECT_EQ(r.CI(2), row[23]) << "line " << i + 1;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "core/CMeasFileIO.h"
 #include "core/MeasFileTestSupport.h"
@@ -31,12 +32,14 @@ std::string recordBytes(const CChannelInfo& r)
     return std::string(reinterpret_cast<char*>(b), sizeof b);
 }
 
-// The 928-byte record of a zeroed record that holds only what the binary writer sets.
+// The 928-byte record of a zeroed record that holds only its sampling frequency and what the
+// binary writer sets.
 std::string writtenHeader(int length)
 {
     std::string h(928, '\0');
     h.replace(0, 4, "TAVL");
     h.replace(4, 4, U32(4));
+    h.replace(180, 4, F32(48000.0f));
     h.replace(184, 4, U32(static_cast<uint32_t>(length)));
     h.replace(868, 4, U32(928));
     return h;
@@ -92,6 +95,7 @@ TEST(MeasFileIO, BinaryFileOfThreeSamplesByteForByte)
     const std::string path = dir + "/three.tvx";
     CChannelInfo record;
     record.length = 3;
+    record.samplingFrequency = 48000.0f;
     const float samples[] = {1.0f, -2.5f, 0.25f};
     ASSERT_TRUE(CMeasFileIO::Instance().WriteFile(path.c_str(), samples, &record, 1, 0, 0, false));
 
@@ -308,6 +312,89 @@ TEST(MeasFileIO, TextFilesWithCrLfAndDamagedHeaders)
     }
 }
 
+// Damaged data and sampling frequencies that no measurement has: each file is refused with the
+// reader's corrupt-file message and the caller's samples, record and comment stay as they were.
+TEST(MeasFileIO, ImplausibleRatesAndDamagedTextDataAreRefused)
+{
+    const std::string dir = meastest::Folder("rates");
+    auto text = [](const std::string& rate, const std::string& data) {
+        return "#Tavelo datafile\n#Fileformat version\n1\n#No. of averages\n2\n#Sequence order\n2\n"
+               "#Sampling frequency\n" + rate + "\n#Bits per sample, recording\n16\n#Bits per sample, playing\n16\n"
+               "#Maximum recording level\n-6\n#Channel\n0\n#Comments (one line)\n[c]\n#End of header#\n" + data;
+    };
+    auto binary = [](float rate) {
+        std::string f = writtenHeader(2) + floats({0.5f, -0.5f});
+        f.replace(180, 4, F32(rate));
+        return f;
+    };
+    auto older = [](uint32_t rate) {
+        return "TAVL" + U32(1) + U32(3) + U32(1) + U32(rate) + U32(16) + U32(16) + U32(0) + U32(0) + U32(0) +
+               std::string(1, '\0') + F32(0.5f);
+    };
+    const char* ascii = "The file %s is either corrupt or not a Tavelo Ascii file";
+    const char* tvx = "The file %s is either corrupt or not a Tavelo Binary file";
+    const char* v1 = "An error occured in reading the file %s";
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"comma.tvt", text("48000", "0.5\n1,5\n0.25\n"), ascii},
+        {"word.tvt", text("48000", "0.5\n-0.25\nend\n"), ascii},
+        {"nan.tvt", text("nan", "0.5\n"), ascii},
+        {"inf.tvt", text("inf", "0.5\n"), ascii},
+        {"zero.tvt", text("0", "0.5\n"), ascii},
+        {"negative.tvt", text("-48000", "0.5\n"), ascii},
+        {"absurd.tvt", text("1e300", "0.5\n"), ascii},
+        {"nan.tvx", binary(std::numeric_limits<float>::quiet_NaN()), tvx},
+        {"inf.tvx", binary(inf), tvx},
+        {"zero.tvx", binary(0.0f), tvx},
+        {"negative.tvx", binary(-48000.0f), tvx},
+        {"absurd.tvx", binary(1e30f), tvx},
+        {"zero_v1.tvx", older(0), v1},
+        {"negative_v1.tvx", older(static_cast<uint32_t>(-48000)), v1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        WriteBytes(path, c.bytes);
+        QueuedPrompts prompts;
+        std::vector<float> samples{42.0f};
+        CChannelInfo record;
+        record.SetDefaults();
+        CChannelInfo::SetText(record.name, "kept");
+        const std::string before = recordBytes(record);
+        CString comment = "kept";
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, record, comment)) << c.name;
+        EXPECT_EQ(samples, std::vector<float>{42.0f}) << c.name;
+        EXPECT_EQ(recordBytes(record), before) << c.name;
+        EXPECT_EQ(comment, "kept") << c.name;
+        ASSERT_EQ(prompts.asked().size(), 1u) << c.name;
+        CString expected;
+        expected.Format(c.message, path.c_str());
+        EXPECT_EQ(prompts.asked()[0].text, expected) << c.name;
+    }
+
+    // The same files with sound rates and data load; blank lines after the data are no damage.
+    struct Good {
+        const char* name;
+        std::string bytes;
+        std::vector<float> samples;
+    };
+    const Good good[] = {
+        {"good.tvt", text("48000", "0.5\n-0.25\n\n\r\n\n"), {0.5f, -0.25f}},
+        {"low.tvt", text("1", "0.5\n-0.25\n"), {0.5f, -0.25f}},
+        {"top.tvx", binary(10e6f), {0.5f, -0.5f}},
+    };
+    for (const Good& g : good) {
+        WriteBytes(dir + "/" + g.name, g.bytes);
+        ReadResult r = read(dir + "/" + g.name);
+        ASSERT_TRUE(r.ok) << g.name;
+        EXPECT_EQ(r.samples, g.samples) << g.name;
+    }
+}
+
 TEST(MeasFileIO, OlderBinaryVersion)
 {
     const std::string dir = meastest::Folder("older");
@@ -356,7 +443,8 @@ TEST(MeasFileIO, OlderBinaryVersion)
 
 TEST(MeasFileIO, ChannelCountOfFilesOtherThanWav)
 {
-    EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.txt"), 2);
+    // Only a Norsonic export naming a second channel counts two (see the foreign-format tests).
+    EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.txt"), 1);
     EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.tvx"), 1);
     EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/missing.wav"), 1);
 }

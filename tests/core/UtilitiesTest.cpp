@@ -275,20 +275,40 @@ TEST(FileUtilities, CopyFolderIntoItselfIsRefused)
     EXPECT_EQ(readBytes(dir / "src2" / "a"), "A");
 }
 
+// Progress texts come at most every 100 ms, by a fake clock that moves a fixed step per copied
+// file: the first file starts the clock, and a text needs more than 100 ms since the last one.
 TEST(FileUtilities, CopyFolderProgressIsSpaced)
 {
     const fs::path dir = folder("progress");
     for (int k = 0; k < 30; ++k)
         writeBytes(dir / "src" / ("f" + std::to_string(k)), "x");
-    // The first copy of the program starts the clock; a copy more than 100 ms later reports.
-    ASSERT_TRUE(CopyFolder(c(dir / "src"), c(dir / "warm")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    std::vector<CString> texts;
-    ASSERT_TRUE(CopyFolder(c(dir / "src"), c(dir / "dst"), [&](const CString& t) { texts.push_back(t); }));
-    // 30 small files copy well within 100 ms: one text, for the first file.
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].Left(8), "Copying ");
-    EXPECT_EQ(texts[0].Right(3), "...");
+    struct Case {
+        int stepMs;
+        size_t texts;
+    };
+    const Case cases[] = {
+        {1, 0},     // 30 files in 29 ms
+        {30, 7},    // texts at 120, 240, ..., 840 ms
+        {50, 9},    // exactly 100 ms is not enough: every third file
+        {101, 29},  // every file after the first
+    };
+    for (const Case& k : cases) {
+        std::chrono::steady_clock::time_point t{};
+        SetCopyProgressClock([&t, &k] {
+            const auto now = t;
+            t += std::chrono::milliseconds(k.stepMs);
+            return now;
+        });
+        std::vector<CString> texts;
+        const fs::path dst = dir / ("dst" + std::to_string(k.stepMs));
+        ASSERT_TRUE(CopyFolder(c(dir / "src"), c(dst), [&](const CString& text) { texts.push_back(text); }));
+        EXPECT_EQ(texts.size(), k.texts) << k.stepMs << " ms per file";
+        for (const CString& text : texts) {
+            EXPECT_EQ(text.Left(8), "Copying ");
+            EXPECT_EQ(text.Right(3), "...");
+        }
+    }
+    SetCopyProgressClock({});
 }
 
 TEST(FileUtilities, FreeFileNumbers)

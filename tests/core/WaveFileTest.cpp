@@ -158,7 +158,9 @@ TEST(WaveFile, NormalisedChannelsCarryTheirFactorAndAPlainFileResetsIt)
     ASSERT_TRUE(CMeasFileIO::Instance().WriteFile(path.c_str(), samples, records, 2, 0, 0, true));
 
     const std::vector<ParsedChunk> chunks = chunksOf(ReadBytes(path));
+    ASSERT_EQ(chunks.size(), 5u);
     ASSERT_EQ(chunks[3].id, "TAVC");
+    ASSERT_GE(chunks[3].body.size(), 16u);
     double factors[2];
     std::memcpy(factors, chunks[3].body.data(), sizeof factors);
     EXPECT_NEAR(factors[0], 0.5 / 32767.0, 1e-18);
@@ -169,6 +171,8 @@ TEST(WaveFile, NormalisedChannelsCarryTheirFactorAndAPlainFileResetsIt)
 
     const std::vector<float> a = readChannel(path, 0);
     const std::vector<float> b = readChannel(path, 1);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(a[i], samples[2 * i], 0.5 / 32767.0) << i;
         EXPECT_NEAR(b[i], samples[2 * i + 1], 4000.0 / 32767.0) << i;
@@ -190,8 +194,11 @@ TEST(WaveFile, ChannelsOfDifferentFormatsAreRefused)
     const std::string dir = meastest::Folder("formats");
     QueuedPrompts prompts;
     const float samples[4] = {};
+    // Equal depths, even 24 bits, share one (16-bit) file; different depths do not.
     CChannelInfo deep[2] = {wavRecord("a", 2, 24), wavRecord("b", 2, 24)};
-    EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/deep.wav").c_str(), samples, deep, 2, 0, 0, false));
+    EXPECT_TRUE(CMeasFileIO::Instance().WriteFile((dir + "/deep.wav").c_str(), samples, deep, 2, 0, 0, false));
+    CChannelInfo mixed[2] = {wavRecord("a", 2, 24), wavRecord("b", 2, 16)};
+    EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/mixed.wav").c_str(), samples, mixed, 2, 0, 0, false));
     CChannelInfo rates[2] = {wavRecord("a", 2, 16, 48000), wavRecord("b", 2, 16, 44100)};
     EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/rates.wav").c_str(), samples, rates, 2, 0, 0, false));
     ASSERT_EQ(prompts.asked().size(), 2u);
@@ -200,7 +207,8 @@ TEST(WaveFile, ChannelsOfDifferentFormatsAreRefused)
                           "as one single WAV file");
         EXPECT_EQ(q.caption, "Tavelo Error");
     }
-    EXPECT_TRUE(meastest::fs::is_empty(dir));
+    EXPECT_FALSE(meastest::fs::exists(dir + "/mixed.wav"));
+    EXPECT_FALSE(meastest::fs::exists(dir + "/rates.wav"));
 
     // One 24-bit channel alone is written as 16 bits.
     CChannelInfo one = wavRecord("a", 2, 24);
@@ -249,6 +257,14 @@ TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)
     const std::string data4 = Chunk("data", U16(1) + U16(2));
     CChannelInfo named = wavRecord("named", 2);
     const std::string tavl = Chunk("TAVL", recordBytes(named));
+    auto rated = [](double fs) { return Chunk("TAVL", recordBytes(wavRecord("rated", 2, 16, static_cast<float>(fs)))); };
+    auto factors = [](double first) {
+        std::string body = F64(first);
+        for (int i = 1; i < 100; ++i)
+            body += F64(1.0);
+        return Chunk("TAVC", body);
+    };
+    const char* kBadRecord = "Bad Riff Format - Could not read Tavelo Format Chunk!";
     struct Case {
         const char* name;
         std::string bytes;
@@ -275,6 +291,17 @@ TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)
         {"short_factors", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + tavl + Chunk("TAVC", std::string(400, 'c')) + data4),
          1, "Cannot read file(TAVC chunk corrupt)", 0, 0},
         {"tiny", "RIFF", 1, "Can't read file!", 0, 0},
+        // Sampling frequencies no measurement has, and a factor that would make samples infinite.
+        {"rate_zero", Riff(Chunk("fmt ", FmtBody(1, 0, 16)) + data4), 1, "Bad Wave Format!", 0, 0},
+        {"rate_absurd", Riff(Chunk("fmt ", FmtBody(1, 4000000000u, 16)) + data4), 1, "Bad Wave Format!", 0, 0},
+        {"record_rate_nan", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + rated(NAN) + data4), 1, kBadRecord, 0, 0},
+        {"record_rate_inf", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + rated(INFINITY) + data4), 1, kBadRecord, 0, 0},
+        {"record_rate_zero", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + rated(0) + data4), 1, kBadRecord, 0, 0},
+        {"record_rate_negative", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + rated(-48000) + data4), 1, kBadRecord, 0, 0},
+        {"record_rate_absurd", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + rated(3e38) + data4), 1, kBadRecord, 0, 0},
+        {"huge_factor", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + tavl + factors(1e308) + data4), 1,
+         "Cannot read file(TAVC chunk corrupt)", 0, 0},
+        {"large_factor", Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + tavl + factors(1e290) + data4), 0, "", 4, 0},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/" + c.name + ".wav";

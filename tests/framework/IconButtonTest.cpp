@@ -1,10 +1,13 @@
 // The owner-drawn icon button: check mode from the control it is attached to, alignment, the
-// generated grey and darker icons, image placement and the raised frame it paints.
+// generated grey and darker icons, image placement, the raised frame it paints, and what it does
+// on double clicks, losing the focus, disabling, deactivation and new system colours.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 
 #include "framework/CDialog.h"
 #include "framework/CDialogTemplate.h"
@@ -23,6 +26,9 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(IDD_BUTTONS, "Buttons
 // Records what each paint saw.
 class ProbeButton : public CIconButton {
 public:
+    using CIconButton::m_bMouseOnButton;
+    using CIconButton::m_crBkIn;
+    using CIconButton::m_crFgOut;
     std::vector<bool> pressedWhenPainted;
     void PaintFace(CDC* dc, CRect* rect) override
     {
@@ -51,17 +57,32 @@ BEGIN_MESSAGE_MAP(ButtonsDlg, CDialog)
     ON_BN_CLICKED(IDC_CHECK, OnCheck)
 END_MESSAGE_MAP()
 
-void paint(CIconButton& b, bool selected = false)
+QImage paint(CIconButton& b, bool selected = false, unsigned state = 0)
 {
     QImage image(60, 24, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    CDC dc(&painter);
-    DRAWITEMSTRUCT dis;
-    dis.pDC = &dc;
-    dis.pWndItem = &b;
-    dis.itemState = selected ? ODS_SELECTED : 0;
-    dis.rcItem = CRect(0, 0, 60, 24);
-    b.DrawItem(&dis);
+    image.fill(Qt::magenta);
+    {
+        QPainter painter(&image);
+        CDC dc(&painter);
+        DRAWITEMSTRUCT dis;
+        dis.pDC = &dc;
+        dis.pWndItem = &b;
+        dis.itemState = (selected ? ODS_SELECTED : 0) | state;
+        dis.rcItem = CRect(0, 0, 60, 24);
+        b.DrawItem(&dis);
+    }
+    return image;
+}
+
+int countColour(const QImage& image, COLORREF colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += RGB(qRed(p), qGreen(p), qBlue(p)) == colour;
+        }
+    return n;
 }
 
 }  // namespace
@@ -188,4 +209,124 @@ TEST(IconButton, ANonFlatButtonPaintsARaisedFrame)
     EXPECT_EQ(at(58, 10), GetSysColor(COLOR_BTNSHADOW)) << "one inside the right edge";
     EXPECT_EQ(at(1, 10), GetSysColor(COLOR_3DLIGHT)) << "one inside the left edge";
     EXPECT_EQ(at(30, 12), GetSysColor(COLOR_BTNFACE)) << "face";
+}
+
+// Fast clicks count as clicks: the second press of a double click is a press of its own.
+TEST(IconButton, ADoubleClickIsTwoClicks)
+{
+    ButtonsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BUTTONS));
+    dlg.ShowWindow(SW_SHOW);
+    QWidget* w = dlg.push.m_hWnd;
+    const QPointF at(5, 5);
+    const QPointF global = w->mapToGlobal(at);
+    auto send = [&](QEvent::Type type) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(dlg.pushClicks, 2);
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(dlg.check.GetCheck(), 0);
+    QWidget* c = dlg.check.m_hWnd;
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, c->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c, &e);
+    }
+    EXPECT_EQ(dlg.checkClicks, 2);
+    EXPECT_EQ(dlg.check.GetCheck(), 0) << "a double click toggles twice";
+}
+
+// A flat button lit by the mouse goes dark again when it loses the focus, when its window is
+// deactivated and when it is disabled; disabled, it does not keep the focus.
+TEST(IconButton, HoverEndsAndFocusMovesOn)
+{
+    ButtonsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BUTTONS));
+    dlg.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(dlg.m_hWnd);
+    tavelo_test::spinUntil([&] { return QApplication::activeWindow() == dlg.m_hWnd; });
+    auto hover = [&] {
+        dlg.push.SendMessage(WM_MOUSEMOVE);
+        return dlg.push.IsHovered();
+    };
+
+    ASSERT_TRUE(hover());
+    dlg.push.SetFocus();
+    QApplication::processEvents();
+    dlg.check.SetFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.push.IsHovered()) << "focus lost";
+
+    ASSERT_TRUE(hover());
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(dlg.push.m_hWnd, &deactivate);
+    EXPECT_FALSE(dlg.push.IsHovered()) << "window deactivated";
+
+    ASSERT_TRUE(hover());
+    dlg.push.SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg.push.m_hWnd->hasFocus());
+    dlg.push.EnableWindow(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.push.IsHovered()) << "disabled";
+    EXPECT_FALSE(dlg.push.m_hWnd->hasFocus());
+    EXPECT_TRUE(dlg.check.m_hWnd->hasFocus()) << "the next tab stop takes the focus";
+
+    // Disabling a button without the focus leaves the focus alone.
+    dlg.push.EnableWindow(true);
+    dlg.check.SetFocus();
+    QApplication::processEvents();
+    dlg.push.EnableWindow(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.check.m_hWnd->hasFocus());
+}
+
+// New system colours replace the button's own.
+TEST(IconButton, SystemColourChangeResetsTheColours)
+{
+    ButtonsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BUTTONS));
+    dlg.push.m_crBkIn = RGB(1, 2, 3);
+    dlg.push.m_crFgOut = RGB(4, 5, 6);
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Button, QColor(10, 200, 30));
+    QApplication::setPalette(changed);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.push.m_crBkIn, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(dlg.push.m_crFgOut, GetSysColor(COLOR_BTNTEXT));
+    QApplication::setPalette(before);
+}
+
+// Disabled: caption in highlight and shadow, no button-text colour. Focused (not flat): a focus
+// rectangle three pixels inside the edge.
+TEST(IconButton, DisabledAndFocusedStatesAreDrawn)
+{
+    ButtonsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BUTTONS));
+    dlg.push.SetFlat(false, false);
+    const QImage normal = paint(dlg.push);
+    const QImage disabled = paint(dlg.push, false, ODS_DISABLED);
+    EXPECT_GT(countColour(normal, GetSysColor(COLOR_BTNTEXT)), 0);
+    EXPECT_EQ(countColour(disabled, GetSysColor(COLOR_BTNTEXT)), 0);
+    const QImage inner = disabled.copy(2, 2, 56, 20);   // inside the frame
+    EXPECT_GT(countColour(inner, GetSysColor(COLOR_3DSHADOW)), 0);
+    EXPECT_GT(countColour(inner, GetSysColor(COLOR_3DHILIGHT)), 0);
+
+    const QImage focused = paint(dlg.push, false, ODS_FOCUS);
+    int changedOnFocusLine = 0;
+    for (int x = 3; x < 57; ++x)
+        changedOnFocusLine += focused.pixel(x, 3) != normal.pixel(x, 3);
+    EXPECT_GT(changedOnFocusLine, 10);
+    EXPECT_EQ(focused.pixel(0, 12), qRgb(0, 0, 0)) << "the black frame of a focused button";
 }

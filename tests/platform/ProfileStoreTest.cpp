@@ -1,8 +1,12 @@
 // The user profile: values survive a reload, odd lines are ignored, writes replace the file whole.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/ProfileStore.h"
 
@@ -42,4 +46,45 @@ TEST(ProfileStore, DamagedLinesAreIgnored)
     ProfileStore p(path);
     EXPECT_EQ(p.GetProfileInt("Tavelo", "FileNo", 9), 9);   // not a number: the default
     EXPECT_EQ(p.GetProfileInt("Tavelo", "Ok", 0), 5);
+}
+
+// Two running programs writing different keys of one profile: each write re-reads the file
+// under the lock and changes only its own key, so neither loses the other's.
+TEST(ProfileStore, TwoProgramsKeepEachOthersKeys)
+{
+    const std::string path = scratch("shared.ini");
+    {
+        ProfileStore seed(path);
+        ASSERT_TRUE(seed.WriteProfileString("Tavelo", "Kept", "yes"));
+        ASSERT_TRUE(seed.WriteProfileString("Old", "Gone", "soon"));
+    }
+    const int n = 100;
+    auto writeKeys = [&](const char* prefix) {
+        ProfileStore p(path);   // opened before the other program's writes, as at start-up
+        bool ok = true;
+        for (int i = 0; i < n; ++i)
+            ok = p.WriteProfileInt("Tavelo", (prefix + std::to_string(i)).c_str(), i) && ok;
+        return ok;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(writeKeys("child") ? 0 : 1);
+    ProfileStore other(path);
+    const bool parentOk = writeKeys("parent");
+    EXPECT_TRUE(other.DeleteSection("Old"));   // deleting is a change of its own, too
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(parentOk);
+
+    ProfileStore after(path);
+    int missing = 0;
+    for (int i = 0; i < n; ++i) {
+        missing += after.GetProfileInt("Tavelo", ("child" + std::to_string(i)).c_str(), -1) != i;
+        missing += after.GetProfileInt("Tavelo", ("parent" + std::to_string(i)).c_str(), -1) != i;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(after.GetProfileString("Tavelo", "Kept"), "yes");
+    EXPECT_EQ(after.GetProfileString("Old", "Gone", "none"), "none");
 }

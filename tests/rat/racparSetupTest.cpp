@@ -253,6 +253,14 @@ TEST(racparSetup, ErrorCodes)
     c.miketype = 4;
     EXPECT_EQ(run(c).error(), 4);
 
+    // A sampling rate that is no positive number: the limits cannot be placed, error 5.
+    for (double fs : {0.0, -48000.0, NaN, mlib::Inf}) {
+        Call d;
+        d.r = column(h);
+        d.fs = fs;
+        EXPECT_EQ(run(d).error(), 5) << "fs " << fs;
+    }
+
     // Invalid limits come back from the limit check.
     struct Limit {
         int element;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,8 +31,8 @@ protected:
         racpar_ = reinterpret_cast<DllRacpar>(dlsym(handle_, "_Z10dll_racparPdS_idiiibiiPcS0_"));
         ASSERT_NE(racpar_, nullptr) << dlerror();
     }
-    // The library stays loaded to the end of the process, as with most callers: unloading it
-    // would unload FFTW with it, whose planner keeps its working memory until process end.
+    // The library stays loaded to the end of the process, as with most callers; hosts that
+    // unload it between calls are the subject of LoadCallUnloadCycles below.
 
     void SetUp() override
     {
@@ -63,7 +65,79 @@ protected:
 void* SkardelLibrary::handle_ = nullptr;
 DllRacpar SkardelLibrary::racpar_ = nullptr;
 
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string readWhole(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;   // the allocator's quarantine grows the resident set by itself
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Loads the library, makes one call and unloads it, `cycles` times; exits 0 when every call
+// gave the same file and resident memory grew by less than 1 MB after the first cycles.
+[[noreturn]] void loadCallUnload(const fs::path& dir, int cycles)
+{
+    auto failWith = [](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::exit(1);
+    };
+    if (dlopen(SKARDEL_LIBRARY, RTLD_NOW | RTLD_NOLOAD) != nullptr)
+        failWith("the library is already loaded: unloading it could not be seen");
+    std::vector<double> h = skardel_test::synthResponse(48000.0, 96000, 1000, 1.0, 1e-4, 12345);
+    std::string name = "cycle";
+    std::string first;
+    long before = 0;
+    for (int k = 0; k < cycles; ++k) {
+        if (k == 5)
+            before = residentKiB();   // after the first loads have settled
+        void* lib = dlopen(SKARDEL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            failWith(dlerror());
+        auto racpar = reinterpret_cast<DllRacpar>(dlsym(lib, "_Z10dll_racparPdS_idiiibiiPcS0_"));
+        std::string out = (dir / "cycle.txt").string();
+        const int result = racpar ? racpar(h.data(), nullptr, static_cast<int>(h.size()), 48000.0, 1, 2, 20, false,
+                                           0, 0, name.data(), out.data())
+                                  : -2;
+        dlclose(lib);
+        if (result != 0)
+            failWith("call " + std::to_string(k) + " returned " + std::to_string(result));
+        const std::string text = readWhole(out);
+        if (k == 0)
+            first = text;
+        else if (text != first)
+            failWith("call " + std::to_string(k) + " gave other results");
+    }
+    const long growth = residentKiB() - before;
+    std::fprintf(stderr, "resident memory grew by %ld KiB over %d cycles\n", growth, cycles - 5);
+    if (!kSanitized && growth >= 1024)
+        failWith("resident memory grew by " + std::to_string(growth) + " KiB");
+    std::exit(0);
+}
+
 }  // namespace
+
+// A host that loads the library, calls it and unloads it again, over and over: nothing of a
+// call may stay behind, and every call gives the same results. Run in a process of its own,
+// where no other test holds the library.
+TEST(SkardelUnload, LoadCallUnloadCycles)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "dll" / "cycles";
+    fs::create_directories(dir);
+    EXPECT_EXIT(loadCallUnload(dir, kSanitized ? 30 : 205), ::testing::ExitedWithCode(0), "grew by");
+}
 
 TEST_F(SkardelLibrary, ExponentialDecayThroughTheExport)
 {

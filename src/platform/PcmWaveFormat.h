@@ -1,5 +1,5 @@
 #pragma once
-// The format of a WAV file as its "fmt " chunk holds it (the first 16 bytes, then the size of
+// A PCM format as a WAV file's "fmt " chunk and the wave devices take it (the first 16 bytes, then the size of
 // any extra format bytes, 0 for plain PCM).
 #include <cstdint>
 

@@ -1,0 +1,128 @@
+// Plot computations at the sizes of a measurement: energy in bins and cumulative energy over a
+// whole channel (2^24 samples), and the short-window response of 2^20 samples. Each case
+// reports its peak heap use (bytes and in response-length arrays of doubles).
+//   build/bench/bench_plot [--benchmark_filter=...]
+// tools/bench_plot_scipy.py runs the same cases with numpy and prints both side by side.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "core/TimeWindowSettings.h"
+#include "mlib/mlib.h"
+#include "plot/CPlotCalculator.h"
+#include "plot/ShortWindowResponse.h"
+
+using namespace mlib;
+
+// ---- heap accounting: current and peak bytes of operator new -----------------------------------
+namespace {
+std::atomic<long long> g_current{0}, g_peak{0};
+
+void* Allocate(std::size_t n)
+{
+    void* p = std::malloc(n + 16);
+    if (!p)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = n;
+    const long long now = g_current += static_cast<long long>(n);
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    return static_cast<char*>(p) + 16;
+}
+
+void Release(void* p) noexcept
+{
+    if (!p)
+        return;
+    char* base = static_cast<char*>(p) - 16;
+    g_current -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));
+    std::free(base);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+constexpr int kChannel = 1 << 24;
+constexpr int kResponse = 1 << 20;
+
+// A decaying deterministic sequence the numpy script makes bit for bit as well.
+M<double> Decay(int n)
+{
+    M<double> x(n, 1);
+    double* v = x.re();
+    for (long long k = 0; k < n; ++k)
+        v[k] = (static_cast<double>((k * 7919) % 10007) / 10007.0 - 0.5) * std::exp(-11.5 * k / n);
+    return x;
+}
+
+const M<double>& Channel()
+{
+    static const M<double> x = Decay(kChannel);
+    return x;
+}
+
+// Peak heap above what the case started with, measured on one extra run.
+template <class F>
+void ReportPeak(benchmark::State& state, long long length, F run)
+{
+    const long long base = g_current.load();
+    g_peak = base;
+    run();
+    const double peak = static_cast<double>(g_peak.load() - base);
+    state.counters["peak_MB"] = peak / (1 << 20);
+    state.counters["peak_arrays"] = peak / (8.0 * length);
+}
+
+void BM_EnergyInBins_16M(benchmark::State& state)
+{
+    const M<double>& x = Channel();
+    for (auto _ : state) {
+        M<double> y = EnergyInBins(x);
+        benchmark::DoNotOptimize(y.re());
+    }
+    ReportPeak(state, kChannel, [&] { M<double> y = EnergyInBins(x); });
+}
+BENCHMARK(BM_EnergyInBins_16M)->Unit(benchmark::kMillisecond);
+
+void BM_CumulativeEnergy_16M(benchmark::State& state)
+{
+    const M<double>& x = Channel();
+    for (auto _ : state) {
+        M<double> y = CumulativeEnergy(x);
+        benchmark::DoNotOptimize(y.re());
+    }
+    ReportPeak(state, kChannel, [&] { M<double> y = CumulativeEnergy(x); });
+}
+BENCHMARK(BM_CumulativeEnergy_16M)->Unit(benchmark::kMillisecond);
+
+// The long window over the whole response joined to a 10 ms window above 70..900 Hz.
+void BM_ShortWindowResponse_1M(benchmark::State& state)
+{
+    static const M<double> x = Decay(kResponse);
+    TimeWindowSettings window;
+    window.adaptiveWin = true;
+    auto run = [&] {
+        M<double> H, f;
+        ShortWindowResponse(H, f, x, M<double>(0.0), M<double>(48000.0), 0, kResponse, 0, 0, kResponse - 1, 0, 0,
+                            kResponse - 1, false, false, false, false, false, 0, 1.0, false, window, window);
+        benchmark::DoNotOptimize(H.re());
+    };
+    run();   // plans the transform
+    for (auto _ : state)
+        run();
+    ReportPeak(state, kResponse, run);
+}
+BENCHMARK(BM_ShortWindowResponse_1M)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,732 @@
+#include "chart/ui/ChartWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <cmath>
+#include <limits>
+
+#include "chart/Chart3DPainter.h"
+#include "chart/ChartEventSink.h"
+#include "chart/ColumnReducer.h"
+#include "chart/ui/LogAxisTicker.h"
+#include "chart/ui/QPainterCanvas.h"
+#include "framework/CDialogTemplate.h"
+
+namespace {
+
+QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
+QColor color(int bgr) { return QPainterCanvas::Color(bgr); }
+
+QPen pen(const ChartPen& p, int colorOverride = -1)
+{
+    if (!p.visible)
+        return QPen(Qt::NoPen);
+    QPen q(color(colorOverride >= 0 ? colorOverride : p.color));
+    q.setWidth(p.width < 1 ? 1 : p.width);
+    q.setStyle(QPainterCanvas::PenStyle(p.style));
+    return q;
+}
+
+QWidget* makeChart(QWidget* parent) { return new ChartWidget(parent); }
+
+const bool kRegistered = (ChartWidget::RegisterWindowClass(), true);
+
+int decimalsOf(const CString& format)
+{
+    const int dot = format.Find('.');
+    return dot < 0 ? 0 : format.GetLength() - dot - 1;
+}
+
+}  // namespace
+
+void ChartWidget::RegisterWindowClass()
+{
+    (void)kRegistered;
+    CDialogTemplate::RegisterControlClass(kWindowClass, &makeChart);
+}
+
+ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent), own_(std::make_unique<ChartModel>())
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(120, 80);
+    setMouseTracking(true);
+    setNoAntialiasingOnDrag(true);
+    addLayer("tools", layer("main"), QCustomPlot::limAbove);
+    toolsLayer_ = layer("tools");
+    toolsLayer_->setMode(QCPLayer::lmBuffered);
+    axisRect()->setMinimumMargins(QMargins(8, 8, 18, 8));   // room for the last tick label
+    title_ = new QCPTextElement(this, QString(), QFont(font().family(), 11, QFont::Bold));
+    foot_ = new QCPTextElement(this, QString(), QFont(font().family(), 8));
+    connect(this, &QCustomPlot::legendClick, this, [this](QCPLegend*, QCPAbstractLegendItem* item, QMouseEvent* e) {
+        auto* pi = dynamic_cast<QCPPlottableLegendItem*>(item);
+        if (!pi)
+            return;
+        const int s = plottableSeries_.value(pi->plottable(), -1);
+        if (ChartSeries* series = model_->Series(s); series && model_->legend.checkBoxes) {
+            series->active = !series->active;
+            Rebuild();
+        }
+        Fire(ChartEvent::ClickLegend, e, e->button() == Qt::RightButton ? ChartEvent::RightButton : ChartEvent::LeftButton, s);
+    });
+    Attach(own_.get());
+}
+
+ChartWidget::~ChartWidget()
+{
+    if (model_)
+        model_->onRepaint = nullptr;
+    if (!title_->layout())
+        delete title_;
+    if (!foot_->layout())
+        delete foot_;
+}
+
+void ChartWidget::Attach(ChartModel* model)
+{
+    if (model_)
+        model_->onRepaint = nullptr;
+    model_ = model;
+    model_->onRepaint = [this]() { Rebuild(); };
+    unzoomed_.clear();
+    Rebuild();
+}
+
+void ChartWidget::SetModel(ChartModel* model) { Attach(model ? model : own_.get()); }
+
+int ChartWidget::ControlId() const { return objectName().toInt(); }
+
+QCPAxis* ChartWidget::QAxis(int index) const
+{
+    switch (index) {
+    case ChartAxis::Left: return yAxis;
+    case ChartAxis::Right: return yAxis2;
+    case ChartAxis::Top: return xAxis2;
+    case ChartAxis::Bottom: return xAxis;
+    default: return nullptr;
+    }
+}
+
+// ---- model to QCustomPlot -------------------------------------------------------------------------
+
+void ChartWidget::Rebuild()
+{
+    if (rebuilding_)
+        return;
+    rebuilding_ = true;
+    const QRect before = axisRect()->rect();
+    clearPlottables();
+    clearItems();
+    cursorLines_.clear();
+    plottableSeries_.clear();
+
+    const ChartModel::Panel& panel = model_->panel;
+    if (panel.gradientVisible) {
+        QLinearGradient g(0, 0, 0, std::max(1, height()));
+        g.setColorAt(0, color(panel.gradientStart));
+        g.setColorAt(0.5, color(panel.gradientMiddle));
+        g.setColorAt(1, color(panel.gradientEnd));
+        setBackground(QBrush(g));
+    } else {
+        setBackground(QBrush(color(panel.color)));
+    }
+    axisRect()->setBackground(QBrush(color(model_->wallColor[2])));
+
+    BuildTexts();
+    BuildAxes();
+    BuildSeries();
+    BuildTools();
+    legend->setVisible(model_->legend.visible && legend->itemCount() > 0);
+    replot(QCustomPlot::rpImmediateRefresh);
+    StorePlotRect();
+    if (axisRect()->rect() != before) {
+        // The layout moved (first show, resize, texts): reduce again for the new width.
+        clearPlottables();
+        clearItems();
+        cursorLines_.clear();
+        plottableSeries_.clear();
+        BuildSeries();
+        BuildTools();
+        replot(QCustomPlot::rpImmediateRefresh);
+    }
+    rebuilding_ = false;
+}
+
+void ChartWidget::StorePlotRect()
+{
+    // QCustomPlot puts the lower end of a horizontal axis at left() and the upper at
+    // left() + width(); a vertical axis runs from bottom() up to bottom() - height().
+    const QRect r = axisRect()->rect();
+    ChartModel::Rect m;
+    m.left = r.left();
+    m.right = r.left() + r.width();
+    m.bottom = r.bottom();
+    m.top = r.bottom() - r.height();
+    model_->SetPlotRect(m);
+}
+
+void ChartWidget::BuildTexts()
+{
+    auto join = [](const ChartTextBlock* a, const ChartTextBlock* b) {
+        QStringList lines;
+        for (const ChartTextBlock* t : {a, b})
+            if (t && t->visible)
+                for (const CString& l : t->lines)
+                    lines << qs(l);
+        return lines.join('\n');
+    };
+    auto place = [this](QCPTextElement* el, const QString& text, const ChartTextBlock* block, bool top) {
+        if (text.isEmpty()) {
+            if (el->layout()) {
+                plotLayout()->take(el);
+                plotLayout()->simplify();
+            }
+            return;
+        }
+        el->setText(text);
+        el->setTextColor(color(block ? block->fontColor : 0));
+        if (!el->layout()) {
+            if (top) {
+                plotLayout()->insertRow(0);
+                plotLayout()->addElement(0, 0, el);
+            } else {
+                plotLayout()->insertRow(plotLayout()->rowCount());
+                plotLayout()->addElement(plotLayout()->rowCount() - 1, 0, el);
+            }
+        }
+    };
+    place(title_, join(model_->TextBlock(22), model_->TextBlock(53)), model_->TextBlock(22), true);
+    place(foot_, join(model_->TextBlock(10), model_->TextBlock(52)), model_->TextBlock(10), false);
+}
+
+void ChartWidget::BuildAxes()
+{
+    for (int index : {ChartAxis::Left, ChartAxis::Right, ChartAxis::Top, ChartAxis::Bottom}) {
+        const ChartAxis& a = *model_->Axis(index);
+        QCPAxis* q = QAxis(index);
+        q->setVisible(a.visible);
+        q->setLabel(qs(a.title));
+        q->setLabelColor(color(a.titleColor));
+        q->setTickLabelColor(color(a.labelColor));
+        q->setTickLabels(a.labelsVisible);
+        q->setBasePen(pen(a.axisPen));
+        q->setTickPen(pen(a.axisPen));
+        q->setSubTickPen(pen(a.axisPen));
+        q->grid()->setVisible(a.gridVisible);
+        q->grid()->setPen(pen(a.gridPen));
+        q->grid()->setSubGridVisible(a.logarithmic && a.gridVisible);
+        QPen sub = pen(a.gridPen);
+        sub.setColor(sub.color().lighter(115));
+        q->grid()->setSubGridPen(sub);
+        double lo, hi;
+        model_->AxisRange(index, &lo, &hi);
+        if (a.logarithmic) {
+            q->setScaleType(QCPAxis::stLogarithmic);
+            if (!dynamic_cast<LogAxisTicker*>(q->ticker().data()))
+                q->setTicker(QSharedPointer<QCPAxisTicker>(new LogAxisTicker));
+        } else {
+            q->setScaleType(QCPAxis::stLinear);
+            if (dynamic_cast<LogAxisTicker*>(q->ticker().data()) || !q->ticker())
+                q->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        }
+        q->setRange(lo, hi);
+    }
+}
+
+void ChartWidget::BuildSeries()
+{
+    const int width = std::max(1, axisRect()->width());
+    for (int i = 0; i < model_->SeriesCount(); ++i) {
+        const ChartSeries& s = *model_->Series(i);
+        QCPAxis* key = QAxis(ChartModel::HorizontalAxisOf(s));
+        QCPAxis* value = QAxis(ChartModel::VerticalAxisOf(s));
+        const ChartAxis& keyAxis = *model_->Axis(ChartModel::HorizontalAxisOf(s));
+        const ChartAxis& valueAxis = *model_->Axis(ChartModel::VerticalAxisOf(s));
+        QString name = qs(s.title.IsEmpty() ? s.name : s.title);
+        if (model_->legend.checkBoxes)
+            name = (s.active ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) + name;
+        QCPAbstractPlottable* made = nullptr;
+
+        switch (s.kind) {
+        case ChartSeries::Line:
+        case ChartSeries::FastLine:
+        case ChartSeries::Area:
+        case ChartSeries::Point: {
+            double lo = key->range().lower, hi = key->range().upper;
+            ColumnReducer::Output out;
+            if (s.active)
+                ColumnReducer::Reduce(s, lo, hi, keyAxis.logarithmic, width, out);
+            QVector<double> kx(out.x.begin(), out.x.end()), vy(out.y.begin(), out.y.end());
+            if (valueAxis.logarithmic)
+                for (double& v : vy)
+                    if (!(v > 0))
+                        v = std::numeric_limits<double>::quiet_NaN();
+            QPen p = pen(s.pen, s.color);
+            if (s.XAscending()) {
+                auto* g = new QCPGraph(key, value);
+                g->setData(kx, vy, true);
+                g->setAdaptiveSampling(false);   // already one point group per column
+                g->setPen(p);
+                if (s.kind == ChartSeries::Area) {
+                    QColor fill = color(s.color);
+                    fill.setAlpha(110);
+                    g->setBrush(fill);
+                } else if (s.kind == ChartSeries::Point) {
+                    g->setLineStyle(QCPGraph::lsNone);
+                    g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, color(s.color), 5));
+                }
+                made = g;
+            } else {
+                auto* c = new QCPCurve(key, value);
+                c->setData(kx, vy);
+                c->setPen(p);
+                if (s.kind == ChartSeries::Point) {
+                    c->setLineStyle(QCPCurve::lsNone);
+                    c->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, color(s.color), 5));
+                }
+                made = c;
+            }
+            break;
+        }
+        case ChartSeries::Bar:
+        case ChartSeries::ThinBar: {
+            auto* b = new QCPBars(key, value);
+            QVector<double> kx, vy;
+            if (s.active) {
+                for (int k = 0; k < s.Count() && k < 100000; ++k)
+                    if (!s.IsNull(k) && !(keyAxis.logarithmic && !(s.XValue(k) > 0))) {
+                        kx << s.XValue(k);
+                        vy << s.YValue(k);
+                    }
+            }
+            b->setData(kx, vy, s.XAscending());
+            b->setBaseValue(0.0);
+            b->setWidthType(QCPBars::wtAbsolute);
+            if (s.kind == ChartSeries::ThinBar)
+                b->setWidth(1);
+            else
+                b->setWidth(std::max(1.0, 0.7 * width / std::max<qsizetype>(1, kx.size())));
+            b->setPen(QPen(color(s.color).darker(130)));
+            b->setBrush(color(s.color));
+            made = b;
+            break;
+        }
+        case ChartSeries::Grid3D:
+        case ChartSeries::ColorGrid: {
+            if (!s.active || s.Count() == 0 || s.Count() > 4000000)
+                break;
+            std::vector<double> xs = s.XValues(), zs(s.Count());
+            for (int k = 0; k < s.Count(); ++k)
+                zs[static_cast<size_t>(k)] = s.ZValue(k);
+            std::sort(xs.begin(), xs.end());
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+            std::vector<double> zsorted = zs;
+            std::sort(zsorted.begin(), zsorted.end());
+            zsorted.erase(std::unique(zsorted.begin(), zsorted.end()), zsorted.end());
+            auto* m = new QCPColorMap(key, value);
+            m->data()->setSize(static_cast<int>(xs.size()), static_cast<int>(zsorted.size()));
+            m->data()->setRange(QCPRange(xs.front(), xs.back()), QCPRange(zsorted.front(), zsorted.back()));
+            for (int k = 0; k < s.Count(); ++k) {
+                if (s.IsNull(k))
+                    continue;
+                const int ix = static_cast<int>(std::lower_bound(xs.begin(), xs.end(), s.XValue(k)) - xs.begin());
+                const int iz = static_cast<int>(std::lower_bound(zsorted.begin(), zsorted.end(), zs[static_cast<size_t>(k)]) - zsorted.begin());
+                m->data()->setCell(ix, iz, s.YValue(k));
+            }
+            m->setGradient(QCPColorGradient::gpJet);
+            m->rescaleDataRange(true);
+            made = m;
+            break;
+        }
+        case ChartSeries::Shape: {
+            if (!s.active)
+                break;
+            if (s.shapeStyle == 3) {
+                auto* l = new QCPItemLine(this);
+                l->setClipAxisRect(axisRect());
+                l->start->setAxes(key, value);
+                l->end->setAxes(key, value);
+                l->start->setCoords(s.shapeX0, s.shapeY0);
+                l->end->setCoords(s.shapeX1, s.shapeY0);
+                l->setPen(pen(s.pen, s.pen.visible ? s.pen.color : s.color));
+            } else {
+                auto* r = new QCPItemRect(this);
+                r->setClipAxisRect(axisRect());
+                r->topLeft->setAxes(key, value);
+                r->bottomRight->setAxes(key, value);
+                r->topLeft->setCoords(s.shapeX0, s.shapeY1);
+                r->bottomRight->setCoords(s.shapeX1, s.shapeY0);
+                r->setPen(pen(s.pen));
+                r->setBrush(color(s.color));
+            }
+            break;
+        }
+        default:   // 3-D points: the 3-D painter draws them
+            break;
+        }
+        if (made) {
+            made->setName(name);
+            plottableSeries_.insert(made, i);
+            if (!s.showInLegend)
+                made->removeFromLegend();
+            else if (auto* item = legend->itemWithPlottable(made); item && !s.active)
+                item->setTextColor(Qt::gray);
+        }
+        // Marks: the point labels, or the values in the series' format; only where they can be read.
+        if (s.active && s.marksVisible && s.Count() <= 500 && !ChartSeries::IsThreeDimensional(s.kind)) {
+            const int decimals = decimalsOf(s.valueFormat);
+            for (int k = 0; k < s.Count(); ++k) {
+                if (s.IsNull(k))
+                    continue;
+                auto* t = new QCPItemText(this);
+                t->setClipAxisRect(axisRect());
+                t->position->setAxes(key, value);
+                t->position->setCoords(s.XValue(k), s.YValue(k));
+                t->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+                const CString label = s.Label(k);
+                t->setText(label.IsEmpty() ? QString::number(s.YValue(k), 'f', decimals) : qs(label));
+                t->setFont(QFont(font().family(), 7));
+            }
+        }
+    }
+}
+
+void ChartWidget::BuildTools()
+{
+    cursorLines_.assign(static_cast<size_t>(2 * model_->ToolCount()), nullptr);
+    for (int i = 0; i < model_->ToolCount(); ++i) {
+        const ChartTool& t = *model_->Tool(i);
+        if (t.type == ChartTool::Cursor) {
+            for (int k = 0; k < 2; ++k) {
+                const bool vertical = k == 0;
+                if ((vertical && t.style == 1) || (!vertical && t.style == 2))
+                    continue;
+                auto* l = new QCPItemStraightLine(this);
+                l->setLayer(toolsLayer_);
+                l->setClipAxisRect(axisRect());
+                l->setPen(pen(t.pen));
+                l->setSelectable(false);
+                cursorLines_[static_cast<size_t>(2 * i + k)] = l;
+            }
+        } else if (t.type == ChartTool::Annotation && t.shown && !t.text.IsEmpty()) {
+            auto* text = new QCPItemText(this);
+            text->setLayer(toolsLayer_);
+            text->setClipToAxisRect(false);
+            text->position->setType(QCPItemPosition::ptAxisRectRatio);
+            text->position->setCoords(0.02, 0.03);
+            text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+            text->setText(qs(t.text).replace('\r', '\n'));
+            text->setPen(QPen(Qt::black));
+            text->setBrush(QBrush(QColor(255, 255, 225)));
+            text->setPadding(QMargins(4, 2, 4, 2));
+        } else if (t.type == ChartTool::Picture && t.shown && !t.picturePath.IsEmpty()) {
+            QPixmap pm(qs(t.picturePath));
+            if (!pm.isNull()) {
+                auto* p = new QCPItemPixmap(this);
+                p->setLayer(toolsLayer_);
+                p->setClipToAxisRect(false);
+                p->topLeft->setType(QCPItemPosition::ptAbsolute);
+                p->topLeft->setCoords(t.left, t.top);
+                p->setPixmap(pm);
+            }
+        }
+    }
+    RedrawTools();
+}
+
+void ChartWidget::RedrawTools()
+{
+    for (int i = 0; i < model_->ToolCount() && 2 * i + 1 < static_cast<int>(cursorLines_.size()); ++i) {
+        const ChartTool& t = *model_->Tool(i);
+        if (t.type != ChartTool::Cursor)
+            continue;
+        const ChartSeries* s = model_->Series(t.series);
+        QCPAxis* key = QAxis(s ? ChartModel::HorizontalAxisOf(*s) : ChartAxis::Bottom);
+        QCPAxis* value = QAxis(s ? ChartModel::VerticalAxisOf(*s) : ChartAxis::Left);
+        if (QCPItemStraightLine* v = cursorLines_[static_cast<size_t>(2 * i)]) {
+            v->point1->setAxes(key, value);
+            v->point2->setAxes(key, value);
+            // Two points one value unit apart in y fix the direction whatever the axis scale.
+            const double y0 = value->scaleType() == QCPAxis::stLogarithmic ? 1.0 : 0.0;
+            v->point1->setCoords(t.x, y0);
+            v->point2->setCoords(t.x, value->scaleType() == QCPAxis::stLogarithmic ? 10.0 : 1.0);
+        }
+        if (QCPItemStraightLine* h = cursorLines_[static_cast<size_t>(2 * i + 1)]) {
+            h->point1->setAxes(key, value);
+            h->point2->setAxes(key, value);
+            const double x0 = key->scaleType() == QCPAxis::stLogarithmic ? 1.0 : 0.0;
+            h->point1->setCoords(x0, t.y);
+            h->point2->setCoords(key->scaleType() == QCPAxis::stLogarithmic ? 10.0 : 1.0, t.y);
+        }
+    }
+    if (!rebuilding_)
+        toolsLayer_->replot();
+}
+
+// ---- painting ------------------------------------------------------------------------------------
+
+void ChartWidget::paintEvent(QPaintEvent* event)
+{
+    QCustomPlot::paintEvent(event);
+    QPainter p(this);
+    QPainterCanvas canvas(p);
+    if (model_->painter3D) {
+        bool any = false;
+        for (int i = 0; i < model_->SeriesCount() && !any; ++i)
+            any = ChartSeries::IsThreeDimensional(model_->Series(i)->kind);
+        if (any) {
+            const ChartModel::Rect& r = model_->PlotRect();
+            p.save();
+            p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+            model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
+            p.restore();
+        }
+    }
+    if (sink_) {
+        ChartEvent e;
+        e.kind = ChartEvent::AfterDraw;
+        e.id = ControlId();
+        sink_->OnChartEvent(e, &canvas);
+    }
+}
+
+void ChartWidget::resizeEvent(QResizeEvent* event)
+{
+    QCustomPlot::resizeEvent(event);
+    Rebuild();
+}
+
+// ---- mouse ----------------------------------------------------------------------------------------
+
+void ChartWidget::Fire(int kind, QMouseEvent* e, int button, int series, int index)
+{
+    if (!sink_)
+        return;
+    ChartEvent ev;
+    ev.kind = kind;
+    ev.id = ControlId();
+    ev.button = button;
+    const Qt::KeyboardModifiers m = e ? e->modifiers() : Qt::NoModifier;
+    ev.shift = ((m & Qt::ShiftModifier) ? ChartEvent::ShiftKey : 0) | ((m & Qt::AltModifier) ? ChartEvent::AltKey : 0) |
+               ((m & Qt::ControlModifier) ? ChartEvent::CtrlKey : 0);
+    if (e) {
+        ev.x = qRound(e->position().x());
+        ev.y = qRound(e->position().y());
+    }
+    ev.seriesIndex = series;
+    ev.valueIndex = index;
+    sink_->OnChartEvent(ev, nullptr);
+}
+
+namespace {
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return ChartEvent::LeftButton;
+    case Qt::RightButton: return ChartEvent::RightButton;
+    case Qt::MiddleButton: return ChartEvent::MiddleButton;
+    default: return ChartEvent::NoButton;
+    }
+}
+
+// The index of the x value nearest to `x` (bisection on ascending values, a scan otherwise).
+int nearestIndex(const ChartSeries& s, double x)
+{
+    const int n = s.Count();
+    if (n == 0)
+        return -1;
+    if (!s.XAscending()) {
+        int best = 0;
+        for (int k = 1; k < n; ++k)
+            if (std::fabs(s.XValue(k) - x) < std::fabs(s.XValue(best) - x))
+                best = k;
+        return best;
+    }
+    const auto& xs = s.XValues();
+    auto it = std::lower_bound(xs.begin(), xs.end(), x);
+    if (it == xs.end())
+        return n - 1;
+    const int hi = static_cast<int>(it - xs.begin());
+    if (hi == 0)
+        return 0;
+    return std::fabs(xs[static_cast<size_t>(hi)] - x) <= std::fabs(x - xs[static_cast<size_t>(hi - 1)]) ? hi : hi - 1;
+}
+}  // namespace
+
+bool ChartWidget::HitSeries(int px, int py, int* series, int* index) const
+{
+    const double tolerance = 4.0;
+    for (int i = model_->SeriesCount() - 1; i >= 0; --i) {
+        const ChartSeries& s = *model_->Series(i);
+        if (!s.active || s.Count() == 0 || ChartSeries::IsThreeDimensional(s.kind) || s.kind == ChartSeries::Shape)
+            continue;
+        const int h = ChartModel::HorizontalAxisOf(s), v = ChartModel::VerticalAxisOf(s);
+        const double x = model_->CalcPosPoint(h, px);
+        const int k = nearestIndex(s, x);
+        if (k < 0 || s.IsNull(k))
+            continue;
+        const double dx = model_->CalcPosValue(h, s.XValue(k)) - px;
+        const double dy = model_->CalcPosValue(v, s.YValue(k)) - py;
+        if (std::fabs(dx) <= tolerance && std::fabs(dy) <= tolerance) {
+            *series = i;
+            *index = k;
+            return true;
+        }
+    }
+    *series = -1;
+    *index = -1;
+    return false;
+}
+
+int ChartWidget::CursorNear(int px) const
+{
+    for (int i = 0; i < model_->ToolCount(); ++i) {
+        const ChartTool& t = *model_->Tool(i);
+        if (t.type != ChartTool::Cursor || !t.active || t.followMouse)
+            continue;
+        const ChartSeries* s = model_->Series(t.series);
+        const double cx = model_->CalcPosValue(s ? ChartModel::HorizontalAxisOf(*s) : ChartAxis::Bottom, t.x);
+        if (std::isfinite(cx) && std::fabs(cx - px) <= 4.0)
+            return i;
+    }
+    return -1;
+}
+
+bool ChartWidget::MoveCursorsTo(int px, int py, bool followersOnly, int only)
+{
+    bool movedAny = false;
+    for (int i = 0; i < model_->ToolCount(); ++i) {
+        ChartTool& t = *model_->Tool(i);
+        if (t.type != ChartTool::Cursor || (only >= 0 && i != only) || (followersOnly && !t.followMouse))
+            continue;
+        const ChartSeries* s = model_->Series(t.series);
+        const int h = s ? ChartModel::HorizontalAxisOf(*s) : ChartAxis::Bottom;
+        const int v = s ? ChartModel::VerticalAxisOf(*s) : ChartAxis::Left;
+        double x = model_->CalcPosPoint(h, px), y = model_->CalcPosPoint(v, py);
+        if (t.snap && s && s->Count() > 0) {
+            const int k = nearestIndex(*s, x);
+            x = s->XValue(k);
+            y = s->YValue(k);
+        }
+        if (!std::isfinite(x))
+            continue;
+        t.x = x;
+        t.y = std::isfinite(y) ? y : t.y;
+        movedAny = true;
+    }
+    if (movedAny)
+        RedrawTools();
+    return movedAny;
+}
+
+void ChartWidget::SaveZoomState()
+{
+    if (!unzoomed_.empty())
+        return;
+    for (int a = 1; a <= 5; ++a) {
+        const ChartAxis& ax = *model_->Axis(a);
+        unzoomed_.push_back({ax.automatic, ax.minimum, ax.maximum});
+    }
+}
+
+void ChartWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    pressButton_ = buttonCode(event->button());
+    pressPos_ = lastPos_ = pos;
+    moved_ = false;
+    Fire(ChartEvent::MouseDown, event, pressButton_);
+    dragCursor_ = -1;
+    if (pressButton_ == ChartEvent::LeftButton && event->modifiers() == Qt::NoModifier) {
+        dragCursor_ = CursorNear(pos.x());
+        if (dragCursor_ < 0 && axisRect()->rect().contains(pos)) {
+            if (!band_)
+                band_ = new QRubberBand(QRubberBand::Rectangle, this);
+            band_->setGeometry(QRect(pos, QSize()));
+            band_->show();
+        }
+    }
+    QCustomPlot::mousePressEvent(event);
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if ((pos - pressPos_).manhattanLength() > 3)
+        moved_ = true;
+    if (dragCursor_ >= 0)
+        MoveCursorsTo(pos.x(), pos.y(), false, dragCursor_);
+    else
+        MoveCursorsTo(pos.x(), pos.y(), true);
+    if (band_ && band_->isVisible())
+        band_->setGeometry(QRect(pressPos_, pos).normalized());
+    if (pressButton_ == ChartEvent::RightButton && (event->buttons() & Qt::RightButton) && pos != lastPos_) {
+        // Scroll: every shown axis moves by the pointer's travel.
+        SaveZoomState();
+        const ChartModel::Rect& r = model_->PlotRect();
+        const int dx = pos.x() - lastPos_.x(), dy = pos.y() - lastPos_.y();
+        for (int a : {ChartAxis::Bottom, ChartAxis::Top, ChartAxis::Left, ChartAxis::Right}) {
+            ChartAxis& ax = *model_->Axis(a);
+            const bool horizontal = ChartAxis::IsHorizontal(a);
+            const double lo = model_->CalcPosPoint(a, horizontal ? r.left - dx : r.bottom - dy);
+            const double hi = model_->CalcPosPoint(a, horizontal ? r.right - dx : r.top - dy);
+            if (!std::isfinite(lo) || !std::isfinite(hi))
+                continue;
+            ax.automatic = false;
+            ax.minimum = lo;
+            ax.maximum = hi;
+        }
+        Rebuild();
+    }
+    lastPos_ = pos;
+    Fire(ChartEvent::MouseMove, event, ChartEvent::NoButton);
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int button = buttonCode(event->button());
+    if (band_ && band_->isVisible()) {
+        band_->hide();
+        const int dx = pos.x() - pressPos_.x(), dy = pos.y() - pressPos_.y();
+        if (dx > 4 && dy > 4) {
+            SaveZoomState();
+            for (int a : {ChartAxis::Bottom, ChartAxis::Top, ChartAxis::Left, ChartAxis::Right}) {
+                const bool horizontal = ChartAxis::IsHorizontal(a);
+                const double lo = model_->CalcPosPoint(a, horizontal ? pressPos_.x() : pos.y());
+                const double hi = model_->CalcPosPoint(a, horizontal ? pos.x() : pressPos_.y());
+                if (!std::isfinite(lo) || !std::isfinite(hi) || lo == hi)
+                    continue;
+                ChartAxis& ax = *model_->Axis(a);
+                ax.automatic = false;
+                ax.minimum = lo;
+                ax.maximum = hi;
+            }
+            Rebuild();
+            Fire(ChartEvent::Zoom, event, button);
+        } else if (dx < -4 && dy < -4) {
+            for (size_t a = 0; a < unzoomed_.size(); ++a) {
+                ChartAxis& ax = *model_->Axis(static_cast<int>(a) + 1);
+                ax.automatic = unzoomed_[a].automatic;
+                ax.minimum = unzoomed_[a].minimum;
+                ax.maximum = unzoomed_[a].maximum;
+            }
+            unzoomed_.clear();
+            Rebuild();
+            Fire(ChartEvent::UndoZoom, event, button);
+        }
+    }
+    if (button == ChartEvent::RightButton && moved_)
+        Fire(ChartEvent::Scroll, event, button);
+    if (!moved_) {
+        int s, k;
+        if (HitSeries(pos.x(), pos.y(), &s, &k))
+            Fire(ChartEvent::ClickSeries, event, button, s, k);
+        Fire(ChartEvent::Click, event, button);
+    }
+    Fire(ChartEvent::MouseUp, event, button);
+    pressButton_ = 0;
+    dragCursor_ = -1;
+    QCustomPlot::mouseReleaseEvent(event);
+}

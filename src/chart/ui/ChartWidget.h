@@ -1,0 +1,81 @@
+#pragma once
+// Our chart control: draws a ChartModel through QCustomPlot and raises the chart events with its
+// control id (its object name, 10000 + plot index). Large line series reach QCustomPlot as per-column
+// minimum and maximum only; cursors live on their own buffered layer so moving one redraws
+// nothing else. Left-drag to the lower right zooms, to the upper left undoes the zoom; right-drag
+// scrolls.
+#include <qcustomplot.h>
+
+#include <memory>
+#include <vector>
+
+#include "chart/ChartModel.h"
+
+class ChartEventSink;
+
+class ChartWidget : public QCustomPlot {
+public:
+    static constexpr const char* kWindowClass = "TChart";
+    // Lets dialog templates make charts by the class name above.
+    static void RegisterWindowClass();
+
+    explicit ChartWidget(QWidget* parent = nullptr);
+    ~ChartWidget() override;
+
+    // The model drawn: the widget's own until another is set (null: the own one again).
+    ChartModel& Model() { return *model_; }
+    void SetModel(ChartModel* model);
+    void SetEventSink(ChartEventSink* sink) { sink_ = sink; }
+    int ControlId() const;
+
+    // Model to QCustomPlot, then a redraw; the plot rectangle goes back to the model.
+    void Rebuild();
+    // Only the cursors (their layer).
+    void RedrawTools();
+
+    // Series and point under a pixel (within a few pixels), -1 when none.
+    bool HitSeries(int px, int py, int* series, int* index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Attach(ChartModel* model);
+    void Fire(int kind, QMouseEvent* e, int button, int series = -1, int index = -1);
+    void BuildAxes();
+    void BuildTexts();
+    void BuildSeries();
+    void BuildTools();
+    void StorePlotRect();
+    bool MoveCursorsTo(int px, int py, bool followersOnly, int only = -1);
+    int CursorNear(int px) const;
+    QCPAxis* QAxis(int index) const;
+    void SaveZoomState();
+
+    std::unique_ptr<ChartModel> own_;
+    ChartModel* model_ = nullptr;
+    ChartEventSink* sink_ = nullptr;
+    QCPLayer* toolsLayer_ = nullptr;
+    QCPTextElement* title_ = nullptr;
+    QCPTextElement* foot_ = nullptr;
+    std::vector<QCPItemStraightLine*> cursorLines_;   // two per tool (vertical, horizontal)
+    QHash<QCPAbstractPlottable*, int> plottableSeries_;
+    bool rebuilding_ = false;
+
+    // mouse state
+    int pressButton_ = 0;
+    QPoint pressPos_;
+    QPoint lastPos_;
+    bool moved_ = false;
+    int dragCursor_ = -1;
+    QRubberBand* band_ = nullptr;
+    struct AxisState {
+        bool automatic;
+        double minimum, maximum;
+    };
+    std::vector<AxisState> unzoomed_;   // axes 1..5 before the first zoom or scroll
+};

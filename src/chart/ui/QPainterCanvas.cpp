@@ -1,0 +1,32 @@
+#include "chart/ui/QPainterCanvas.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+
+QColor QPainterCanvas::Color(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+Qt::PenStyle QPainterCanvas::PenStyle(int style)
+{
+    switch (style) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+void QPainterCanvas::SetPen(int color, int width, int style)
+{
+    QPen pen(Color(color));
+    pen.setWidth(width < 1 ? 1 : width);
+    pen.setStyle(PenStyle(style));
+    painter_.setPen(pen);
+}
+
+void QPainterCanvas::Line(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }

@@ -1,0 +1,21 @@
+#pragma once
+// The chart canvas over a QPainter (after-draw handlers and the 3-D painters draw through it).
+#include <QColor>
+
+#include "chart/ChartCanvas.h"
+
+class QPainter;
+
+class QPainterCanvas : public ChartCanvas {
+public:
+    explicit QPainterCanvas(QPainter& painter) : painter_(painter) {}
+    void SetPen(int color, int width, int style) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    QPainter& Painter() { return painter_; }
+
+    static QColor Color(int bgr);
+    static Qt::PenStyle PenStyle(int style);
+
+private:
+    QPainter& painter_;
+};

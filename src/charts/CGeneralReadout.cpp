@@ -1,0 +1,1 @@
+#include "charts/CGeneralReadout.h"

@@ -1,0 +1,185 @@
+#pragma once
+// One chart of a plot window: owns its chart control and knows which series show which
+// measurement channel (the curve map, keyed by channel, valued by the series' internal name).
+// Plot computations hand it their curves; commands ask it which series are curves.
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "chart/ui/CChartCtrl.h"
+#include "charts/CPlotInfo.h"
+#include "charts/PlotHooks.h"
+#include "core/CChannelRef.h"
+#include "mlib/M.h"
+#include "platform/CString.h"
+
+class CReadout;
+class CWnd;
+
+class CPlot {
+public:
+    static constexpr double kMissingValue = -1000000.1;
+    static constexpr int kHighlightColor = 0x00FF00;   // pure green
+
+    CPlot(CWnd* view, int index, PlotHooks* hooks);
+    ~CPlot();
+    CPlot(const CPlot&) = delete;
+    CPlot& operator=(const CPlot&) = delete;
+
+    CChartCtrl& GetChartCtrl() { return m_chart; }
+    ChartModel& Chart() { return m_chart.Model(); }
+    const ChartModel& Chart() const { return m_chart.Model(); }
+    int GetIndex() const { return m_nIndex; }
+    const CPlotInfo* GetPlotInfo() const { return m_pPlotInfo.get(); }
+    CReadout* GetReadout() const { return m_pReadout.get(); }
+
+    // ---- names ----------------------------------------------------------------------------------
+    // The measurement's id (its GUID without braces and dashes) and the channel number.
+    static CString MakeChannelId(const CMeasurement* measurement, int channelNumber);
+    // The channel id a series name carries: after its last "_", a snapshot suffix left out.
+    static CString ChannelIdOfSeriesName(const CString& name);
+    static bool IsAuxiliarySeriesName(const CString& name, bool statistics);
+    static CString FormatBandFrequency(double f);
+    CString GetCurveRole() const;
+
+    // ---- lookups --------------------------------------------------------------------------------
+    bool IsCurve(int i) const;
+    CChannelRef GetCurve(int i) const;
+    CChannelRef GetLastCurve() const;
+    int GetLastCurveIndex() const;
+    int FindSeriesIndex(const CString& name) const;
+    int FindSeriesByName(const CString& name) const { return FindSeriesIndex(name); }
+    static int FindSeriesByName(const ChartModel& chart, const CString& name);
+    int FindCurveIndex(const CChannelRef& ref) const;
+    int CountCurves() const;
+    int CountActiveCurves() const;
+    bool IsFrequencyPlot() const;
+    bool WasSeriesVisible(const CString& name) const;
+    std::vector<CString>& GetVisibleSeriesNames() { return m_visibleSeriesNames; }
+    const std::map<CChannelRef, CString>& GetCurveMap() const { return m_curveMap; }
+    const std::vector<CString>& GetAddedSeriesNames() const { return m_addedSeriesNames; }
+
+    void GetCurveList(std::vector<CChannelRef>& list);
+    void SyncCurveMap();
+    void CopyCurveRefs(std::vector<CChannelRef>& list) const;
+    void StoreCurveRefs() { CopyCurveRefs(m_curveRefs); }
+    const std::vector<CChannelRef>& GetCurveRefs() const { return m_curveRefs; }
+    void RebuildCurveMap();
+
+    // ---- removal --------------------------------------------------------------------------------
+    bool RemoveSeries(int i);
+    bool RemoveCurve(const CChannelRef& ref);
+    void EraseAllCurves();
+    void EraseCurves(bool active);
+    bool HasHiddenCurves() const;
+    void RemoveMeasurementSeries(const CChannelRef& ref);
+    void RemoveSnapshotCurves(int snapshotNumber);
+    void RemoveCurvesExceptSnapshots();
+
+    // ---- pending texts --------------------------------------------------------------------------
+    void SetCurveTexts(const CString& title, const CString& name, int band);
+    CString TakeTitleText();
+    CString TakeNameText();
+    void MakeBandCurveTitle(const BandFilterValues& filter, double centre, int band);
+
+    // ---- plot information -----------------------------------------------------------------------
+    bool SetPlotInfoType(int type);
+    void CopyPlotInfoSelection(const CPlotInfo& info);
+    bool SetPlotInfo(const CPlotInfo* info, bool loadChartFile);
+    void CreateReadout();
+    void ClearChart();
+
+    // ---- curves ---------------------------------------------------------------------------------
+    bool AddCurveEx(const mlib::M<double>& x, const mlib::M<double>& y, bool hasLabels, const mlib::M<double>& labels,
+                    int decimals, CMeasurement* measurement, int channel, int seriesType, int seriesIndex,
+                    bool pointByPoint);
+    bool AddCurve(const mlib::M<double>& x, const mlib::M<double>& y, CMeasurement* measurement, int channel,
+                  int seriesType, int seriesIndex);
+    bool AverageCurve(mlib::M<double>& y, CMeasurement* measurement, int channel, bool inDecibels);
+    CString MakeCurveTitle(CMeasurement* measurement, int channel, int seriesIndex);
+    int SelectCurve(int n);
+    bool IsSeriesNameTaken(const CString& name, int except) const;
+    int CountSeriesWithTitle(const CString& title, int except) const;
+    int FindSeriesWithSameBase(int n, const CString& text) const;
+    void CheckSamplingRates();
+    CString GetAxisUnit(bool bottom) const;
+
+    bool m_bFirstAverage = false;
+
+    // ---- tools and cursors ----------------------------------------------------------------------
+    int FindToolIndex(int type) const;
+    int FindCursorToolIndex() const { return FindToolIndex(0); }
+    int FindPictureToolIndex() const { return FindToolIndex(9); }
+    void RemoveTools(int type);
+    bool ToggleTool(int type);
+    void AttachCursorTool(int series, int tool, bool place, double x, double y);
+    void MoveMarker(int n, double x, bool refresh);
+    int FindCursorTool(int n) const;
+    void RemoveCursorTool(int n);
+    bool AddMarker();
+    bool OnMarkerCommand();
+    // (0, 0) when the cursor, the routed curve or its points are missing.
+    std::pair<double, double> GetCursorPoint(int n) const;
+    void SetCursorPosition(int index, double x);
+    const std::vector<double>& GetCursorPositions() const { return m_cursorPositions; }
+    void OnCursorMoved(int n, bool notifyDocument, bool force);
+    static int FindNearestValueIndex(const std::vector<double>& values, double x);
+
+    // ---- events the view forwards ----------------------------------------------------------------
+    bool OnClickSeries(int series, int valueIndex, int button, int shift, int x, int y);
+    void OnMouseMove(int shift, int x, int y);
+    void OnMouseUp(int button, int shift, int x, int y);
+    int GetIndexInCollection() const;
+
+    // ---- chart files ----------------------------------------------------------------------------
+    bool LoadChartFile(const CString& path, bool useTemporary) { return LoadChartFileEx(path, useTemporary, true); }
+    bool LoadChartFileEx(const CString& path, bool useTemporary, bool removeSeries);
+    bool SaveChartFile(const CString& path, bool withData);
+    CString GetTempChartFileName(const CString& chartFile) const;
+    static CString GetTempChartFolder(const CString& chartFile);
+    const CString& GetLastSavedChartFile() const { return m_strLastChartFile; }
+
+    struct PanelState {
+        int color = 0;
+        bool gradientVisible = false;
+        bool valid = false;
+    };
+    PanelState m_panelState;
+
+private:
+    void AddPointArray(ChartSeries& series, const double* x, const double* y, int length, int step);
+    void MakeSeriesName(int seriesIndex, CMeasurement* measurement, int channel);
+    int ActiveCollectionIndex() const;
+
+    int m_nVerticalAxis = 0;
+    int m_nHorizontalAxis = 1;
+    double m_dMissingValue = kMissingValue;
+    int m_nIndex;
+    bool m_b3D = false;
+    int m_nSelectedSeries = -1;
+    int m_nHighlightedSeries = -1;
+    int m_nHighlightedColor = 0;
+    CString m_strPendingTitle;
+    CString m_strPendingName;
+    int m_nPendingBand = -1;
+    CString m_strLastChartFile;
+    CString m_strLastAutoChartFile;
+    bool m_bMetafileExport = false;
+    std::vector<double> m_cursorPositions;
+    CWnd* m_pView;
+    PlotHooks* m_pHooks;
+    std::unique_ptr<CPlotInfo> m_pPlotInfo;
+    std::unique_ptr<CReadout> m_pReadout;
+    CChartCtrl m_chart;
+    std::vector<CChannelRef> m_curveRefs;
+    std::map<CChannelRef, CString> m_curveMap;
+    std::vector<CString> m_addedSeriesNames;
+    std::vector<CString> m_visibleSeriesNames;
+    // Running averages of a run, one per channel, pending name and band.
+    // (std::string: a tuple compares through <=>, which CString only reaches as a pointer.)
+    std::map<std::tuple<int, std::string, int>, std::vector<double>> m_averages;
+};
+
+// Deletes the temporary chart files of every plot type under the setups folder.
+bool DeleteTempChartFiles(const CString& setupsFolder);

@@ -1,0 +1,130 @@
+#pragma once
+// What a plot needs of its view, the main frame, the document and the plot settings, as plain
+// records and calls. The plot view implements it; tests fake it.
+#include <vector>
+
+#include "core/CChannelRef.h"
+#include "platform/CString.h"
+
+class CMeasurement;
+class CPlotCollection;
+class CPlotInfo;
+
+// One entry of the curve style table: colour (0x00BBGGRR), width, pen style.
+struct CurveStyle {
+    int color = 0;
+    int width = 1;
+    int style = 0;
+};
+
+// The Advanced Layout values the plots read.
+struct AdvancedLayoutValues {
+    bool saveChartFile = false;      // "Sa&ve current Chart-file when saving post-processing setup"
+    bool plotOnlyEach = false;       // "Pl&ot only each"
+    int plotEachStep = 1;            // 1..1000
+    int plotEachThreshold = 0;       // more values than this are thinned
+    bool plotRange = false;          // "Plot points only in the &range:"
+    int rangeStart = 0;
+    int rangeEnd = 0;
+    bool cursorToMax = false;        // "&Set cursor to max value on new measurement"
+};
+
+// The frequency-domain values the plots read.
+struct FreqDomainValues {
+    bool average = false;                 // "&Average, time constant:"
+    CString timeConstant = "1.0 (Slow)";  // seconds, read as a number
+    int referenceMode = 0;                // 0 none, 1 divide, 2 multiply, other: ","
+    bool referenceSet = false;
+    CString referenceTitle;               // the reference channel's title
+};
+
+// The text refresh options.
+struct RefreshTextValues {
+    bool units = false;
+    bool measurementDate = false;
+    bool lastPlotDate = false;
+    bool comment = false;
+    bool plotTypeTitle = false;
+    bool measurementTitle = false;
+    bool includeInfo = false;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
+};
+
+// The parameter plot values the cursor code reads and writes.
+struct ParameterPlotValues {
+    int mode = 0;                 // 12: labels "?", "-", "+"
+    int kind = 0;                 // 13: level at the cursor
+    double markerFrequency = 0;   // written by the cursor code
+};
+
+// The time-data filter values a band curve's title is made from.
+struct BandFilterValues {
+    int type = 0;              // "Filter_Type": 0 BP, 1 BS, 2 LP, 3 HP, 4 octave bands, 5 LP+HP
+    CString octave;            // "Filter_Octave"
+    CString centerFreq;        // "Filter_BP_BS_CenterFreq"
+    CString centerFreqEnd;     // "Filter_BP_BS_CenterFreqEnd"
+    int multipleBands = 0;     // "Filter_MultipleBands"
+};
+
+class PlotHooks {
+public:
+    virtual ~PlotHooks() = default;
+
+    // ---- view ----------------------------------------------------------------------------------
+    virtual CChannelRef ActivePlotChannel() = 0;
+    virtual CChannelRef PlotChannel(int plot) = 0;
+    virtual CPlotCollection* Collection() = 0;
+    virtual void SetActivePlot(int plot) = 0;
+    virtual bool IsReplotting() { return false; }
+    virtual bool IsSoloCurveMode() { return false; }
+    virtual bool IsOverlayOff() { return false; }
+    virtual int MarksLabelOption() { return 0; }
+    virtual void SetLogAxisMinorTicks(int /*plot*/) {}
+    virtual void ApplyCurveStyles(int /*plot*/) {}
+    // Around chart file loads and saves: the view's per-plot axis state.
+    virtual void SaveAxisState(int /*plot*/) {}
+    virtual void RestoreAxisState(int /*plot*/) {}
+    virtual void SetLayoutChanged() {}
+    virtual void PlotActiveChannel() {}
+    virtual void ReplotCurves(const std::vector<CChannelRef>& /*curves*/) {}
+    // Armed until the first missing chart file was reported.
+    virtual bool TakeMissingChartFileWarning() { return false; }
+    virtual void RunAdvancedLayoutDialog() {}
+    virtual CString TemporarySetupName() { return "temp_1"; }
+    virtual bool IsSavingChartFilesAutomatically() { return false; }
+    virtual void SetMainFrameReplotFlag(bool /*on*/) {}
+
+    // ---- settings ------------------------------------------------------------------------------
+    virtual CurveStyle GetCurveStyle(int entry) = 0;   // 0..19
+    virtual CurveStyle GetSlotStyle(int slot) = 0;
+    virtual void NextSlotStyle(int /*slot*/) {}
+    virtual void SetSlotCounter(int /*slot*/, int /*n*/) {}
+    virtual const AdvancedLayoutValues& AdvancedLayout() = 0;
+    virtual const CPlotInfo* AdvancedLayoutPlotInfo(int type) = 0;
+    virtual const FreqDomainValues& FreqDomain() = 0;
+    virtual const RefreshTextValues& RefreshText() = 0;
+    virtual ParameterPlotValues& ParameterPlot() = 0;
+    virtual void GuidelineMarks(bool* shown, int* option)
+    {
+        *shown = false;
+        *option = 0;
+    }
+
+    // ---- main frame, document, run -------------------------------------------------------------
+    virtual int CurrentSnapshotNumber() { return -1; }
+    virtual CString SnapshotCaption(int /*number*/) { return CString(); }
+    virtual void SetStatusText(int /*pane*/, const CString& /*text*/) {}
+    virtual std::vector<CMeasurement*> DocumentMeasurements() = 0;
+    virtual void SyncMarkersInAllViews(int /*plot*/) {}
+    virtual bool IsMeasurementRunning() { return false; }
+    // Samples of the first block of the running measurement.
+    virtual int RunBlockLength() { return 0; }
+    virtual CString SetupsFolder() = 0;
+
+    // ---- the time-window tracker of a plot ----------------------------------------------------
+    virtual bool TrackerClickSeries(int /*plot*/, int /*series*/, int /*index*/, int /*button*/, int /*shift*/,
+                                    int /*x*/, int /*y*/)
+    {
+        return false;
+    }
+    virtual void TrackerMouseMove(int /*plot*/, int /*shift*/, int /*x*/, int /*y*/) {}
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The program-wide saving defaults: folder, master file name, file type, automatic numbering,
+// title, channel comments and the cyclic list of words added to names. The Saving Defaults
+// dialog edits one instance; the file-name manager of the document copies it before each save.
+#include <functional>
+
+#include "platform/CString.h"
+
+class CSavingDefaults {
+public:
+    CString folder;                   // may begin with "$(Setups)"
+    CString masterFileName = "Measurement";
+    int fileType = 0;                 // 0 tvx, 1 tvt, 2 wav, 3 tim, 4 txt
+    CString multiChannelTag;
+    int counterStart = 0;
+    int counterStop = 0;
+    int counter = 0;
+    int previousCounter = 0;
+    int counterWidth = 0;
+    bool autoNumbering = true;
+    CString title;
+    bool normaliseWav = false;
+    bool addWord = false;
+    int addWordIndex = 0;
+    CString wordList = "LS|LR|TR";    // words separated by "|"
+    bool multiChannelWavInOneFile = true;
+    bool saveProcessedCopy = false;
+    bool twoChannelsSeparately = false;
+    CString comments[24];
+
+    // Shows the Saving Defaults dialog; true after OK. Unset: as if cancelled.
+    std::function<bool()> showDialog;
+
+    // The stored folder when it can be read and written. With ask, a missing folder is offered
+    // for creation (and the dialog shown when that fails); without, a missing one gives "".
+    CString GetFolder(bool ask);
+    // The current word when "Add:" is on, else "".
+    CString GetAddWord() const;
+    // The counter for the next name; past the stop value it restarts at the start value (the
+    // dialog shows the restart, and ok turns false when the user cancels it).
+    int GetCounterForName(bool& ok);
+    int StepCounter();
+    void StepAddWord();
+    int GetCounter() const { return counter; }
+    void SetCounter(int value);
+};

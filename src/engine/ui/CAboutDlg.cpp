@@ -1,0 +1,13 @@
+#include "engine/ui/CAboutDlg.h"
+
+#include "framework/CDialogTemplate.h"
+
+namespace {
+const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CAboutDlg::IDD, "About Tavelo", {
+    rc::LTEXT(IDC_STATIC, "Tavelo"),
+    rc::LTEXT(IDC_STATIC, "Acoustic measurements: impulse responses, frequency responses and room-acoustic parameters."),
+    rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK")}),
+}));
+}
+
+CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD, parent) {}

@@ -1,0 +1,3 @@
+#include "platform/CObject.h"
+
+const CRuntimeClass CObject::classInfo = {"CObject", nullptr};

@@ -1,0 +1,503 @@
+#include "platform/LoopbackCard.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstring>
+
+#include "mlib/Fourier.h"
+#include "platform/LoopbackWaveStream.h"
+#include "platform/WaveHeader.h"
+
+namespace {
+
+// Above this many taps the response is applied through FFTs.
+constexpr size_t kDirectTaps = 64;
+
+int32_t readSample(const uint8_t* p, int bits)
+{
+    switch (bits) {
+    case 16:
+        return static_cast<int16_t>(p[0] | (p[1] << 8));
+    case 24: {
+        const int32_t v = p[0] | (p[1] << 8) | (p[2] << 16);
+        return (v & 0x800000) ? v - 0x1000000 : v;
+    }
+    default:
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                    (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+    }
+}
+
+void writeSample(uint8_t* p, int bits, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    if (bits >= 24)
+        p[2] = static_cast<uint8_t>(u >> 16);
+    if (bits == 32)
+        p[3] = static_cast<uint8_t>(u >> 24);
+}
+
+bool usableFormat(const PcmWaveFormat& f)
+{
+    return f.formatTag == PcmWaveFormat::kPcm && (f.channels == 1 || f.channels == 2) &&
+           (f.bitsPerSample == 16 || f.bitsPerSample == 24 || f.bitsPerSample == 32) &&
+           f.blockAlign == f.channels * f.bitsPerSample / 8 && f.samplesPerSec >= 1000 && f.samplesPerSec <= 768000;
+}
+
+}  // namespace
+
+// Overlap-save convolution of one input channel with its long response, one step at a time.
+struct LoopbackCard::Filter {
+    int taps = 0;
+    int n = 0;
+    double* in = nullptr;
+    fftw_complex* spectrum = nullptr;
+    std::vector<std::complex<double>> response;   // transform of the response, scaled by 1/n
+    fftw_plan forward = nullptr;
+    fftw_plan inverse = nullptr;
+
+    Filter(const std::vector<double>& h, int step)
+    {
+        taps = static_cast<int>(h.size());
+        n = 1;
+        while (n < step + taps - 1)
+            n *= 2;
+        std::lock_guard planner(mlib::fftPlannerMutex());
+        in = fftw_alloc_real(n);
+        spectrum = fftw_alloc_complex(n / 2 + 1);
+        forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_ESTIMATE);
+        inverse = fftw_plan_dft_c2r_1d(n, spectrum, in, FFTW_ESTIMATE);
+        std::fill(in, in + n, 0.0);
+        std::copy(h.begin(), h.end(), in);
+        fftw_execute(forward);
+        response.resize(n / 2 + 1);
+        for (int k = 0; k <= n / 2; ++k)
+            response[k] = std::complex<double>(spectrum[k][0], spectrum[k][1]) / static_cast<double>(n);
+    }
+    ~Filter()
+    {
+        std::lock_guard planner(mlib::fftPlannerMutex());
+        fftw_destroy_plan(forward);
+        fftw_destroy_plan(inverse);
+        fftw_free(in);
+        fftw_free(spectrum);
+    }
+    // x: the n input frames ending with the step's last one; out: the step's frames.
+    void Run(const double* x, double* out, int frames)
+    {
+        std::copy(x, x + n, in);
+        fftw_execute(forward);
+        for (int k = 0; k <= n / 2; ++k) {
+            const std::complex<double> v = std::complex<double>(spectrum[k][0], spectrum[k][1]) * response[k];
+            spectrum[k][0] = v.real();
+            spectrum[k][1] = v.imag();
+        }
+        fftw_execute(inverse);
+        std::copy(in + n - frames, in + n, out);
+    }
+};
+
+LoopbackCard& LoopbackCard::Instance()
+{
+    static LoopbackCard card;
+    return card;
+}
+
+LoopbackCard::LoopbackCard()
+{
+    std::lock_guard lock(mutex_);
+    PrepareFiltersLocked();
+}
+
+LoopbackCard::~LoopbackCard()
+{
+    {
+        std::lock_guard lock(mutex_);
+        clockActive_ = false;
+        ++generation_;
+    }
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void LoopbackCard::Configure(const LoopbackConfig& config)
+{
+    std::lock_guard lock(mutex_);
+    config_ = config;
+    config_.stepFrames = std::clamp(config_.stepFrames, 16, 1 << 16);
+    for (LoopbackChannel& c : config_.channels) {
+        c.delay = std::clamp(c.delay, 0, 1 << 22);
+        c.clip = std::max(c.clip, 0.0);
+    }
+    PrepareFiltersLocked();
+    for (Running& r : running_)
+        r.fired.assign(config_.faults.size(), 0);
+}
+
+LoopbackConfig LoopbackCard::GetConfig() const
+{
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
+void LoopbackCard::PrepareFiltersLocked()
+{
+    filters_.clear();
+    filters_.resize(LoopbackConfig::kInputChannels);
+    size_t longest = 1;
+    int maxDelay = 0;
+    for (int c = 0; c < LoopbackConfig::kInputChannels; ++c) {
+        const LoopbackChannel& ch = config_.channels[c];
+        maxDelay = std::max(maxDelay, ch.delay);
+        longest = std::max(longest, ch.response.size());
+        if (ch.response.size() > kDirectTaps)
+            filters_[c] = std::make_unique<Filter>(ch.response, config_.stepFrames);
+    }
+    size_t fftLength = 0;
+    for (const auto& f : filters_)
+        if (f)
+            fftLength = std::max<size_t>(fftLength, f->n);
+    keep_ = static_cast<size_t>(maxDelay) + longest + fftLength + 16;
+}
+
+int LoopbackCard::CheckFormatLocked(int device, const PcmWaveFormat& format) const
+{
+    if (device < -1 || device >= kInputDevices)
+        return MMSYSERR_BADDEVICEID;
+    for (const LoopbackFault& f : config_.faults) {
+        if (f.device != device)
+            continue;
+        if (f.kind == LoopbackFault::Kind::RefuseRate && format.samplesPerSec == f.value)
+            return WAVERR_BADFORMAT;
+        if (f.kind == LoopbackFault::Kind::RefuseWidth && format.bitsPerSample == f.value)
+            return WAVERR_BADFORMAT;
+    }
+    if (!usableFormat(format))
+        return WAVERR_BADFORMAT;
+    // One clock: every open stream runs at one rate.
+    if (!open_.empty() && static_cast<int>(format.samplesPerSec) != rate_)
+        return WAVERR_BADFORMAT;
+    return MMSYSERR_NOERROR;
+}
+
+int LoopbackCard::QueryFormat(int device, const PcmWaveFormat& format) const
+{
+    std::lock_guard lock(mutex_);
+    return CheckFormatLocked(device, format);
+}
+
+int LoopbackCard::Open(int device, const PcmWaveFormat& format, IWaveEventSink* sink, const char* name,
+                       std::unique_ptr<WaveStream>* stream)
+{
+    std::lock_guard lock(mutex_);
+    const int check = CheckFormatLocked(device, format);
+    if (check != MMSYSERR_NOERROR)
+        return check;
+    for (const LoopbackFault& f : config_.faults)
+        if (f.device == device && f.kind == LoopbackFault::Kind::Busy)
+            return MMSYSERR_ALLOCATED;
+    for (const LoopbackWaveStream* s : open_)
+        if (s->GetDevice() == device)
+            return MMSYSERR_ALLOCATED;
+    auto s = std::make_unique<LoopbackWaveStream>(*this, device, format, sink, name);
+    open_.push_back(s.get());
+    rate_ = static_cast<int>(format.samplesPerSec);
+    if (device < 0)
+        outChannels_ = format.channels;
+    *stream = std::move(s);
+    return MMSYSERR_NOERROR;
+}
+
+void LoopbackCard::Release(LoopbackWaveStream* stream)
+{
+    std::lock_guard lock(mutex_);
+    std::erase(open_, stream);
+}
+
+void LoopbackCard::StartStream(LoopbackWaveStream* stream)
+{
+    std::thread old;
+    bool startThread = false;
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Running& r : running_)
+            if (r.stream == stream)
+                return;
+        Running r;
+        r.stream = stream;
+        r.fired.assign(config_.faults.size(), 0);
+        if (stream->GetDevice() < 0)
+            running_.insert(running_.begin(), r);
+        else
+            running_.push_back(r);
+        if (!clockActive_) {
+            StartClockLocked();
+            generation = generation_;
+            if (config_.fastClock) {
+                PostTickLocked();
+            } else {
+                startThread = true;
+                old = std::move(thread_);
+            }
+        }
+    }
+    if (startThread) {
+        if (old.joinable())
+            old.join();
+        std::lock_guard lock(mutex_);
+        if (generation == generation_ && clockActive_)
+            thread_ = std::thread(&LoopbackCard::ThreadMain, this, generation);
+    }
+}
+
+void LoopbackCard::StopStream(LoopbackWaveStream* stream)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(running_, [stream](const Running& r) { return r.stream == stream; });
+    if (running_.empty() && clockActive_) {
+        clockActive_ = false;
+        ++generation_;
+    }
+}
+
+void LoopbackCard::StartClockLocked()
+{
+    clockActive_ = true;
+    ++generation_;
+    now_ = 0;
+    // Each run starts from silence and from the same noise.
+    for (auto& h : history_)
+        h.assign(keep_, 0.0);
+    noise_.clear();
+    for (int c = 0; c < LoopbackConfig::kInputChannels; ++c)
+        noise_.emplace_back(config_.channels[c].seed + 7919u * static_cast<uint32_t>(c));
+}
+
+void LoopbackCard::PostTickLocked()
+{
+    // The tick goes behind the step's messages, through the first stream still posting; with
+    // none left the clock stops.
+    for (const Running& r : running_)
+        if (r.stream->PostRaw(MM_WAVE_CLOCK, static_cast<uintptr_t>(generation_)))
+            return;
+    clockActive_ = false;
+    ++generation_;
+}
+
+void LoopbackCard::OnClockMessage(uintptr_t generation)
+{
+    std::lock_guard lock(mutex_);
+    if (!clockActive_ || !config_.fastClock || generation != static_cast<uintptr_t>(generation_))
+        return;
+    StepLocked();
+    if (clockActive_)
+        PostTickLocked();
+}
+
+void LoopbackCard::ThreadMain(uint64_t generation)
+{
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (;;) {
+        int step = 0;
+        int rate = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!clockActive_ || generation_ != generation)
+                return;
+            StepLocked();
+            step = config_.stepFrames;
+            rate = std::max(rate_, 1);
+        }
+        next += std::chrono::microseconds(static_cast<long long>(1e6 * step / rate));
+        std::this_thread::sleep_until(next);
+    }
+}
+
+// The first unfired fault of a stream (playback: device -1) of the given kinds that falls in
+// [from, from + span), or -1.
+int LoopbackCard::NextFaultLocked(const Running& r, int device, uint64_t from, uint64_t span, bool playback) const
+{
+    int best = -1;
+    for (size_t i = 0; i < config_.faults.size(); ++i) {
+        const LoopbackFault& fault = config_.faults[i];
+        if (fault.device != device || r.fired[i] || fault.frame < from || fault.frame >= from + span)
+            continue;
+        const bool kind = playback ? (fault.kind == LoopbackFault::Kind::Underrun || fault.kind == LoopbackFault::Kind::Vanish)
+                                   : (fault.kind == LoopbackFault::Kind::Gap || fault.kind == LoopbackFault::Kind::SilentGap ||
+                                      fault.kind == LoopbackFault::Kind::Vanish);
+        if (kind && (best < 0 || fault.frame < config_.faults[best].frame))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+void LoopbackCard::PlayOutputLocked(int frames)
+{
+    // Drop what no channel can reach any more, then append this step.
+    for (auto& h : history_) {
+        if (h.size() < keep_)
+            h.insert(h.begin(), keep_ - h.size(), 0.0);
+        if (h.size() > keep_)
+            h.erase(h.begin(), h.begin() + static_cast<long>(h.size() - keep_));
+        h.resize(h.size() + static_cast<size_t>(frames), 0.0);
+    }
+    if (running_.empty() || running_.front().stream->GetDirection() != WaveStream::Direction::Output)
+        return;
+    Running& out = running_.front();
+    LoopbackWaveStream* s = out.stream;
+    if (!s->IsRunning())
+        return;
+    const PcmWaveFormat& f = s->GetFormat();
+    const int bits = f.bitsPerSample;
+    bytes_.assign(static_cast<size_t>(frames) * f.blockAlign, 0);
+    int at = 0;
+    while (at < frames) {
+        // An injected underrun still playing silence.
+        if (out.skip > 0) {
+            const int n = static_cast<int>(std::min<uint64_t>(out.skip, static_cast<uint64_t>(frames - at)));
+            out.skip -= static_cast<uint64_t>(n);
+            at += n;
+            continue;
+        }
+        int span = frames - at;
+        const int hit = NextFaultLocked(out, -1, out.frames, static_cast<uint64_t>(span), true);
+        if (hit >= 0)
+            span = static_cast<int>(config_.faults[hit].frame - out.frames);
+        const size_t got = s->TakeFrames(bytes_.data() + static_cast<size_t>(at) * f.blockAlign, span);
+        out.frames += got;
+        if (static_cast<int>(got) < span)
+            s->NoteLostFrames(span - got);   // an underrun: nothing was queued
+        at += span;
+        if (hit < 0)
+            continue;
+        out.fired[hit] = 1;
+        const LoopbackFault& fault = config_.faults[hit];
+        if (fault.kind == LoopbackFault::Kind::Vanish) {
+            s->PlayedUpTo(out.frames);
+            s->Fail(CString::Formatted("%s: the device has gone away", s->GetDeviceName().c_str()));
+            break;
+        }
+        s->NoteLostFrames(fault.frames);
+        out.skip = fault.frames;
+    }
+    const double scale = 1.0 / std::ldexp(1.0, bits - 1);
+    for (int ch = 0; ch < f.channels && ch < 2; ++ch) {
+        double* h = history_[ch].data() + history_[ch].size() - frames;
+        const uint8_t* p = bytes_.data() + static_cast<size_t>(ch) * bits / 8;
+        for (int i = 0; i < frames; ++i, p += f.blockAlign)
+            h[i] = readSample(p, bits) * scale;
+    }
+    s->PlayedUpTo(out.frames);
+}
+
+void LoopbackCard::RenderChannel(int c, double* out, int frames)
+{
+    const LoopbackChannel& ch = config_.channels[c];
+    int source = ch.source < 0 ? (c % 2) : ch.source;
+    if (source >= outChannels_)
+        source = outChannels_ - 1;
+    if (source < 0 || source > 1) {
+        std::fill(out, out + frames, 0.0);
+        return;
+    }
+    const std::vector<double>& x = history_[source];
+    // Index of the step's first frame, delayed.
+    const size_t end = x.size() - static_cast<size_t>(ch.delay);
+    const size_t first = end - static_cast<size_t>(frames);
+    if (filters_[c]) {
+        Filter& f = *filters_[c];
+        f.Run(x.data() + end - f.n, out, frames);
+    } else if (ch.response.empty()) {
+        std::copy(x.begin() + static_cast<long>(first), x.begin() + static_cast<long>(end), out);
+    } else {
+        const size_t taps = ch.response.size();
+        for (int i = 0; i < frames; ++i) {
+            double sum = 0.0;
+            const double* xp = x.data() + first + i;
+            for (size_t k = 0; k < taps; ++k)
+                sum += ch.response[k] * xp[-static_cast<long>(k)];
+            out[i] = sum;
+        }
+    }
+    if (ch.gain != 1.0)
+        for (int i = 0; i < frames; ++i)
+            out[i] *= ch.gain;
+    if (ch.noise > 0.0) {
+        std::normal_distribution<double> dist(0.0, ch.noise);
+        for (int i = 0; i < frames; ++i)
+            out[i] += dist(noise_[c]);
+    }
+}
+
+void LoopbackCard::CaptureLocked(Running& in, int frames)
+{
+    LoopbackWaveStream* s = in.stream;
+    if (!s->IsRunning())
+        return;
+    const PcmWaveFormat& f = s->GetFormat();
+    const int bits = f.bitsPerSample;
+    const int channels = f.channels;
+    const double full = std::ldexp(1.0, bits - 1);
+    const double hi = full - 1.0;
+    const double lo = -full;
+    bytes_.resize(static_cast<size_t>(frames) * f.blockAlign);
+    work_.resize(static_cast<size_t>(frames));
+    for (int k = 0; k < channels; ++k) {
+        const int c = 2 * s->GetDevice() + k;
+        RenderChannel(c, work_.data(), frames);
+        const double clip = config_.channels[c].clip;
+        const double top = std::min(hi, clip * full);
+        const double bottom = std::max(lo, -clip * full);
+        uint8_t* p = bytes_.data() + static_cast<size_t>(k) * bits / 8;
+        for (int i = 0; i < frames; ++i, p += f.blockAlign) {
+            const double v = std::clamp(std::nearbyint(work_[i] * full), bottom, top);
+            writeSample(p, bits, static_cast<int32_t>(v));
+        }
+    }
+    // Frames lost to an injected gap, then the faults inside the step in frame order. The
+    // stream's own frame count goes on through a gap as if the frames had been delivered.
+    int at = 0;
+    while (at < frames) {
+        if (in.skip > 0) {
+            const int n = static_cast<int>(std::min<uint64_t>(in.skip, static_cast<uint64_t>(frames - at)));
+            in.skip -= static_cast<uint64_t>(n);
+            in.frames += static_cast<uint64_t>(n);
+            at += n;
+            continue;
+        }
+        const int hit = NextFaultLocked(in, s->GetDevice(), in.frames, static_cast<uint64_t>(frames - at), false);
+        const int span = hit >= 0 ? static_cast<int>(config_.faults[hit].frame - in.frames) : frames - at;
+        s->DeliverFrames(bytes_.data() + static_cast<size_t>(at) * f.blockAlign, span);
+        in.frames += static_cast<uint64_t>(span);
+        at += span;
+        if (hit < 0)
+            continue;
+        in.fired[hit] = 1;
+        const LoopbackFault& fault = config_.faults[hit];
+        if (fault.kind == LoopbackFault::Kind::Vanish) {
+            s->Fail(CString::Formatted("%s: the device has gone away", s->GetDeviceName().c_str()));
+            return;
+        }
+        if (fault.kind == LoopbackFault::Kind::Gap)
+            s->NoteLostFrames(fault.frames);
+        in.skip = fault.frames;
+    }
+}
+
+void LoopbackCard::StepLocked()
+{
+    const int frames = config_.stepFrames;
+    PlayOutputLocked(frames);
+    for (Running& r : running_)
+        if (r.stream->GetDirection() == WaveStream::Direction::Input)
+            CaptureLocked(r, frames);
+    now_ += frames;
+}

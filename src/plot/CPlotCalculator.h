@@ -1,0 +1,36 @@
+#pragma once
+// The calculator through which a plot window fills one plot: for one channel of one measurement
+// it computes the curves of the plot's type and hands them to the window's active plot. It keeps
+// no state between calls; the view makes one for every plot it fills.
+#include "mlib/M.h"
+#include "platform/CString.h"
+
+class CMeasurement;
+class PlotTarget;
+class PlotViewServices;
+struct TimeDataSettings;
+
+class CPlotCalculator {
+public:
+    CPlotCalculator() = default;
+    virtual ~CPlotCalculator() = default;
+
+    // The time plots (impulse response, step response, energy-time and Schroeder curve, by
+    // settings.kind) of a channel, band by band when the time-data filter is on. curveType is
+    // handed to the plot unchanged; seriesIndex is -1 for a new series or the series that the
+    // curve replaces. False without a measurement, without time data, without a detectable start
+    // (Schroeder) or without a Schroeder curve; true otherwise, also when bands were skipped.
+    bool PlotTimeData(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
+                      PlotViewServices& view, const TimeDataSettings& settings);
+};
+
+// The time-axis value of one sample for axis id 0 samples, 1 ms, 3 feet, any other meters, at
+// sampling frequency fs (Hz) and speed of sound c (m/s); label (when given) receives the unit.
+double GetTimeAxisUnit(int axis, CString* label, double fs, double c);
+
+// y(i) = sqrt(sum of x(i - 100 .. i + 100)^2) / 200, samples outside x counting as 0: the energy
+// of each 201-sample bin. A running sum, refreshed directly whenever its rounding could exceed
+// 1e-13 of its value.
+mlib::M<double> EnergyInBins(const mlib::M<double>& x);
+// cumsum(x.^2) in one pass, in x's shape.
+mlib::M<double> CumulativeEnergy(const mlib::M<double>& x);

@@ -1,0 +1,136 @@
+// The chart drawn offscreen at 1200 x 700: where values land, gaps, log labels.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+
+#include "chart/ui/ChartWidget.h"
+#include "framework/QtTestApp.h"
+
+namespace {
+
+// A chart of 1200 x 700 with a fixed log bottom axis and a linear left axis 0..1.
+struct Chart {
+    ChartWidget w;
+    Chart(double lo, double hi)
+    {
+        w.resize(1200, 700);
+        ChartModel& m = w.Model();
+        m.legend.visible = false;
+        ChartAxis& b = *m.Axis(ChartAxis::Bottom);
+        b.logarithmic = true;
+        b.automatic = false;
+        b.minimum = lo;
+        b.maximum = hi;
+        b.gridVisible = false;
+        ChartAxis& l = *m.Axis(ChartAxis::Left);
+        l.automatic = false;
+        l.minimum = 0;
+        l.maximum = 1;
+        l.gridVisible = false;
+    }
+    ChartSeries& Line(int color)
+    {
+        ChartSeries& s = *w.Model().Series(w.Model().AddSeries(ChartSeries::Line));
+        s.color = color;
+        s.pen.width = 1;
+        return s;
+    }
+    QImage Grab()
+    {
+        w.Rebuild();
+        QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (const char* dir = std::getenv("TAVELO_CHART_PNG"))
+            img.save(QString("%1/%2.png").arg(dir).arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        return img;
+    }
+};
+
+// Red lines are antialiased: a line between two columns tints both.
+bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 190 && qBlue(c) < 190; }
+
+TEST(ChartWidgetRender, ValueToPixelMatchesWhatIsDrawn)
+{
+    Chart c(10, 1000);
+    ChartSeries& s = c.Line(0x0000FF);   // red
+    s.AddXY(100, 0.1);
+    s.AddXY(100, 0.9);
+    const QImage img = c.Grab();
+    const ChartModel::Rect& r = c.w.Model().PlotRect();
+    ASSERT_GT(r.right - r.left, 1000);
+    const int row = (r.top + r.bottom) / 2;
+    std::vector<int> red;
+    for (int x = 0; x < img.width(); ++x)
+        if (isRed(img.pixel(x, row)))
+            red.push_back(x);
+    ASSERT_FALSE(red.empty());
+    const double middle = (r.left + r.right) / 2.0;
+    EXPECT_NEAR(red.front(), middle, 1.0);
+    EXPECT_NEAR(red.back(), middle, 1.0);
+    EXPECT_NEAR(c.w.Model().CalcPosValue(ChartAxis::Bottom, 100), middle, 1e-9);
+    // QCustomPlot's own mapping agrees with the model's.
+    EXPECT_NEAR(c.w.xAxis->coordToPixel(100), middle, 0.5);
+    EXPECT_NEAR(c.w.yAxis->coordToPixel(0.25), c.w.Model().CalcPosValue(ChartAxis::Left, 0.25), 0.5);
+}
+
+TEST(ChartWidgetRender, NullPointsAndZeroHertzLeaveGaps)
+{
+    Chart c(10, 1000);
+    ChartSeries& s = c.Line(0x0000FF);
+    // A flat line at 0.5 with a null point at 100 Hz, and a 0 Hz bin at the start.
+    s.AddXY(0, 0.5);
+    for (double f = 10; f <= 1000; f *= 1.05) {
+        if (std::fabs(f - 100) < 6)
+            s.AddNullXY(f, 0);
+        else
+            s.AddXY(f, 0.5);
+    }
+    const QImage img = c.Grab();
+    const ChartModel& m = c.w.Model();
+    const int row = static_cast<int>(std::lround(m.CalcPosValue(ChartAxis::Left, 0.5)));
+    auto redNear = [&](int x) {
+        for (int y = row - 1; y <= row + 1; ++y)
+            if (isRed(img.pixel(x, y)))
+                return true;
+        return false;
+    };
+    const int gap = static_cast<int>(std::lround(m.CalcPosValue(ChartAxis::Bottom, 100)));
+    EXPECT_FALSE(redNear(gap));
+    EXPECT_TRUE(redNear(static_cast<int>(m.CalcPosValue(ChartAxis::Bottom, 50))));
+    EXPECT_TRUE(redNear(static_cast<int>(m.CalcPosValue(ChartAxis::Bottom, 500))));
+    // Nothing of the 0 Hz point anywhere left of 10 Hz or along the plot's left edge.
+    for (int y = m.PlotRect().top + 2; y < m.PlotRect().bottom - 2; ++y)
+        EXPECT_FALSE(isRed(img.pixel(m.PlotRect().left + 1, y)) && y != row) << y;
+}
+
+TEST(ChartWidgetRender, AudioAxisIsLabelledAsAcousticiansReadIt)
+{
+    Chart c(20, 20000);
+    c.Grab();
+    QStringList labels;
+    for (const QString& l : c.w.xAxis->tickVectorLabels())
+        labels << l;
+    EXPECT_EQ(labels, (QStringList{"20", "50", "100", "200", "500", "1k", "2k", "5k", "10k", "20k"}));
+}
+
+TEST(ChartWidgetRender, LargeSeriesReachesQCustomPlotReduced)
+{
+    Chart c(1, 1e6);
+    c.w.Model().Axis(ChartAxis::Bottom)->logarithmic = false;
+    ChartSeries& s = c.Line(0x0000FF);
+    const int n = 1 << 20;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i;
+        y[i] = (i % 2) ? 0.9 : 0.1;
+    }
+    s.AddArrays(std::move(x), std::move(y));
+    c.Grab();
+    ASSERT_EQ(c.w.graphCount(), 1);
+    EXPECT_LE(c.w.graph(0)->dataCount(), 4 * 1200 + 8);
+    // Yet every column shows the full swing.
+    bool found = false;
+    EXPECT_EQ(c.w.graph(0)->getValueRange(found).lower, 0.1);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The recording path with sync search on synthetic blocks: sample conversion, the pulse and
+// sequence syncs with their end checks, reported and silent gaps, the cut loop-back, fractional
+// pre-sends and the end of a run through to its impulse responses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineFixture.h"
+#include "FakeEngineHost.h"
+#include "SyntheticRun.h"
+#include "engine/CBlockAccumulator.h"
+#include "engine/CExcitationSpectra.h"
+#include "engine/GenerateExcitation.h"
+#include "engine/InitMeasurement.h"
+#include "engine/TransformChannel.h"
+
+namespace {
+
+class RunHost : public FakeEngineHost {
+public:
+    void PostRunFinished() override { ++finishedPosts; }
+    void PostRunAborted() override { ++abortPosts; }
+    int finishedPosts = 0;
+    int abortPosts = 0;
+};
+
+std::vector<double> resonance(int delay, int taps)
+{
+    std::vector<double> h(static_cast<size_t>(delay + taps), 0.0);
+    for (int i = 0; i < taps; ++i)
+        h[static_cast<size_t>(delay + i)] = 0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0);
+    return h;
+}
+
+class SyncSearchRecorderTest : public EngineFixture {
+protected:
+    SyncSearchRecorderTest()
+    {
+        settings().signalType = settings().excitationType = 1;
+        settings().mlsOrderText = "12";
+        settings().mlsAveragesText = "4";
+        settings().mlsPreSendsText = "1";
+        settings().deconvolveAtEnd = true;   // as the sheet sets it for MLS
+        settings().channelCount = 2;
+        settings().loopbackSync = true;
+        settings().syncMode = 3;
+        settings().soundCardDelay = 0;
+        CExcitationSpectra::Instance().Release();
+    }
+    ~SyncSearchRecorderTest() override { CExcitationSpectra::Instance().Release(); }
+
+    void start()
+    {
+        ASSERT_EQ(InitMeasurement(nullptr, engine()), 1);
+        ASSERT_EQ(GenerateExcitation(nullptr), 0);
+        engine().engineHalted = false;
+        ASSERT_TRUE(rec().OnOpen());
+    }
+    static CSyncSearchRecorder& rec() { return CSyncSearchRecorder::Instance(); }
+
+    RunHost host;
+    SyntheticRun run;
+};
+
+}  // namespace
+
+TEST_F(SyncSearchRecorderTest, PulseSyncRunEndsWithResponsesAtTheirDelays)
+{
+    settings().channelCount = 4;
+    start();
+    run.responses = {resonance(20, 256), resonance(21, 256), resonance(22, 256)};
+    run.Run();
+    ASSERT_EQ(host.finishedPosts, 1);
+    EXPECT_EQ(host.abortPosts, 0);
+    EXPECT_EQ(rec().SyncPosition(), engine().syncSegments.lengths[0] + run.latency);
+    engine().excitationAmplitude = engine().positivePeak;
+    ASSERT_EQ(TransformChannel(nullptr, ComputeTransformShift()), 1);
+    ASSERT_EQ(host.channels.size(), 4u);
+    for (int c = 0; c < 3; ++c) {
+        const auto& r = host.channels[static_cast<size_t>(c)];
+        const auto& h = run.responses[static_cast<size_t>(c)];
+        double worst = 0.0;
+        for (size_t i = 0; i < r.size(); ++i)
+            worst = std::max(worst, std::fabs(r[i] / engine().excitationAmplitude - (i < h.size() ? h[i] : 0.0)));
+        EXPECT_LT(worst, 1e-3 * 0.02) << "channel " << c;
+
+    }
+    // The loop-back channel is the unit response.
+    EXPECT_NEAR(host.channels[3][0] / engine().excitationAmplitude, 1.0, 1e-3);
+}
+
+TEST_F(SyncSearchRecorderTest, GapsAbortWithTheRetryText)
+{
+    struct Case {
+        const char* name;
+        long long reportAt;
+        long long dropAt;
+    };
+    for (const Case k : {Case{"reported overrun", 60000, -1}, Case{"silent 100-frame gap", -1, 80000}}) {
+        SCOPED_TRACE(k.name);
+        host.finishedPosts = host.abortPosts = 0;
+        start();
+        run.reportGapAt = k.reportAt;
+        run.dropAt = k.dropAt;
+        run.dropFrames = 100;
+        run.Run();
+        EXPECT_EQ(host.finishedPosts, 0);
+        EXPECT_EQ(host.abortPosts, 1);
+        EXPECT_TRUE(engine().retry);
+        EXPECT_TRUE(engine().engineHalted);
+        EXPECT_EQ(engine().abortText.str().rfind("There was an error during measurement.\n\tRecord or play was not "
+                                                 "continuous, it had gaps.",
+                                                 0),
+                  0u);
+    }
+}
+
+TEST_F(SyncSearchRecorderTest, CutLoopbackNamesTheChannels)
+{
+    start();
+    run.cutLoopback = true;
+    run.Run();
+    EXPECT_EQ(host.abortPosts, 1);
+    EXPECT_FALSE(engine().retry);
+    EXPECT_EQ(engine().abortText.str().rfind("Did not find the loop-back synchronization signal.\nCheck that you have "
+                                             "an connection between output channel 2 and input channel 2 (e.g using a "
+                                             "cable).",
+                                             0),
+              0u);
+}
+
+TEST_F(SyncSearchRecorderTest, FractionalPreSendSkipsTheLeadIn)
+{
+    settings().mlsOrderText = "16";
+    settings().mlsPreSendsText = "1";
+    start();
+    engine().preSends = 1.25;   // the page takes whole numbers; a setup may hold a fraction
+    ASSERT_TRUE(rec().OnOpen());
+    run.responses = {resonance(20, 64)};
+    run.Run();
+    EXPECT_EQ(host.finishedPosts, 1);
+    EXPECT_EQ(host.abortPosts, 0);
+    EXPECT_EQ(rec().SkipSamples(), 48000 + rec().SyncPosition() - 1 + 65535 + 12000);
+}
+
+TEST_F(SyncSearchRecorderTest, ModeFourEndsAtTheEndSyncPositionWithoutCheck)
+{
+    settings().syncMode = 4;
+    start();
+    run.cutLoopback = false;
+    run.dropAt = 80000;   // would fail the end check
+    run.dropFrames = 100;
+    run.Run();
+    EXPECT_EQ(host.finishedPosts, 1);
+    EXPECT_EQ(host.abortPosts, 0);
+}
+
+TEST_F(SyncSearchRecorderTest, SequenceSyncWithThreeDevicesPassesItsEndCheck)
+{
+    settings().useMlsAsSync = true;
+    settings().channelCount = 6;
+    start();
+    run.responses = {resonance(20, 64), resonance(21, 64)};
+    run.Run();
+    EXPECT_EQ(host.abortPosts, 0) << engine().abortText.str();
+    EXPECT_EQ(host.finishedPosts, 1);
+    EXPECT_TRUE(rec().SyncFound());
+
+    // A silent gap moves the end sequence away from where it is checked.
+    host.finishedPosts = 0;
+    start();
+    run.dropAt = 90000;
+    run.dropFrames = 100;
+    run.Run();
+    EXPECT_EQ(host.finishedPosts, 0);
+    EXPECT_EQ(host.abortPosts, 1);
+    EXPECT_TRUE(engine().retry);
+    EXPECT_EQ(engine().abortText.str(), "There was an error finding last sync. signal.");
+}
+
+TEST_F(SyncSearchRecorderTest, TwentyFourBitSamplesAreSignExtended)
+{
+    settings().loopbackSync = false;
+    settings().recordingBits = 24;
+    settings().mlsOrderText = "10";
+    settings().mlsAveragesText = "1";
+    settings().mlsPreSendsText = "0";
+    settings().channelCount = 1;
+    start();
+    const int L = engine().sequenceLength;
+    ASSERT_EQ(engine().recordingFormat.bitsPerSample, 24);
+    const int align = engine().recordingFormat.blockAlign;
+    std::vector<uint8_t> bytes(static_cast<size_t>(L) * align, 0);
+    const uint8_t top[3] = {0xFF, 0xFF, 0x7F}, bottom[3] = {0x00, 0x00, 0x80};
+    std::copy(top, top + 3, bytes.begin());
+    std::copy(bottom, bottom + 3, bytes.begin() + align);
+    CapturedBuffer b;
+    b.bytes = bytes.data();
+    b.byteCount = static_cast<int>(bytes.size());
+    rec().OnCaptureBuffer(b);
+    EXPECT_EQ(host.finishedPosts, 1);
+    EXPECT_DOUBLE_EQ(engine().averaging[0][0][0], 8388607.0);
+    EXPECT_DOUBLE_EQ(engine().averaging[0][0][1], -8388608.0);
+}
+
+TEST_F(SyncSearchRecorderTest, PulseOnTheLastSampleOfABlockIsConfirmedByTheNext)
+{
+    start();
+    const int b = engine().syncSegments.lengths[0];
+    const int n = engine().firstBlockLength;
+    const int align = engine().recordingFormat.blockAlign;
+    struct Case {
+        int nextValue;
+        long long expected;
+    };
+    for (const Case k : {Case{0, 2LL * n - 1}, Case{20000, 2LL * n + 2}}) {
+        host.abortPosts = 0;
+        engine().engineHalted = false;
+        ASSERT_TRUE(rec().OnOpen());
+        ASSERT_GT(2 * n, b);
+        for (int blk = 0; blk < 3; ++blk) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(n) * align, 0);
+            auto put = [&](int frame, int value) {
+                bytes[static_cast<size_t>(frame) * align + 2] = static_cast<uint8_t>(value);
+                bytes[static_cast<size_t>(frame) * align + 3] = static_cast<uint8_t>(value >> 8);
+            };
+            if (blk == 1)
+                put(n - 1, 10000);
+            if (blk == 2 && k.nextValue)
+                put(2, k.nextValue);
+            CapturedBuffer buf;
+            buf.bytes = bytes.data();
+            buf.byteCount = static_cast<int>(bytes.size());
+            rec().OnCaptureBuffer(buf);
+        }
+        EXPECT_TRUE(rec().SyncFound());
+        EXPECT_EQ(rec().SyncPosition(), k.expected);
+    }
+}
