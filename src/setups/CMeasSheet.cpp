@@ -216,10 +216,10 @@ void CMeasSheet::ToggleShowMore(CMeasPage*)
 
 bool CMeasSheet::SaveSettings()
 {
-    static bool saving = false;
-    if (saving || !m_hWnd)
+    // A page activation inside a store (the failing page coming to the front) stores nothing.
+    if (m_bSaving || !m_hWnd)
         return true;
-    saving = true;
+    m_bSaving = true;
     const MeasSheetValues before = m_values;
     if (m_bCombosCreated && m_pModeCombo && m_pChannelCombo) {
         m_values.mode = m_nLastMode = m_pModeCombo->GetCurSel();
@@ -234,7 +234,7 @@ bool CMeasSheet::SaveSettings()
             // The page told the user; it comes to the front and nothing of this store stays.
             SetActivePage(p);
             m_values = before;
-            saving = false;
+            m_bSaving = false;
             return false;
         }
         p->CancelToClose();
@@ -243,7 +243,7 @@ bool CMeasSheet::SaveSettings()
     if (m_values.mode == 2 && m_values.activePage == 0)
         AdjustDurations();
     FillEngineSettings();
-    saving = false;
+    m_bSaving = false;
     if (onStored)
         onStored();
     return true;

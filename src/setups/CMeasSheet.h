@@ -76,6 +76,7 @@ public:
     bool m_bCombosCreated = false;
     bool m_bShowMore = true;
     bool m_bRebuilding = false;
+    bool m_bSaving = false;
     int m_nLastMode = 2;
     int m_nLastChannel = 0;
     // The engine's excitation type of the current or last run (0 before the first run).
