@@ -220,7 +220,7 @@ bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, M<double
     }
     M<double> L(H.rows(), H.cols());
     for (int k = 0; k < H.numel(); ++k) {
-        const double v = 20.0 * std::log10(std::abs(H.c(k + 1)));
+        const double v = 20.0 * std::log10(H.isreal() ? std::fabs(H.re()[k]) : std::abs(H.c(k + 1)));
         L.re()[k] = std::isinf(v) ? -400.0 : v;
     }
     NormalizeLevel(f, fs, L, norm, lo, hi, mode, fixFreq, fixLevel, shiftDB);

@@ -142,13 +142,22 @@ bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
     }
     CChannelInfo& info = measurement_->GetChannelInfo(channel_);
     const TimeWindowSettings plain;
-    if (!ShortWindowResponse(H, f, data_, M<double>(), M<double>(fs_), 0, n, windowType, start, last, 0, 0, 0, false,
-                             false, half, false, false, info.GetLevelType(settings.freqDomain.scope), 1.0, false,
-                             plain, plain)) {
+    // Only the slice's own samples go to the transform: the whole data per slice would be
+    // copied as often as there are slices.
+    M<double> segment(last - start + 1, 1);
+    std::copy(data_.re() + start, data_.re() + last + 1, segment.re());
+    if (!ShortWindowResponse(H, f, std::move(segment), M<double>(), M<double>(fs_), 0, n, windowType, 0, last - start,
+                             0, 0, 0, false, false, half, false, false, info.GetLevelType(settings.freqDomain.scope),
+                             1.0, false, plain, plain)) {
         AfxMessageBox("Could not calculate waterfall frequency response");
         return false;
     }
-    H = abs(reshape(H, 1, H.numel()));
+    M<double> magnitude(1, H.numel());
+    for (int i = 1; i <= H.numel(); ++i) {
+        const cplx h = H.c(i);
+        magnitude(i) = std::sqrt(h.real() * h.real() + h.imag() * h.imag());
+    }
+    H = std::move(magnitude);
     f = reshape(f, 1, f.numel());
     if (w.smoothingOn) {
         if (!w.smoothing.Validate())
