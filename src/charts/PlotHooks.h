@@ -8,6 +8,7 @@
 
 class CMeasurement;
 class CPlotCollection;
+class PlotViewServices;
 class CPlotInfo;
 
 // One entry of the curve style table: colour (0x00BBGGRR), width, pen style.
@@ -73,6 +74,8 @@ public:
 
     // ---- view ----------------------------------------------------------------------------------
     virtual CChannelRef ActivePlotChannel() = 0;
+    // The plot computations' view of the window (settings, data, progress); none without a view.
+    virtual PlotViewServices* PlotServices() { return nullptr; }
     virtual CChannelRef PlotChannel(int plot) = 0;
     virtual CPlotCollection* Collection() = 0;
     virtual void SetActivePlot(int plot) = 0;

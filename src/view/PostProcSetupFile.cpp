@@ -41,11 +41,11 @@ bool readValue(std::istream& is, const char* key, std::string& value)
 
 }  // namespace
 
-bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return s->SectionTable().Write(os); }
+bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return SmoothingSectionTable(*s).Write(os); }
 
 bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
 {
-    PostProcTable t = s->SectionTable();
+    PostProcTable t = SmoothingSectionTable(*s);
     return t.Read(is);
 }
 
@@ -86,8 +86,8 @@ void PostProcSetupFile::BuildTables()
 
     // The frequency response's RMS option first, then the waterfall's under the same key.
     middle_.Int("AddCurveUseWeights", nullptr)
-        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.rms)
-        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.rms)
+        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.powerSmoothing)
+        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.powerSmoothing)
         .Int("SmoothingFreqRes_Interpolate", &freqResSmoothing.interpolate)
         .Int("SmoothingFreqRes_StopAtLowFreq", &freqResSmoothing.stopAtLowFreq)
         .Int("SmoothingWaterfall_Interpolate", &waterfallSmoothing.interpolate)

@@ -12,7 +12,7 @@
 #include "platform/CString.h"
 #include "view/PostProcSection.h"
 #include "view/PostProcTable.h"
-#include "view/SmoothingSettings.h"
+#include "view/SmoothingSectionTable.h"
 
 class PostProcSetupFile {
 public:
