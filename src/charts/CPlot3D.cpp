@@ -1,6 +1,7 @@
 // CPlot's three-dimensional plots: the slices come from the plot computations, this part puts
 // them on the chart in the chosen layout.
 #include <algorithm>
+#include <cmath>
 
 #include "chart/ChartModel.h"
 #include "chart/ChartSeries.h"
@@ -99,6 +100,7 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
                                             : layout == 2 ? ChartSeries::Surface : ChartSeries::ColorGrid);
         chart.Series(sheet)->color = color;
         chart.Series(sheet)->name = "Waterfall3D";
+        chart.Series(sheet)->showInLegend = false;
         chart.painter3D = &ObliqueProjectionPainter::Instance();
     }
 
@@ -147,6 +149,39 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
         }
         if (w.displayEachSlice)
             chart.Repaint();
+    }
+    if (layout == 1 || layout == 2) {
+        // The front face spans the plot area less the depth vector: the axes are stretched so
+        // that their labels fit the front slice.
+        double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+        for (const WaterfallSlice& slice : slices) {
+            for (double x : slice.f)
+                if (!bottom.logarithmic || x > 0) {
+                    xmin = std::min(xmin, x);
+                    xmax = std::max(xmax, x);
+                }
+            for (double y : slice.H) {
+                ymin = std::min(ymin, y);
+                ymax = std::max(ymax, y);
+            }
+        }
+        if (xmax > xmin && ymax > ymin) {
+            const double stretch = 1.0 / (1.0 - ObliqueProjectionPainter::kDepthShare);
+            bottom.automatic = false;
+            bottom.minimum = xmin;
+            bottom.maximum = bottom.logarithmic ? xmin * std::pow(xmax / xmin, stretch) : xmin + (xmax - xmin) * stretch;
+            ChartAxis& left = *chart.Axis(1);
+            left.automatic = false;
+            left.minimum = ymin;
+            left.maximum = ymin + (ymax - ymin) * stretch;
+        }
+    }
+    if (layout == 3 && n > 0) {
+        // The colour grid puts time on the vertical axis.
+        ChartAxis& left = *chart.Axis(1);
+        left.automatic = false;
+        left.minimum = axisType.SamplesToUnit(slices.front().start, fs, c);
+        left.maximum = axisType.SamplesToUnit(slices.back().start, fs, c);
     }
     m_addedSeriesNames.push_back(lastName);
     m_curveMap[CChannelRef(measurement, channel)] = lastName;

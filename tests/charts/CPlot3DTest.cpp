@@ -2,11 +2,15 @@
 // depth labels, the layout fallback and a cancelled computation that draws nothing.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
+#include <cstdlib>
 
 #include "FakePlotHooks.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartSeries.h"
+#include "chart/ui/ChartWidget.h"
+#include "framework/QtTestApp.h"
 #include "plot/PlotViewServices.h"
 #include "platform/PromptService.h"
 
@@ -131,4 +135,39 @@ TEST(CPlot3D, TooManyPointsFallBackToLinesAndCancelDrawsNothing)
     EXPECT_FALSE(f.Plot().Compute3DPlot(f.m.get(), 0, 0, -1));
     EXPECT_EQ(chart.SeriesCount(), 0);
     EXPECT_EQ(f.services.open, 0);
+}
+
+TEST(CPlot3D, Screenshot)
+{
+    const char* path = std::getenv("TAVELO_SCREENSHOT");
+    if (!path || !*path)
+        GTEST_SKIP() << "set TAVELO_SCREENSHOT to a file name to save pictures of the four layouts";
+    for (int layout : {0, 1, 2, 3}) {
+        Fixture f;
+        f.services.settings.waterfall.layoutMode = layout;
+        f.services.settings.waterfall.mode = 1;
+        f.services.settings.waterfall.shiftSlices = "24";
+        f.services.settings.waterfall.cyclesCSD = 20;
+        f.services.settings.freqDomain.fftSize = 1024;
+        f.services.settings.waterfall.reference = false;
+        f.services.settings.waterfall.shiftType = 1;
+        f.services.settings.waterfall.xAxis = layout == 3 ? 0 : 1;
+        f.services.settings.waterfall.zAxis = 1;
+        f.services.settings.waterfall.floorType = 1;
+        f.services.settings.waterfall.floor = -60;
+        ChartModel& chart = f.Plot().Chart();
+        chart.RemoveAllSeries();
+        ASSERT_TRUE(f.Plot().Compute3DPlot(f.m.get(), 0, 0, -1));
+        ChartWidget widget;
+        widget.resize(800, 500);
+        widget.Model().TakeContentFrom(chart);
+        widget.Model().painter3D = chart.painter3D;
+        for (int i = 0; i < widget.Model().SeriesCount(); ++i)
+            widget.Model().Series(i)->color = 0x2040C0;
+        widget.Model().Axis(4)->title = "Frequency [Hz]";
+        widget.Model().Axis(1)->title = "Level [dB]";
+        widget.Rebuild();
+        const QImage image = widget.grab().toImage();
+        ASSERT_TRUE(image.save(QString::fromUtf8(path) + QString::number(layout) + ".png"));
+    }
 }

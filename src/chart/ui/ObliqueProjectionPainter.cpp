@@ -141,8 +141,9 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
                         shape << at(slice.x[i], slice.y[i], slice.z);
                 shape << at(slice.x.back(), ymin, slice.z);
                 const int fill = Blend(s.color, 0.6 * dOf(slice.z));
-                p.setBrush(QPainterCanvas::Color(fill));
-                p.setPen(QPen(QColor(0, 0, 0), 1));
+                const QColor fillColor = QPainterCanvas::Color(fill);
+                p.setBrush(fillColor);
+                p.setPen(QPen(fillColor.darker(160), 1));
                 p.drawPolygon(shape);
             }
         } else {
