@@ -80,10 +80,13 @@ protected:
         const PcmWaveFormat& pf = engine().playbackFormat;
         const PcmWaveFormat& rf = engine().recordingFormat;
         WaveTestSink sink;
-        std::unique_ptr<WaveStream> out, in;
+        std::unique_ptr<WaveStream> out;
+        std::vector<std::unique_ptr<WaveStream>> ins(static_cast<size_t>(engine().deviceCount));
         EXPECT_EQ(LoopbackCard::Instance().Open(-1, pf, &sink, "Virtual loopback", &out), MMSYSERR_NOERROR);
-        EXPECT_EQ(LoopbackCard::Instance().Open(0, rf, &sink, "Virtual loopback 1-2", &in), MMSYSERR_NOERROR);
-        if (!out || !in)
+        for (int d = 0; d < engine().deviceCount; ++d)
+            EXPECT_EQ(LoopbackCard::Instance().Open(d, rf, &sink, "Virtual loopback", &ins[static_cast<size_t>(d)]),
+                      MMSYSERR_NOERROR);
+        if (!out || !ins.back())
             return {};
         const int width = pf.bitsPerSample / 8;
         const size_t frames = layout.left.size();
@@ -100,25 +103,33 @@ protected:
                 }
         }
         std::vector<std::unique_ptr<Buffer>> recorded;
-        for (int b = 0; b < 4; ++b) {
-            recorded.push_back(std::make_unique<Buffer>(static_cast<size_t>(engine().firstBlockLength) * rf.blockAlign, b));
-            in->PrepareHeader(&recorded.back()->header);
-            in->AddBuffer(&recorded.back()->header);
-        }
+        for (auto& in : ins)
+            for (int b = 0; b < 4; ++b) {
+                recorded.push_back(
+                    std::make_unique<Buffer>(static_cast<size_t>(engine().firstBlockLength) * rf.blockAlign, b));
+                in->PrepareHeader(&recorded.back()->header);
+                in->AddBuffer(&recorded.back()->header);
+            }
         out->Pause();
         for (auto& b : played) {
             out->PrepareHeader(&b->header);
             out->AddBuffer(&b->header);
         }
-        in->Start();
+        // The last device first, as the engine starts unsynchronised cards.
+        for (auto it = ins.rbegin(); it != ins.rend(); ++it)
+            (*it)->Start();
         out->Start();
         const bool ended = sink.Pump(
             [&](const WaveMessage& m) {
                 if (m.message == MM_WOM_DONE)
                     rec.OnPlaybackDone(m.header->gap);
                 if (m.message == MM_WIM_DATA) {
+                    int device = 0;
+                    while (device < static_cast<int>(ins.size()) && ins[static_cast<size_t>(device)]->Handle() != m.stream)
+                        ++device;
+                    WaveStream* in = ins[static_cast<size_t>(device)].get();
                     CapturedBuffer b;
-                    b.device = 0;
+                    b.device = device;
                     b.bytes = m.header->data;
                     b.byteCount = static_cast<int>(m.header->bytesRecorded);
                     b.tag = static_cast<int>(m.header->user);
@@ -129,7 +140,8 @@ protected:
             },
             [&] { return host.finishedPosts + host.abortPosts > 0; });
         EXPECT_TRUE(ended);
-        in->Close();
+        for (auto& in : ins)
+            in->Close();
         out->Close();
         if (host.finishedPosts == 0)
             return {};
@@ -176,6 +188,55 @@ TEST_F(LoopbackRunTest, MlsRunThroughTheCardGivesTheSystemsResponse)
     EXPECT_EQ(peak, 20);
     // The loop-back channel is the unit response at the origin.
     EXPECT_NEAR(r[1][0], 1.0, 1e-3);
+}
+
+TEST_F(LoopbackRunTest, MlsRunsOfManyChannelsThroughTheCard)
+{
+    struct Case {
+        int order;
+        int channels;
+        int taps;
+    };
+    for (const Case k : {Case{12, 24, 256}, Case{16, 2, 256}, Case{20, 1, 64}}) {
+        SCOPED_TRACE(k.order);
+        settings().mlsOrderText = CString::Formatted("%d", k.order);
+        settings().channelCount = k.channels;
+        host.finishedPosts = host.abortPosts = 0;
+        config.channels = {};
+        const auto h = resonance(k.taps);
+        const int devices = (k.channels + 1) / 2;
+        for (int c = 0; c < 2 * devices; ++c) {
+            LoopbackChannel& ch = config.channels[static_cast<size_t>(c)];
+            if (c == 2 * devices - 1) {
+                ch.source = 1;   // the last device's right input is the loop-back
+                continue;
+            }
+            ch.source = 0;
+            ch.response.assign(static_cast<size_t>(20 + c), 0.0);
+            ch.response.insert(ch.response.end(), h.begin(), h.end());
+        }
+        const auto r = run();
+        ASSERT_EQ(host.finishedPosts, 1) << engine().abortText.str();
+        ASSERT_EQ(r.size(), static_cast<size_t>(k.channels));
+        for (int c = 0; c < k.channels && c < 2 * devices - 1; ++c) {
+            const auto& want = config.channels[static_cast<size_t>(c)].response;
+            double worst = 0.0, er = 0.0, eh = 0.0;
+            for (size_t i = 0; i < r[static_cast<size_t>(c)].size(); ++i) {
+                const double w = i < want.size() ? want[i] : 0.0;
+                const double g = r[static_cast<size_t>(c)][i];
+                worst = std::max(worst, std::fabs(g - w));
+                er += g * g;
+                eh += w * w;
+            }
+            EXPECT_LT(worst, 1e-3 * 0.02) << "channel " << c;
+            EXPECT_NEAR(10.0 * std::log10(er / eh), 0.0, 0.01) << "channel " << c;
+            const auto& rc = r[static_cast<size_t>(c)];
+            EXPECT_EQ(std::max_element(rc.begin(), rc.end()) - rc.begin(), 20 + c) << "channel " << c;
+        }
+        EXPECT_EQ(host.records[0].sequenceOrder, (1 << k.order) - 1);
+        EXPECT_EQ(host.records[0].averages, 4);
+        EXPECT_EQ(host.records[0].GetMeasurementMode().str(), "MLS");
+    }
 }
 
 TEST_F(LoopbackRunTest, CardFaultsAbortWithTheGapsText)
