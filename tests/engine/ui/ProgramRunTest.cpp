@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "core/CChannelInfo.h"
+#include "engine/CBlockAccumulator.h"
 #include "engine/CEngineHost.h"
+#include "engine/CWaveEngine.h"
+#include "platform/PromptService.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/EngineFixture.h"
@@ -36,7 +39,14 @@ public:
     {
         if (pane == 0)
             status.push_back(text.str());
+        // The user presses Stop when the second period is shown.
+        if (pane == 3 && stopAt && text.str() == "No. 2" && !stopped) {
+            stopped = true;
+            stopAt->PostMessage(WM_COMMAND, CMeasurementDialog::IDC_CANCEL_RUN, 0);
+        }
     }
+    CMeasurementDialog* stopAt = nullptr;
+    bool stopped = false;
     std::vector<std::vector<float>> channels;
     std::vector<CChannelInfo> records;
     std::vector<std::string> status;
@@ -102,5 +112,47 @@ TEST_F(ProgramRunTest, StartThroughTheLoopbackCardToTheHandOver)
     EXPECT_EQ(host.status[host.status.size() - 2], "Measurement finished! Calculating...");
     EXPECT_EQ(host.status.back(), "Ready for new measurement.");
     EXPECT_EQ(host.records[0].averages, 4);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, CancelPartWayClosesTheDevicesAndHandsNothingOver)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    config.channels[1].source = 1;
+    LoopbackCard::Instance().Configure(config);
+    settings().mlsAveragesText = "64";
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    host.stopAt = &dialog;
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return host.stopped && !dialog.IsRunActive(); }, 20000));
+    EXPECT_LT(CBlockAccumulator::Instance().CompletedPeriods(0), 64);
+    const CWaveEngine& w = CWaveEngine::Instance();
+    EXPECT_FALSE(w.playbackOpen);
+    EXPECT_FALSE(w.devices[0].open);
+    EXPECT_TRUE(engine().averaging[0][0].empty());
+    tavelo_test::spinUntil([] { return false; }, 100);   // messages still queued are ignored
+    EXPECT_TRUE(host.channels.empty());
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, BusyCardGivesTheWaveOutText)
+{
+    QueuedPrompts prompts;
+    LoopbackConfig config;
+    config.fastClock = true;
+    LoopbackFault busy;
+    busy.kind = LoopbackFault::Kind::Busy;
+    busy.device = -1;
+    config.faults = {busy};
+    LoopbackCard::Instance().Configure(config);
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.SendMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    EXPECT_FALSE(dialog.IsRunActive());
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(prompts.asked().back().text.str().rfind("There was an error opening the WAVE OUT device.", 0), 0u)
+        << prompts.asked().back().text.str();
     dialog.DestroyWindow();
 }
