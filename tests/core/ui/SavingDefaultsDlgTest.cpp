@@ -15,6 +15,7 @@
 #include "framework/CComboBox.h"
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
+#include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
@@ -65,6 +66,7 @@ TEST(SavingDefaultsDlg, WordListFromItsFileAndTheMorePart)
     meastest::WriteBytes(lists + "rooms.txt", "Hall\r\n\r\nFoyer\n");
     EXPECT_EQ(CSavingDefaultsDlg::ReadWordList("rooms.txt"), "Hall||Foyer");
 
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Show more autosave settings", 0);
     CSavingDefaults d;
     d.addWord = true;
     d.addWordIndex = 2;
@@ -89,4 +91,5 @@ TEST(SavingDefaultsDlg, WordListFromItsFileAndTheMorePart)
     EXPECT_TRUE(shownAfter);
     EXPECT_EQ(d.wordList, "Hall||Foyer");
     EXPECT_EQ(d.GetAddWord(), "Foyer");
+    EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "Show more autosave settings", 0), 1);
 }

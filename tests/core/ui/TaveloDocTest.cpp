@@ -16,6 +16,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
 #include "core/ui/PlotViewCalls.h"
+#include "FakePlotView.h"
 #include "framework/CView.h"
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
@@ -23,57 +24,8 @@
 
 namespace {
 
-struct Hint {
-    long hint;
-    CObject* object;
-};
-
-class FakeView : public CView, public PlotViewCalls {
-public:
-    std::vector<Hint> hints;      // through the document's UpdateAllViews
-    std::vector<Hint> direct;     // DoUpdate
-    CChannelRef active;
-    CString name = "View1";
-    bool solo = true;
-    int microphone = 0;
-    int columnReads = 0;
-
-    void OnUpdate(CView*, LPARAM hint, CObject* object) override { hints.push_back({static_cast<long>(hint), object}); }
-    CString GetViewName() const override { return name; }
-    void SetFrameTitle(const CString&) override {}
-    CChannelRef GetActivePlotChannel() const override { return active; }
-    CString BuildPlotWindowTitle(CMeasurement*, int) const override { return ""; }
-    void UpdateAllPlots() override {}
-    void DoUpdate(long hint, CObject* object) override { direct.push_back({hint, object}); }
-    void HidePassFail() override {}
-    std::vector<CMeasurement*> CollectUsedMeasurements() override { return {}; }
-    void SyncCurveMaps() override {}
-    void RefillMeasurementCombos() override {}
-    int GetVisiblePlotCount() const override { return 1; }
-    bool WriteReferenceCurve(int, const CString&) override { return false; }
-    bool GetSoloCurve() const override { return solo; }
-    void SetSoloCurve(bool on) override { solo = on; }
-    void ApplySoloCurve() override {}
-    int GetMicrophoneType() const override { return microphone; }
-    bool ReadColumnsIntoActivePlot(CColumnDataFile&) override
-    {
-        ++columnReads;
-        return true;
-    }
-    int GetPlotCount() const override { return 1; }
-    ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
-    int GetActivePlotIndex() const override { return 0; }
-    bool RouteChannel(int, const CChannelRef&, bool) override { return true; }
-    CChannelRef GetPlotChannel(int) const override { return active; }
-
-    std::vector<long> hintNumbers() const
-    {
-        std::vector<long> n;
-        for (const Hint& h : hints)
-            n.push_back(h.hint);
-        return n;
-    }
-};
+using FakeView = FakePlotView;
+using Hint = FakePlotView::Hint;
 
 class FakeHost : public MainDocumentHost {
 public:
