@@ -55,6 +55,16 @@ public:
     bool GetDisplayOverlaySettingsBeforePlot() const override { return overlay; }
     void SetDisplayOverlaySettingsBeforePlot(bool on) override { overlay = on; }
     bool StartSequencer(CTaveloDoc&) override { return ++sequencerStarts > 0; }
+    bool levelTest = false;
+    std::vector<std::string> calls;
+    bool IsLevelTestMode() const override { return levelTest; }
+    void CancelLevelTest() override { calls.push_back("cancel level test"); }
+    void ResetEngineModeFlags() override { calls.push_back("reset flags"); }
+    void OnStartMeasurement(CTaveloDoc& d) override
+    {
+        calls.push_back("start");
+        d.StartMeasurement();
+    }
     CSavingDefaults* GetSavingDefaults() override { return &defaults; }
     int AskSaveMeasurement(const CString& text) override
     {
@@ -103,6 +113,16 @@ TEST_F(Documents, StartAppendsAFreshMeasurementAndKeepsTheOld)
     EXPECT_EQ(first->GetData(0)(3), 3.0);
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetChannelCount(), 0);
     EXPECT_EQ(host.sequencerStarts, 2);
+}
+
+TEST_F(Documents, F2FromAViewCancelsALevelTestAndStartsARun)
+{
+    fill(doc.GetCurrentMeasurement(), {{1, 2}});
+    host.levelTest = true;
+    ASSERT_TRUE(view.OnCmdMsg(32791, CN_COMMAND));   // routed from the view to the document
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"cancel level test", "reset flags", "start"}));
+    EXPECT_EQ(doc.GetMeasurements().size(), 2u);
+    EXPECT_EQ(host.sequencerStarts, 1);
 }
 
 TEST_F(Documents, AveragedRunsLeaveTheMeanAndAFailedAverageKeepsBoth)
