@@ -56,6 +56,10 @@ public:
         return true;
     }
     CChannelRef GetPlotChannel(int) const override { return active; }
+    std::vector<std::pair<PlotViewCalls*, int>> markerSyncs;
+    void SyncMarkerFrom(PlotViewCalls* source, int plot) override { markerSyncs.emplace_back(source, plot); }
+    int freqReferenceSaves = 0;
+    void SaveFreqReferenceMeasurement() override { ++freqReferenceSaves; }
 
     std::vector<long> hintNumbers() const
     {

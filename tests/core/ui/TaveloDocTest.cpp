@@ -55,6 +55,8 @@ public:
     bool GetDisplayOverlaySettingsBeforePlot() const override { return overlay; }
     void SetDisplayOverlaySettingsBeforePlot(bool on) override { overlay = on; }
     bool StartSequencer(CTaveloDoc&) override { return ++sequencerStarts > 0; }
+    int markerLink = 0;
+    int GetMarkerLink() const override { return markerLink; }
     bool levelTest = false;
     std::vector<std::string> calls;
     bool IsLevelTestMode() const override { return levelTest; }
@@ -276,6 +278,26 @@ TEST_F(Documents, ListOperationsAndTempNames)
     std::ofstream(temp + "temp_1.tvq") << "x";
     std::ofstream(temp + "temp_2.tvq") << "x";
     EXPECT_EQ(doc.GetFreeTempSetupName(), "temp_3");
+}
+
+TEST_F(Documents, MarkersFollowAcrossViewsOnlyWhenLinkedAndViewsFindByName)
+{
+    FakeView second;
+    second.name = "Second window";
+    doc.AddView(&second);
+    doc.SyncMarkersInAllViews(&view, 2);
+    EXPECT_TRUE(second.markerSyncs.empty());
+    host.markerLink = 1;
+    doc.SyncMarkersInAllViews(&view, 2);
+    ASSERT_EQ(second.markerSyncs.size(), 1u);
+    EXPECT_EQ(second.markerSyncs[0].first, &view);
+    EXPECT_EQ(second.markerSyncs[0].second, 2);
+    EXPECT_EQ(doc.FindViewByName("Second", false), nullptr);
+    EXPECT_EQ(doc.FindViewByName("Second", true), &second);
+    EXPECT_EQ(doc.FindViewByName("View1", false), &view);
+    // Command 33266: the active view (the first, without a host) stores its reference.
+    ASSERT_TRUE(second.OnCmdMsg(33266, CN_COMMAND));
+    EXPECT_EQ(view.freqReferenceSaves, 1);
 }
 
 TEST_F(Documents, ClosingTheLastPlotWindowIsRefused)
