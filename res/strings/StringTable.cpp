@@ -3,6 +3,62 @@
 #include "framework/AfxStrings.h"
 
 extern const StringTableEntry kStringTable[] = {
+    // ---- shell: command prompts ("status line text\ntool tip") ----
+    {32791, "Start a measurement\nStart"},
+    {32793, "Start a new measurement (CTRL+G)\nStart"},
+    {32801, "Cancel the running measurement\nCancel"},
+    {32803, "Show the volume and input levels\nLevels"},
+    {32806, "Delete the previous plots on a new measurement\nDel. prev."},
+    {32836, "Frequency response settings\nFreq. settings"},
+    {32851, "Overlay - hold plotted curves\nOverlay"},
+    {32862, "Phase response settings\nPhase settings"},
+    {32866, "Waterfall settings\nWaterfall"},
+    {32872, "Time data settings\nTime settings"},
+    {32875, "Open a measurement file\nOpen"},
+    {32885, "Curve styles and colors\nStyles"},
+    {32905, "Group delay settings\nGroup delay"},
+    {32913, "Smoothing of active plot\nSmoothing"},
+    {32924, "Logarithmic horizontal axis\nLog"},
+    {32925, "Divide using reference measurement as divisor\nDivide"},
+    {32926, "Update memory reference meas. on new meas.\nUpdate ref."},
+    {32927, "Microphone compensation of frequency response (magnitude)\nMic. comp."},
+    {32928, "Guidelines for frequency response (magnitude)\nGuidelines"},
+    {32961, "Erase curves\nErase"},
+    {32969, "Show the legend\nLegend"},
+    {32970, "Show the gridlines\nGrid"},
+    {32982, "Test the levels\nTest levels"},
+    {32985, "Show the title\nTitle"},
+    {32986, "Show the footer\nFooter"},
+    {32987, "Show the axis titles\nAxis titles"},
+    {32991, "Invert frequency response (complex)\nInvert"},
+    {32997, "Solo active measurement curve\nSolo"},
+    {33038, "Show the cursor\nCursor"},
+    {33040, "Enable OpenGL if active plot is 3D\nOpenGL"},
+    {33048, "Set new X-axis (samples, ms, meter, feet)\nX-axis"},
+    {33050, "Increase filter frequency\nFilter +"},
+    {33051, "Decrease filter frequency\nFilter -"},
+    {33052, "Filter settings\nFilter"},
+    {33053, "Set new Y-axis (linear, squared, dB)\nY-axis"},
+    {33098, "New instance of Tavelo\nNew"},
+    {33099, "Print all plots\nPrint all"},
+    {33101, "Add curve(s)\nAdd curve"},
+    {33104, "Reference measurement used for division (complex)\nReference"},
+    {33111, "Start or stop the animation\nAnimate"},
+    {33125, "Calculate reverb times (RT-60)\nRT-60"},
+    {33158, "Measurement settings\nSettings"},
+    {33159, "Show the cursor value\nCursor value"},
+    {33267, "Background color\nBackground"},
+    {33271, "Show the marker\nMarker"},
+    {32781, "Sound card settings\nSound card"},
+    {57600, "Open a new plot window\nNew window"},
+    {57601, "Open from File\nOpen"},
+    {57604, "Save the active measurement as\nSave as"},
+    {57606, "Print Setup\nPrint setup"},
+    {57634, "Copy the plot\nCopy"},
+
+    // ---- shell: messages ----
+    {34434, "Select a document window to measure in"},
+
     // ---- plot settings: smoothing ----
     {34528, "Smoothing Error. The Octave Fraction Bandwidth does not have a correct value."},
     {34529, "Smoothing Error. The number of points per bandwidth is not correct."},
@@ -22,6 +78,11 @@ extern const StringTableEntry kStringTable[] = {
 
     // ---- setups: measurement settings ----
     {62498, "Measurement Settings"},
+    {62508, "Warning. The sound card name that is specified in this setup is not found. This may be because:\n\n"
+            "Your sound card is given a different name in your operating system. If this is the case, you must "
+            "select the appropriate settings in step 1, 2 and 3 in the dialog box displayed when you close this "
+            "message ('Measurement->Sound Card...').\n\nOr the correct sound card may not be connected.\n\n"
+            "After connecting the sound card, reload the setup."},
 };
 
 extern const unsigned kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);
