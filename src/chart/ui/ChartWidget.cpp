@@ -65,7 +65,9 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent), own_(std::make_
         const int s = plottableSeries_.value(pi->plottable(), -1);
         if (ChartSeries* series = model_->Series(s); series && model_->legend.checkBoxes) {
             series->active = !series->active;
-            Rebuild();
+            // Rebuilt once QCustomPlot has finished with the click: the rebuild deletes the
+            // legend item it is still holding.
+            QMetaObject::invokeMethod(this, [this]() { Rebuild(); }, Qt::QueuedConnection);
         }
         Fire(ChartEvent::ClickLegend, e, e->button() == Qt::RightButton ? ChartEvent::RightButton : ChartEvent::LeftButton, s);
     });
