@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -108,6 +109,20 @@ QCPAxis* ChartWidget::QAxis(int index) const
     default: return nullptr;
     }
 }
+
+void ChartWidget::SetTimerEnabled(bool on, int intervalMs)
+{
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        connect(timer_, &QTimer::timeout, this, [this]() { Fire(ChartEvent::Timer, nullptr, ChartEvent::NoButton); });
+    }
+    if (on)
+        timer_->start(std::max(1, intervalMs));
+    else
+        timer_->stop();
+}
+
+bool ChartWidget::IsTimerEnabled() const { return timer_ && timer_->isActive(); }
 
 // ---- model to QCustomPlot -------------------------------------------------------------------------
 

@@ -184,3 +184,16 @@ TEST_F(TemplateChart, LegendCheckBoxTogglesTheSeries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateChart, TheChartTimerTicksWithTheControlId)
+{
+    chart->SetTimerEnabled(true, 20);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return sink.Find(ChartEvent::Timer) != nullptr; }));
+    EXPECT_EQ(sink.Find(ChartEvent::Timer)->id, 10003);
+    chart->SetTimerEnabled(false, 20);
+    EXPECT_FALSE(chart->IsTimerEnabled());
+}
+
+}  // namespace
