@@ -97,7 +97,7 @@ void ColumnReducer::Reduce(const std::vector<double>& x, const std::vector<doubl
     };
     // Ascending x: the column edges are found once in x units, so no point needs a logarithm.
     std::vector<double> edges;
-    if (ascending) {
+    if (ascending && scale > 0) {
         edges.resize(static_cast<size_t>(columns) + 1);
         for (int c = 0; c <= columns; ++c) {
             const double t = tlo + c / scale;
