@@ -126,3 +126,92 @@ write("ends_after_22.tvm", setup(end_after_22=True))
 write("no_hardware.tvm", setup(hardware=0, play="hw:CARD=Other,DEV=0", generator=-30.0, order=12, channel=1))
 write("Sound Cards_Default.tvm", setup(order=16, channel=0, fs="44100", hardware=0, n_lines=2, description=""))
 write("series.tvm", setup(run_new=1, delay=0.5))
+
+
+# ---- post-processing setup (.tvq): the smoothing sections of the frequency response, phase and
+# group delay (the other dialogs' sections are their owners' and absent here), then the window's
+# own lines in the documented order, for three plots.
+def smoothing(kind, points="4", start="0", fraction="1", constant="100"):
+    return (line("Smoothing_BandwidthType", kind) + line("Smoothing_PointsPerBandwidth", points)
+            + line("Smoothing_StartWithOctave", start) + line("Smoothing_FractionBandwidth", fraction)
+            + line("Smoothing_ConstantBandwidth", constant))
+
+
+def tab_list(key, values):
+    return f"[{key}]\t" + "".join(f"{v}\t" for v in values) + "\n"
+
+
+def post_processing():
+    s = smoothing(0, fraction="1/3") + smoothing(1, points="8") + smoothing(2, constant="50")
+    s += line("EraseBeforePlot", 1) + line("SoloActiveMeas", 0) + line("AutoRefresh", 2) + line("WhiteBackground", 1)
+    s += line("NumberOfLinesToRead", 1) + line("SetupDescription", "Loudspeaker{:+:}on axis")
+    s += line("AddCurveAlgorithm", 0) + line("WindowAddEarlyReflectionPicture", 0)
+    s += line("StatWeights", 2) + line("StatWeightsNo", g(0.5)) + line("StatWeightsNo", g(1.25))
+    s += line("AddCurveUseWeights", 1)
+    s += line("SmoothingFreqRes_RMS", 1) + line("SmoothingFreqRes_RMS", 0)
+    for k in ["SmoothingFreqRes", "SmoothingWaterfall", "SmoothingPhase", "SmoothingGroupDelay"]:
+        s += line(f"{k}_Interpolate", 1) + line(f"{k}_StopAtLowFreq", 0)
+    s += line("PlotOpt_OnlySetupNameAsTitle", 0)
+    for k in ["ErrorLimits_bDispPicture", "ErrorLimits_bDispDialogbox", "ErrorLimits_bBackgroundColor",
+              "ErrorLimits_nInterpol", "ErrorLimits_bDisplayLimCurves", "ErrorLimits_bErrorsToLogFile"]:
+        s += line(k, 0)
+    s += line("AddCurveType", 0) + line("StatisticsCurves", 0) + line("FreqResponse_Distortion", 0)
+    s += line("FreqResponse_DistortionType", 0) + line("FreqResponse_ShiftMagnLin", g(1.5))
+    for k in ["FreqResponse_MarkDecimals", "FreqResponse_AddMarks", "FreqResponse_SmoothType", "FreqResponse_TypeFast"]:
+        s += line(k, 0)
+    s += line("Airborne_Area", "10") + line("Airborne_RefReverb", "0.5") + line("Airborne_Volume", "50")
+    s += line("Airborne_InfoToFooter", 0) + line("Airborne_ParameterType", 0) + line("Airborne_IfSmallArea", 0)
+    s += line("WindowActive_FixedLimit", g(0.0123457)) + line("WindowActive_UseUpperLimit", 0)
+    s += line("WindowReference_FixedLimit", g(0)) + line("WindowReference_UseFixedSize", 0)
+    for k in ["PlotRefresh_ManualRefreshAllCurves", "PlotRefresh_ManualRefreshAllPlots", "PlotErase_AllCurves",
+              "PlotErase_ActivePlot", "LayoutText_AddAxisLabels", "PlotLevel_SeveralSlices"]:
+        s += line(k, 0)
+    s += tab_list("SweepDistortion_Orders", [k + 2 for k in range(50)])
+    s += tab_list("SweepDistortion_Weights", [1] * 50)
+    for k in ["SweepDistortion_UseWeights", "SweepDistortion_nWindowType", "SweepDistortion_nWinLenPercent",
+              "SweepDistortion_nDisplayWinDebug", "SweepDistortion_nInterpType", "SweepDistortion_bDivWithFundamental",
+              "SweepDistortion_nFreqRangePercent", "SweepDistortion_bPlotFundamental"]:
+        s += line(k, 0)
+    s += line("WindowActive_nTextInside", 0) + line("WindowActive_bAdaptiveWin", 1)
+    s += line("WindowActive_strAdaptiveWinLen", "5") + line("WindowActive_strAdaptiveFreqStart", "100")
+    s += line("WindowActive_strAdaptiveFreqEnd", "1000")
+    s += line("WindowReference_bAdaptiveWin", 0) + line("WindowReference_strAdaptiveWinLen", "10")
+    s += line("WindowReference_strAdaptiveFreqStart", "70") + line("WindowReference_strAdaptiveFreqEnd", "900")
+    s += line("RoomAcPlotType_bDisplayMark", 0) + line("ErrorLimits_bEmpErrorCurve", 0)
+    s += line("ErrorLimits_bLimitsAsTolerances", 0) + line("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", 0)
+    s += line("Gridlines_PlotsCount", 8) + tab_list("Gridlines_InPlot", [1, 0, 1, 0, 0, 0, 0, 0])
+    s += line("PlotErase_ClearMemory", 0) + line("FrequencyDomain_UseTimeConstant", 0)
+    s += line("FrequencyDomain_TimeConstantSeconds", "1.0 (Slow)") + line("Window_DetectAutoStart", 0)
+    s += line("RoomAcAdvSettings_bAutoTruncation", 1) + line("RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit", 0)
+    s += line("RoomAcAdvSettings_bTruncationCompensation", 1) + line("RoomAcAdvSettings_nManualDetectionImpResStart", 0)
+    s += line("IncludeAllOnExportPrint_NotUsed", 0) + line("PlotRouting_TwoPlotRatioInPercent", 50)
+    s += line("Waterfall_bConstantFFTsize", 0)
+    s += line("LevelPlot_MarkDecimals", 0) + line("LevelPlot_AddMarks", 0) + line("LevelPlot_ChannelToSameCurve", 0)
+    s += line("SpeechSettings_RevisedMTIandMTF", 0) + line("SpeechSettings_Speech_dBA", "60")
+    for k in ["SpeechSettings_StandardNoise", "SpeechSettings_StandardSpeech", "SpeechSettings_Alcons",
+              "SpeechSettings_STIrFem", "SpeechSettings_STIrMale", "SpeechSettings_Definition", "SpeechSettings_EDT",
+              "SpeechSettings_MTI", "TextRefreshing_ExtInCurveName", "TextRefreshing_FolderInCurveName",
+              "TextRefreshing_TagsInCurveName", "LayoutAdvanced_bUpdateCursorMax", "ParameterPlot_PolarityLimit"]:
+        s += line(k, 0)
+    s += line("DivideFreqRefMeas", 0) + line("Airborne_DefaultValue", g(0)) + line("Airborne_BackgroundNoise", 0)
+    s += line("SmoothingIntegration", 0) + line("ImpVolume", "") + line("ImpRefReverb", "") + line("ImpDefaultVal", g(0))
+    s += line("ImpParameter", 0) + line("ImpFooter", 0) + line("TuneEQ_Compensation", 0)
+    s += line("TuneEQ_CompensationFile", "") + line("PostProcName", "Frequency Response")
+    s += line("Statistics_DisplayNumVal", 0) + line("Statistics_NumValTransparent", 0)
+    s += line("OnFocusMeasurementSetup", "") + line("Airborne_VolumeSource", "") + line("Airborne_FieldMeasurement", 0)
+    for k in ["CopyOptions_UseDefault", "CopyOptions_Width", "CopyOptions_Height", "CopyOptions_OpenBeforeCopy",
+              "CustomButtonOperation"]:
+        s += line(k, 0)
+    s += line("ApplyOnFocusMeasurementSetup", 0) + line("AlsoLoadDefaultFilenameAndPath", 0)
+    s += line("PlotFundamentalOption", 0)
+    s += line("bSkipStart", 0) + line("strSkipFirstInSamples", "0") + line("strStartLimit_dB", "30")
+    s += line("bStartLimit_dB", 0)
+    s += line("TeeCount", 3)
+    for k in range(3):
+        s += line("TeePath", f"$(Setups)\\Charts\\plot{k}.tee") + line("TempTeePath", f"temp_{k}.tee")
+    for x in [100, 1000.5, 0.000123]:
+        s += line("MarkerXValue", g(x))
+    return s
+
+
+write("three_plots.tvq", post_processing())

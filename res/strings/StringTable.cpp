@@ -78,6 +78,11 @@ extern const StringTableEntry kStringTable[] = {
 
     // ---- setups: measurement settings ----
     {62498, "Measurement Settings"},
+    {62508, "Warning. The sound card name that is specified in this setup is not found. This may be because:\n\n"
+            "Your sound card is given a different name in your operating system. If this is the case, you must "
+            "select the appropriate settings in step 1, 2 and 3 in the dialog box displayed when you close this "
+            "message ('Measurement->Sound Card...').\n\nOr the correct sound card may not be connected.\n\n"
+            "After connecting the sound card, reload the setup."},
 };
 
 extern const unsigned kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

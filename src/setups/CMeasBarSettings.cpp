@@ -10,6 +10,7 @@
 
 #include "core/SetupLines.h"
 #include "engine/MeasSheetRules.h"
+#include "framework/AfxStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
@@ -25,6 +26,7 @@ const char* const kInvalidSetup =
     "The setup file:\n%s\ndoes not exist, is not readable, or is not a valid setup file.\n\nIf this is the first "
     "time you run Tavelo, please ignore this message.";
 const char* const kSetupError = "There is an error with the setup file.";
+constexpr unsigned kSoundCardNotFound = 62508;
 
 CString format1(const char* fmt, const CString& s)
 {
@@ -403,6 +405,18 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
     } else if (!skipTo(is, "[NumberOfLinesToRead]")) {
         stopBox(kSetupError);
         return false;
+    }
+    // A setup made with other sound cards: the user picks the devices here.
+    if (!restoring_ && !host.IsStartingUp() && loadHardware && !host.SoundDevicesMatch(path)) {
+        const bool isDefault =
+            std::filesystem::path(StoredPath::ToNative(path.str())).stem().string() == "Sound Cards_Default";
+        AfxMessageBox(isDefault ? CString("The default setup is being loaded.\nPlease select the appropriate settings in "
+                                          "step 1, 2 and 3 in the dialog box displayed when you close this message "
+                                          "('Measurement->Sound Card...').\n\nClick the 'Help' button for "
+                                          "instructions.")
+                                : AfxLoadString(kSoundCardNotFound),
+                      MB_OK);
+        host.ShowSoundCardSettings();
     }
     Row count{"NumberOfLinesToRead", Kind::Int, 0, 0, {}};
     Row hardwareLine{"LoadHardwareSettings", Kind::Int, 0, 0, {}};

@@ -59,6 +59,10 @@ bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
         g_target = nullptr;
         return false;
     }
+    if (m_beforeRun && !m_beforeRun()) {
+        g_target = nullptr;
+        return false;
+    }
     host.EnableMeasureBar(false);
     const SetupsHost::Tasks tasks = host.GetTasks();
     m_bAutoRestart = tasks.runNew;

@@ -37,6 +37,9 @@ public:
     // The Levels page's step after a run (false ends the series); by default the stored values.
     void SetLevelStep(std::function<bool()> step) { m_levelStep = std::move(step); }
 
+    // Runs before every start (the settings sheet's PrepareForRun); false refuses the start.
+    void SetBeforeRun(std::function<bool()> prepare) { m_beforeRun = std::move(prepare); }
+
     CWnd* GetRunWindow() const { return m_pRunWindow; }
 
 private:
@@ -48,6 +51,7 @@ private:
     bool m_bAutoRestart = false;
     Sleeper m_sleep;
     std::function<bool()> m_levelStep;
+    std::function<bool()> m_beforeRun;
 
     DECLARE_MESSAGE_MAP()
 };

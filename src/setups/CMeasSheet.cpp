@@ -15,6 +15,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/CMeasBarSettings.h"
 
 BEGIN_MESSAGE_MAP(CMeasSheet, CPropertySheet)
     ON_WM_CLOSE()
@@ -37,10 +38,14 @@ CMeasSheet::CMeasSheet(CWnd* parentWnd)
     AddPage(&m_pageSweep);
     AddPage(&m_pageLevels);
     AddPage(&m_pageMLS);
+    // The measurement setup reads and writes the sheet's stored values.
+    CMeasBarSettings::Instance().AttachSheet(&m_values);
 }
 
 CMeasSheet::~CMeasSheet()
 {
+    if (&CMeasBarSettings::Instance().Sheet() == &m_values)
+        CMeasBarSettings::Instance().AttachSheet(nullptr);
     m_pModeCombo.reset();
     m_pChannelCombo.reset();
     if (m_hWnd)
@@ -211,10 +216,10 @@ void CMeasSheet::ToggleShowMore(CMeasPage*)
 
 bool CMeasSheet::SaveSettings()
 {
-    static bool saving = false;
-    if (saving || !m_hWnd)
+    // A page activation inside a store (the failing page coming to the front) stores nothing.
+    if (m_bSaving || !m_hWnd)
         return true;
-    saving = true;
+    m_bSaving = true;
     const MeasSheetValues before = m_values;
     if (m_bCombosCreated && m_pModeCombo && m_pChannelCombo) {
         m_values.mode = m_nLastMode = m_pModeCombo->GetCurSel();
@@ -229,7 +234,7 @@ bool CMeasSheet::SaveSettings()
             // The page told the user; it comes to the front and nothing of this store stays.
             SetActivePage(p);
             m_values = before;
-            saving = false;
+            m_bSaving = false;
             return false;
         }
         p->CancelToClose();
@@ -238,7 +243,7 @@ bool CMeasSheet::SaveSettings()
     if (m_values.mode == 2 && m_values.activePage == 0)
         AdjustDurations();
     FillEngineSettings();
-    saving = false;
+    m_bSaving = false;
     if (onStored)
         onStored();
     return true;
@@ -314,6 +319,20 @@ bool CMeasSheet::OnCommand(WPARAM wParam, LPARAM lParam)
         }
     }
     return CPropertySheet::OnCommand(wParam, lParam);
+}
+
+bool CMeasSheet::PrepareForRun()
+{
+    if (m_hWnd && !SaveSettings())
+        return false;
+    if (IsImpulseResponseMode()) {
+        m_pageGeneral.GetStartFrequency();
+        m_pageGeneral.GetMaxDecayTime();
+    }
+    const bool atEnd = m_pageGeneral.CheckMultiWithMls();
+    FillEngineSettings();
+    CMeasurementSettings::Current().deconvolveAtEnd = atEnd;
+    return true;
 }
 
 // ---- stimulus export ---------------------------------------------------------------------------

@@ -51,6 +51,10 @@ public:
     void ToggleShowMore(CMeasPage* page);
     bool SetActivePageSafe(int index);
     void SetActiveIndexMember();
+    // Before every run: stores the open sheet, runs the correcting accessors (start frequency,
+    // decay time, Multi with MLS) and fills the engine's record. False when a page refused its
+    // values (the run is not started).
+    bool PrepareForRun();
     // Writes the sweep as a stereo 16-bit WAV file into the setups folder; false when refused.
     bool ExportSweepToWav();
 
@@ -72,6 +76,7 @@ public:
     bool m_bCombosCreated = false;
     bool m_bShowMore = true;
     bool m_bRebuilding = false;
+    bool m_bSaving = false;
     int m_nLastMode = 2;
     int m_nLastChannel = 0;
     // The engine's excitation type of the current or last run (0 before the first run).

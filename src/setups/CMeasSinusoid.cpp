@@ -75,6 +75,7 @@ CString fmt(const char* f, double v)
 BEGIN_MESSAGE_MAP(CMeasSinusoid, CMeasPage)
     ON_MESSAGE(WM_HSCROLL, OnHScroll)
     ON_EN_KILLFOCUS(IDC_SINE_FREQ, OnFrequencyTyped)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_SPIN, OnSpin)
     ON_BN_CLICKED(IDC_LINEAR, OnLinear)
     ON_BN_CLICKED(IDC_GENERATOR_ON, OnGeneratorStates)
     ON_BN_CLICKED(IDC_TRIGGER, OnTriggerStates)
@@ -227,6 +228,16 @@ void CMeasSinusoid::OnFrequencyTyped()
     slider->SetPos(FrequencyToSlider(m_nSliderCount, ItemNumber(IDC_SINE_FREQ), fs, linear));
     const double f = SliderToFrequency(m_nSliderCount, slider->GetPos(), fs, GetBlockLength(), linear);
     SetDlgItemText(IDC_SINE_FREQ, fmt("%1.2f", f));
+}
+
+void CMeasSinusoid::OnSpin(NMHDR* hdr, LRESULT* result)
+{
+    auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_SLIDER));
+    const int delta = reinterpret_cast<NMUPDOWN*>(hdr)->iDelta;
+    slider->SetPos(slider->GetPos() + (delta <= 0 ? 1 : -1));
+    OnHScroll(0, 0);
+    OnFrequencyTyped();
+    *result = 0;
 }
 
 void CMeasSinusoid::OnLinear() { SliderRangeAndPosition(); }

@@ -28,6 +28,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
     void OnFrequencyTyped();
+    void OnSpin(NMHDR* hdr, LRESULT* result);
     void OnLinear();
     void OnGeneratorStates();
     void OnTriggerStates();

@@ -251,3 +251,16 @@ TEST(MeasSheetRules, FillsTheEngineRecordOnStore)
     EXPECT_DOUBLE_EQ(s.GetOutputLevel(0), -12.5);
     EXPECT_DOUBLE_EQ(s.GetOutputLevel(1), -13.0);
 }
+
+TEST(MeasSheetRules, CorrectionAndEmphasisNames)
+{
+    EXPECT_EQ(CorrectionBaseName("Room_ch1_Fs48000", true), "room");
+    EXPECT_EQ(CorrectionBaseName("room", true), "");
+    EXPECT_EQ(CorrectionBaseName("Room", false), "room");
+    CString name;
+    ASSERT_TRUE(EmphasisNameFromPath("C:\\Tavelo\\FILTERS\\pink.emp", name));
+    EXPECT_EQ(name, "pink");
+    ASSERT_TRUE(EmphasisNameFromPath("/home/u/setups/Filters/sub/speech.emp", name));
+    EXPECT_EQ(name, "sub/speech");
+    EXPECT_FALSE(EmphasisNameFromPath("/home/u/other/pink.emp", name));
+}

@@ -138,8 +138,17 @@ TEST_F(MeasSequencerTest, RefusedStartsAndCancel)
     EXPECT_EQ(host.removed, 1);
     EXPECT_TRUE(host.barEnabled);
     ASSERT_FALSE(run.commands.empty());
-    EXPECT_EQ(run.commands.back().id, CMeasSequencer::ID_CANCEL_MEASUREMENT);
+    EXPECT_EQ(run.commands.front().id, CMeasSequencer::ID_CANCEL_MEASUREMENT);   // sent, the start was posted
     EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
+
+    // The sheet refusing its values starts nothing.
+    sequencer.SetBeforeRun([] { return false; });
+    tavelo_test::spinUntil([] { return false; }, 50);   // the earlier start's posted command
+    const size_t before = run.commands.size();
+    EXPECT_FALSE(sequencer.StartMeasurement(kDoc));
+    EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(run.commands.size(), before);
 
     CMeasSequencer noWindow(nullptr);
     EXPECT_FALSE(noWindow.StartMeasurement(kDoc));

@@ -240,3 +240,35 @@ TEST_F(MeasSetupFile, FailedWritesKeepTheOldFile)
     EXPECT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(readAll(root / "kept.tvm"), "old contents\n");
 }
+
+namespace {
+class OtherDevicesHost : public SetupsHost {
+public:
+    bool SoundDevicesMatch(const CString&) const override { return false; }
+    void ShowSoundCardSettings() override { ++dialogs; }
+    int dialogs = 0;
+};
+}  // namespace
+
+TEST_F(MeasSetupFile, OtherSoundCardsOpenTheSoundCardDialog)
+{
+    OtherDevicesHost host;
+    SetupsHost::Install(&host);
+    writeAll(root / "full.tvm", fixture("full.tvm"));
+    writeAll(root / "Sound Cards_Default.tvm", replaceLine(fixture("full.tvm"), "[MainSeqOrder]\t18", "[MainSeqOrder]\t16"));
+    CMeasBarSettings s;
+    EXPECT_TRUE(s.Read(path("full.tvm")));
+    EXPECT_TRUE(s.Read(path("Sound Cards_Default.tvm")));
+    SetupsHost::Install(nullptr);
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].text.Find("Warning. The sound card name that is specified in this setup is not found."), 0);
+    EXPECT_EQ(prompts.asked()[1].text.Find("The default setup is being loaded."), 0);
+    EXPECT_EQ(host.dialogs, 2);
+    // Without hardware settings the devices are not looked at.
+    writeAll(root / "nohw.tvm", fixture("no_hardware.tvm"));
+    prompts.clear();
+    SetupsHost::Install(&host);
+    EXPECT_TRUE(s.Read(path("nohw.tvm")));
+    SetupsHost::Install(nullptr);
+    EXPECT_TRUE(prompts.asked().empty());
+}

@@ -4,10 +4,12 @@
 
 #include <QTabWidget>
 #include <filesystem>
+#include <fstream>
 #include <sndfile.h>
 
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
+#include "framework/CSliderCtrl.h"
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
@@ -243,4 +245,123 @@ TEST(SaveAsDlg, TwoNameCancelEmptiesTheSecondName)
     EXPECT_EQ(one.DoModal(), IDOK);
     EXPECT_EQ(one.m_strName, "Hall");
     EXPECT_TRUE(script.problems().empty());
+}
+
+TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
+{
+    CMeasSheet sheet;
+    sheet.Values().mode = 7;
+    sheet.Values().channelIndex = 1;
+    ASSERT_TRUE(sheet.Open());
+    EXPECT_EQ(sheet.GetMeasurementMode(), 0);
+    EXPECT_EQ(tabs(sheet), (std::vector<std::string>{"Scope", "Levels"}));
+    chooseMode(sheet, 2);
+    CWnd* gradient = sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_PRESSURE_GRADIENT);
+    // Shown or hidden by the page itself (the More part around it may be folded away).
+    EXPECT_FALSE(gradient->m_hWnd->isHidden());
+    sheet.GetChannelCombo()->SetCurSel(0);
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_CHANNEL_COMBO, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(gradient->m_hWnd->isHidden());
+    EXPECT_EQ(sheet.GetChannelCount(), 1);
+    sheet.OnClose();
+    EXPECT_EQ(sheet.Values().channelIndex, 0);
+}
+
+TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
+{
+    CMeasSheet sheet;
+    sheet.Values().mode = 1;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().scope.strCycleTime = "21.33";
+    sheet.Values().scope.useGenerator = true;
+    ASSERT_TRUE(sheet.Open());
+    CMeasSinusoid& scope = sheet.m_pageScope;
+    EXPECT_EQ(scope.GetBlockLength(), 1024);
+    EXPECT_EQ(scope.GetExcitationType(), 6);
+    auto* slider = static_cast<CSliderCtrl*>(scope.GetDlgItem(CMeasSinusoid::IDC_SLIDER));
+    slider->SetPos(50);
+    scope.SendMessage(WM_HSCROLL, MAKEWPARAM(4, 50), 0);
+    CString text;
+    scope.GetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, text);
+    EXPECT_EQ(text, "24000.00");
+    scope.SetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, "1000");
+    scope.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSinusoid::IDC_SINE_FREQ, EN_KILLFOCUS), 0);
+    scope.GetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, text);
+    EXPECT_EQ(text, "937.50");
+
+    // A block of fewer than 256 samples is refused and nothing closes.
+    scope.SetDlgItemText(CMeasSinusoid::IDC_BLOCK, "1");
+    prompts.clear();
+    sheet.OnClose();
+    EXPECT_TRUE(sheet.IsOpen());
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "The block must hold at least 256 samples.");
+    EXPECT_EQ(sheet.Values().scope.strCycleTime, "21.33");
+}
+
+TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)
+{
+    // Files written on a system that ignores letter case are still found.
+    fs::create_directories(root / "Measurement System Correction");
+    for (const char* name : {"Room_ch1_Fs48000.tvx", "Room_ch2_Fs48000.tvx", "other.txt"})
+        std::ofstream(root / "Measurement System Correction" / name) << "x";
+    CMeasSheet sheet;
+    sheet.Values().general.measSysCompFile = "room";
+    const CString path = sheet.m_pageGeneral.GetSystemCorrectionFileName(2, 48000);
+    EXPECT_EQ(path, (root.string() + "/Measurement System Correction/room_ch2_Fs48000.tvx").c_str());
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(sheet.m_pageGeneral.GetSystemCorrectionFileName(3, 48000), "");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Find("Could not find the correction measurement file:"), 0);
+
+    ASSERT_TRUE(sheet.Open());
+    auto* list = static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_CORRECTION_LIST));
+    ASSERT_EQ(list->GetCount(), 1);   // one entry per correction set
+    EXPECT_EQ(list->GetLBText(0), "room");
+    sheet.OnClose();
+
+    // Start frequency and decay time outside their ranges are corrected with their messages.
+    prompts.clear();
+    sheet.Values().general.strFs = "44100";
+    sheet.Values().general.startFreq = 0;
+    EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetStartFrequency(), 0.1);
+    sheet.Values().general.startFreq = 30000;
+    EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetStartFrequency(), 16.0);
+    sheet.Values().general.strMaxRevTime = "(x)";
+    EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetMaxDecayTime(), 1.5);
+    EXPECT_EQ(sheet.Values().general.strMaxRevTime, "1.5");
+    ASSERT_EQ(prompts.asked().size(), 3u);
+    EXPECT_NE(prompts.asked()[0].text.Find("too low, it is set to 0.1 Hz"), -1);
+    EXPECT_NE(prompts.asked()[1].text.Find("too high, it is set to 16 Hz"), -1);
+    EXPECT_NE(prompts.asked()[2].text.Find("It is now set to 1.5 second"), -1);
+
+    // MLS with Multi: the engine's check turns Multi off.
+    prompts.clear();
+    sheet.Values().general.stimulusType = 2;
+    sheet.Values().general.result = 1;
+    EXPECT_TRUE(sheet.m_pageGeneral.CheckMultiWithMls());
+    EXPECT_EQ(sheet.Values().general.result, 0);
+    EXPECT_EQ(prompts.asked().size(), 1u);
+}
+
+TEST_F(MeasSheetTest, PrepareForRunCorrectsAndFills)
+{
+    CMeasSheet sheet;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().general.stimulusType = 2;   // MLS
+    sheet.Values().general.result = 1;         // Multi: not with MLS
+    sheet.Values().general.startFreq = 0;
+    ASSERT_TRUE(sheet.PrepareForRun());
+    EXPECT_EQ(sheet.Values().general.result, 0);
+    EXPECT_DOUBLE_EQ(CMeasurementSettings::Current().startFrequency, 0.1);
+    EXPECT_FALSE(CMeasurementSettings::Current().multiMode);
+    EXPECT_EQ(CMeasurementSettings::Current().signalType, 1);
+    EXPECT_EQ(prompts.asked().size(), 2u);
+
+    // An open sheet whose page refuses its values starts nothing.
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    sheet.m_pageLevels.SetDlgItemText(CMeasLevels::IDC_MLS, "3");
+    EXPECT_FALSE(sheet.PrepareForRun());
+    EXPECT_TRUE(sheet.IsOpen());
 }

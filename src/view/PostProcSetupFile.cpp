@@ -1,0 +1,298 @@
+#include "view/PostProcSetupFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/SetupLines.h"
+#include "platform/AfxNumbers.h"
+#include "platform/AtomicFile.h"
+#include "platform/PromptService.h"
+#include "platform/StoredPath.h"
+
+namespace {
+
+CString withPath(const char* fmt, const CString& path)
+{
+    std::string out(std::string(fmt).size() + path.str().size() + 8, '\0');
+    const int n = std::snprintf(out.data(), out.size(), fmt, path.c_str());
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return CString(out);
+}
+
+bool readCount(std::istream& is, const char* key, long long& n)
+{
+    std::string line, value;
+    if (!PostProcTable::ReadLine(is, line) || !PostProcTable::ValueOf(line, key, value))
+        return false;
+    double v = 0;
+    if (!AfxParseDouble(value.c_str(), v) || v < 0 || v > 100000 || v != static_cast<long long>(v))
+        return false;
+    n = static_cast<long long>(v);
+    return true;
+}
+
+bool readValue(std::istream& is, const char* key, std::string& value)
+{
+    std::string line;
+    return PostProcTable::ReadLine(is, line) && PostProcTable::ValueOf(line, key, value);
+}
+
+}  // namespace
+
+bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return s->SectionTable().Write(os); }
+
+bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
+{
+    PostProcTable t = s->SectionTable();
+    return t.Read(is);
+}
+
+PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view) : view_(view ? view : &ownView_)
+{
+    SmoothingSettings* smoothing[] = {&freqResSmoothing, &phaseSmoothing, &groupDelaySmoothing};
+    const Slot slots[] = {FreqResponseSmoothing, PhaseSmoothing, GroupDelaySmoothing};
+    for (int k = 0; k < 3; ++k) {
+        smoothing_[k].s = smoothing[k];
+        sections_[slots[k]] = &smoothing_[k];
+    }
+    BuildTables();
+}
+
+void PostProcSetupFile::SetSection(Slot slot, PostProcSection* section)
+{
+    if (!section) {
+        if (slot == FreqResponseSmoothing)
+            section = &smoothing_[0];
+        else if (slot == PhaseSmoothing)
+            section = &smoothing_[1];
+        else if (slot == GroupDelaySmoothing)
+            section = &smoothing_[2];
+    }
+    sections_[slot] = section;
+}
+
+void PostProcSetupFile::BuildTables()
+{
+    head_.Bool("EraseBeforePlot", &eraseBeforePlot)
+        .Bool("SoloActiveMeas", &soloActiveMeas)
+        .Int("AutoRefresh", &autoRefresh)
+        .Bool("WhiteBackground", &whiteBackground)
+        .Int("NumberOfLinesToRead", nullptr, 1)
+        .String("SetupDescription", &description)
+        .Int("AddCurveAlgorithm", nullptr)
+        .Int("WindowAddEarlyReflectionPicture", nullptr);
+
+    // The frequency response's RMS option first, then the waterfall's under the same key.
+    middle_.Int("AddCurveUseWeights", nullptr)
+        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.rms)
+        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.rms)
+        .Int("SmoothingFreqRes_Interpolate", &freqResSmoothing.interpolate)
+        .Int("SmoothingFreqRes_StopAtLowFreq", &freqResSmoothing.stopAtLowFreq)
+        .Int("SmoothingWaterfall_Interpolate", &waterfallSmoothing.interpolate)
+        .Int("SmoothingWaterfall_StopAtLowFreq", &waterfallSmoothing.stopAtLowFreq)
+        .Int("SmoothingPhase_Interpolate", &phaseSmoothing.interpolate)
+        .Int("SmoothingPhase_StopAtLowFreq", &phaseSmoothing.stopAtLowFreq)
+        .Int("SmoothingGroupDelay_Interpolate", &groupDelaySmoothing.interpolate)
+        .Int("SmoothingGroupDelay_StopAtLowFreq", &groupDelaySmoothing.stopAtLowFreq)
+        .Int("PlotOpt_OnlySetupNameAsTitle", nullptr);
+    for (const char* k : {"ErrorLimits_bDispPicture", "ErrorLimits_bDispDialogbox", "ErrorLimits_bBackgroundColor",
+                          "ErrorLimits_nInterpol", "ErrorLimits_bDisplayLimCurves", "ErrorLimits_bErrorsToLogFile"})
+        middle_.Int(k, nullptr);
+
+    PostProcTable& t = tail1_;
+    t.Int("AddCurveType", nullptr).Int("StatisticsCurves", nullptr);
+    t.Int("FreqResponse_Distortion", nullptr).Int("FreqResponse_DistortionType", nullptr);
+    t.Float("FreqResponse_ShiftMagnLin", nullptr);
+    for (const char* k : {"FreqResponse_MarkDecimals", "FreqResponse_AddMarks", "FreqResponse_SmoothType",
+                          "FreqResponse_TypeFast"})
+        t.Int(k, nullptr);
+    t.String("Airborne_Area", nullptr).String("Airborne_RefReverb", nullptr).String("Airborne_Volume", nullptr);
+    t.Int("Airborne_InfoToFooter", nullptr).Int("Airborne_ParameterType", nullptr).Int("Airborne_IfSmallArea", nullptr);
+    t.Double("WindowActive_FixedLimit", nullptr).Int("WindowActive_UseUpperLimit", nullptr);
+    t.Double("WindowReference_FixedLimit", nullptr).Int("WindowReference_UseFixedSize", nullptr);
+    BuildTail2();
+}
+
+void PostProcSetupFile::BuildTail2()
+{
+    PlotViewSettings& v = *view_;
+    TimeWindowSettings& active = v.freqDomain.timeWindow;
+    TimeWindowSettings& reference = v.freqDomain.refTimeWindow;
+    CalculationOptions& calc = v.calculation;
+    PostProcTable& t = tail2_;
+    for (const char* k : {"PlotRefresh_ManualRefreshAllCurves", "PlotRefresh_ManualRefreshAllPlots",
+                          "PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels",
+                          "PlotLevel_SeveralSlices"})
+        t.Int(k, nullptr);
+    t.IntList("SweepDistortion_Orders", &sweepDistortionOrders, 50);
+    t.IntList("SweepDistortion_Weights", &sweepDistortionWeights, 50);
+    for (const char* k : {"SweepDistortion_UseWeights", "SweepDistortion_nWindowType", "SweepDistortion_nWinLenPercent",
+                          "SweepDistortion_nDisplayWinDebug", "SweepDistortion_nInterpType",
+                          "SweepDistortion_bDivWithFundamental", "SweepDistortion_nFreqRangePercent",
+                          "SweepDistortion_bPlotFundamental"})
+        t.Int(k, nullptr);
+    t.Int("WindowActive_nTextInside", nullptr).Bool("WindowActive_bAdaptiveWin", &active.adaptiveWin);
+    t.String("WindowActive_strAdaptiveWinLen", &active.adaptiveWinLen)
+        .String("WindowActive_strAdaptiveFreqStart", &active.adaptiveFreqStart)
+        .String("WindowActive_strAdaptiveFreqEnd", &active.adaptiveFreqEnd);
+    t.Bool("WindowReference_bAdaptiveWin", &reference.adaptiveWin)
+        .String("WindowReference_strAdaptiveWinLen", &reference.adaptiveWinLen)
+        .String("WindowReference_strAdaptiveFreqStart", &reference.adaptiveFreqStart)
+        .String("WindowReference_strAdaptiveFreqEnd", &reference.adaptiveFreqEnd);
+    t.Int("RoomAcPlotType_bDisplayMark", nullptr).Int("ErrorLimits_bEmpErrorCurve", nullptr);
+    t.Int("ErrorLimits_bLimitsAsTolerances", nullptr);
+    t.Bool("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", &v.freqDomain.divideUsingSpecialRefMeasTimeWindow);
+    t.Int("Gridlines_PlotsCount", nullptr, 8).IntList("Gridlines_InPlot", &gridlines, 8);
+    t.Int("PlotErase_ClearMemory", nullptr);
+    t.Bool("FrequencyDomain_UseTimeConstant", &v.freqDomain.useTimeConstant)
+        .String("FrequencyDomain_TimeConstantSeconds", &v.freqDomain.timeConstantSeconds);
+    t.Int("Window_DetectAutoStart", nullptr);
+    t.Bool("RoomAcAdvSettings_bAutoTruncation", &calc.autoTruncation)
+        .Bool("RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit", &calc.limitUsingUpperTimeWinLimit)
+        .Bool("RoomAcAdvSettings_bTruncationCompensation", &calc.truncationCompensation)
+        .Int("RoomAcAdvSettings_nManualDetectionImpResStart", &calc.manualDetectionImpResStart);
+    t.Bool("IncludeAllOnExportPrint_NotUsed", nullptr).Int("PlotRouting_TwoPlotRatioInPercent", nullptr, 50);
+    t.Int("Waterfall_bConstantFFTsize", nullptr);
+    t.Int("LevelPlot_MarkDecimals", nullptr).Int("LevelPlot_AddMarks", nullptr).Int("LevelPlot_ChannelToSameCurve", nullptr);
+    t.Int("SpeechSettings_RevisedMTIandMTF", nullptr).String("SpeechSettings_Speech_dBA", nullptr);
+    for (const char* k : {"SpeechSettings_StandardNoise", "SpeechSettings_StandardSpeech", "SpeechSettings_Alcons",
+                          "SpeechSettings_STIrFem", "SpeechSettings_STIrMale", "SpeechSettings_Definition",
+                          "SpeechSettings_EDT", "SpeechSettings_MTI", "TextRefreshing_ExtInCurveName",
+                          "TextRefreshing_FolderInCurveName", "TextRefreshing_TagsInCurveName",
+                          "LayoutAdvanced_bUpdateCursorMax", "ParameterPlot_PolarityLimit"})
+        t.Int(k, nullptr);
+    t.Bool("DivideFreqRefMeas", &v.freqDomain.divideFreqRefMeas);
+    t.Double("Airborne_DefaultValue", nullptr).Int("Airborne_BackgroundNoise", nullptr).Int("SmoothingIntegration", nullptr);
+    t.String("ImpVolume", nullptr).String("ImpRefReverb", nullptr).Double("ImpDefaultVal", nullptr);
+    t.Int("ImpParameter", nullptr).Int("ImpFooter", nullptr);
+    t.Int("TuneEQ_Compensation", nullptr).String("TuneEQ_CompensationFile", nullptr);
+    t.String("PostProcName", &postProcName);
+    t.Int("Statistics_DisplayNumVal", nullptr).Int("Statistics_NumValTransparent", nullptr);
+    t.String("OnFocusMeasurementSetup", &onFocusMeasurementSetup).String("Airborne_VolumeSource", nullptr);
+    t.Int("Airborne_FieldMeasurement", nullptr);
+    for (const char* k : {"CopyOptions_UseDefault", "CopyOptions_Width", "CopyOptions_Height",
+                          "CopyOptions_OpenBeforeCopy", "CustomButtonOperation"})
+        t.Int(k, nullptr);
+    t.Bool("ApplyOnFocusMeasurementSetup", nullptr).Bool("AlsoLoadDefaultFilenameAndPath", nullptr);
+    t.Int("PlotFundamentalOption", nullptr);
+    t.Bool("bSkipStart", &calc.ignoreFirstPart)
+        .String("strSkipFirstInSamples", &calc.ignoreFirstPartSamples)
+        .String("strStartLimit_dB", &calc.searchAboveLevelDB)
+        .Bool("bStartLimit_dB", &calc.searchAboveLevel);
+}
+
+const PostProcTable::Row* PostProcSetupFile::FindLine(const CString& key, int occurrence) const
+{
+    for (const PostProcTable* t : {&head_, &middle_, &tail1_, &tail2_}) {
+        for (const PostProcTable::Row& r : t->rows())
+            if (r.key == key && --occurrence == 0)
+                return &r;
+    }
+    return nullptr;
+}
+
+bool PostProcSetupFile::WriteTo(std::ostream& os)
+{
+    const auto section = [&](Slot s) { return !sections_[s] || sections_[s]->Write(os); };
+    for (int s = 0; s < LimitSettings; ++s)
+        if (!section(static_cast<Slot>(s)))
+            return false;
+    head_.Write(os);
+    for (Slot s : {LimitSettings, TestCurveStyles, PlotTypesSetup})
+        if (!section(s))
+            return false;
+    WriteSetupInt("StatWeights", static_cast<int>(statWeights.size()), os);
+    for (double w : statWeights)
+        WriteSetupDouble("StatWeightsNo", w, os);
+    middle_.Write(os);
+    if (!section(TestCurveStylesExtended))
+        return false;
+    tail1_.Write(os);
+    if (!section(StatisticsStyles))
+        return false;
+    tail2_.Write(os);
+    WriteSetupInt("TeeCount", static_cast<int>(plots.size()), os);
+    for (const PlotFiles& p : plots) {
+        WriteSetupString("TeePath", p.teePath, os);
+        WriteSetupString("TempTeePath", p.tempTeePath, os);
+    }
+    for (const PlotFiles& p : plots)
+        WriteSetupDouble("MarkerXValue", p.markerX, os);
+    return os.good();
+}
+
+bool PostProcSetupFile::Write(const CString& path)
+{
+    AtomicFile file(StoredPath::Resolve(path.str()));
+    if (!file.ok()) {
+        AfxMessageBox(withPath("Could not open the file %s for writing. Please check that the file is not write "
+                               "protected.",
+                               path),
+                      MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    // A failing section leaves no file: the old one stays.
+    if (!WriteTo(file.stream()))
+        return false;
+    if (!file.Commit()) {
+        AfxMessageBox(withPath("Could not write the file %s. The disk may be full; the previous file is kept.", path),
+                      MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+bool PostProcSetupFile::ReadFrom(std::istream& is)
+{
+    const auto section = [&](Slot s) { return !sections_[s] || sections_[s]->Read(is); };
+    for (int s = 0; s < LimitSettings; ++s)
+        if (!section(static_cast<Slot>(s)))
+            return false;
+    if (!head_.Read(is))
+        return false;
+    for (Slot s : {LimitSettings, TestCurveStyles, PlotTypesSetup})
+        if (!section(s))
+            return false;
+    long long n = 0;
+    if (!readCount(is, "StatWeights", n))
+        return false;
+    std::vector<double> weights;
+    for (long long k = 0; k < n; ++k) {
+        std::string value;
+        double w = 0;
+        if (!readValue(is, "StatWeightsNo", value) || !AfxParseDouble(value.c_str(), w))
+            return false;
+        weights.push_back(w);
+    }
+    if (!middle_.Read(is) || !section(TestCurveStylesExtended) || !tail1_.Read(is) || !section(StatisticsStyles) ||
+        !tail2_.Read(is))
+        return false;
+    if (!readCount(is, "TeeCount", n))
+        return false;
+    std::vector<PlotFiles> files(static_cast<size_t>(n));
+    for (PlotFiles& p : files) {
+        std::string tee, temp;
+        if (!readValue(is, "TeePath", tee) || !readValue(is, "TempTeePath", temp))
+            return false;
+        p.teePath = tee.c_str();
+        p.tempTeePath = temp.c_str();
+    }
+    for (PlotFiles& p : files) {
+        std::string value;
+        if (!readValue(is, "MarkerXValue", value) || !AfxParseDouble(value.c_str(), p.markerX))
+            return false;
+    }
+    statWeights = std::move(weights);
+    plots = std::move(files);
+    return true;
+}
+
+bool PostProcSetupFile::Read(const CString& path)
+{
+    std::ifstream in(StoredPath::Resolve(path.str()), std::ios::binary);
+    if (!in)
+        return false;
+    return ReadFrom(in);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The post-processing setup file (".tvq") of one plot window: the sections of its settings
+// dialogs in a fixed order, then the window's own lines. The dialogs' sections are supplied by
+// their owners (slots); the smoothing sections and the window's lines are tables bound to the
+// view's records here, and rows no record holds yet keep their typed values. The file is written
+// whole or not at all; readers compare every key.
+#include <array>
+#include <iosfwd>
+#include <vector>
+
+#include "plot/PlotSettings.h"
+#include "platform/CString.h"
+#include "view/PostProcSection.h"
+#include "view/PostProcTable.h"
+#include "view/SmoothingSettings.h"
+
+class PostProcSetupFile {
+public:
+    // The dialogs' sections of items 1 to 17, in file order.
+    enum Slot {
+        AdvancedLayout, PlotTypes, Guidelines, TimeData, TimeDataFilter, StepResponse, StepResponseFilter,
+        FreqResponse, FreqResponseSmoothing, Phase, PhaseSmoothing, GroupDelay, GroupDelaySmoothing, Etc,
+        EtcFilter, Schroeder, SchroederFilter, CurveStyles, FreqDomain, TimeWindow, RefTimeWindow, Waterfall,
+        RoomAcousticsPlot, ParameterPlot, UserDefined,
+        // sections inside the window's lines
+        LimitSettings, TestCurveStyles, PlotTypesSetup, TestCurveStylesExtended, StatisticsStyles, kSlots
+    };
+    struct PlotFiles {
+        CString teePath;        // "TeePath"
+        CString tempTeePath;    // "TempTeePath"
+        double markerX = 0.0;   // "MarkerXValue"
+    };
+
+    explicit PostProcSetupFile(PlotViewSettings* view = nullptr);
+    PostProcSetupFile(const PostProcSetupFile&) = delete;
+    PostProcSetupFile& operator=(const PostProcSetupFile&) = delete;
+
+    // An owner's section for a slot (null: nothing is written there; the smoothing slots have
+    // their tables here by default).
+    void SetSection(Slot slot, PostProcSection* section);
+
+    // False (after the message, for a file that cannot be made) when the file cannot be written
+    // or a section fails; the file at the path is then left as it was.
+    bool Write(const CString& path);
+    bool WriteTo(std::ostream& os);
+    bool Read(const CString& path);
+    bool ReadFrom(std::istream& is);
+
+    // ---- what the window's lines carry -----------------------------------------------------
+    PlotViewSettings& view() { return *view_; }
+    SmoothingSettings freqResSmoothing, phaseSmoothing, groupDelaySmoothing, waterfallSmoothing;
+    bool eraseBeforePlot = false;
+    bool soloActiveMeas = false;
+    int autoRefresh = 0;
+    bool whiteBackground = false;
+    CString description;
+    std::vector<double> statWeights;
+    std::vector<int> sweepDistortionOrders = std::vector<int>(50, 0);
+    std::vector<int> sweepDistortionWeights = std::vector<int>(50, 0);
+    std::vector<int> gridlines = std::vector<int>(8, 0);
+    CString postProcName;
+    CString onFocusMeasurementSetup;
+    std::vector<PlotFiles> plots;
+    // A row of the window's lines by key (n-th occurrence), null when there is none.
+    const PostProcTable::Row* FindLine(const CString& key, int occurrence = 1) const;
+
+private:
+    struct SmoothingSection : PostProcSection {
+        SmoothingSettings* s = nullptr;
+        bool Write(std::ostream& os) const override;
+        bool Read(std::istream& is) override;
+    };
+    void BuildTables();
+    void BuildTail2();
+
+    PlotViewSettings ownView_;
+    PlotViewSettings* view_;
+    std::array<PostProcSection*, kSlots> sections_{};
+    SmoothingSection smoothing_[3];
+    PostProcTable head_, middle_, tail1_, tail2_;
+};

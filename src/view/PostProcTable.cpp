@@ -1,0 +1,228 @@
+#include "view/PostProcTable.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/SetupLines.h"
+#include "platform/AfxNumbers.h"
+
+namespace {
+
+bool parseInt(const std::string& text, long long& value)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
+        --e;
+    const char* first = text.data() + b;
+    if (b < e && *first == '+')
+        ++first;
+    long long v = 0;
+    const auto r = std::from_chars(first, text.data() + e, v);
+    if (r.ec != std::errc() || r.ptr != text.data() + e || v < -2147483648LL || v > 2147483647LL)
+        return false;
+    value = v;
+    return true;
+}
+
+using Row = PostProcTable::Row;
+using Kind = PostProcTable::Kind;
+
+long long intOf(const Row& r) { return r.i ? *r.i : r.b ? (*r.b ? 1 : 0) : r.ownInt; }
+double doubleOf(const Row& r) { return r.d ? *r.d : r.ownDouble; }
+const CString& stringOf(const Row& r) { return r.s ? *r.s : r.ownString; }
+const std::vector<int>& listOf(const Row& r) { return r.list ? *r.list : r.ownList; }
+
+}  // namespace
+
+PostProcTable& PostProcTable::Int(const CString& key, int* bound, long long fallback)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::Int;
+    r.i = bound;
+    r.ownInt = fallback;
+    rows_.push_back(r);
+    return *this;
+}
+
+PostProcTable& PostProcTable::Bool(const CString& key, bool* bound, bool fallback)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::Bool;
+    r.b = bound;
+    r.ownInt = fallback ? 1 : 0;
+    rows_.push_back(r);
+    return *this;
+}
+
+PostProcTable& PostProcTable::Float(const CString& key, double* bound, double fallback)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::Float;
+    r.d = bound;
+    r.ownDouble = fallback;
+    rows_.push_back(r);
+    return *this;
+}
+
+PostProcTable& PostProcTable::Double(const CString& key, double* bound, double fallback)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::Double;
+    r.d = bound;
+    r.ownDouble = fallback;
+    rows_.push_back(r);
+    return *this;
+}
+
+PostProcTable& PostProcTable::String(const CString& key, CString* bound, const CString& fallback)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::String;
+    r.s = bound;
+    r.ownString = fallback;
+    rows_.push_back(r);
+    return *this;
+}
+
+PostProcTable& PostProcTable::IntList(const CString& key, std::vector<int>* bound, int count)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::IntList;
+    r.list = bound;
+    r.count = count;
+    r.ownList.assign(static_cast<size_t>(count), 0);
+    rows_.push_back(r);
+    return *this;
+}
+
+bool PostProcTable::Write(std::ostream& os) const
+{
+    for (const Row& r : rows_) {
+        switch (r.kind) {
+        case Kind::Int: WriteSetupInt(r.key, static_cast<int>(intOf(r)), os); break;
+        case Kind::Bool: WriteSetupBool(r.key, intOf(r) != 0, os); break;
+        case Kind::Float: WriteSetupFloat(r.key, static_cast<float>(doubleOf(r)), os); break;
+        case Kind::Double: WriteSetupDouble(r.key, doubleOf(r), os); break;
+        case Kind::String: WriteSetupString(r.key, stringOf(r), os); break;
+        case Kind::IntList: {
+            // Every value is followed by a TAB, the last one too.
+            const std::vector<int>& values = listOf(r);
+            os << '[' << r.key.str() << "]\t";
+            for (int k = 0; k < r.count; ++k)
+                os << (static_cast<size_t>(k) < values.size() ? values[static_cast<size_t>(k)] : 0) << '\t';
+            os << '\n';
+            break;
+        }
+        }
+    }
+    return os.good();
+}
+
+bool PostProcTable::ReadLine(std::istream& is, std::string& line)
+{
+    if (!std::getline(is, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+bool PostProcTable::ValueOf(const std::string& line, const CString& key, std::string& value)
+{
+    const std::string head = "[" + key.str() + "]";
+    if (line.compare(0, head.size(), head) != 0)
+        return false;
+    value = line.substr(head.size());
+    if (!value.empty()) {
+        if (value[0] != '\t')
+            return false;
+        value.erase(0, 1);
+    }
+    return true;
+}
+
+bool PostProcTable::Read(std::istream& is)
+{
+    std::vector<Row> read = rows_;
+    for (Row& r : read) {
+        std::string line, value;
+        if (!ReadLine(is, line) || !ValueOf(line, r.key, value))
+            return false;
+        switch (r.kind) {
+        case Kind::Int:
+        case Kind::Bool: {
+            long long v = 0;
+            if (!parseInt(value, v))
+                return false;
+            r.ownInt = r.kind == Kind::Bool ? (v == 1 ? 1 : 0) : v;
+            break;
+        }
+        case Kind::Float:
+        case Kind::Double: {
+            double v = 0;
+            if (!AfxParseDouble(value.c_str(), v))
+                return false;
+            r.ownDouble = r.kind == Kind::Float ? static_cast<double>(static_cast<float>(v)) : v;
+            break;
+        }
+        case Kind::String:
+            r.ownString = CString(value.c_str());
+            break;
+        case Kind::IntList: {
+            std::vector<int> values;
+            size_t at = 0;
+            while (at < value.size()) {
+                const size_t tab = value.find('\t', at);
+                const std::string item = value.substr(at, tab == std::string::npos ? std::string::npos : tab - at);
+                long long v = 0;
+                if (!parseInt(item, v))
+                    return false;
+                values.push_back(static_cast<int>(v));
+                if (tab == std::string::npos)
+                    break;
+                at = tab + 1;
+            }
+            if (static_cast<int>(values.size()) != r.count)
+                return false;
+            r.ownList = values;
+            break;
+        }
+        }
+    }
+    // Every row read: the values go where they belong.
+    for (size_t k = 0; k < read.size(); ++k) {
+        Row& r = rows_[k];
+        const Row& n = read[k];
+        if (r.i)
+            *r.i = static_cast<int>(n.ownInt);
+        else if (r.b)
+            *r.b = n.ownInt != 0;
+        else if (r.d)
+            *r.d = n.ownDouble;
+        else if (r.s)
+            *r.s = n.ownString;
+        else if (r.list)
+            *r.list = n.ownList;
+        r.ownInt = n.ownInt;
+        r.ownDouble = n.ownDouble;
+        r.ownString = n.ownString;
+        r.ownList = n.ownList;
+    }
+    return true;
+}
+
+const PostProcTable::Row* PostProcTable::Find(const CString& key, int occurrence) const
+{
+    for (const Row& r : rows_)
+        if (r.key == key && --occurrence == 0)
+            return &r;
+    return nullptr;
+}

@@ -1,0 +1,150 @@
+// The post-processing setup file against a fixture written in the documented key order
+// (tools/make_setup_fixtures.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/SetupLines.h"
+#include "platform/PromptService.h"
+#include "plotsettings/CSmoothingSettingsDlg.h"
+#include "view/PostProcSetupFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string fixture() { return readAll(fs::path(TAVELO_TEST_DATA) / "setups" / "three_plots.tvq"); }
+
+fs::path scratch(const char* name)
+{
+    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "tvq";
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+class FailingSection : public PostProcSection {
+public:
+    bool Write(std::ostream& os) const override
+    {
+        os << "[Guide_Partial]\t1\n";
+        return false;
+    }
+    bool Read(std::istream&) override { return false; }
+};
+
+}  // namespace
+
+TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
+{
+    std::istringstream in(fixture());
+    PostProcSetupFile file;
+    ASSERT_TRUE(file.ReadFrom(in));
+    std::ostringstream out;
+    ASSERT_TRUE(file.WriteTo(out));
+    EXPECT_EQ(out.str(), fixture());
+
+    ASSERT_EQ(file.plots.size(), 3u);
+    EXPECT_EQ(file.plots[0].teePath, "$(Setups)\\Charts\\plot0.tee");
+    EXPECT_DOUBLE_EQ(file.plots[1].markerX, 1000.5);
+    EXPECT_EQ(file.statWeights, (std::vector<double>{0.5, 1.25}));
+    EXPECT_EQ(file.freqResSmoothing.fraction, "1/3");
+    EXPECT_EQ(file.phaseSmoothing.pointsPerBandwidth, "8");
+    EXPECT_EQ(file.freqResSmoothing.rms, 1);
+    EXPECT_EQ(file.waterfallSmoothing.rms, 0);
+    EXPECT_TRUE(file.view().freqDomain.timeWindow.adaptiveWin);
+    EXPECT_EQ(file.view().freqDomain.timeWindow.adaptiveWinLen, "5");
+    EXPECT_EQ(file.gridlines, (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(file.sweepDistortionOrders[49], 51);
+    EXPECT_EQ(file.description, "Loudspeaker{:+:}on axis");
+    EXPECT_EQ(file.FindLine("Airborne_Volume")->ownString, "50");
+}
+
+TEST(PostProcSetupFile, CountedGroupsAndValueLines)
+{
+    PostProcSetupFile file;
+    file.plots = {{"a.tee", "ta.tee", 1.0}, {"b.tee", "tb.tee", 2.0}, {"c.tee", "tc.tee", 3.0}};
+    file.freqResSmoothing.rms = 1;
+    file.waterfallSmoothing.rms = 0;
+    const fs::path p = scratch("counted.tvq");
+    QueuedPrompts prompts;
+    ASSERT_TRUE(file.Write(p.c_str()));
+    const std::string text = readAll(p);
+    EXPECT_NE(text.find("[TeeCount]\t3\n[TeePath]\ta.tee\n[TempTeePath]\tta.tee\n[TeePath]\tb.tee\n"), std::string::npos);
+    EXPECT_NE(text.find("[MarkerXValue]\t1\n[MarkerXValue]\t2\n[MarkerXValue]\t3\n"), std::string::npos);
+    EXPECT_NE(text.find("[StatWeights]\t0\n[AddCurveUseWeights]"), std::string::npos);
+    EXPECT_NE(text.find("[Gridlines_InPlot]\t0\t0\t0\t0\t0\t0\t0\t0\t\n"), std::string::npos);
+    std::string fifty = "[SweepDistortion_Orders]\t";
+    for (int k = 0; k < 50; ++k)
+        fifty += "0\t";
+    EXPECT_NE(text.find(fifty + "\n"), std::string::npos);
+    EXPECT_NE(text.find("[NumberOfLinesToRead]\t1\n"), std::string::npos);
+
+    CString value;
+    ASSERT_TRUE(ReadSetupKeyValue(p.c_str(), "[SmoothingFreqRes_RMS]", value, 1));
+    EXPECT_EQ(value, "1");
+    ASSERT_TRUE(ReadSetupKeyValue(p.c_str(), "[SmoothingFreqRes_RMS]", value, 2));
+    EXPECT_EQ(value, "0");
+}
+
+TEST(PostProcSetupFile, SmoothingSectionMatchesTheDialog)
+{
+    CSmoothingSettingsDlg dlg;
+    dlg.m_nBandwidthType = 2;
+    dlg.m_strPointsPerBandwidth = "6";
+    dlg.m_strStartOctaveHz = "200";
+    dlg.m_strFraction = "1/12";
+    dlg.m_strConstantHz = "25";
+    std::ostringstream fromDialog;
+    dlg.WriteSetup(fromDialog);
+
+    SmoothingSettings s;
+    s.bandwidthType = 2;
+    s.pointsPerBandwidth = "6";
+    s.startOctaveHz = "200";
+    s.fraction = "1/12";
+    s.constantHz = "25";
+    std::ostringstream fromTable;
+    s.SectionTable().Write(fromTable);
+    EXPECT_EQ(fromTable.str(), fromDialog.str());
+
+    // Defaults agree too.
+    std::ostringstream a, b;
+    CSmoothingSettingsDlg().WriteSetup(a);
+    SmoothingSettings().SectionTable().Write(b);
+    EXPECT_EQ(a.str(), b.str());
+}
+
+TEST(PostProcSetupFile, FailuresLeaveTheOldFileAndTheValues)
+{
+    const fs::path p = scratch("kept.tvq");
+    std::ofstream(p) << "old\n";
+    PostProcSetupFile file;
+    FailingSection failing;
+    file.SetSection(PostProcSetupFile::Guidelines, &failing);
+    QueuedPrompts prompts;
+    EXPECT_FALSE(file.Write(p.c_str()));
+    EXPECT_EQ(readAll(p), "old\n");
+    EXPECT_FALSE(file.Write(scratch("new.tvq").c_str()));
+    EXPECT_FALSE(fs::exists(scratch("new.tvq")));
+
+    // A missing line is a key out of place: the read stops and keeps what the window had.
+    std::string text = fixture();
+    const size_t at = text.find("[SmoothingPhase_Interpolate]");
+    text.erase(at, text.find('\n', at) - at + 1);
+    std::istringstream in(text);
+    PostProcSetupFile other;
+    other.phaseSmoothing.interpolate = 7;
+    EXPECT_FALSE(other.ReadFrom(in));
+    EXPECT_EQ(other.phaseSmoothing.interpolate, 7);
+    EXPECT_TRUE(other.plots.empty());
+}
