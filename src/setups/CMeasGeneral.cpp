@@ -132,6 +132,7 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_CBN_SELCHANGE(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_CBN_KILLFOCUS(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_BN_CLICKED(IDC_CORRECT, OnCorrect)
+    ON_BN_CLICKED(IDC_DETAILS, OnDetails)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -438,6 +439,14 @@ void CMeasGeneral::OnReferenceChanged()
 void CMeasGeneral::OnModeChanged() { UpdateModeLabels(); }
 
 void CMeasGeneral::OnCorrect() { UpdateControls(); }
+
+void CMeasGeneral::OnDetails()
+{
+    // The refill clears the flag again, as the list only ever holds correction sets.
+    v.general.measSysCompShowAllFiles = !v.general.measSysCompShowAllFiles;
+    FillCorrectionList();
+    static_cast<CComboBox*>(GetDlgItem(IDC_CORRECTION_LIST))->SetCurSel(0);
+}
 
 void CMeasGeneral::OnEndFrequencyCheck()
 {

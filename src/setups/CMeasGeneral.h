@@ -51,6 +51,7 @@ protected:
     void OnModeChanged();
     void OnEndFrequencyCheck();
     void OnCorrect();
+    void OnDetails();
     void UpdateModeLabels();
     void FillCorrectionList();
 

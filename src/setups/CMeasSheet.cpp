@@ -9,6 +9,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
+#include "engine/InitMeasurement.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/AfxStrings.h"
 #include "framework/MessageMap.h"
@@ -312,6 +313,9 @@ bool CMeasSheet::OnCommand(WPARAM wParam, LPARAM lParam)
                 w->ShowWindow(GetChannelCount() > 1 ? SW_SHOW : SW_HIDE);
         const int channel = m_pChannelCombo->GetCurSel();
         if (channel != m_nLastChannel) {
+            // The engine's channel set-up follows the new count at once.
+            CMeasurementSettings::Current().channelCount = channel + 1;
+            UpdateChannelsAndSync();
             if (onChannelsChanged)
                 onChannelsChanged();
             m_pageGeneral.UpdateControls();

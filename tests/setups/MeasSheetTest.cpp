@@ -263,6 +263,7 @@ TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_CHANNEL_COMBO, CBN_SELCHANGE), 0);
     EXPECT_TRUE(gradient->m_hWnd->isHidden());
     EXPECT_EQ(sheet.GetChannelCount(), 1);
+    EXPECT_EQ(CMeasurementSettings::Current().channelCount, 1);
     sheet.OnClose();
     EXPECT_EQ(sheet.Values().channelIndex, 0);
 }
