@@ -366,3 +366,25 @@ TEST_F(MeasSheetTest, PrepareForRunCorrectsAndFills)
     EXPECT_FALSE(sheet.PrepareForRun());
     EXPECT_TRUE(sheet.IsOpen());
 }
+
+TEST_F(MeasSheetTest, LevelsPageFollowsTheSignal)
+{
+    CMeasSheet sheet;
+    sheet.Values().general.stimulusType = 3;   // external source
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageLevels));
+    EXPECT_DOUBLE_EQ(sheet.m_pageLevels.GetOutputLevel(), -96.0);
+    EXPECT_EQ(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_LABEL)->GetWindowText(), "External source.");
+    EXPECT_TRUE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_CAL)->m_hWnd->isHidden());
+    sheet.OnClose();
+
+    sheet.Values().general.stimulusType = 2;   // MLS: its own level control
+    sheet.Values().levels.currentLevel.Empty();
+    EXPECT_DOUBLE_EQ(sheet.m_pageLevels.GetOutputLevel(), -13.0);
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageLevels));
+    EXPECT_EQ(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_LABEL)->GetWindowText(), "MLS:");
+    EXPECT_FALSE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_MLS)->m_hWnd->isHidden());
+    EXPECT_TRUE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_SWEEP)->m_hWnd->isHidden());
+    sheet.OnClose();
+}
