@@ -83,11 +83,12 @@ void BM_TransformChannelMls24(benchmark::State& state)
         state.SkipWithError("set-up failed");
         return;
     }
+    TransformChannel(nullptr, 0);   // plans the transforms once, as a run's first update does
     for (auto _ : state)
         benchmark::DoNotOptimize(TransformChannel(nullptr, 0));
     state.counters["period_s"] = n / 48000.0;
     state.counters["fraction_of_period"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 48000.0 / n,
+        benchmark::Counter(static_cast<double>(state.iterations()) * n / 48000.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = peakMegabytes();
 }
@@ -110,6 +111,11 @@ void BM_MultiUpdateSweep24(benchmark::State& state)
     std::vector<int> block(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         block[static_cast<size_t>(i)] = static_cast<int>(testValue(i) * 20000.0);
+    const auto update = [&]() {
+        for (int d = 0; d < engine.deviceCount; ++d)
+            benchmark::DoNotOptimize(acc.ProcessRecordedBlock(block.data(), block.data(), n, d, 0));
+    };
+    update();   // plans the transforms once
     for (auto _ : state) {
         // Nine timings at most: the real-time check never cancels the benchmark.
         engine.timingList.clear();
@@ -118,7 +124,7 @@ void BM_MultiUpdateSweep24(benchmark::State& state)
     }
     state.counters["period_s"] = n / 48000.0;
     state.counters["fraction_of_period"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 48000.0 / n,
+        benchmark::Counter(static_cast<double>(state.iterations()) * n / 48000.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = peakMegabytes();
 }
@@ -135,6 +141,8 @@ void BM_SweepDeconvolution(benchmark::State& state)
         y[static_cast<size_t>(i)] = testValue(3LL * i + 1);
     }
     CFFTEngine& fft = host.FFT();
+    yy = y;
+    fft.Deconvolve(x.data(), yy.data(), h.data(), n);   // the plans are made once per length
     for (auto _ : state) {
         yy = y;
         benchmark::DoNotOptimize(fft.Deconvolve(x.data(), yy.data(), h.data(), n));

@@ -1,6 +1,6 @@
-// Tavelo's entry point. Until the application shell arrives it opens the empty main window.
+// Tavelo's entry point: the application object starts up, the event loop runs, and the program
+// leaves with the application's exit status.
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -10,6 +10,8 @@
 
 #include "framework/QtPromptService.h"
 #include "plot/ShortWindowResponse.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
 
 namespace {
 
@@ -47,9 +49,10 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName("Tavelo");
-    quitOnSignals(app);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnSignals(qapp);
 
     // Message boxes and file, folder and colour dialogs are real Qt dialogs from here on.
     QtPromptService prompts;
@@ -57,15 +60,21 @@ int main(int argc, char** argv)
     // Measurements reach the plot library's frequency response through this hook.
     InstallShortWindowResponseHook();
 
-    QMainWindow window;
-    window.setWindowTitle("Tavelo");
-    window.resize(1024, 768);
-    window.show();
-
-    // Lets scripts and tests check that the program starts, then leave.
-    if (!qEnvironmentVariableIsEmpty("TAVELO_QUIT_AFTER_START"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    const int result = app.exec();
+    int result = 0;
+    {
+        CTaveloApp app;
+        // The toolkit has taken its own options out of argv; the rest is the program's.
+        std::vector<CString> args;
+        for (int i = 1; i < argc; ++i)
+            args.emplace_back(argv[i]);
+        if (app.InitInstance(args)) {
+            // Lets scripts and tests check that the program starts, then leave as a user would.
+            if (!qEnvironmentVariableIsEmpty("TAVELO_QUIT_AFTER_START"))
+                QTimer::singleShot(0, &qapp, [&app] { app.CloseMainWindow(); });
+            QApplication::exec();
+        }
+        result = app.ExitInstance();
+    }
     PromptService::install(nullptr);
     return result;
 }

@@ -95,13 +95,30 @@ void ColumnReducer::Reduce(const std::vector<double>& x, const std::vector<doubl
         }
         open = false;
     };
+    // Ascending x: the column edges are found once in x units, so no point needs a logarithm.
+    std::vector<double> edges;
+    if (ascending) {
+        edges.resize(static_cast<size_t>(columns) + 1);
+        for (int c = 0; c <= columns; ++c) {
+            const double t = tlo + c / scale;
+            edges[static_cast<size_t>(c)] = logX ? std::pow(10.0, t) : t;
+        }
+    }
+    long edgeColumn = 0;   // only grows: x ascends
+    auto ascendingColumn = [&](double v) -> long {
+        if (v < edges[0])
+            return -1;
+        while (edgeColumn < columns && v >= edges[static_cast<size_t>(edgeColumn) + 1])
+            ++edgeColumn;
+        return edgeColumn;
+    };
     for (size_t i = i0; i <= i1; ++i) {
         if (isGap(i)) {
             flush();
             emitGap(i);
             continue;
         }
-        const long c = columnOf(x[i]);
+        const long c = ascending && scale > 0 ? ascendingColumn(x[i]) : columnOf(x[i]);
         if (!open || c != col) {
             flush();
             open = true;

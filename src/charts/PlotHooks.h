@@ -35,6 +35,8 @@ struct FreqDomainValues {
     CString timeConstant = "1.0 (Slow)";  // seconds, read as a number
     int referenceMode = 0;                // 0 none, 1 divide, 2 multiply, other: ","
     bool referenceSet = false;
+    bool referenceFromFile = false;       // the reference comes from a file, not from memory
+    bool updateAfterNew = false;          // "U&pdate after new measurement with:"
     CString referenceTitle;               // the reference channel's title
 };
 
@@ -100,7 +102,7 @@ public:
     virtual void SetSlotCounter(int /*slot*/, int /*n*/) {}
     virtual const AdvancedLayoutValues& AdvancedLayout() = 0;
     virtual const CPlotInfo* AdvancedLayoutPlotInfo(int type) = 0;
-    virtual const FreqDomainValues& FreqDomain() = 0;
+    virtual FreqDomainValues& FreqDomain() = 0;
     virtual const RefreshTextValues& RefreshText() = 0;
     virtual ParameterPlotValues& ParameterPlot() = 0;
     virtual void GuidelineMarks(bool* shown, int* option)
@@ -127,4 +129,11 @@ public:
         return false;
     }
     virtual void TrackerMouseMove(int /*plot*/, int /*shift*/, int /*x*/, int /*y*/) {}
+
+    // ---- dialogs the plot-type dialog opens -----------------------------------------------------
+    virtual void RunTestOptionsDialog() {}
+    // True when the settings were accepted.
+    virtual bool EditFrequencyDomainSettings() { return false; }
+    virtual void ShowHelpTopic(unsigned /*topic*/) {}
+    virtual void RepaintView() {}
 };

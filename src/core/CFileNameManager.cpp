@@ -52,7 +52,7 @@ bool CFileNameManager::SetSavingDefaults(CSavingDefaults* d)
     fileName1 = path;
     fileName2 = path;
     for (int c = 0; c < 24; ++c)
-        comments[c] = d->comments[c];
+        comments[c] = d->comments.GetCommentString(c);
     title = d->title;
     autoNumberIndex = -1;
     multiChannelWavInOneFile = d->multiChannelWavInOneFile;

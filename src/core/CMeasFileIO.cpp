@@ -1017,3 +1017,91 @@ bool CMeasFileIO::ConvertFile(const CString& source, const CString& target, int 
     }
     return true;
 }
+
+bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::vector<float>>& samples,
+                                        std::vector<CChannelInfo>& records)
+{
+    FreeBuffers();
+    if (records.empty() || records.size() > 0xFFFF)
+        return false;
+    PcmWaveFormat format;
+    std::vector<CChannelInfo> read = records;
+    for (size_t c = 0; c < read.size(); ++c) {
+        read[c].sourceKind = 2;
+        read[c].channelIndex = static_cast<int>(c);
+    }
+    const bool headerRead = ReadWaveFile(2, path, &format, &read) == 0;
+    const uint64_t dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
+    ReadWaveFile(4, "", nullptr, nullptr);
+    if (!headerRead)
+        return false;
+
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(StoredPath::Resolve(path.str()).c_str(), SFM_READ, &info);
+    if (!sf) {
+        showError("Could not read the audio file");
+        return false;
+    }
+    auto failRead = [&]() {
+        sf_close(sf);
+        showError("Could not read the audio file");
+        return false;
+    };
+    const size_t channels = read.size();
+    if (info.channels != format.channels || static_cast<size_t>(info.channels) != channels || info.frames < 0 ||
+        info.frames > std::numeric_limits<int>::max() - 1 ||
+        static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > dataBytes * 8)
+        return failRead();
+    double unit = 32768.0;
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: unit = 128.0; break;
+    case SF_FORMAT_PCM_24: unit = 8388608.0; break;
+    case SF_FORMAT_PCM_32: unit = 2147483648.0; break;
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE: unit = 2147483647.0; break;
+    default: unit = 32768.0; break;
+    }
+    sf_command(sf, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    // Each channel's factor as ReadFile applies it: the file's own, or 1 when it has none.
+    std::vector<double> factor(channels, 1.0);
+    for (size_t c = 0; c < channels && c < static_cast<size_t>(ChannelScaleTable::kSize); ++c) {
+        const double f = ChannelScaleTable::Get(static_cast<int>(c));
+        factor[c] = f == 0.0 || !std::isfinite(f) ? 1.0 : f;
+    }
+    const int frames = static_cast<int>(info.frames);
+    const int blockFrames = frames < 4096 ? frames : 4096;
+    std::vector<std::vector<float>> out(channels);
+    std::vector<double> block;
+    try {
+        for (auto& o : out)
+            o.resize(static_cast<size_t>(frames));
+        block.resize(static_cast<size_t>(blockFrames) * channels);
+    } catch (const std::bad_alloc&) {
+        sf_close(sf);
+        showError("Out of memory.");
+        return false;
+    }
+    for (int done = 0; done < frames;) {
+        const int want = frames - done < blockFrames ? frames - done : blockFrames;
+        if (sf_readf_double(sf, block.data(), want) != want)
+            return failRead();
+        for (int i = 0; i < want; ++i)
+            for (size_t c = 0; c < channels; ++c)
+                out[c][static_cast<size_t>(done + i)] =
+                    static_cast<float>(block[static_cast<size_t>(i) * channels + c] * unit * factor[c]);
+        done += want;
+    }
+    sf_close(sf);
+    for (size_t c = 0; c < channels; ++c) {
+        read[c].channelIndex = static_cast<int>(c);
+        read[c].sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(frames) + 1.0)));
+        read[c].inputBits = format.bitsPerSample;
+        read[c].outputBits = format.bitsPerSample;
+        read[c].samplingFrequency = static_cast<float>(format.samplesPerSec);
+        read[c].length = frames;
+    }
+    samples = std::move(out);
+    records = std::move(read);
+    return true;
+}

@@ -55,6 +55,11 @@ public:
     // True when the conversion must not go on (the user declined, or the paths are equal).
     bool ConfirmConversionTarget(const CString& source, const CString& target);
     bool ReadSoundFileChannel(const CString& path, CChannelInfo& record, int channel, double& scale);
+    // Every channel of a sound file in one decoding pass, each as ReadFile gives it (scaled by
+    // its conversion factor). records come in as the caller's defaults, one per channel wanted
+    // (the file's own count); false (after a message where the reader gives one) on failure.
+    bool ReadSoundFileChannels(const CString& path, std::vector<std::vector<float>>& samples,
+                               std::vector<CChannelInfo>& records);
 
     // A WAV file's own count; 2 for a two-channel Norsonic export; otherwise 1.
     int GetChannelCountOfFile(const CString& path);

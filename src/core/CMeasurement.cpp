@@ -1,6 +1,7 @@
 #include "core/CMeasurement.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,10 @@
 #include "core/CMeasFileIO.h"
 #include "core/CProgramContext.h"
 #include "core/FileUtilities.h"
+#include "core/PlotDataView.h"
+#include "core/ShortWindowResponseHook.h"
+#include "mlib/File.h"
+#include "mlib/Ops.h"
 #include "core/SaturatingInt.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
@@ -351,6 +356,11 @@ float CMeasurement::GetChannelCalibration(const CScopeSettings& view, int channe
     return GetChannelInfo(channel).GetCalibrationFactor(view);
 }
 
+void CMeasurement::ResetSequenceCounter()
+{
+    sequenceCounter = 0;
+}
+
 // ---- saving and loading ---------------------------------------------------------------------------
 
 namespace {
@@ -517,6 +527,31 @@ bool CMeasurement::Load(const CString* paths, int count)
     for (int f = 0; f < count; ++f) {
         const CString& path = paths[f];
         const int n = io.GetChannelCountOfFile(path);
+        int type = 0;
+        const bool soundFile = GetFileTypeFromPath(path, type) && type == 2;
+        if (soundFile && n > 1) {
+            // A multi-channel sound file is decoded once for all its channels.
+            if (records.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxChannels)) {
+                showLoadError(path);
+                return false;
+            }
+            std::vector<CChannelInfo> fileRecords(static_cast<size_t>(n));
+            for (CChannelInfo& r : fileRecords)
+                r.SetDefaults();
+            std::vector<std::vector<float>> fileSamples;
+            if (!io.ReadSoundFileChannels(path, fileSamples, fileRecords)) {
+                showLoadError(path);
+                return false;
+            }
+            CFilePath file(path.c_str());
+            for (int ch = 0; ch < n; ++ch) {
+                records.push_back(fileRecords[static_cast<size_t>(ch)]);
+                samples.push_back(std::move(fileSamples[static_cast<size_t>(ch)]));
+                channelPaths.push_back(CString::Formatted("%s%s%d.%s", file.GetTitle().c_str(), "_ch", ch + 1,
+                                                          file.GetExtension().c_str()));
+            }
+            continue;
+        }
         for (int ch = 0; ch < n; ++ch) {
             if (records.size() >= static_cast<size_t>(kMaxChannels)) {
                 showLoadError(path);
@@ -532,15 +567,9 @@ bool CMeasurement::Load(const CString* paths, int count)
             }
             if (!comment.IsEmpty())
                 CChannelInfo::SetText(record.comment, comment.c_str());
-            CString channelPath = path;
-            int type = 0;
-            if (n > 1 && GetFileTypeFromPath(path, type) && type == 2) {
-                CFilePath file(path.c_str());
-                channelPath.Format("%s%s%d.%s", file.GetTitle().c_str(), "_ch", ch + 1, file.GetExtension().c_str());
-            }
             records.push_back(record);
             samples.push_back(std::move(data));
-            channelPaths.push_back(channelPath);
+            channelPaths.push_back(path);
         }
     }
     std::vector<const float*> pointers;
@@ -596,4 +625,305 @@ bool CMeasurement::SetMultiChannelFileNames(CFileNameManager& manager)
     manager.fileName1 = files_[0].GetPath();
     manager.fileName2 = files_[1].GetPath();
     return true;
+}
+
+// ---- data for plots ---------------------------------------------------------------------------------
+
+namespace {
+
+CString referenceFile(const char* name)
+{
+    return CString(StoredPath::SetupsRoot()) + name;
+}
+
+// Loads a stored reference; false (nothing loaded) when the file is missing or unreadable.
+bool loadReference(const CString& path, mlib::M<double>& out)
+{
+    if (!FileExists(path))
+        return false;
+    try {
+        out = mlib::load(StoredPath::Resolve(path.str()));
+    } catch (const std::exception&) {
+        out = mlib::M<double>();
+    }
+    return true;
+}
+
+void saveReference(const CString& path, const mlib::M<double>& x)
+{
+    try {
+        mlib::save(StoredPath::Resolve(path.str()), x);
+    } catch (const std::exception& e) {
+        AfxMessageBox(CString("Could not store the reference measurement: ") + e.what());
+    }
+}
+
+// A reference of another orientation is turned round; then it must match element by element.
+bool alignReference(mlib::M<double>& ref, const mlib::M<double>& data)
+{
+    if (ref.rows() != data.rows())
+        ref = mlib::transpose(ref);
+    return ref.rows() == data.rows() && ref.numel() == data.numel();
+}
+
+void meanRemoved(mlib::M<double>& x, bool firstHalf)
+{
+    const int n = x.numel();
+    int count = firstHalf ? n / 2 : n;
+    if (count < 1)
+        count = n;
+    if (count < 1)
+        return;
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i)
+        sum += x.re()[i];
+    const double m = sum / count;
+    for (int i = 0; i < n; ++i)
+        x.re()[i] -= m;
+}
+
+}  // namespace
+
+bool CMeasurement::GetTimeData(PlotDataView* view, mlib::M<double>& data, int channel)
+{
+    if (!hasData_ || channel < 0 || channel >= channelCount_) {
+        data = mlib::M<double>(1, 1);
+        return false;
+    }
+    const mlib::M<double>& samples = data_[channel];
+    const int n = samples.numel();
+    bool allZero = true;
+    for (int i = 0; i < n && allZero; ++i)
+        allZero = samples.re()[i] == 0.0;
+    if (allZero) {
+        data = samples;
+        if (!CProgramContext::Current().IsMeasurementRunning())
+            AfxMessageBox("Error! The time data consists of only zeros and cannot be plotted.\nThis may be because the "
+                          "input volume is set to minimum. Try to increase the input volume if you are going to redo the "
+                          "measurement.");
+        return false;
+    }
+    const double factor =
+        view && channels_[channel].sourceKind == 0 ? channels_[channel].GetCalibrationFactor(view->Scope()) : 1.0;
+    data = samples;
+    if (factor != 1.0)
+        for (int i = 0; i < n; ++i)
+            data.re()[i] *= factor;
+    if (!view)
+        return true;
+
+    const CString timeRef = referenceFile("TimeDomainRefMeas.mat");
+    if (view->StoreTimeReference()) {
+        saveReference(timeRef, data);
+        view->StoreTimeReference() = false;
+    }
+    if (view->SubtractTimeReference() && view->GetReferenceMeasurement() != this) {
+        mlib::M<double> ref;
+        if (loadReference(timeRef, ref)) {
+            if (alignReference(ref, data)) {
+                for (int i = 0; i < n; ++i)
+                    data.re()[i] -= ref.re()[i];
+            } else {
+                AfxMessageBox("Could not subtract with time domain reference measurement. The size must be the same. Go "
+                              "to 'Plot->Plot Type Settings->Time Data...' to change the settings.");
+            }
+        } else {
+            AfxMessageBox("Could not find time domain reference measurement. This option is now turned off. Go to "
+                          "'Plot->Plot Type Settings->Time Data...' to change the settings.");
+            view->SubtractTimeReference() = false;
+        }
+    }
+    return true;
+}
+
+int CMeasurement::GetTimeDataLength(PlotDataView* view, int channel)
+{
+    mlib::M<double> data;
+    return GetTimeData(view, data, channel) ? data.numel() : 1;
+}
+
+bool CMeasurement::GetPlotTimeData(PlotDataView* view, mlib::M<double>& data, int channel)
+{
+    if (view && view->FreqDomain().useTimeDataProcessing)
+        return GetProcessedTimeData(view, data, channel);
+    return GetTimeData(view, data, channel);
+}
+
+bool CMeasurement::GetProcessedTimeData(PlotDataView* view, mlib::M<double>& data, int channel)
+{
+    if (!GetTimeData(view, data, channel))
+        return false;
+    return !view || view->ProcessTimeData(data, channels_[channel].samplingFrequency);
+}
+
+bool CMeasurement::ComputeSpectrum(PlotDataView* view, mlib::M<double>& data, int channel, bool processed,
+                                   bool windowed)
+{
+    if (!(processed ? GetPlotTimeData(view, data, channel) : GetTimeData(view, data, channel)))
+        return false;
+    if (!view)
+        return false;
+    const FreqDomainSettings& fd = view->FreqDomain();
+    const TimeWindowSettings& tw = fd.timeWindow;
+    const int n = data.numel();
+    const int lower = std::max(0, std::min(tw.windowLowerLimitSamples, n));
+    const int upper = std::min(tw.windowUpperLimitSamples, n - 1);
+    if (upper < lower)
+        return false;
+    const int type = tw.WindowShape();
+    const bool half = tw.IsHalfWindow();
+    if (!(fd.useTimeDataProcessing && !view->NoProcessingOrDCRemoved()))
+        meanRemoved(data, half || type == 0);
+    if (!windowed)
+        return true;
+    mlib::M<double> w;
+    if (!view->MakeFFTWindow(w, type, lower, upper, half) || w.numel() != upper - lower + 1)
+        return false;
+    mlib::M<double> cut(upper - lower + 1, 1);
+    for (int i = lower; i <= upper; ++i)
+        cut.re()[i - lower] = data.re()[i] * w.re()[i - lower];
+    data = std::move(cut);
+    return true;
+}
+
+bool CMeasurement::DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, int channel, PlotDataView* view,
+                                         int levelOption, bool flag)
+{
+    mlib::M<double> data;
+    if (!view || !GetPlotTimeData(view, data, channel))
+        return false;
+    FreqDomainSettings& fd = view->FreqDomain();
+    const int n = data.numel();
+    if (fd.fftSize <= 2) {
+        fd.timeWindow.windowLowerLimitSamples = 0;
+        fd.timeWindow.windowUpperLimitSamples = n - 1;
+        view->RefreshTimeDataPlots();
+    }
+    const TimeWindowSettings& tw = fd.timeWindow;
+    const int lower = std::max(0, std::min(tw.windowLowerLimitSamples, n));
+    const int upper = std::min(tw.windowUpperLimitSamples, n - 1);
+    if (upper < lower)
+        return false;
+
+    mlib::M<double> refData;
+    CChannelInfo refRecord;
+    const bool hasRef = view->GetReferenceData(refData, refRecord);
+    int divMode = fd.divideUsingRefMeasAsDivisor;
+    const TimeWindowSettings& rw = fd.RefTimeWindow();
+    if (hasRef || divMode == 0) {
+        if (divMode != 0 && static_cast<long long>(refRecord.samplingFrequency) !=
+                                static_cast<long long>(channels_[channel].samplingFrequency)) {
+            AfxMessageBox("The sampling frequency for the reference measurement\nmust be equal to the main "
+                          "measurement.\nThe selected operation involving the reference measurement was not performed. "
+                          "The reference measurement can be set from 'Plot->Plot Type Settings->Frequency Domain'.");
+            divMode = 0;   // as the message says: the reference is left out
+        }
+        if (hasRef && (rw.windowLowerLimitSamples < 0 || rw.windowUpperLimitSamples < rw.windowLowerLimitSamples ||
+                       rw.windowUpperLimitSamples >= refData.numel()))
+            return false;
+    } else {
+        AfxMessageBox("Warning! An operation has been selected, but the reference\nmeasurement is not available. Thus the "
+                      "operation will not be performed.\n\nThe operation can be turned off, or the reference measurement "
+                      "can be set in 'Plot->Plot Type Settings->General Frequency Domain...'.");
+        return false;
+    }
+
+    const ShortWindowResponseFunction response = GetShortWindowResponseHook();
+    if (!response)
+        return false;
+    CChannelInfo& info = channels_[channel];
+    const bool removeDC = !(fd.useTimeDataProcessing && !view->NoProcessingOrDCRemoved());
+    if (!response(H, f, data, hasRef ? refData : mlib::M<double>(), mlib::M<double>(info.samplingFrequency), divMode,
+                  fd.fftSize, tw.WindowShape(), lower, upper, rw.WindowShape(), rw.windowLowerLimitSamples,
+                  rw.windowUpperLimitSamples, fd.invertFrequencyResponse, removeDC, tw.IsHalfWindow(),
+                  rw.IsHalfWindow(), flag, info.GetLevelType(view->Scope()), GetChannelScale(channel),
+                  levelOption != 0 && hasRef, tw, rw))
+        return false;
+
+    if (view->IsActivePlotYAxisPlain() && info.UseLevelCalibration(view->Scope())) {
+        const CString unit = info.GetUnitText();
+        double ref = 0.0;
+        if (unit == "Pres. [Pa]")
+            ref = 0.00002;
+        else if (unit == "Vel. [m/s]")
+            ref = 1e-9;
+        else if (unit == "Acc[m/s^2]" || unit == "Force [N]")
+            ref = 1e-6;
+        else if (unit == "[Volts]" && view->GetVoltageReference() == 1)
+            ref = 0.775;
+        if (ref != 0.0) {
+            for (double& v : H.reVec())
+                v /= ref;
+            for (double& v : H.imVec())
+                v /= ref;
+        }
+    }
+
+    const CString freqRef = referenceFile("FreqDomainRefMeas.mat");
+    if (view->StoreFreqReference()) {
+        saveReference(freqRef, H);
+        view->StoreFreqReference() = false;
+    }
+    if (fd.divideFreqRefMeas) {
+        mlib::M<double> ref;
+        if (loadReference(freqRef, ref)) {
+            if (alignReference(ref, H)) {
+                if (ref.iscomplex() && !H.iscomplex())
+                    H.makeComplex();
+                for (int i = 0; i < H.numel(); ++i) {
+                    const double a = H.re()[i], b = H.im() ? H.im()[i] : 0.0;
+                    const double c = ref.re()[i], d = ref.im() ? ref.im()[i] : 0.0;
+                    const double den = c * c + d * d;
+                    H.re()[i] = (a * c + b * d) / den;
+                    if (H.im())
+                        H.im()[i] = (b * c - a * d) / den;
+                }
+            } else {
+                AfxMessageBox("Could not divide by frequency domain reference measurement. The size must be the same. Go "
+                              "to 'Plot->Plot Type Settings->Frequency Domain Settings...' to change the settings.");
+            }
+        } else {
+            AfxMessageBox("Could not find frequency domain reference measurement. This option is now turned off. Go to "
+                          "'Plot->Plot Type Settings->Frequency Domain Settings...' to change the settings.");
+            fd.divideFreqRefMeas = false;
+        }
+    }
+    return true;
+}
+
+CString CMeasurement::GetRatioUnitLabel(PlotDataView* view, int plotType, bool appendComma, int channel)
+{
+    CChannelInfo& info = GetChannelInfo(channel);
+    const CString in = info.GetUnitText();
+    const CString out = info.GetOutputUnitText();
+    const bool scope = view && info.UseLevelCalibration(view->Scope());
+    CString label = scope ? in : in + " / " + out;
+    if (view && view->IsActivePlotYAxisPlain() && (plotType == 4 || plotType == 7 || plotType == 10)) {
+        struct Level {
+            const char* unit;
+            const char* scope;
+            const char* ratio;
+        };
+        static const Level levels[] = {{"Pres. [Pa]", "[SPL]", "[SPL] / [SPL]"},
+                                       {"Vel. [m/s]", "Lv", "Lv [dB] / Lv [dB]"},
+                                       {"Acc[m/s^2]", "La", "La [dB] / La [dB]"},
+                                       {"Force [N]", "LF", "LF [dB] / LF [dB]"}};
+        for (const Level& l : levels)
+            if (in == l.unit) {
+                if (scope)
+                    label = l.scope;
+                else if (out == l.unit)
+                    label = l.ratio;
+            }
+        if (in == "[Volts]") {
+            const bool dBu = view->GetVoltageReference() == 1;
+            if (scope)
+                return dBu ? "[dBu]" : "[dBV]";
+            if (out == "[Volts]")
+                return dBu ? "[dBu / dBu]" : "[dBV / dBV]";
+        }
+    }
+    if (!label.IsEmpty() && appendComma)
+        label += ", ";
+    return label;
 }

@@ -17,6 +17,7 @@
 
 class CTaveloDoc;
 class CFileNameManager;
+class PlotDataView;
 
 class CMeasurement {
 public:
@@ -57,6 +58,8 @@ public:
     const CString& GetSerial() const { return serial_; }
     CTaveloDoc* GetDocument() const { return document_; }
     bool StartMeasurement();
+    // Restarts the numbering of measurements (when the document holds none that is shown).
+    static void ResetSequenceCounter();
 
     // ---- texts and times ------------------------------------------------------------------
     CString GetDateTimeText(int channel) const;
@@ -79,6 +82,25 @@ public:
     void SetNumberedFileNames(const CString& baseName, CFileNameManager& manager);
     bool SetFileNames(int channelMode, CFileNameManager& manager);
     bool SetMultiChannelFileNames(CFileNameManager& manager);
+
+    // ---- data for plots ---------------------------------------------------------------------
+    // The calibrated samples of a channel (with the view's time-domain reference stored or
+    // subtracted); false for a channel without data or of zeros only.
+    bool GetTimeData(PlotDataView* view, mlib::M<double>& data, int channel);
+    int GetTimeDataLength(PlotDataView* view, int channel);
+    bool GetPlotTimeData(PlotDataView* view, mlib::M<double>& data, int channel);
+    bool GetProcessedTimeData(PlotDataView* view, mlib::M<double>& data, int channel);
+    // The data cut to the view's time window and windowed, ready for a Fourier transform.
+    bool ComputeSpectrum(PlotDataView* view, mlib::M<double>& data, int channel, bool processed, bool windowed);
+    bool GetSpectrum(PlotDataView* view, mlib::M<double>& data, int channel, bool processed)
+    {
+        return ComputeSpectrum(view, data, channel, processed, true);
+    }
+    // The channel's frequency response with the view's reference measurement and stored
+    // frequency-domain reference.
+    bool DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, int channel, PlotDataView* view,
+                               int levelOption, bool flag);
+    CString GetRatioUnitLabel(PlotDataView* view, int plotType, bool appendComma, int channel);
 
     // ---- file names ---------------------------------------------------------------------------
     void SetSystemCorrectionPaths(const CString& name);

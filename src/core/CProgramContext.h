@@ -57,6 +57,9 @@ public:
     // The main frame's option to normalise WAV files when they are saved.
     virtual bool IsNormaliseWavOn() const { return false; }
 
+    // The main document has a measurement running.
+    virtual bool IsMeasurementRunning() const { return false; }
+
     // The processed time data of a channel as the current plot view shows it; false when no
     // plot view is current.
     virtual bool GetProcessedTimeData(CMeasurement& measurement, int channel, std::vector<float>& out)

@@ -2,7 +2,13 @@
 
 #include <unistd.h>
 
+#include <istream>
+#include <ostream>
 #include <vector>
+
+#include "core/CChannelInfo.h"
+#include "core/SetupLines.h"
+#include "platform/ProfileStore.h"
 
 #include "core/FileUtilities.h"
 #include "platform/PromptService.h"
@@ -98,4 +104,91 @@ void CSavingDefaults::SetCounter(int value)
 {
     previousCounter = counter;
     counter = value;
+}
+
+bool CSavingDefaults::WriteSetup(std::ostream& os) const
+{
+    ProfileStore& profile = ProfileStore::instance();
+    if (fileNameMode == 1)
+        profile.WriteProfileString("Tavelo", "SaveMeasurementsFilenameReg", masterFileName.c_str());
+    if (folderMode == 1)
+        profile.WriteProfileString("Tavelo", "SaveMeasurementsFolderReg", folder.c_str());
+    WriteSetupBool("UseAutoNumbering", autoNumbering, os);
+    WriteSetupEntry("MasterFilename", masterFileName, os);
+    WriteSetupEntry("Multichanneltag", multiChannelTag, os);
+    WriteSetupInt("FileType", fileType, os);
+    WriteSetupInt("NameCountMin", counterStart, os);
+    WriteSetupInt("NameCountMax", counterStop, os);
+    WriteSetupInt("NameCount", counter, os);
+    WriteSetupEntry("Folder", folder, os);
+    WriteSetupString("Title", title, os);
+    comments.WriteToSetup(os);
+    return os.good();
+}
+
+bool CSavingDefaults::ReadSetup(std::istream& is, const ReadContext& context)
+{
+    ProfileStore& profile = ProfileStore::instance();
+    try {
+        SkipSetupKey(is);
+        const bool numbering = ReadSetupBool(is);
+        CheckSetupStream(is);
+        const CString name = ReadNextSetupString(is);
+        const CString tag = ReadNextSetupString(is);
+        const int type = ReadNextSetupInt(is);
+        const int start = ReadNextSetupInt(is);
+        const int stop = ReadNextSetupInt(is);
+        const int count = ReadNextSetupInt(is);
+        const CString dir = ReadNextSetupString(is);
+        const CString readTitle = ReadNextSetupString(is);
+        CChannelComments readComments = comments;
+        readComments.ReadFromSetup(is);
+
+        autoNumbering = numbering && !context.runOnce;
+        if (!context.keepNames) {
+            masterFileName = fileNameMode == 1
+                                 ? CString(profile.GetProfileString("Tavelo", "SaveMeasurementsFilenameReg", name.c_str()))
+                                 : name;
+            folder = folderMode == 1
+                         ? CString(profile.GetProfileString("Tavelo", "SaveMeasurementsFolderReg", dir.c_str()))
+                         : dir;
+        }
+        multiChannelTag = tag;
+        // A damaged setup may hold any number: the table has five types.
+        fileType = type >= 0 && type < kFileTypeCount ? type : 0;
+        counterStart = start;
+        counterStop = stop;
+        counter = count;
+        title = DecodeSetupLineBreaks(readTitle);
+        comments = readComments;
+
+        if (!context.resultFile.IsEmpty()) {
+            const CString& r = context.resultFile;
+            int sep = -1;
+            for (int i = 0; i < r.GetLength(); ++i)
+                if (r[i] == '\\' || r[i] == '/')
+                    sep = i;
+            folder = sep >= 0 ? r.Left(sep) : CString();
+            masterFileName = r.Mid(sep + 1);
+            const int dot = masterFileName.ReverseFind('.');
+            int t = 0;
+            if (dot >= 0) {
+                const CString ext = masterFileName.Mid(dot + 1);
+                for (t = 0; t < kFileTypeCount; ++t)
+                    if (ext.CompareNoCase(FileTypeExtensions[t]) == 0)
+                        break;
+                if (t < kFileTypeCount) {
+                    fileType = t;
+                    masterFileName = masterFileName.Left(dot);
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        is.setstate(std::ios::failbit);
+        return false;
+    } catch (const InvalidConfigFileException&) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    return !is.bad();
 }

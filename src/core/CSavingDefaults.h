@@ -3,7 +3,9 @@
 // title, channel comments and the cyclic list of words added to names. The Saving Defaults
 // dialog edits one instance; the file-name manager of the document copies it before each save.
 #include <functional>
+#include <iosfwd>
 
+#include "core/CChannelComments.h"
 #include "platform/CString.h"
 
 class CSavingDefaults {
@@ -26,7 +28,9 @@ public:
     bool multiChannelWavInOneFile = true;
     bool saveProcessedCopy = false;
     bool twoChannelsSeparately = false;
-    CString comments[24];
+    CChannelComments comments;        // the default comments of new channel records
+    int folderMode = 0;               // 0 dynamic (from each setup), 1 static (from the profile)
+    int fileNameMode = 1;             // the same for the master file name
 
     // Shows the Saving Defaults dialog; true after OK. Unset: as if cancelled.
     std::function<bool()> showDialog;
@@ -43,4 +47,16 @@ public:
     void StepAddWord();
     int GetCounter() const { return counter; }
     void SetCounter(int value);
+
+    // The saving-defaults section of a measurement setup; the static name and folder also go to
+    // the profile. WriteSetup answers whether the stream is still good.
+    bool WriteSetup(std::ostream& os) const;
+    // What reading a setup depends on outside these values.
+    struct ReadContext {
+        bool runOnce = false;        // "/R": no automatic numbering
+        bool keepNames = false;      // a view keeps the saving names during its setup load
+        CString resultFile;          // "/F" on the first setup load at start-up, else empty
+    };
+    // False (values as far as read) when the section is damaged.
+    bool ReadSetup(std::istream& is, const ReadContext& context);
 };

@@ -18,3 +18,23 @@ inline int TruncToInt(double v)
 
 // Rounding half away from zero.
 inline int RoundToInt(double v) { return TruncToInt(std::round(v)); }
+
+// Sums and differences of int that stop at its ends (rectangles read from files).
+inline int SaturatingAdd(int a, int b)
+{
+    const long long s = static_cast<long long>(a) + b;
+    if (s > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (s < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(s);
+}
+inline int SaturatingSub(int a, int b)
+{
+    const long long s = static_cast<long long>(a) - b;
+    if (s > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (s < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(s);
+}

@@ -41,7 +41,9 @@ bool periodResponse(CMeasurementEngine& engine, const std::vector<double>& perio
     try {
         response.assign(period.size(), 0.0);
     } catch (const std::bad_alloc&) {
+        engine.engineHalted = true;
         AfxMessageBox(kNoMemoryDeconvolution, MB_OK | MB_ICONERROR);
+        CEngineHost::Current().CancelMeasurement();
         return false;
     }
     if (referencePeriod) {
@@ -59,12 +61,13 @@ bool periodResponse(CMeasurementEngine& engine, const std::vector<double>& perio
     if (!spectrum || CExcitationSpectra::Instance().GetSpectrumLength(channel) != n) {
         // A run whose spectra were not made for this division (an MLS run read from a setup
         // that divides every period, for one) must not read past them.
+        engine.engineHalted = true;
         AfxMessageBox("The excitation spectrum needed for the deconvolution is missing or does not match the "
                       "recorded data.",
                       MB_OK | MB_ICONERROR);
+        CEngineHost::Current().CancelMeasurement();
         return false;
     }
-    (void)engine;
     std::vector<double> work(period.size());
     if (fft.RealFFTForward(period.data(), n, work.data()) != 1)
         return false;
@@ -211,6 +214,10 @@ int CBlockAccumulator::ProcessRecordedBlock(const int* ch1, const int* ch2, int 
         if (!engine.continuous && dev.sides[0].completed >= engine.averages)
             return 5;
     }
+    if (engine.escapePressed) {
+        engine.escapePressed = false;
+        host.CancelMeasurement();
+    }
     return result;
 }
 
@@ -228,7 +235,14 @@ int CBlockAccumulator::MultiUpdate()
         mean += t;
     mean /= static_cast<double>(engine.timingList.size());
     if (period * 1.1 >= mean || engine.timingList.size() < 10) {
-        if (TransformChannel(nullptr, ComputeTransformShift()) != 1) {
+        // Boxes shown during the update must not let the recording handlers in again.
+        const bool halted = engine.engineHalted;
+        engine.engineHalted = true;
+        const int transformed = TransformChannel(nullptr, ComputeTransformShift());
+        engine.engineHalted = halted;
+        if (transformed != 1) {
+            // The run stops: buffers delivered while the box shows are ignored.
+            engine.engineHalted = true;
             AfxMessageBox("An error occured when post-processing the measurement.");
             host.CancelMeasurement();
         }
@@ -240,6 +254,7 @@ int CBlockAccumulator::MultiUpdate()
     }
     // The box is modal: the run is halted first so that blocks arriving meanwhile are ignored.
     stopped_ = true;
+    engine.engineHalted = true;
     host.CancelMeasurement();
     AfxMessageBox("Cannot process the measurement quickly enough. To avoid this message, go to "
                   "'Measurement->Settings...' and change from mode 'Multi' to 'Single'.\n\nYou may alternatively "

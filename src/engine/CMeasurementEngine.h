@@ -123,6 +123,9 @@ public:
     // Set by every close and abort, cleared when buffers are queued at start: while it is set
     // the recording handlers ignore every buffer (also those delivered under a message box).
     bool engineHalted = false;
+    // Escape was pressed during the run (set by the user interface's key filter, read and
+    // cleared by the block accumulation, which then cancels the run).
+    bool escapePressed = false;
 
     // ---- excitation scale ---------------------------------------------------------------------
     // The peak of the generated excitation, which normalises the FFT reference; 1.0 at start.

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/CChannelComments.h"
 #include "engine/CInputLevelParams.h"
 #include "mlib/M.h"
 #include "platform/CString.h"
@@ -128,6 +129,7 @@ struct CMeasurementSettings {
     bool mixerControlled = false;         // the program controls the mixer
     bool syncInputRight = true;           // the loop-back comes in on the right input
     std::array<CString, 12> recordingDeviceNames;
+    CChannelComments channelComments;     // the set the measurement dialog edits
     int inputVolume1 = -1;
     int inputVolume2 = -1;
     int outputMasterVolume = -1;

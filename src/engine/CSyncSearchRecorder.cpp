@@ -16,6 +16,7 @@ namespace {
 constexpr int kSyncLength = CMeasurementEngine::kSyncLength;
 constexpr double kMaxDeviation = 3.0;   // percent of full scale
 constexpr int kHistory = 4 * kSyncLength;
+constexpr double kSequencePeakFactor = 10.0;
 
 // Sign-extended little-endian samples of any of the three widths.
 int readSample(const uint8_t* p, int bytes)
@@ -177,12 +178,20 @@ int CSyncSearchRecorder::FindSequenceSync(const int* samples, double& peak)
     if (CEngineHost::Current().FFT().Deconvolve(x.data(), y.data(), h.data(), kSyncLength) != 1)
         return 0;
     int index = 0;
-    for (int i = 0; i < kSyncLength; ++i)
+    double power = 0.0;
+    for (int i = 0; i < kSyncLength; ++i) {
+        power += h[static_cast<size_t>(i)] * h[static_cast<size_t>(i)];
         if (std::fabs(h[static_cast<size_t>(i)]) > peak) {
             peak = std::fabs(h[static_cast<size_t>(i)]);
             index = i;
         }
+    }
     ShowSyncLevel(std::trunc(peak));
+    // Without the loop-back the deconvolution is noise, whose largest value is a few times its
+    // rms: only a peak that stands out is the sync.
+    const double rms = std::sqrt(power / kSyncLength);
+    if (!(peak > kSequencePeakFactor * rms))
+        return kSyncLength;
     return index;
 }
 
@@ -334,6 +343,11 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
     if (!Convert(buffer, n))
         return true;
     Device& dev = devices_[static_cast<size_t>(k)];
+    if (engine.blockRecorder.IsRecording()) {
+        // The recorder states of this path: searching, waiting for the skip, averaging, done.
+        const int state = dev.done ? 11 : !syncFound_ && settings.loopbackSync ? 8 : dev.received < skip_ ? 10 : 3;
+        engine.blockRecorder.Add(buffer.bytes, buffer.byteCount, state);
+    }
     dev.received += n;
 
     if (!settings.loopbackSync) {
@@ -416,7 +430,7 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
         if (engine.engineHalted)
             return false;
         if (searched) {
-            if (idx >= count && count == m) {
+            if (idx >= count && (count == m || settings.useMlsAsSync)) {
                 const int out = engine.stereoPlayback ? 2 : 1;
                 const int in = engine.stereoRecording ? (settings.syncInputRight ? 2 : 1) : 1;
                 CString text = CString::Formatted(

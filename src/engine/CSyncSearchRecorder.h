@@ -37,8 +37,8 @@ public:
     // The index of the first sample above level in samples[start..count) (the scan ends 1000
     // samples after it), the level raised to the peak; count when none.
     int FindSyncPeak(const int* samples, int count, double& level, int start);
-    // The index of the deconvolution peak of the first 16384 samples against the sync sequence;
-    // peak receives its magnitude.
+    // The index of the deconvolution peak of the first 16384 samples against the sync sequence
+    // (16384 when no peak stands out of the rest); peak receives its magnitude.
     int FindSequenceSync(const int* samples, double& peak);
 
     // Stores a copy of the text for the controller.

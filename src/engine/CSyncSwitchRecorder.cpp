@@ -182,6 +182,8 @@ bool CSyncSwitchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
                 PeriodAveraging(nullptr, k);
         }
     }
+    if (engine.blockRecorder.IsRecording())
+        engine.blockRecorder.Add(buffer.bytes, buffer.byteCount, static_cast<int>(dev.state & ~kNextBlock));
     if (k == 0)
         CaptureSync(buffer);
     if (engine.engineHalted && dev.state != kAbort)

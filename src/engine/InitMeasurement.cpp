@@ -9,7 +9,10 @@
 #include "engine/CAdvancedOptions.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
+#include "engine/CSoundCardSetup.h"
 #include "engine/GenerateExcitation.h"
+#include "engine/MixerSwitching.h"
+#include "platform/WaveDevices.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -200,6 +203,9 @@ int InitMeasurement(CWnd* /*owner*/, CMeasurementEngine& engine)
 {
     CMeasurementSettings& settings = CMeasurementSettings::Current();
     const CAdvancedOptions& options = CAdvancedOptions::Instance();
+
+    // 1. The external audio interface follows the sound card's input option.
+    SetAudioInterfaceMode(CSoundCardSetup::Instance().Values().phantom);
 
     // 2. Types and derived flags.
     engine.signalType = settings.signalType;
@@ -447,4 +453,14 @@ int InitMeasurement(CWnd* /*owner*/, CMeasurementEngine& engine)
     // 20. Timing list.
     engine.timingList.clear();
     return 1;
+}
+
+int QueryOutputFormat(const PcmWaveFormat& format, int deviceId)
+{
+    return WaveDevices::QueryFormat(WaveDevices::Direction::Output, deviceId, format);
+}
+
+int QueryInputFormat(const PcmWaveFormat& format, int deviceId)
+{
+    return WaveDevices::QueryFormat(WaveDevices::Direction::Input, deviceId, format);
 }

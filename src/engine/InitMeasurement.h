@@ -1,6 +1,7 @@
 #pragma once
 // Filling the run state from the measurement settings before a run, checking the settings in a
 // fixed order and allocating the run's buffers; and releasing them afterwards.
+struct PcmWaveFormat;
 class CMeasurementEngine;
 class CWnd;
 
@@ -28,3 +29,8 @@ bool IsSystemCorrectionUsed();
 bool IsPreFilteringUsed();
 bool IsPostFilteringUsed();
 bool IsTbsProSeriesCard();
+
+// Whether a device takes the format (0), without opening it for use: the wave layer's result
+// (32 for a refused format).
+int QueryOutputFormat(const PcmWaveFormat& format, int deviceId);
+int QueryInputFormat(const PcmWaveFormat& format, int deviceId);

@@ -8,8 +8,8 @@ CWinApp* g_app = nullptr;
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName)
 {
-    if (!g_app)
-        g_app = this;
+    // The program's own application object takes over from a stand-in made before it.
+    g_app = this;
 }
 
 CWinApp::~CWinApp()

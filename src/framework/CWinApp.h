@@ -1,14 +1,16 @@
 #pragma once
 // The application object: the program's name, its main window and the user profile (what the
 // system kept in the registry), section "Tavelo", in the INI file of ProfileStore.
+#include "framework/CCmdTarget.h"
 #include "platform/CString.h"
 
 class CWnd;
 
-class CWinApp {
+// Commands that no window handles end here (the last stop of every frame's route).
+class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(const char* appName = "Tavelo");
-    virtual ~CWinApp();
+    ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 

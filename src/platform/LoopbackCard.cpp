@@ -32,17 +32,6 @@ int32_t readSample(const uint8_t* p, int bits)
     }
 }
 
-void writeSample(uint8_t* p, int bits, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    if (bits >= 24)
-        p[2] = static_cast<uint8_t>(u >> 16);
-    if (bits == 32)
-        p[3] = static_cast<uint8_t>(u >> 24);
-}
-
 bool usableFormat(const PcmWaveFormat& f)
 {
     return f.formatTag == PcmWaveFormat::kPcm && (f.channels == 1 || f.channels == 2) &&
@@ -53,14 +42,17 @@ bool usableFormat(const PcmWaveFormat& f)
 }  // namespace
 
 // Overlap-save convolution of one input channel with its long response, one step at a time.
+// The transform of the played signal is shared by every channel of the same source and length;
+// each channel keeps its own convolved signal, from which its delay reads.
 struct LoopbackCard::Filter {
     int taps = 0;
     int n = 0;
-    double* in = nullptr;
+    double* time = nullptr;
     fftw_complex* spectrum = nullptr;
     std::vector<std::complex<double>> response;   // transform of the response, scaled by 1/n
     fftw_plan forward = nullptr;
     fftw_plan inverse = nullptr;
+    std::vector<double> convolved;                // h * x, the newest frames last
 
     Filter(const std::vector<double>& h, int step)
     {
@@ -69,37 +61,50 @@ struct LoopbackCard::Filter {
         while (n < step + taps - 1)
             n *= 2;
         std::lock_guard planner(mlib::fftPlannerMutex());
-        in = fftw_alloc_real(n);
-        spectrum = fftw_alloc_complex(n / 2 + 1);
-        forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_ESTIMATE);
-        inverse = fftw_plan_dft_c2r_1d(n, spectrum, in, FFTW_ESTIMATE);
-        std::fill(in, in + n, 0.0);
-        std::copy(h.begin(), h.end(), in);
+        time = fftw_alloc_real(static_cast<size_t>(n));
+        spectrum = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
+        forward = fftw_plan_dft_r2c_1d(n, time, spectrum, FFTW_ESTIMATE);
+        inverse = fftw_plan_dft_c2r_1d(n, spectrum, time, FFTW_ESTIMATE);
+        std::fill(time, time + n, 0.0);
+        std::copy(h.begin(), h.end(), time);
         fftw_execute(forward);
-        response.resize(n / 2 + 1);
+        response.resize(static_cast<size_t>(n / 2 + 1));
         for (int k = 0; k <= n / 2; ++k)
-            response[k] = std::complex<double>(spectrum[k][0], spectrum[k][1]) / static_cast<double>(n);
+            response[static_cast<size_t>(k)] = std::complex<double>(spectrum[k][0], spectrum[k][1]) / static_cast<double>(n);
     }
     ~Filter()
     {
         std::lock_guard planner(mlib::fftPlannerMutex());
         fftw_destroy_plan(forward);
         fftw_destroy_plan(inverse);
-        fftw_free(in);
+        fftw_free(time);
         fftw_free(spectrum);
     }
-    // x: the n input frames ending with the step's last one; out: the step's frames.
-    void Run(const double* x, double* out, int frames)
+    // The transform of the n frames of x ending with the step's last one.
+    void Transform(const double* x, std::complex<double>* out)
     {
-        std::copy(x, x + n, in);
+        std::copy(x, x + n, time);
         fftw_execute(forward);
+        for (int k = 0; k <= n / 2; ++k)
+            out[k] = std::complex<double>(spectrum[k][0], spectrum[k][1]);
+    }
+    // Appends the step's frames of h * x, given the transform of x; keeps `keep` frames.
+    void Convolve(const std::complex<double>* x, int frames, size_t keep)
+    {
+        // Written out: std::complex's product checks for infinities call by call.
+        const double* xr = reinterpret_cast<const double*>(x);
+        const double* hr = reinterpret_cast<const double*>(response.data());
         for (int k = 0; k <= n / 2; ++k) {
-            const std::complex<double> v = std::complex<double>(spectrum[k][0], spectrum[k][1]) * response[k];
-            spectrum[k][0] = v.real();
-            spectrum[k][1] = v.imag();
+            const double a = xr[2 * k], b = xr[2 * k + 1], c = hr[2 * k], d = hr[2 * k + 1];
+            spectrum[k][0] = a * c - b * d;
+            spectrum[k][1] = a * d + b * c;
         }
         fftw_execute(inverse);
-        std::copy(in + n - frames, in + n, out);
+        if (convolved.size() < keep)
+            convolved.insert(convolved.begin(), keep - convolved.size(), 0.0);
+        if (convolved.size() > keep)
+            convolved.erase(convolved.begin(), convolved.begin() + static_cast<long>(convolved.size() - keep));
+        convolved.insert(convolved.end(), time + n - frames, time + n);
     }
 };
 
@@ -130,7 +135,8 @@ void LoopbackCard::Configure(const LoopbackConfig& config)
 {
     std::lock_guard lock(mutex_);
     config_ = config;
-    config_.stepFrames = std::clamp(config_.stepFrames, 16, 1 << 16);
+    if (config_.stepFrames != 0)
+        config_.stepFrames = std::clamp(config_.stepFrames, 16, 1 << 16);
     for (LoopbackChannel& c : config_.channels) {
         c.delay = std::clamp(c.delay, 0, 1 << 22);
         c.clip = std::max(c.clip, 0.0);
@@ -157,13 +163,13 @@ void LoopbackCard::PrepareFiltersLocked()
         maxDelay = std::max(maxDelay, ch.delay);
         longest = std::max(longest, ch.response.size());
         if (ch.response.size() > kDirectTaps)
-            filters_[c] = std::make_unique<Filter>(ch.response, config_.stepFrames);
+            filters_[c] = std::make_unique<Filter>(ch.response, step_);
     }
     size_t fftLength = 0;
     for (const auto& f : filters_)
         if (f)
             fftLength = std::max<size_t>(fftLength, f->n);
-    keep_ = static_cast<size_t>(maxDelay) + longest + fftLength + 16;
+    keep_ = static_cast<size_t>(maxDelay) + longest + fftLength + static_cast<size_t>(step_) + 16;
 }
 
 int LoopbackCard::CheckFormatLocked(int device, const PcmWaveFormat& format) const
@@ -212,6 +218,14 @@ int LoopbackCard::Open(int device, const PcmWaveFormat& format, IWaveEventSink* 
         outChannels_ = format.channels;
     *stream = std::move(s);
     return MMSYSERR_NOERROR;
+}
+
+void LoopbackCard::SetMix(double outputGain, double lineGain, double loopGain)
+{
+    std::lock_guard lock(mutex_);
+    outputGain_ = outputGain;
+    lineGain_ = lineGain;
+    loopGain_ = loopGain;
 }
 
 void LoopbackCard::Release(LoopbackWaveStream* stream)
@@ -269,6 +283,15 @@ void LoopbackCard::StopStream(LoopbackWaveStream* stream)
 
 void LoopbackCard::StartClockLocked()
 {
+    // About 20 ms a step unless the configuration fixes it.
+    if (config_.stepFrames > 0) {
+        step_ = config_.stepFrames;
+    } else {
+        step_ = 256;
+        while (step_ < rate_ / 50 && step_ < 8192)
+            step_ *= 2;
+    }
+    PrepareFiltersLocked();
     clockActive_ = true;
     ++generation_;
     now_ = 0;
@@ -313,7 +336,7 @@ void LoopbackCard::ThreadMain(uint64_t generation)
             if (!clockActive_ || generation_ != generation)
                 return;
             StepLocked();
-            step = config_.stepFrames;
+            step = step_;
             rate = std::max(rate_, 1);
         }
         next += std::chrono::microseconds(static_cast<long long>(1e6 * step / rate));
@@ -388,7 +411,7 @@ void LoopbackCard::PlayOutputLocked(int frames)
         s->NoteLostFrames(fault.frames);
         out.skip = fault.frames;
     }
-    const double scale = 1.0 / std::ldexp(1.0, bits - 1);
+    const double scale = outputGain_ / std::ldexp(1.0, bits - 1);
     for (int ch = 0; ch < f.channels && ch < 2; ++ch) {
         double* h = history_[ch].data() + history_[ch].size() - frames;
         const uint8_t* p = bytes_.data() + static_cast<size_t>(ch) * bits / 8;
@@ -412,11 +435,28 @@ void LoopbackCard::RenderChannel(int c, double* out, int frames)
     // Index of the step's first frame, delayed.
     const size_t end = x.size() - static_cast<size_t>(ch.delay);
     const size_t first = end - static_cast<size_t>(frames);
+    bool addNoiseAndLoop = false;   // the gain is already applied
     if (filters_[c]) {
         Filter& f = *filters_[c];
-        f.Run(x.data() + end - f.n, out, frames);
+        const std::complex<double>* X = nullptr;
+        for (const Spectrum& sp : spectra_)
+            if (sp.source == source && sp.n == f.n)
+                X = sp.values.data();
+        if (X == nullptr) {
+            spectra_.push_back({source, f.n, std::vector<std::complex<double>>(static_cast<size_t>(f.n / 2 + 1))});
+            f.Transform(x.data() + x.size() - f.n, spectra_.back().values.data());
+            X = spectra_.back().values.data();
+        }
+        f.Convolve(X, frames, static_cast<size_t>(ch.delay) + static_cast<size_t>(frames) + 16);
+        const size_t zEnd = f.convolved.size() - static_cast<size_t>(ch.delay);
+        std::copy(f.convolved.begin() + static_cast<long>(zEnd) - frames, f.convolved.begin() + static_cast<long>(zEnd), out);
     } else if (ch.response.empty()) {
-        std::copy(x.begin() + static_cast<long>(first), x.begin() + static_cast<long>(end), out);
+        // The plain delay: gain applied in the same pass.
+        const double gain = ch.gain * lineGain_;
+        const double* xp = x.data() + first;
+        for (int i = 0; i < frames; ++i)
+            out[i] = xp[i] * gain;
+        addNoiseAndLoop = true;
     } else {
         const size_t taps = ch.response.size();
         for (int i = 0; i < frames; ++i) {
@@ -427,9 +467,13 @@ void LoopbackCard::RenderChannel(int c, double* out, int frames)
             out[i] = sum;
         }
     }
-    if (ch.gain != 1.0)
+    const double gain = ch.gain * lineGain_;
+    if (!addNoiseAndLoop && gain != 1.0)
         for (int i = 0; i < frames; ++i)
-            out[i] *= ch.gain;
+            out[i] *= gain;
+    if (loopGain_ != 0.0)
+        for (int i = 0; i < frames; ++i)
+            out[i] += loopGain_ * x[first + static_cast<size_t>(i)];
     if (ch.noise > 0.0) {
         std::normal_distribution<double> dist(0.0, ch.noise);
         for (int i = 0; i < frames; ++i)
@@ -452,14 +496,36 @@ void LoopbackCard::CaptureLocked(Running& in, int frames)
     work_.resize(static_cast<size_t>(frames));
     for (int k = 0; k < channels; ++k) {
         const int c = 2 * s->GetDevice() + k;
-        RenderChannel(c, work_.data(), frames);
-        const double clip = config_.channels[c].clip;
+        const LoopbackChannel& ch = config_.channels[c];
+        const double clip = ch.clip;
         const double top = std::min(hi, clip * full);
         const double bottom = std::max(lo, -clip * full);
+        quantised_.resize(static_cast<size_t>(frames));
+        int32_t* q = quantised_.data();
+        const double* w = work_.data();
+        double scale = full;
+        if (!filters_[c] && ch.response.empty() && ch.noise == 0.0 && loopGain_ == 0.0) {
+            // A plain delay and gain, read straight from what was played.
+            int source = ch.source < 0 ? (c % 2) : ch.source;
+            source = std::clamp(source, 0, std::max(outChannels_ - 1, 0));
+            w = history_[source].data() + history_[source].size() - static_cast<size_t>(ch.delay) - static_cast<size_t>(frames);
+            scale = full * ch.gain * lineGain_;
+        } else {
+            RenderChannel(c, work_.data(), frames);
+        }
+        for (int i = 0; i < frames; ++i) {
+            // Rounded half away from zero (a truncating conversion the compiler vectorises).
+            const double v = std::clamp(w[i] * scale, bottom, top);
+            q[i] = static_cast<int32_t>(static_cast<int64_t>(v + std::copysign(0.5, v)));
+        }
         uint8_t* p = bytes_.data() + static_cast<size_t>(k) * bits / 8;
-        for (int i = 0; i < frames; ++i, p += f.blockAlign) {
-            const double v = std::clamp(std::nearbyint(work_[i] * full), bottom, top);
-            writeSample(p, bits, static_cast<int32_t>(v));
+        if (bits == 32) {
+            for (int i = 0; i < frames; ++i, p += f.blockAlign)
+                std::memcpy(p, q + i, 4);
+        } else {
+            const size_t width = static_cast<size_t>(bits / 8);
+            for (int i = 0; i < frames; ++i, p += f.blockAlign)
+                std::memcpy(p, q + i, width);
         }
     }
     // Frames lost to an injected gap, then the faults inside the step in frame order. The
@@ -494,8 +560,9 @@ void LoopbackCard::CaptureLocked(Running& in, int frames)
 
 void LoopbackCard::StepLocked()
 {
-    const int frames = config_.stepFrames;
+    const int frames = step_;
     PlayOutputLocked(frames);
+    spectra_.clear();
     for (Running& r : running_)
         if (r.stream->GetDirection() == WaveStream::Direction::Input)
             CaptureLocked(r, frames);

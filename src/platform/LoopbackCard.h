@@ -4,6 +4,7 @@
 // gain, impulse response, seeded noise, clipping), with faults injected at chosen frames. Its
 // playback and recording share one clock and streams started between two steps start together,
 // so the system delay is a fixed number of frames. One program-wide instance.
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,10 @@ public:
     int QueryFormat(int device, const PcmWaveFormat& format) const;
     int Open(int device, const PcmWaveFormat& format, IWaveEventSink* sink, const char* name,
              std::unique_ptr<WaveStream>* stream);
+
+    // What the card's mixer lets through: the gain of the played signal, and per recording the
+    // gains of the simulated system ("Line") and of the direct loop-back ("Loopback").
+    void SetMix(double outputGain, double lineGain, double loopGain);
 
     // The fast clock's message (its wParam): runs the next step.
     void OnClockMessage(uintptr_t generation);
@@ -72,6 +77,13 @@ private:
     uint64_t generation_ = 0;
     std::thread thread_;
 
+    struct Spectrum {
+        int source;
+        int n;
+        std::vector<std::complex<double>> values;
+    };
+    std::vector<Spectrum> spectra_;      // this step's transforms of the played signal
+    int step_ = 2048;                    // frames a step
     int rate_ = 0;                       // the rate of the open streams
     int outChannels_ = 2;
     int64_t now_ = 0;                    // frames since the clock started
@@ -80,6 +92,10 @@ private:
     size_t keep_ = 0;                    // history frames kept
     std::vector<std::mt19937> noise_;
     std::vector<std::unique_ptr<Filter>> filters_;
+    double outputGain_ = 1.0;
+    double lineGain_ = 1.0;
+    double loopGain_ = 0.0;
     std::vector<uint8_t> bytes_;
     std::vector<double> work_;
+    std::vector<int32_t> quantised_;
 };

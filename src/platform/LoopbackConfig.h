@@ -39,5 +39,5 @@ struct LoopbackConfig {
     // The fast clock runs one step each time the previous step's messages have been handled,
     // so runs are identical at any speed; the real-time clock steps on a thread at the rate.
     bool fastClock = false;
-    int stepFrames = 2048;
+    int stepFrames = 0;   // frames a clock step; 0: about 20 ms at the rate
 };

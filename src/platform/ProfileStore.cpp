@@ -139,6 +139,16 @@ template <typename Change>
 bool ProfileStore::update(Change change)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_ > 0) {
+        // Inside a batch the file is read once, at the first change; EndBatch writes it.
+        if (!batchDirty_) {
+            sections_ = parse(path_);
+            batchBase_ = sections_;
+        }
+        change(sections_);
+        batchDirty_ = true;
+        return true;
+    }
     const std::filesystem::path target(path_);
     if (target.has_parent_path())
         AppFolders::ensureDir(target.parent_path().string());
@@ -150,8 +160,10 @@ bool ProfileStore::update(Change change)
         }
     }
     sections_ = parse(path_);
+    const Sections before = sections_;
     change(sections_);
-    const bool saved = save();
+    // Writing a value the profile already holds changes nothing on disk.
+    const bool saved = sections_ == before ? true : save();
     if (fd >= 0)
         ::close(fd);   // releases the lock
     return saved;
@@ -175,6 +187,40 @@ std::vector<std::pair<std::string, std::string>> ProfileStore::SectionEntries(co
         for (const auto& kv : s->second)
             entries.push_back(kv);
     return entries;
+}
+
+void ProfileStore::BeginBatch()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++batchDepth_;
+}
+
+bool ProfileStore::EndBatch()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_ > 0 && --batchDepth_ > 0)
+        return true;
+    if (!batchDirty_)
+        return true;
+    batchDirty_ = false;
+    // A passage through the profile that leaves it as it was (keys made and deleted again)
+    // costs no write at all.
+    const bool unchanged = sections_ == batchBase_;
+    batchBase_.clear();
+    if (unchanged)
+        return true;
+    const std::filesystem::path target(path_);
+    if (target.has_parent_path())
+        AppFolders::ensureDir(target.parent_path().string());
+    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    const bool saved = save();
+    if (fd >= 0)
+        ::close(fd);
+    return saved;
 }
 
 bool ProfileStore::save()

@@ -28,6 +28,12 @@ public:
     std::vector<std::pair<std::string, std::string>> SectionEntries(const char* section) const;
 
     const std::string& path() const { return path_; }
+    // Writes between BeginBatch and EndBatch change memory only; EndBatch writes the file once
+    // (blocks of many values, such as a bar layout, cost one file write), or not at all when the
+    // batch left the profile as it found it. Batches nest.
+    void BeginBatch();
+    bool EndBatch();
+
     // Re-reads the file (tests, or another instance wrote it).
     void reload();
 
@@ -42,5 +48,8 @@ private:
 
     std::string path_;
     mutable std::mutex mutex_;
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;
     Sections sections_;
+    Sections batchBase_;   // the file as the batch found it
 };

@@ -86,6 +86,12 @@ int WaveDevices::GetDevCaps(Direction direction, int id, WaveDeviceCaps* caps)
     return MMSYSERR_NOERROR;
 }
 
+CString WaveDevices::GetPcmName(Direction direction, int id)
+{
+    const Entry* e = Find(direction, id);
+    return e ? e->pcm : CString();
+}
+
 bool WaveDevices::IsLoopback(Direction direction, int id)
 {
     const Entry* e = Find(direction, id);

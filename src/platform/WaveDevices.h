@@ -35,6 +35,8 @@ public:
     static int QueryFormat(Direction direction, int id, const PcmWaveFormat& format);
     // The text of the last failed open (operation, device, reason).
     static CString GetLastErrorText();
+    // The ALSA PCM a device opens (empty for the loopback card or an unknown id).
+    static CString GetPcmName(Direction direction, int id);
     // True when the device is the virtual loopback card.
     static bool IsLoopback(Direction direction, int id);
 

@@ -12,7 +12,7 @@ WaveStream::WaveStream(Direction direction, const PcmWaveFormat& format, IWaveEv
     if (direction_ == Direction::Input) {
         // At least two seconds of frames wait for buffers.
         const size_t frames = std::max<size_t>(2 * static_cast<size_t>(format_.samplesPerSec) + 4096, 8192);
-        ring_.resize(frames * std::max<uint16_t>(format_.blockAlign, 1));
+        ringCapacity_ = frames * std::max<uint16_t>(format_.blockAlign, 1);   // allocated when first needed
     }
 }
 
@@ -242,6 +242,8 @@ void WaveStream::DeliverFrames(const uint8_t* bytes, size_t frames)
         return;
     // No buffer queued: keep the frames in the ring; when it is full the oldest frames go and
     // the next buffer says how many.
+    if (ring_.empty())
+        ring_.resize(ringCapacity_);
     if (left > ring_.size()) {
         const size_t drop = left - ring_.size();
         bytes += drop;

@@ -113,6 +113,7 @@ private:
     uint64_t framesLost_ = 0;
     // Recording ring.
     std::vector<uint8_t> ring_;
+    size_t ringCapacity_ = 0;
     size_t ringStart_ = 0;
     size_t ringBytes_ = 0;
 };

@@ -72,7 +72,7 @@ struct FakePlotHooks : PlotHooks {
     CurveStyle GetSlotStyle(int slot) override { return {0x010000 * (slot + 1), 2, 0}; }
     const AdvancedLayoutValues& AdvancedLayout() override { return layout; }
     const CPlotInfo* AdvancedLayoutPlotInfo(int type) override { return CPlotInfo::Template(type); }
-    const FreqDomainValues& FreqDomain() override { return freq; }
+    FreqDomainValues& FreqDomain() override { return freq; }
     const RefreshTextValues& RefreshText() override { return refresh; }
     ParameterPlotValues& ParameterPlot() override { return parameter; }
     void SetStatusText(int, const CString& text) override { status.push_back(text); }

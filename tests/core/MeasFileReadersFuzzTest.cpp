@@ -10,6 +10,7 @@
 #include <new>
 #include <random>
 
+#include "core/CColumnDataFile.h"
 #include "core/CMeasFileIO.h"
 #include "core/MeasFileTestSupport.h"
 #include "core/ReadOlderMeasurementFile.h"
@@ -114,6 +115,14 @@ std::vector<Seed> seeds()
     // RIFF size, fmt size, channels, block align, bits, chunk sizes, data size.
     const size_t tavc = 12 + 24 + 2 * 936;
     s.push_back({"program.wav", wav, {4, 16, 22, 32, 34, 40, 40 + 936, tavc + 4, tavc + 808}});
+    // TIM: signature, kind, interval, N, samples, title, comment, setup block.
+    std::string tim = U32(0xFFFFABCDu) + U16(1) + F32(0.02f) + U32(16) + samples + std::string(80 + 60 + 726, '\0');
+    s.push_back({"analyser.tim", tim, {0, 6, 10}});
+    std::string norsonic = "Norsonic export\r\nChannel 2: Pa\r\n\"Time\",\"Ch1\"\r\nu\r\nv\r\n";
+    for (int i = 0; i < 8; ++i)
+        norsonic += " " + std::to_string(i * 1e-4) + "," + std::to_string(i) + ",0," + std::to_string(-i) + "\r\n";
+    s.push_back({"export.txt", norsonic, {}});
+    s.push_back({"numbers.txt", "1 2 3.5 -4e2\n5\t6\n", {}});
     s.push_back({"plain16.wav", meastest::ReadBytes(TAVELO_TEST_DATA "/core/plain16_stereo.wav"), {4, 16, 22, 32, 34, 40}});
     s.push_back({"plain24.wav", meastest::ReadBytes(TAVELO_TEST_DATA "/core/plain24_stereo.wav"), {4, 16, 22, 32, 34, 40}});
     return s;
@@ -149,8 +158,10 @@ public:
                 EXPECT_EQ(samples.size(), static_cast<size_t>(record.length) + 1) << name;
                 EXPECT_LE(samples.size(), 8 * bytes.size() + 1) << name;
             } else {
-                EXPECT_TRUE(!prompts.asked().empty() || !EngineErrorSink::Last().IsEmpty())
-                    << name << ": a failure without any report";
+                // Text columns fail quietly: the loading that asked for them reports.
+                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0)
+                    EXPECT_TRUE(!prompts.asked().empty() || !EngineErrorSink::Last().IsEmpty())
+                        << name << ": a failure without any report";
                 EXPECT_EQ(samples, std::vector<float>{123.0f}) << name;
                 EXPECT_EQ(recordBytes(record), before) << name;
                 EXPECT_EQ(comment, "unchanged") << name;
@@ -173,7 +184,24 @@ public:
         double fs = 0;
         if (ReadOlderMeasurementFile(path.c_str(), fmt, text, fs, data) == kOlderFileRead)
             EXPECT_LE(static_cast<size_t>(data.numel()), bytes.size() / 2 + 1) << name;
-        CMeasFileIO::Instance().GetChannelCountOfFile(path.c_str());
+        const int channels = CMeasFileIO::Instance().GetChannelCountOfFile(path.c_str());
+        CChannelInfo mono;
+        CMeasFileIO::Instance().ReadMonoWav16(path.c_str(), mono);
+        if (channels > 1 && channels <= 24) {
+            std::vector<std::vector<float>> all;
+            std::vector<CChannelInfo> allRecords(static_cast<size_t>(channels));
+            if (CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, allRecords))
+                for (const auto& c : all)
+                    EXPECT_LE(c.size(), 8 * bytes.size()) << name;
+        }
+        // Column data into a plot without a chart, and as a multiple-window file.
+        CColumnDataFile columns;
+        columns.SetFileName(path.c_str());
+        columns.ReadIntoView(nullptr, "x");
+        columns.SetFileName(path.c_str());
+        if (columns.IsMultipleWindowsFile())
+            columns.ReadMultipleWindows({{"W", {nullptr}}}, "x");
+        CMeasFileIO::Instance().FreeBuffers();
         tracking = false;
         EXPECT_LE(largest.load(), bound) << name << " (" << bytes.size() << " bytes), lower readers";
     }
@@ -239,8 +267,9 @@ TEST(MeasFileReadersFuzz, RandomBytesBehindValidMagics)
     Fuzz fuzz("fuzz_random");
     std::mt19937 gen(7);
     const std::string prefixes[] = {"TAVL" + U32(4), "TAVL" + U32(3), "TAVL" + U32(1), "#Tavelo datafile\n",
-                                    "RIFF" + U32(5000) + "WAVEfmt " + U32(16), ""};
-    const char* names[] = {"r.tvx", "r.tvx", "r.tvx", "r.tvt", "r.wav", "r.wav"};
+                                    "RIFF" + U32(5000) + "WAVEfmt " + U32(16), "", U32(0xFFFFABCDu),
+                                    "Norsonic\n", "[MultipleWindowsVersion]\t1\n"};
+    const char* names[] = {"r.tvx", "r.tvx", "r.tvx", "r.tvt", "r.wav", "r.wav", "r.tim", "r.txt", "r.txt"};
     for (size_t p = 0; p < std::size(prefixes); ++p) {
         for (int k = 0; k < 60; ++k) {
             std::string bytes = prefixes[p];

@@ -44,6 +44,12 @@ public:
     void OnMeasurementFinished() override { ++finished; }
     void CancelMeasurement() override { ++cancels; }
     void SetStatusText(int pane, const CString& text) override { status[pane] = text.str(); }
+    void OnCalibrationMeasured(const std::vector<double>& samples, int channel, double, double) override
+    {
+        calibrationSamples = samples;
+        calibrationChannel = channel;
+    }
+    void RedoCalibration() override { ++redos; }
     void SetLevelsItemText(int id, const CString& text) override { items[id] = text.str(); }
     double Now() override
     {
@@ -63,6 +69,9 @@ public:
     int cancels = 0;
     std::map<int, std::string> status;
     std::map<int, std::string> items;
+    std::vector<double> calibrationSamples;
+    int calibrationChannel = -1;
+    int redos = 0;
     double clock = 0.0;
     double tick = 0.0;   // seconds each reading of the clock advances
 };

@@ -13,6 +13,7 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "platform/PromptService.h"
 
 namespace {
 
@@ -117,16 +118,23 @@ TEST_F(SyncSearchRecorderTest, GapsAbortWithTheRetryText)
 
 TEST_F(SyncSearchRecorderTest, CutLoopbackNamesTheChannels)
 {
-    start();
-    run.cutLoopback = true;
-    run.Run();
-    EXPECT_EQ(host.abortPosts, 1);
-    EXPECT_FALSE(engine().retry);
-    EXPECT_EQ(engine().abortText.str().rfind("Did not find the loop-back synchronization signal.\nCheck that you have "
-                                             "an connection between output channel 2 and input channel 2 (e.g using a "
-                                             "cable).",
-                                             0),
-              0u);
+    for (bool sequence : {false, true}) {
+        SCOPED_TRACE(sequence ? "sequence sync" : "pulse sync");
+        settings().useMlsAsSync = sequence;
+        host.abortPosts = host.finishedPosts = 0;
+        start();
+        run.cutLoopback = true;
+        run.noiseRms = 3.0;
+        run.Run();
+        EXPECT_EQ(host.abortPosts, 1);
+        EXPECT_EQ(host.finishedPosts, 0);
+        EXPECT_FALSE(engine().retry);
+        EXPECT_EQ(engine().abortText.str().rfind("Did not find the loop-back synchronization signal.\nCheck that you "
+                                                 "have an connection between output channel 2 and input channel 2 "
+                                                 "(e.g using a cable).",
+                                                 0),
+                  0u);
+    }
 }
 
 TEST_F(SyncSearchRecorderTest, FractionalPreSendSkipsTheLeadIn)
@@ -236,4 +244,52 @@ TEST_F(SyncSearchRecorderTest, PulseOnTheLastSampleOfABlockIsConfirmedByTheNext)
         EXPECT_TRUE(rec().SyncFound());
         EXPECT_EQ(rec().SyncPosition(), k.expected);
     }
+}
+
+namespace {
+
+// While a box shows, the recorder is handed a buffer, as the box's own event loop would do.
+class ReenteringPrompts : public QueuedPrompts {
+public:
+    int messageBox(const MessageBoxRequest& request) override
+    {
+        if (block) {
+            CapturedBuffer b;
+            b.device = 0;
+            b.bytes = block->data();
+            b.byteCount = static_cast<int>(block->size());
+            takenDuringBox.push_back(CSyncSearchRecorder::Instance().OnCaptureBuffer(b));
+        }
+        return QueuedPrompts::messageBox(request);
+    }
+    const std::vector<uint8_t>* block = nullptr;
+    std::vector<bool> takenDuringBox;
+};
+
+}  // namespace
+
+TEST_F(SyncSearchRecorderTest, BlocksArrivingWhileTheMultiBoxShowsAreIgnored)
+{
+    settings().signalType = settings().excitationType = 0;
+    settings().sweepSequenceLength = 4096;
+    settings().sweepDuration = 4096 / 48000.0;
+    settings().sweepAveragesText = "1";
+    settings().multiMode = true;
+    settings().deconvolveAtEnd = false;
+    settings().loopbackSync = false;
+    start();
+    ASSERT_TRUE(CExcitationSpectra::Instance().Prepare());
+    ReenteringPrompts boxes;
+    const std::vector<uint8_t> block(static_cast<size_t>(engine().firstBlockLength) * engine().recordingFormat.blockAlign);
+    boxes.block = &block;
+    host.tick = 2.0 * 4096 / 48000.0;   // every update takes two periods
+    CapturedBuffer b;
+    b.bytes = block.data();
+    b.byteCount = static_cast<int>(block.size());
+    for (int i = 0; i < 12 * 4096 / engine().firstBlockLength + 2 && !engine().engineHalted; ++i)
+        rec().OnCaptureBuffer(b);
+    EXPECT_EQ(host.cancels, 1);
+    ASSERT_EQ(boxes.takenDuringBox.size(), 1u);
+    EXPECT_FALSE(boxes.takenDuringBox[0]);
+    EXPECT_EQ(boxes.asked().back().text.str().rfind("Cannot process the measurement quickly enough.", 0), 0u);
 }

@@ -6,6 +6,7 @@
 // the recording handler until the run ends.
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/CMeasurementEngine.h"
@@ -21,6 +22,8 @@ struct SyntheticRun {
     long long reportGapAt = -1;                   // the block holding this frame is flagged
     bool cutLoopback = false;
     int bits = 16;
+    double noiseRms = 0.0;      // seeded white noise added to every measured input
+    unsigned seed = 1;
 
     std::vector<double> left;     // what the left output plays
     std::vector<double> right;    // what the right output plays
@@ -48,7 +51,10 @@ struct SyntheticRun {
                 right[at + static_cast<size_t>(pre)] = e.syncPulsePeak;
             }
         };
-        if (s.useMlsAsSync)
+        const bool loop = s.loopbackSync;
+        if (!loop)
+            ;
+        else if (s.useMlsAsSync)
             sync(b, CMeasurementEngine::kSyncLength + fs);
         else
             sync(b, fs);
@@ -58,7 +64,13 @@ struct SyntheticRun {
             left.push_back(v);
             right.push_back(v);
         }
-        const long long periods = e.averages + static_cast<long long>(std::trunc(e.preSends));
+        long long periods = e.averages + static_cast<long long>(std::trunc(e.preSends));
+        if (!loop) {
+            // Trailing periods keep the playback going until every device has its periods.
+            const bool sweepShort = e.signalType == 0 && (s.synchronisedCard || e.averages == 1);
+            if (!sweepShort)
+                periods += 1 + static_cast<long long>(1.5 * fs) / L;
+        }
         const size_t firstPeriod = left.size();
         for (long long p = 0; p < periods; ++p)
             for (int i = 0; i < L; ++i) {
@@ -66,13 +78,15 @@ struct SyntheticRun {
                 right.push_back(e.excitation[static_cast<size_t>(i)]);
             }
         const size_t end = left.size();
-        if (s.useMlsAsSync)
-            sync(b, CMeasurementEngine::kSyncLength + fs);
-        else
-            sync(b + 10000 + 100, fs / 4);
-        for (size_t i = 0; i < 100; ++i) {
-            left[end + i] = left[firstPeriod + i];
-            right[end + i] = right[firstPeriod + i];
+        if (loop) {
+            if (s.useMlsAsSync)
+                sync(b, CMeasurementEngine::kSyncLength + fs);
+            else
+                sync(b + 10000 + 100, fs / 4);
+            for (size_t i = 0; i < 100; ++i) {
+                left[end + i] = left[firstPeriod + i];
+                right[end + i] = right[firstPeriod + i];
+            }
         }
         silence(fs);   // the devices record on while the run is stopped
     }
@@ -83,7 +97,7 @@ struct SyntheticRun {
         const CMeasurementEngine& e = CMeasurementEngine::Instance();
         const int c = 2 * d + side;
         std::vector<double> in(left.size() + latency, 0.0);
-        if (d == e.deviceCount - 1 && side == 1) {
+        if (d == e.deviceCount - 1 && side == 1 && CMeasurementSettings::Current().loopbackSync) {
             if (!cutLoopback)
                 for (size_t i = 0; i < right.size(); ++i)
                     in[i + latency] = right[i];
@@ -94,6 +108,13 @@ struct SyntheticRun {
                     for (size_t i = 0; i < left.size(); ++i)
                         in[i + k + latency < in.size() ? i + k + latency : in.size() - 1] +=
                             i + k + latency < in.size() ? h[k] * left[i] : 0.0;
+        }
+        const bool loopInput = d == e.deviceCount - 1 && side == 1 && CMeasurementSettings::Current().loopbackSync;
+        if (noiseRms > 0.0 && (!loopInput || cutLoopback)) {
+            std::mt19937 rng(seed + 7919u * static_cast<unsigned>(c));
+            std::normal_distribution<double> noise(0.0, noiseRms);
+            for (double& v : in)
+                v += noise(rng);
         }
         if (dropAt >= 0)
             in.erase(in.begin() + dropAt, in.begin() + dropAt + dropFrames);
@@ -112,6 +133,8 @@ struct SyntheticRun {
                 ins.push_back(Input(d, side));
         const int block = e.firstBlockLength;
         const int width = bits / 8;
+        // The signals are in 16-bit units: a wider converter records the same voltage larger.
+        const double scale = bits > 16 ? static_cast<double>(1LL << (bits - 16)) : 1.0;
         const size_t total = ins[0].size();
         int blocks = 0;
         CSyncSearchRecorder& rec = CSyncSearchRecorder::Instance();
@@ -125,7 +148,7 @@ struct SyntheticRun {
                 for (int i = 0; i < block; ++i)
                     for (int side = 0; side < 2; ++side) {
                         const long long full = (1LL << (bits - 1)) - 1;   // the converter clips
-                        const long long v = std::clamp(std::llround(ins[static_cast<size_t>(2 * d + side)][pos + i]), -full - 1, full);
+                        const long long v = std::clamp(std::llround(scale * ins[static_cast<size_t>(2 * d + side)][pos + i]), -full - 1, full);
                         for (int k = 0; k < width; ++k)
                             bytes[(static_cast<size_t>(i) * 2 + side) * width + k] = static_cast<uint8_t>(v >> (8 * k));
                     }

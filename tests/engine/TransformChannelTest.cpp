@@ -314,3 +314,47 @@ TEST_F(TransformChannelTest, CommonRotationByTheDetectedStarts)
         EXPECT_LE(k.defining == 0 ? p0 : p1, 1);
     }
 }
+
+TEST_F(TransformChannelTest, LevelCalibrationHandsTheRecordingToTheDialog)
+{
+    struct Case {
+        const char* name;
+        float level;
+        int answer;
+        bool measured;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"fine", -20.0f, IDOK, true, nullptr},
+        {"low, OK", -35.0f, IDOK, true, "Warning! The recorded level during calibration was low, -35.0 dBFS."},
+        {"low, Cancel", -35.0f, IDCANCEL, false, "Warning! The recorded level during calibration was low"},
+        {"too high", 0.0f, IDOK, false, "Error. The calibration level is too high, it must be reduced."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        prompts.clear();
+        host.calibrationSamples.clear();
+        host.redos = host.cancels = 0;
+        engine().Reset();
+        engine().levelCalibration = true;
+        settings().signalType = settings().excitationType = 6;
+        start();
+        engine().averaging[0][0].assign(engine().averaging[0][0].size(), 0.0);
+        engine().averaging[0][0][3] = 32767.0;
+        engine().maxLevels[0][0] = k.level;
+        prompts.queue(k.answer);
+        ASSERT_EQ(TransformChannel(nullptr, 0), 1);
+        EXPECT_EQ(host.handOvers, 0);
+        EXPECT_EQ(host.cancels, 1);
+        EXPECT_EQ(!host.calibrationSamples.empty(), k.measured);
+        EXPECT_EQ(host.redos, k.measured ? 0 : 1);
+        if (k.measured)
+            EXPECT_DOUBLE_EQ(host.calibrationSamples[3], 1.0);
+        if (k.text) {
+            ASSERT_FALSE(prompts.asked().empty());
+            EXPECT_EQ(prompts.asked().back().text.str().rfind(k.text, 0), 0u);
+        } else {
+            EXPECT_TRUE(prompts.asked().empty());
+        }
+    }
+}

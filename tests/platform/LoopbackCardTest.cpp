@@ -2,6 +2,8 @@
 // faults reach the recording as the wave layer reports them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -140,6 +142,74 @@ TEST_F(LoopbackCardTest, PlaybackReturnsDelayedAndScaledAtEveryWidth)
     }
 }
 
+// A long response goes through FFTs; what comes back is still the direct-sum convolution, to
+// the rounding of the last bit, and continuous across steps.
+TEST_F(LoopbackCardTest, LongResponseIsTheDirectConvolution)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    config.stepFrames = 1024;
+    std::vector<double> h(300);
+    for (size_t k = 0; k < h.size(); ++k)
+        h[k] = (k % 7 == 0 ? 0.3 : -0.01) / (1.0 + 0.05 * static_cast<double>(k));
+    config.channels[0].response = h;
+    config.channels[0].delay = 13;
+    LoopbackCard::Instance().Configure(config);
+    const PcmWaveFormat f = format(1, 24, 48000);
+    WaveTestSink sink;
+    auto out = open(-1, f, &sink);
+    auto in = open(0, f, &sink);
+    const int frames = 6000;
+    Buffer played(static_cast<size_t>(frames) * 3);
+    for (int i = 0; i < frames; ++i)
+        writeSample(played.bytes.data() + i * 3, 24, testValue(i, 0, 24) / 4);
+    Buffer recorded(static_cast<size_t>(frames + 400) * 3);
+    in->PrepareHeader(&recorded.header);
+    in->AddBuffer(&recorded.header);
+    out->Pause();
+    out->PrepareHeader(&played.header);
+    out->AddBuffer(&played.header);
+    in->Start();
+    out->Start();
+    bool full = false;
+    ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { full = full || m.message == MM_WIM_DATA; }, [&] { return full; }));
+    in->Close();
+    out->Close();
+    int worst = 0;
+    for (int n = 0; n < frames + 400; ++n) {
+        double sum = 0.0;
+        for (int k = 0; k < static_cast<int>(h.size()); ++k) {
+            const int t = n - 13 - k;
+            if (t >= 0 && t < frames)
+                sum += h[static_cast<size_t>(k)] * (testValue(t, 0, 24) / 4);
+        }
+        worst = std::max(worst, std::abs(readSample(recorded.bytes.data() + n * 3, 24) - static_cast<int>(std::lround(sum))));
+    }
+    EXPECT_LE(worst, 1);
+}
+
+// The real-time clock (what users get) paces the recording at the rate on its own thread.
+TEST_F(LoopbackCardTest, RealTimeClockDeliversAtTheRate)
+{
+    LoopbackCard::Instance().Configure(LoopbackConfig{});
+    const PcmWaveFormat f = format(2, 16, 48000);
+    WaveTestSink sink;
+    auto in = open(0, f, &sink);
+    Buffer a(4800u * 4), b(4800u * 4);
+    for (Buffer* x : {&a, &b}) {
+        in->PrepareHeader(&x->header);
+        in->AddBuffer(&x->header);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    in->Start();
+    int data = 0;
+    ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { data += m.message == MM_WIM_DATA; }, [&] { return data == 2; },
+                          std::chrono::milliseconds(10000)));
+    // 9600 frames take 0.2 s of sound; the clock never runs ahead of it.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    in->Close();
+}
+
 // Runs one recording pair until `blocks` buffers came back or the stream reported an error.
 struct Recording {
     std::vector<WaveHeader> blocks;   // copies of the headers as they came
@@ -221,6 +291,7 @@ TEST_F(LoopbackCardTest, ResetHandsBackQueuedBuffersWithTheirBytes)
 {
     LoopbackConfig config;
     config.fastClock = true;
+    config.stepFrames = 2048;
     LoopbackCard::Instance().Configure(config);
     const PcmWaveFormat f = format(2, 16, 48000);
     WaveTestSink sink;

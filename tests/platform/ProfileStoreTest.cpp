@@ -88,3 +88,32 @@ TEST(ProfileStore, TwoProgramsKeepEachOthersKeys)
     EXPECT_EQ(after.GetProfileString("Tavelo", "Kept"), "yes");
     EXPECT_EQ(after.GetProfileString("Old", "Gone", "none"), "none");
 }
+
+TEST(ProfileStore, ABatchWritesOnceAndAPassageThatLeavesNothingWritesNothing)
+{
+    const std::string path = scratch("batch.ini");
+    ProfileStore p(path);
+    p.WriteProfileInt("Tavelo", "FileNo", 9);
+    const auto stamp = [&] { return std::filesystem::last_write_time(path); };
+    const auto before = stamp();
+    // Keys made and deleted again inside a batch: the file is not touched.
+    p.BeginBatch();
+    p.WriteProfileInt("ToolbarReg_-Bar0", "BarID", 59425);
+    p.WriteProfileInt("ToolbarReg_-Bar0", "Visible", 1);
+    EXPECT_EQ(p.GetProfileInt("ToolbarReg_-Bar0", "BarID", 0), 59425);   // visible inside the batch
+    p.DeleteSection("ToolbarReg_-Bar0");
+    EXPECT_TRUE(p.EndBatch());
+    EXPECT_EQ(stamp(), before);
+    // Rewriting a value the file holds changes nothing either.
+    EXPECT_TRUE(p.WriteProfileInt("Tavelo", "FileNo", 9));
+    EXPECT_EQ(stamp(), before);
+    // A batch that changes something writes every change.
+    p.BeginBatch();
+    p.WriteProfileInt("A", "x", 1);
+    p.WriteProfileInt("B", "y", 2);
+    EXPECT_TRUE(p.EndBatch());
+    ProfileStore q(path);
+    EXPECT_EQ(q.GetProfileInt("A", "x", 0), 1);
+    EXPECT_EQ(q.GetProfileInt("B", "y", 0), 2);
+    EXPECT_EQ(q.GetProfileInt("Tavelo", "FileNo", 0), 9);
+}

@@ -1,5 +1,6 @@
 # Checks the dynamic symbol table and the needs of libskardel.so: exactly one defined symbol,
-# the function dll_racpar under its C++ name, and no Qt among the shared libraries it needs.
+# the function dll_racpar under its C++ name, no Qt among the shared libraries it needs, and the
+# flag that keeps it mapped after a host unloads it (its runtime state would leak otherwise).
 # Run with -DLIBRARY=<path> -DNM=<nm> -DREADELF=<readelf>.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE _symbols RESULT_VARIABLE _rc)
@@ -22,5 +23,8 @@ if(NOT _rc EQUAL 0)
 endif()
 if(_dynamic MATCHES "libQt")
   message(FATAL_ERROR "the library needs Qt:\n${_dynamic}")
+endif()
+if(NOT _dynamic MATCHES "FLAGS_1[^\n]*NODELETE")
+  message(FATAL_ERROR "the library is not linked to stay mapped after dlclose:\n${_dynamic}")
 endif()
 message(STATUS "one export: ${_symbols}")

@@ -8,20 +8,20 @@ const int CChannelCommentsDlg::kEditIds[CChannelComments::kChannels] = {
 
 namespace {
 
-// Twelve rows of two channels, a label beside each edit.
+// Two columns of twelve channels, labels aligned beside their edits.
 CDialogTemplate makeTemplate()
 {
-    std::vector<DlgItem> rows;
-    for (int r = 0; r < 12; ++r) {
-        const int a = 2 * r;
-        const int b = 2 * r + 1;
-        rows.push_back(rc::ROW({rc::LTEXT(IDC_STATIC, CString::Formatted("Ch.%d", a + 1)),
-                                rc::EDITTEXT(CChannelCommentsDlg::kEditIds[a], ES_AUTOHSCROLL, 30),
-                                rc::LTEXT(IDC_STATIC, CString::Formatted("Ch.%d", b + 1)),
-                                rc::EDITTEXT(CChannelCommentsDlg::kEditIds[b], ES_AUTOHSCROLL, 30)}));
+    std::vector<DlgItem> columns;
+    for (int col = 0; col < 2; ++col) {
+        std::vector<DlgItem> fields;
+        for (int c = 12 * col; c < 12 * col + 12; ++c)
+            fields.push_back(rc::FIELD(rc::LTEXT(IDC_STATIC, CString::Formatted("Ch.%d", c + 1)),
+                                       rc::EDITTEXT(CChannelCommentsDlg::kEditIds[c], ES_AUTOHSCROLL, 30)));
+        columns.push_back(rc::FORM(fields));
     }
-    rows.push_back(rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}));
-    return CDialogTemplate(CChannelCommentsDlg::IDD, "Multi-channel Comments", rows);
+    return CDialogTemplate(CChannelCommentsDlg::IDD, "Multi-channel Comments",
+                           {rc::ROW(columns),
+                            rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")})});
 }
 
 const CDialogTemplate::Registrar kTemplate(makeTemplate());

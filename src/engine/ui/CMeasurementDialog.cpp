@@ -8,12 +8,15 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSyncSearchRecorder.h"
+#include "engine/DiagnosticFiles.h"
 #include "engine/Emphasis.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "engine/ui/BrowseImpulseResponseFile.h"
 #include "engine/ui/CAboutDlg.h"
 #include "engine/ui/CChannelCommentsDlg.h"
+#include "engine/ui/EscapeKeyFilter.h"
 #include "framework/CDialogTemplate.h"
 #include "platform/PromptService.h"
 
@@ -22,6 +25,10 @@ namespace {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CMeasurementDialog::IDD, "Tavelo measurement", {
     rc::ROW({rc::LTEXT(IDC_STATIC, "Ch.1"), rc::EDITTEXT(CMeasurementDialog::IDC_COMMENT1, ES_AUTOHSCROLL, 30),
              rc::LTEXT(IDC_STATIC, "Ch.2"), rc::EDITTEXT(CMeasurementDialog::IDC_COMMENT2, ES_AUTOHSCROLL, 30)}),
+    rc::ROW({rc::EDITTEXT(CMeasurementDialog::IDC_FILE1, ES_AUTOHSCROLL, 40),
+             rc::PUSHBUTTON(CMeasurementDialog::IDC_BROWSE1, "...")}),
+    rc::ROW({rc::EDITTEXT(CMeasurementDialog::IDC_FILE2, ES_AUTOHSCROLL, 40),
+             rc::PUSHBUTTON(CMeasurementDialog::IDC_BROWSE2, "...")}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(CMeasurementDialog::IDC_START, "Start"),
                  rc::PUSHBUTTON(CMeasurementDialog::IDC_ABOUT, "About"),
                  rc::PUSHBUTTON(CMeasurementDialog::IDC_EXIT, "Exit")}),
@@ -107,7 +114,14 @@ void CMeasurementDialog::OnTimer(unsigned id)
 
 bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    switch (static_cast<int>(wParam & 0xFFFF)) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if ((id == IDC_COMMENT1 || id == IDC_COMMENT2) && ((wParam >> 16) & 0xFFFF) == EN_CHANGE) {
+        CString text;
+        GetDlgItemText(id, text);
+        CMeasurementSettings::Current().channelComments.SetComment(text.c_str(), id == IDC_COMMENT1 ? 0 : 1);
+        return true;
+    }
+    switch (id) {
     case IDC_START:
         StartRun();
         return true;
@@ -115,9 +129,12 @@ bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         (void)lParam;
         CancelRun();
         return true;
-    case IDC_COMMENT1:
-    case IDC_COMMENT2:
-        return CDialog::OnCommand(wParam, lParam);
+    case IDC_BROWSE1:
+        BrowseImpulseResponseFile(this, IDC_FILE1, false, "default", "default");
+        return true;
+    case IDC_BROWSE2:
+        BrowseImpulseResponseFile(this, IDC_FILE2, false, "default", "default");
+        return true;
     case IDC_ABOUT: {
         CAboutDlg about(this);
         about.DoModal();
@@ -126,11 +143,9 @@ bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_EXIT:
         SendMessage(WM_CLOSE);
         return true;
-    case ID_CHANNEL_COMMENTS: {
-        static CChannelComments comments;
-        comments.ShowDialog(this);
+    case ID_CHANNEL_COMMENTS:
+        CMeasurementSettings::Current().channelComments.ShowDialog(this);
         return true;
-    }
     default:
         return CDialog::OnCommand(wParam, lParam);
     }
@@ -147,6 +162,8 @@ void CMeasurementDialog::CloseDevices()
 {
     CEngineHost& host = CEngineHost::Current();
     CMeasurementEngine::Instance().engineHalted = true;
+    m_escapeFilter.reset();
+    CMeasurementEngine::Instance().escapePressed = false;
     host.ClosePlayback();
     host.CloseRecordingDevices();
     CSyncSearchRecorder::Instance().OnClose();
@@ -258,6 +275,8 @@ void CMeasurementDialog::StartRun()
     host.SetStatusText(0, FormatRecordingStatus(engine.recordingFormat.bitsPerSample,
                                                 engine.recordingFormat.samplesPerSec, engine.recordingFormat.channels));
     m_bRunActive = true;
+    engine.escapePressed = false;
+    m_escapeFilter = std::make_unique<EscapeKeyFilter>();
     EnableStartButton(false);
     if (!(settings.triggeredRecording && !engine.levelTest && !engine.levelCalibration))
         host.StartMeasurementProgress();
@@ -268,6 +287,7 @@ void CMeasurementDialog::CancelRun()
     CEngineHost& host = CEngineHost::Current();
     CMeasurementEngine& engine = CMeasurementEngine::Instance();
     host.StopMeasurement();
+    DumpStateBlocks();
     CloseDevices();
     host.RestoreMixerAfterRun();
     m_bRunActive = false;
@@ -304,6 +324,7 @@ LRESULT CMeasurementDialog::OnRunFinished(WPARAM wParam, LPARAM lParam)
 
 void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
 {
+    DumpStateBlocks();
     if (wParam != 1 || lParam != 4)
         return;
     CEngineHost& host = CEngineHost::Current();
@@ -318,6 +339,7 @@ void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
     m_bRunActive = false;
     host.RestoreMixerAfterRun();
     EnableStartButton(true);
+    DumpSignalFiles();
 
     if (TransformChannel(this, ComputeTransformShift()) != 1) {
         AfxMessageBox("An error may have occured when post-processing the measurement.");

@@ -4,8 +4,11 @@
 // responses, level report and clipping warning. Its remaining controls serve the comments and
 // About commands. Destroying it ends nothing else.
 #include <functional>
+#include <memory>
 
 #include "framework/CDialog.h"
+
+class EscapeKeyFilter;
 
 class CMeasurementDialog : public CDialog {
 public:
@@ -15,6 +18,10 @@ public:
         IDC_CANCEL_RUN = 209,
         IDC_COMMENT1 = 215,
         IDC_COMMENT2 = 216,
+        IDC_FILE1 = 210,
+        IDC_FILE2 = 213,
+        IDC_BROWSE1 = 267,
+        IDC_BROWSE2 = 269,
         IDC_ABOUT = 1006,
         IDC_EXIT = 1007,
         ID_CHANNEL_COMMENTS = 32776,
@@ -58,6 +65,7 @@ private:
     bool m_bRunActive = false;
     Scheduler m_scheduler;
     std::function<void()> m_pendingStep;
+    std::unique_ptr<EscapeKeyFilter> m_escapeFilter;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,9 +6,18 @@
 #include "engine/EngineFixture.h"
 #include "engine/FakeEngineHost.h"
 #include "engine/SyntheticRun.h"
+#include "engine/CAdvancedOptions.h"
+#include "engine/CBlockAccumulator.h"
+#include "engine/DiagnosticFiles.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/QtTestApp.h"
+
+#include <QApplication>
+#include <cmath>
+#include <fstream>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -193,5 +202,107 @@ TEST_F(MeasurementDialogTest, LevelReport)
         dialog.SendMessage(CMeasurementDialog::WM_RUN_FINISHED, 1, 4);
         EXPECT_EQ(host.status[0], k.status);
         EXPECT_EQ(prompts.asked().size(), k.boxes);
+    }
+}
+
+TEST_F(MeasurementDialogTest, EscapeDuringARunCancelsIt)
+{
+    QKeyEvent before(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.GetSafeHwnd(), &before);
+    EXPECT_FALSE(engine().escapePressed);   // no run, no filter
+    start();
+    ASSERT_TRUE(dialog.IsRunActive());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.GetSafeHwnd(), &escape);
+    EXPECT_TRUE(engine().escapePressed);
+    // The next recorded block cancels through the frame's cancel command.
+    std::vector<int> block(100, 0);
+    CBlockAccumulator::Instance().ProcessRecordedBlock(block.data(), block.data(), 100, 0, 0);
+    EXPECT_EQ(host.cancels, 1);
+    EXPECT_FALSE(engine().escapePressed);
+}
+
+TEST_F(MeasurementDialogTest, CommentEditsStoreTheFirstTwoComments)
+{
+    dialog.SetDlgItemText(CMeasurementDialog::IDC_COMMENT1, "left ear");
+    dialog.SetDlgItemText(CMeasurementDialog::IDC_COMMENT2, "right ear");
+    EXPECT_EQ(std::string(settings().channelComments.GetComment(0)), "left ear");
+    EXPECT_EQ(std::string(settings().channelComments.GetComment(1)), "right ear");
+}
+
+TEST_F(MeasurementDialogTest, DiagnosticFilesOfARun)
+{
+    CAdvancedOptions::Instance().SetWriteSignalFiles(true);
+    start();
+    SyntheticRun run;
+    run.responses = {{0.0, 0.5}};
+    run.Run();
+    ASSERT_EQ(host.channels.size(), 2u);
+    const std::string folder = DiagnosticFolder();
+    std::ifstream y1(folder + "y1.txt");
+    ASSERT_TRUE(y1.good());
+    int lines = 0;
+    std::string line;
+    while (std::getline(y1, line))
+        ++lines;
+    EXPECT_EQ(lines, 4095);
+    for (const char* name : {"y2.txt", "PreAvgCh1.txt", "PreAvgCh2.txt", "mlssync.txt", "REC_AVERAGE0.txt",
+                             "REC_FINDSTARTSYNC1.txt"})
+        EXPECT_TRUE(std::ifstream(folder + name).good()) << name;
+    std::ifstream averaging(folder + "REC_AVERAGE0.txt");
+    EXPECT_TRUE(std::getline(averaging, line));
+    CAdvancedOptions::Instance().SetWriteSignalFiles(false);
+}
+
+TEST_F(MeasurementDialogTest, MlsRunsOfManyChannelsThroughTheController)
+{
+    struct Case {
+        int order;
+        int channels;
+        int taps;
+    };
+    for (const Case k : {Case{12, 24, 256}, Case{16, 2, 256}, Case{20, 1, 32}}) {
+        SCOPED_TRACE(k.order);
+        host.channels.clear();
+        settings().mlsOrderText = CString::Formatted("%d", k.order);
+        settings().channelCount = k.channels;
+        start();
+        ASSERT_TRUE(dialog.IsRunActive());
+        SyntheticRun run;
+        // Channel c: a decaying 1 kHz resonance from sample 20 + c; the last device's right
+        // input is the loop-back.
+        for (int c = 0; c < k.channels; ++c) {
+            std::vector<double> h(static_cast<size_t>(20 + c + k.taps), 0.0);
+            for (int i = 0; i < k.taps; ++i)
+                h[static_cast<size_t>(20 + c + i)] = 0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0);
+            run.responses.push_back(h);
+        }
+        run.Run();
+        ASSERT_FALSE(dialog.IsRunActive());
+        const int measured = k.channels % 2 == 0 ? k.channels - 1 : k.channels;
+        ASSERT_EQ(host.channels.size(), static_cast<size_t>(k.channels));
+        const double amplitude = std::pow(10.0, -10.0 / 20.0) * 32767.0;   // the MLS level
+        for (int c = 0; c < measured; ++c) {
+            const auto& r = host.channels[static_cast<size_t>(c)];
+            const auto& h = run.responses[static_cast<size_t>(c)];
+            const long peak = std::max_element(r.begin(), r.end()) - r.begin();
+            EXPECT_EQ(peak, 20 + c) << "channel " << c;
+            double worst = 0.0, er = 0.0, eh = 0.0;
+            for (size_t i = 0; i < r.size(); ++i) {
+                const double want = i < h.size() ? h[i] : 0.0;
+                const double got = r[i] / std::trunc(amplitude);
+                worst = std::max(worst, std::fabs(got - want));
+                er += got * got;
+                eh += want * want;
+            }
+            EXPECT_LT(worst, 1e-3 * 0.02) << "channel " << c;
+            EXPECT_NEAR(10.0 * std::log10(er / eh), 0.0, 0.01) << "channel " << c;
+        }
+        const CChannelInfo& rec = host.records[0];
+        EXPECT_EQ(rec.sequenceOrder, (1 << k.order) - 1);
+        EXPECT_EQ(rec.averages, 4);
+        EXPECT_EQ(rec.GetMeasurementMode().str(), "MLS");
+        EXPECT_EQ(CChannelInfo::GetText(rec.mlsType).str(), "A");
+        EXPECT_EQ(host.status[0], "Ready for new measurement.");
     }
 }

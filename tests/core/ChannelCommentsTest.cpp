@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/SetupLines.h"
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 
 #include <istream>
 #include <limits>

@@ -1,0 +1,143 @@
+// The chart layer on a 2^24-point impulse response at 1200 x 700: adding it as arrays and drawing
+// it (linear and log x) against a plain QPainter polyline of the same per-column minimum and
+// maximum, and moving a cursor over it. Peak memory is reported in MiB (the points alone are
+// 256 MiB).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "chart/ui/ChartWidget.h"
+
+namespace {
+
+constexpr int kPoints = 1 << 24;
+constexpr int kWidth = 1200, kHeight = 700;
+
+void EnsureApp()
+{
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_chart";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+double PeakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// An impulse response: a decaying noise tail at 48 kHz, x in seconds (from 1 sample on, so a
+// log axis shows it whole).
+void Response(std::vector<double>& x, std::vector<double>& y)
+{
+    x.resize(kPoints);
+    y.resize(kPoints);
+    std::mt19937 rng(1);
+    std::normal_distribution<double> n;
+    for (int i = 0; i < kPoints; ++i) {
+        x[static_cast<size_t>(i)] = (i + 1) / 48000.0;
+        y[static_cast<size_t>(i)] = n(rng) * std::exp(-i / 48000.0 * 6.9 / 0.5);
+    }
+}
+
+ChartWidget& Chart(bool logX)
+{
+    static ChartWidget* chart = nullptr;
+    if (!chart) {
+        EnsureApp();
+        chart = new ChartWidget;
+        chart->resize(kWidth, kHeight);
+        ChartModel& m = chart->Model();
+        m.legend.visible = false;
+        std::vector<double> x, y;
+        Response(x, y);
+        m.Series(m.AddSeries(ChartSeries::FastLine))->AddArrays(std::move(x), std::move(y));
+        m.AddTool(ChartTool::Cursor);
+        m.Tool(0)->series = 0;
+    }
+    chart->Model().Axis(ChartAxis::Bottom)->logarithmic = logX;
+    return *chart;
+}
+
+void BM_ChartDraw(benchmark::State& state)
+{
+    ChartWidget& chart = Chart(state.range(0) != 0);
+    for (auto _ : state) {
+        chart.Rebuild();
+        benchmark::DoNotOptimize(chart.graphCount());
+    }
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_ChartDraw)->Arg(0)->Arg(1)->ArgNames({"logx"})->Unit(benchmark::kMillisecond);
+
+// The reference: per-column minimum and maximum by a plain loop, drawn as one QPainter polyline.
+void BM_PlainPolyline(benchmark::State& state)
+{
+    EnsureApp();
+    const bool logX = state.range(0) != 0;
+    static std::vector<double> x, y;
+    if (x.empty())
+        Response(x, y);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const double lo = logX ? std::log10(x.front()) : x.front();
+        const double hi = logX ? std::log10(x.back()) : x.back();
+        std::vector<double> mn(kWidth, 1e300), mx(kWidth, -1e300);
+        double ymin = 1e300, ymax = -1e300;
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double t = logX ? std::log10(x[i]) : x[i];
+            int c = static_cast<int>((t - lo) / (hi - lo) * (kWidth - 1));
+            mn[static_cast<size_t>(c)] = std::min(mn[static_cast<size_t>(c)], y[i]);
+            mx[static_cast<size_t>(c)] = std::max(mx[static_cast<size_t>(c)], y[i]);
+            ymin = std::min(ymin, y[i]);
+            ymax = std::max(ymax, y[i]);
+        }
+        QPolygonF line;
+        for (int c = 0; c < kWidth; ++c) {
+            if (mn[static_cast<size_t>(c)] > mx[static_cast<size_t>(c)])
+                continue;
+            const double a = (mn[static_cast<size_t>(c)] - ymin) / (ymax - ymin) * (kHeight - 1);
+            const double b = (mx[static_cast<size_t>(c)] - ymin) / (ymax - ymin) * (kHeight - 1);
+            line << QPointF(c, kHeight - 1 - a) << QPointF(c, kHeight - 1 - b);
+        }
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(Qt::blue);
+        p.drawPolyline(line);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_PlainPolyline)->Arg(0)->Arg(1)->ArgNames({"logx"})->Unit(benchmark::kMillisecond);
+
+void BM_CursorMove(benchmark::State& state)
+{
+    ChartWidget& chart = Chart(false);
+    chart.Rebuild();
+    ChartModel& m = chart.Model();
+    double x = 1.0;
+    for (auto _ : state) {
+        x = x > 300 ? 1.0 : x + 0.37;
+        m.Tool(0)->x = x;
+        chart.RedrawTools();
+    }
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "chart/ui/ChartPicture.h"
+
+#include <QFileInfo>
+#include <QSvgGenerator>
+#include <filesystem>
+
+#include "chart/ui/ChartWidget.h"
+
+bool ChartPicture::Save(ChartWidget& chart, const CString& path, int width, int height, CString* message)
+{
+    const QString target = QString::fromUtf8(path.c_str());
+    const QString ext = QFileInfo(target).suffix().toLower();
+    if (width <= 0 || height <= 0) {
+        width = chart.width();
+        height = chart.height();
+    }
+    if (ext == "pcx") {
+        if (message)
+            *message = kPcxMessage;
+        return false;
+    }
+    // Written beside the target first, so a failed export leaves no half file.
+    const QString temp = target + ".part";
+    bool ok = false;
+    chart.Rebuild();
+    if (ext == "png") {
+        ok = chart.savePng(temp, width, height);
+    } else if (ext == "jpg" || ext == "jpeg") {
+        ok = chart.saveJpg(temp, width, height, 1.0, 100);
+    } else if (ext == "bmp") {
+        ok = chart.saveBmp(temp, width, height);
+    } else if (ext == "pdf") {
+        ok = chart.savePdf(temp, width, height);
+    } else if (ext == "svg" || ext == "emf" || ext == "wmf") {
+        QSvgGenerator svg;
+        svg.setFileName(temp);
+        svg.setSize(QSize(width, height));
+        svg.setViewBox(QRect(0, 0, width, height));
+        svg.setTitle(QStringLiteral("Tavelo chart"));
+        QCPPainter painter;
+        ok = painter.begin(&svg);
+        if (ok) {
+            chart.toPainter(&painter, width, height);
+            ok = painter.end();
+        }
+    } else {
+        if (message)
+            *message = CString::Formatted("Unknown picture type: %s", path.c_str());
+        return false;
+    }
+    std::error_code ec;
+    const std::string tempPath = temp.toStdString();
+    if (ok) {
+        std::filesystem::rename(tempPath, path.str(), ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(tempPath, ec);
+        if (message)
+            *message = CString::Formatted("The file %s\ncould not be written", path.c_str());
+    }
+    return ok;
+}

@@ -1,0 +1,3 @@
+#include "core/ui/CMeasurementHint.h"
+
+IMPLEMENT_DYNAMIC(CMeasurementHint, CObject)

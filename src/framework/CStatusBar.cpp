@@ -1,0 +1,96 @@
+#include "framework/CStatusBar.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "framework/CFrameWnd.h"
+
+CStatusBar::CStatusBar() = default;
+
+CStatusBar::~CStatusBar()
+{
+    Detach();   // the frame's window owns the status bar
+}
+
+bool CStatusBar::Create(CFrameWnd* frame, int id)
+{
+    if (!frame || !frame->GetMainWindow() || m_hWnd)
+        return false;
+    auto* bar = new QStatusBar();
+    bar->setObjectName(QString::number(id));
+    frame->GetMainWindow()->setStatusBar(bar);
+    Attach(bar);
+    return true;
+}
+
+bool CStatusBar::SetIndicators(const unsigned* ids, int count)
+{
+    auto* bar = static_cast<QStatusBar*>(m_hWnd);
+    if (!bar || count <= 0)
+        return false;
+    for (Pane& p : m_panes)
+        delete p.label;
+    m_panes.clear();
+    for (int i = 0; i < count; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString("pane%1").arg(i));
+        switch (ids[i]) {
+        case ID_INDICATOR_CAPS:
+            label->setText("CAP");
+            break;
+        case ID_INDICATOR_NUM:
+            label->setText("NUM");
+            break;
+        case ID_INDICATOR_SCRL:
+            label->setText("SCRL");
+            break;
+        default:
+            break;
+        }
+        if (ids[i] != ID_SEPARATOR)
+            label->setEnabled(false);   // no key state to show on every platform: drawn greyed
+        if (i == 0)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+        m_panes.push_back({ids[i], label});
+    }
+    return true;
+}
+
+void CStatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int width)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    m_panes[index].id = id;
+    QLabel* label = m_panes[index].label;
+    label->setFrameShape((style & SBPS_NOBORDERS) ? QFrame::NoFrame : QFrame::Panel);
+    if (!(style & SBPS_STRETCH))
+        label->setFixedWidth(width);
+}
+
+bool CStatusBar::SetPaneText(int index, const char* text)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_panes[index].label->setText(QString::fromUtf8(text ? text : ""));
+    return true;
+}
+
+CString CStatusBar::GetPaneText(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    return CString(m_panes[index].label->text().toUtf8().toStdString());
+}
+
+unsigned CStatusBar::GetItemID(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_panes[index].id : 0;
+}
+
+int CStatusBar::GetPaneWidth(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_panes[index].label->width() : 0;
+}

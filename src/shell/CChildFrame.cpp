@@ -1,0 +1,70 @@
+#include "shell/CChildFrame.h"
+
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+
+#include "framework/CMDIFrameWnd.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+#include "shell/IMainDocument.h"
+#include "shell/IPlotView.h"
+
+CChildFrame::CChildFrame() = default;
+
+bool CChildFrame::Create(CMDIFrameWnd* mdiFrame, QWidget* viewWidget)
+{
+    if (!CMDIChildWnd::Create(mdiFrame, viewWidget))
+        return false;
+    QSize screen(1280, 1024);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->size();
+    GetSubWindow()->resize(screen.width() / 3, screen.height() / 3);
+    // No toolkit logo in the caption: the plot window has no icon of its own.
+    QPixmap none(16, 16);
+    none.fill(Qt::transparent);
+    GetSubWindow()->setWindowIcon(QIcon(none));
+    SetWindowText("");
+    return true;
+}
+
+void CChildFrame::OnSize(unsigned type)
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    IMainDocument* doc = app ? app->GetMainDocument() : nullptr;
+    if (type == 2 && doc && app->GetMainFrame())
+        app->GetMainFrame()->SetTitle(doc->GetMainWindowTitle().c_str());
+    if (doc)
+        doc->UpdateWindowTitles(true);
+}
+
+int CountChildWindowsBefore(const CMDIChildWnd* window)
+{
+    if (!window || !window->GetMDIFrame())
+        return 0;
+    const std::vector<CMDIChildWnd*> order = window->GetMDIFrame()->GetChildrenByZOrder();
+    const auto it = std::find(order.begin(), order.end(), window);
+    return static_cast<int>(it - order.begin());
+}
+
+std::vector<PlotStackingRecord> GetAllPlotsByZOrder()
+{
+    std::vector<PlotStackingRecord> records;
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app)
+        return records;
+    for (CMDIChildWnd* frame : app->GetMainDocumentFrames()) {
+        auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView());
+        if (!view)
+            continue;
+        const int z = CountChildWindowsBefore(frame);
+        for (const void* chart : view->GetVisibleCharts())
+            records.push_back({z, chart, view->IsWhiteBackground()});
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const PlotStackingRecord& a, const PlotStackingRecord& b) { return a.zIndex < b.zIndex; });
+    std::reverse(records.begin(), records.end());
+    return records;
+}

@@ -1,0 +1,1044 @@
+#include "shell/CMainFrame.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "core/SaturatingInt.h"
+#include "core/SetupLines.h"
+#include "core/ui/ComboUtilities.h"
+#include "framework/CCmdUI.h"
+#include "framework/CComboBox.h"
+#include "framework/CDialogTemplate.h"
+#include "framework/CDockState.h"
+#include "framework/CMDIChildWnd.h"
+#include "platform/AppFolders.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProfileStore.h"
+#include "platform/RegistryKey.h"
+#include "core/RegistryUtilities.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSheet.h"
+#include "shell/CMainFrameSetupSection.h"
+#include "shell/ClampRectToScreen.h"
+#include "shell/CTaveloApp.h"
+#include "shell/IMainDocument.h"
+#include "shell/IPlotView.h"
+
+namespace {
+
+// ---- dialog-bar templates -------------------------------------------------------------------------
+// The bars whose owners come later are empty panels with their template ids.
+const CDialogTemplate::Registrar kZoomBar(CDialogTemplate(256, "", {}, DS_CHILD));
+const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
+const CDialogTemplate::Registrar kSetupBar(CDialogTemplate(258, "", {}, DS_CHILD));
+const CDialogTemplate::Registrar kTeeListBar(CDialogTemplate(289, "", {}, DS_CHILD));
+const CDialogTemplate::Registrar kTeeCommander(CDialogTemplate(474, "", {}, DS_CHILD));
+const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
+const CDialogTemplate::Registrar kImpSelectBar(CDialogTemplate(272, "", {}, DS_CHILD));
+
+const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
+    rc::ROW({
+        rc::LTEXT(IDC_STATIC, "Channels:"), rc::COMBOBOX(1028, CBS_DROPDOWNLIST, {"Not used, see Measurement->Settings"}, 12),
+        rc::LTEXT(IDC_STATIC, "Fs [Hz]:"), rc::COMBOBOX(1007, CBS_DROPDOWN, {}, 12),
+        rc::LTEXT(IDC_STATIC, "Order:"), rc::COMBOBOX(1005, CBS_DROPDOWN, {}, 4),
+        rc::LTEXT(IDC_STATIC, "MLS:"), rc::COMBOBOX(1003, CBS_DROPDOWNLIST, {}, 3),
+        rc::LTEXT(IDC_STATIC, "Averages:"), rc::COMBOBOX(1002, CBS_DROPDOWN, {}, 5),
+        rc::LTEXT(IDC_STATIC, "Pre-sends:"),
+        rc::COMBOBOX(1010, CBS_DROPDOWN, {"1", "2", "3", "5", "10", "20", "40", "100"}, 4),
+        rc::AUTOCHECKBOX(1011, "Correction"),
+        rc::AUTOCHECKBOX(1013, "Pre-emphasis"),
+        rc::AUTOCHECKBOX(1014, "De-emphasis"),
+        rc::COMBOBOX(1029, CBS_DROPDOWNLIST, {}, 10),
+    }),
+}, DS_CHILD));
+
+// ---- the section lines that belong to parts not in this frame ---------------------------------
+// Written as they stand until those parts write them; a setup read keeps what it read.
+const char* const kDefaultMiddle[] = {
+    "[Guides_EnabledFlag]\t0", "[Guides_Count]\t0",
+    "[SCardExternalMixer]\t0", "[SCardExternalMixerPath]\t",
+    "[LinkMeasurementsToMeasSetup]\t0",
+    "[MixerEnableLineSelection]\t0",
+    "[Calibration_GainstepOutputFile]\ttest.txt", "[Calibration_GainstepInputFile]\ttest.txt",
+    "[MeasSettings_Type]\t2", "[MeasSettings_ActivePage]\t0",
+    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
+    "[MeasSettingsSweep_Type]\t1", "[MeasSettingsSweep_SweepLenInSec]\t1",
+    "[MeasSettingsSweep_ImpResLenInSec]\t1", "[MeasSettingsSweep_SpecifyImpLen]\t0",
+    "[MeasSettingsSweep_bRemoveHarmonics]\t0", "[MeasSettingsSweep_strPreSends]\t1",
+    "[MeasSettingsSweep_strAvgNo]\t1", "[MeasSettingsSweep_Filter]\t0", "[MeasSettingsSweep_Resampl]\t0",
+    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
+    "[MeasSettingsImpRes_ExternalStimulus]\t0", "[MeasSettingsImpRes_StimulusType]\t0",
+    "[MeasSettingsImpRes_Result]\t0", "[MeasSettingsImpRes_Reference]\t0",
+    "[MeasSettingsImpRes_StartFreq]\t20", "[MeasSettingsImpRes_EmphasisAt]\t0",
+    "[MeasSettingsImpRes_EmphasisType]\t0", "[MeasSettingsImpRes_DeconvolveWhen]\t0",
+    "[MeasSettingsImpRes_DontDisplayBeforeMeas]\t0", "[MeasSettingsImpRes_IncludeHarmDist]\t0",
+    "[MeasSettingsImpRes_SavingOfMeas]\t0", "[MeasSettingsImpRes_strMaxRevTime]\t1",
+    "[MeasSettingsImpRes_strTotalDuration]\t1", "[MeasSettingsImpRes_strEndFreq]\t20000",
+    "[MeasSettingsImpRes_strFs]\t48000",
+    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
+    "[MeasSettingsLevels_Inc]\t1", "[MeasSettingsLevels_IncLevel]\t0", "[MeasSettingsLevels_IncCount]\t0",
+    "[MeasSettingsLevels_StopInc]\t0",
+    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
+    "[MeasSettingsScopeAndGen_UseGenerator]\t0", "[MeasSettingsScopeAndGen_StimulusType]\t0",
+    "[MeasSettingsScopeAndGen_ExternalStimulus_NotUsed]\t0", "[MeasSettingsScopeAndGen_strPresendMilliSec]\t0",
+    "[MeasSettingsScopeAndGen_strCycleTime]\t1", "[MeasSettingsScopeAndGen_strAvgNo]\t1",
+    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
+    "[SaveDefaults_bAddToFilename]\t0", "[SaveDefaults_strAddToFilename]\t1", "[SaveDefaults_AddToFilenameIndex]\t0",
+    "[SCardEnableLineSelection]\t0",
+    "[MeasSettingsScopeAndGen_nInputOnlyTypeTransient]\t0", "[MeasSettingsScopeAndGen_bUseTrigger]\t0",
+    "[MeasSettingsScopeAndGen_strTriggerMilliSec]\t0", "[MeasSettingsScopeAndGen_strTriggerLevel]\t0",
+    "[SavingDefaults_bNormalizeWAV]\t1", "[ShowLevels_bLinkLeftRight]\t0",
+    "[Legend_strInitCurveTitle]\tMeas.", "[Excitation_FromFileName]\tTaveloexcitation.wav",
+    "[MeasSettingsScopeAndGen_SineFreqInHz]\t1000",
+    "[IncludeHeader]\t1", "[ExportAllWindows]\t0", "[MultipleXAxis]\t0", "[MergeWindows]\t0",
+    "[Snapshots_Dir]\t", "[Snapshots_CaptionCount]\t10",
+    "[Snapshots_Caption]\t1", "[Snapshots_Caption]\t2", "[Snapshots_Caption]\t3", "[Snapshots_Caption]\t4",
+    "[Snapshots_Caption]\t5", "[Snapshots_Caption]\t6", "[Snapshots_Caption]\t7", "[Snapshots_Caption]\t8",
+    "[Snapshots_Caption]\t9", "[Snapshots_Caption]\t10",
+    "[SnapshotsBar_FilenameCount]\t10",
+    "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t",
+    "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t",
+    "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t",
+    "[Post_LogFile]\t", "[MeasSettingsScopeAndGen_bSliderLinear]\t0", "[DisplayFullMenu]\t1",
+    "[Level_VoltageRef]\t0", "[MeasLevel_ElectricalUnit]\t0", "[SoundCard_Phantom]\t1",
+    "[SaveMeasDefault_AddFilenamesFile]\t", "[SaveMeasDefault_bSave2chWithSeparateFNames]\t0",
+    "[Generator_dFromFileLevel]\t0",
+    "[Filter_Octave]\t1", "[Filter_BP_BS_CenterFreq]\t1000", "[Filter_BP_BS_CenterFreqEnd]\t2000",
+    "[Filter_MultipleBands]\t0", "[Filter_CutOff]\t1000", "[Filter_BP_BS_Order]\t4", "[Filter_LP_HP_Order]\t4",
+    "[Filter_Type]\t0", "[Filter_BP_BS_Type]\t0", "[Filter_LP_HP_Type]\t0",
+    "[MeasSettingsScopeAndGen_Filtering]\t0",
+    "[Filter_Octave]\t1", "[Filter_BP_BS_CenterFreq]\t1000", "[Filter_BP_BS_CenterFreqEnd]\t2000",
+    "[Filter_MultipleBands]\t0", "[Filter_CutOff]\t1000", "[Filter_BP_BS_Order]\t4", "[Filter_LP_HP_Order]\t4",
+    "[Filter_Type]\t0", "[Filter_BP_BS_Type]\t0", "[Filter_LP_HP_Type]\t0",
+};
+const char* const kDefaultTail[] = {
+    "[CounterWidth]\t0", "[ExportPrecision]\t2", "[Report_UseOriginalTemplate]\t1",
+    "[Report_StaticTemplateFileName]\t", "[Report_DynamicTemplateFileName]\t", "[Report_OpenDlgBeforeCreating]\t1",
+    "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t", "[ComputePressureGradient]\t0",
+    "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
+};
+
+constexpr const char* kDockProfile = "ToolbarReg_";
+constexpr const char* kTempSetup = "temp\\temp";
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// One raw line (line end removed, CR too); false at the end of the stream.
+bool readRawLine(std::istream& is, std::string& line)
+{
+    if (!std::getline(is, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+// After a number the rest of its line (its line end) is still in the stream: positional raw
+// reading starts on the next line.
+void skipRestOfLine(std::istream& is)
+{
+    while (is.good()) {
+        const int ch = is.peek();
+        if (ch == '\n') {
+            is.get();
+            return;
+        }
+        if (ch != ' ' && ch != '\t' && ch != '\r')
+            return;
+        is.get();
+    }
+}
+
+// The one setup-file writer the dock-state block needs beyond SetupLines: a value line whose key
+// is a bracketed registry value name.
+void writeValueLine(std::ostream& os, const std::string& name, uint32_t value)
+{
+    os << '[' << name << "]\t" << value << '\n';
+}
+
+CRect screenRect()
+{
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        return CRect(0, 0, g.width(), g.height());
+    }
+    return CRect(0, 0, 1280, 1024);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_COMMAND(32791, OnStartMeasurement)
+    ON_COMMAND(32801, OnCancelMeasurement)
+    ON_COMMAND(32806, OnToggleDeletePrevious)
+    ON_UPDATE_COMMAND_UI(32806, OnUpdateToggleDeletePrevious)
+    ON_COMMAND(32977, OnTogglePlotTypeToolbar)
+    ON_UPDATE_COMMAND_UI(32977, OnUpdateTogglePlotTypeToolbar)
+    ON_COMMAND(59392, OnToggleStandardToolbar)
+    ON_UPDATE_COMMAND_UI(59392, OnUpdateToggleStandardToolbar)
+    ON_CBN_SELCHANGE(1028, OnChannelsChange)
+    ON_CBN_SELCHANGE(1005, OnMeasureBarChange)
+    ON_CBN_SELCHANGE(1007, OnMeasureBarChange)
+    ON_CBN_SELCHANGE(1002, OnMeasureBarChange)
+    ON_CBN_KILLFOCUS(1005, OnSettingChange)
+    ON_CBN_KILLFOCUS(1002, OnSettingChange)
+    ON_CBN_SELCHANGE(1010, OnPreSendsChange)
+    ON_CBN_SELCHANGE(1003, OnSettingChange)
+    ON_BN_CLICKED(1011, OnSettingChange)
+    ON_BN_CLICKED(1013, OnSettingChange)
+    ON_BN_CLICKED(1014, OnSettingChange)
+    ON_CBN_SELCHANGE(1029, OnEmphasisChange)
+    ON_COMMAND(33158, OnMeasurementSettings)
+    ON_UPDATE_COMMAND_UI(33158, OnUpdateMeasurementSettings)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() : m_wndLog(this)
+{
+    m_nDisplayOverlaySettingsBeforePlot = ProfileStore::instance().GetProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", 1);
+    m_nAskToRefreshPlot = ProfileStore::instance().GetProfileInt("Tavelo", "AskToRefreshPlot", 1);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_pSheet) {
+        if (m_pSheet->IsOpen())
+            m_pSheet->DestroyWindow();
+        CMeasBarSettings::Instance().AttachSheet(nullptr);
+        m_pSheet.reset();
+    }
+    if (m_setupSection)
+        CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, nullptr);
+    CloseMixerApps();
+    m_placements.clear();
+}
+
+bool CMainFrame::Create()
+{
+    // The caption is the program's own; no document title is ever added to it.
+    if (!LoadFrame(128, "Tavelo"))
+        return false;
+    // The setup files' reader and writer reach the window layout and this frame's section here.
+    m_setupSection = std::make_unique<CMainFrameSetupSection>(*this);
+    CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, m_setupSection.get());
+    SetChildMenuResource(129);
+    GetMainWindow()->resize(1024, 768);
+    return OnCreate();
+}
+
+bool CMainFrame::OnCreate()
+{
+    // 2. status bar: six separators, then caps, num and scroll lock.
+    static const unsigned indicators[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR,
+                                          ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR) || !m_wndStatusBar.SetIndicators(indicators, 9))
+        return false;
+    for (int i = 1; i <= 5; ++i)
+        m_wndStatusBar.SetPaneInfo(i, ID_SEPARATOR, SBPS_NOBORDERS, 80);
+    // 3. docking on every side.
+    EnableDocking(CBRS_ALIGN_ANY);
+    const unsigned toolStyle = CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    // 5. the five standard toolbars; the fourth is the one in use.
+    for (int i = 0; i < 5; ++i)
+        if (!m_wndStandard[i].CreateEx(this, toolStyle, IDW_STANDARD_FIRST + i) || !m_wndStandard[i].LoadToolBar(273 + i))
+            return false;
+    m_pCurStandardToolbar = &m_wndStandard[3];
+    // 6. the plot-type toolbars: time, frequency, phase, waterfall.
+    static const int plotTypeResources[] = {269, 270, 271, 566};
+    for (int i = 0; i < 4; ++i)
+        if (!m_wndPlotType[i].CreateEx(this, toolStyle, IDW_PLOTTYPE_FIRST + i) ||
+            !m_wndPlotType[i].LoadToolBar(plotTypeResources[i]))
+            return false;
+    // 7. the layout toolbar.
+    if (!m_wndLayoutBar.CreateEx(this, toolStyle, IDW_LAYOUT) || !m_wndLayoutBar.LoadToolBar(266))
+        return false;
+    RecalcLayout();
+    // 8. titles, all hidden.
+    for (CToolBar& bar : m_wndStandard)
+        bar.SetBarTitle("Standard Toolbar");
+    m_wndLayoutBar.SetBarTitle("Layout Toolbar");
+    static const char* const plotTypeTitles[] = {"Plot Type Toolbar (Time)", "Plot Type Toolbar (Frequency)",
+                                                 "Plot Type Toolbar (Phase)", "Plot Type Toolbar (Waterfall)"};
+    for (int i = 0; i < 4; ++i)
+        m_wndPlotType[i].SetBarTitle(plotTypeTitles[i]);
+    for (CControlBar* bar : GetControlBars())
+        ShowControlBar(bar, false, true);
+    // 9. dockable and floated.
+    for (CComboToolBar& bar : m_wndPlotType) {
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        FloatBarAtRandomPoint(&bar, CBRS_ALIGN_TOP);
+    }
+    for (CToolBar& bar : m_wndStandard) {
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        FloatBarAtRandomPoint(&bar, CBRS_ALIGN_TOP);
+    }
+    m_wndLayoutBar.EnableDocking(CBRS_ALIGN_ANY);
+    FloatBarAtRandomPoint(&m_wndLayoutBar, CBRS_ALIGN_TOP);
+    RecalcLayout();
+    // 10. the reference combo box of the frequency, phase and waterfall toolbars.
+    for (int i = 1; i < 4; ++i)
+        m_wndPlotType[i].CreateCombo(33104, 100);
+    // 11. the dialog bars.
+    struct BarDef {
+        CDialogBar* bar;
+        int templateId;
+        int barId;
+        unsigned docking;
+        const char* title;
+    };
+    const BarDef bars[] = {
+        {&m_wndZoomBar, 256, IDW_ZOOM, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Plot Toolbar"},
+        {&m_wndMeasPanel, 546, IDW_MEASPANEL, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Measurement Panel"},
+        {&m_wndSetupBar, 258, IDW_SETUP, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Setups"},
+        {&m_wndTeeListBar, 289, IDW_TEELIST, 0, "List of Curves in Active Plot"},
+        {&m_wndTeeCommanderBar, 474, IDW_TEECOMMANDER, 0, "3D Plot Toolbar"},
+        {&m_wndFreqResBar, 270, IDW_FREQRES, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Time Window Toolbar"},
+        {&m_wndImpSelectBar, 272, IDW_IMPSELECT, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Measurement Selection"},
+        {&m_wndMeasureBar, 110, IDW_MEASUREBAR, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Measurement Settings"},
+    };
+    for (const BarDef& d : bars) {
+        const bool made = d.bar->Create(this, d.templateId, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_HIDE_INPLACE, d.barId);
+        if (!made && d.barId != IDW_TEECOMMANDER)
+            return false;
+        if (!made)
+            continue;
+        d.bar->SetBarTitle(d.title);
+        d.bar->EnableDocking(d.docking);
+        if (d.barId != IDW_MEASUREBAR)
+            ShowControlBar(d.bar, false, true);
+    }
+    m_bMeasureBarCreated = true;
+    // 12. floated at random places; the chart bars at fixed points.
+    const CRect main = GetMainWindowRect();
+    for (CDialogBar* bar : {&m_wndMeasureBar, static_cast<CDialogBar*>(&m_wndZoomBar), static_cast<CDialogBar*>(&m_wndImpSelectBar),
+                            static_cast<CDialogBar*>(&m_wndFreqResBar), static_cast<CDialogBar*>(&m_wndSetupBar),
+                            static_cast<CDialogBar*>(&m_wndTeeListBar), static_cast<CDialogBar*>(&m_wndMeasPanel)}) {
+        FloatBarAtRandomPoint(bar, CBRS_ALIGN_TOP);
+        RecalcLayout();
+    }
+    FloatControlBar(&m_wndTeeCommanderBar, CPoint{main.left + 100, main.top + 100}, CBRS_ALIGN_TOP);
+    RecalcLayout();
+    FloatControlBar(&m_wndTeeListBar, CPoint{main.left + 100, main.top + 150}, CBRS_ALIGN_TOP);
+    RecalcLayout();
+    // 13. the measure bar's lists.
+    auto combo = [this](int id) { return static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(id)); };
+    if (CComboBox* c = combo(1010))
+        c->SetCurSel(0);
+    if (CComboBox* c = combo(1005)) {
+        for (int order = 11; order <= 20; ++order)
+            c->AddString(std::to_string(order).c_str());
+        c->SetCurSel(c->FindStringExact(-1, "14"));
+    }
+    if (CComboBox* c = combo(1002)) {
+        for (int n = 1; n <= 1024; n *= 2)
+            c->AddString(std::to_string(n).c_str());
+        c->SetCurSel(8);
+    }
+    if (CComboBox* c = combo(1007))
+        c->AddString("Not used, see Measurement->Settings...");
+    if (CComboBox* c = combo(1003)) {
+        c->AddString("A");
+        c->AddString("B");
+        c->SelectString(-1, "A");
+    }
+    if (CComboBox* c = combo(1028))
+        c->SetCurSel(2);   // the template holds one entry: nothing is selected
+    ShowControlBar(&m_wndMeasureBar, false, true);
+    // 14. drop-down widths follow the widest entry; the fields themselves stay narrow, so the
+    // bar fits beside the toolbar.
+    const std::pair<int, int> widths[] = {{1028, 90}, {1007, 100}, {1005, 55}, {1003, 45}, {1002, 65}, {1010, 55}, {1029, 110}};
+    for (const auto& [id, width] : widths) {
+        if (CComboBox* c = combo(id)) {
+            c->SetDroppedWidth(GetComboMaxTextWidth(c));
+            if (auto* box = qobject_cast<QComboBox*>(c->GetSafeHwnd())) {
+                box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                box->setFixedWidth(width);
+            }
+        }
+    }
+    // 17. the measure bar stays hidden until a setup shows it.
+    ShowControlBar(&m_wndMeasureBar, false, false);
+    return true;
+}
+
+void CMainFrame::OnChildDestroyed(CMDIChildWnd*)
+{
+    // A document whose last window closed closes too; checked once the closing has finished.
+    QTimer::singleShot(0, m_hWnd, [] {
+        if (CTaveloApp* app = CTaveloApp::Get())
+            app->CloseMainDocumentWithoutWindows();
+    });
+}
+
+// ---- bars ---------------------------------------------------------------------------------------
+
+CToolBar* CMainFrame::GetPlotTypeToolbar()
+{
+    return m_pCurPlotTypeToolbar ? m_pCurPlotTypeToolbar : &m_wndPlotType[0];
+}
+
+void CMainFrame::FloatBarAtRandomPoint(CControlBar* bar, unsigned style)
+{
+    if (!bar || !bar->GetDockWidget())
+        return;
+    static std::mt19937 random(12345u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CRect r = GetMainWindowRect();
+    r.DeflateRect(20, 20);
+    const QSize size = bar->GetDockWidget()->sizeHint();
+    // Kept inside the main window: the bar's size is taken off the range of the corner.
+    const int spanX = std::max(0, r.Width() - size.width());
+    const int spanY = std::max(0, r.Height() - size.height());
+    const int x = r.left + TruncToInt(unit(random) * spanX);
+    const int y = r.top + TruncToInt(unit(random) * spanY);
+    FloatControlBar(bar, CPoint{x, y}, style);
+}
+
+void CMainFrame::ShowStandardToolbar(bool fifth)
+{
+    bool anyVisible = false;
+    if (m_pCurStandardToolbar)
+        for (CToolBar& bar : m_wndStandard)
+            anyVisible = anyVisible || bar.IsBarVisible();
+    m_pCurStandardToolbar = &m_wndStandard[fifth ? 4 : 3];
+    for (CToolBar& bar : m_wndStandard) {
+        if (&bar == m_pCurStandardToolbar)
+            continue;
+        FloatBarAtRandomPoint(&bar, CBRS_ALIGN_TOP);
+        ShowControlBar(&bar, false, false);
+        RecalcLayout();
+    }
+    ShowControlBar(m_pCurStandardToolbar, anyVisible, false);
+}
+
+void CMainFrame::EnableMeasureBar(bool enable)
+{
+    m_wndMeasureBar.EnableWindow(enable);
+    for (int id : {1028, 1005, 1007, 1002, 1010, 1003, 1011, 1013, 1014, 1029})
+        if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
+            w->EnableWindow(enable);
+}
+
+void CMainFrame::EnableMeasureBarControls(bool enable)
+{
+    if (!m_bMeasureBarCreated)
+        return;
+    // The correction and emphasis controls keep their state when enabling: the settings decide.
+    static const int disableIds[] = {1028, 1005, 1007, 1002, 1010, 1003, 1011, 1013, 1014, 1029, 1008, 1012, 1006};
+    static const int enableIds[] = {1028, 1005, 1007, 1002, 1010, 1003, 1008, 1006, 1012};
+    if (enable) {
+        for (int id : enableIds)
+            if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
+                w->EnableWindow(true);
+    } else {
+        for (int id : disableIds)
+            if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
+                w->EnableWindow(false);
+    }
+}
+
+CRect CMainFrame::GetMainWindowRect() const
+{
+    if (!m_hWnd)
+        return {};
+    const QRect g = m_hWnd->frameGeometry();
+    return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+// ---- window layout ----------------------------------------------------------------------------------
+
+namespace {
+const CWindowPlacementEntry::Keys kWindowKeys = {"WindowSize_ID", "WindowSize_Top", "WindowSize_Left", "WindowSize_Width",
+                                                 "WindowSize_Height", "WindowSize_IsIconic", "WindowSize_IsZoomed"};
+}
+
+bool CMainFrame::WriteWindowLayout(std::ostream& os)
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    const std::vector<CMDIChildWnd*> frames = app ? app->GetMainDocumentFrames() : std::vector<CMDIChildWnd*>{};
+    WriteSetupInt("WindowCount", static_cast<int>(frames.size()), os);
+    for (CMDIChildWnd* frame : frames) {
+        const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView());
+        CWindowPlacementEntry::Write(os, frame, view ? view->GetSetupName() : CString(), kWindowKeys, frames.size() > 1);
+    }
+    return true;
+}
+
+bool CMainFrame::ReadWindowLayout(std::istream& is)
+{
+    m_placements.clear();
+    try {
+        const int count = ReadNextSetupInt(is);
+        for (int i = 0; i < count; ++i) {
+            CWindowPlacementEntry entry;
+            CString name;
+            CWindowPlacementEntry::Read(is, entry, name);
+            m_placements.push_back(entry);
+        }
+    } catch (const InvalidConfigFileException&) {
+        // What was read stays; the stream stays failed, so the section after it fails too.
+    }
+    return true;
+}
+
+void CMainFrame::ApplyWindowLayout()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app)
+        return;
+    const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
+    if (m_nWindowLayoutMode == 0) {
+        std::map<std::string, const CWindowPlacementEntry*> byName;
+        for (const CWindowPlacementEntry& e : m_placements)
+            byName.emplace(e.name.c_str(), &e);
+        for (CMDIChildWnd* frame : frames) {
+            const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView());
+            if (!view)
+                continue;
+            const auto it = byName.find(view->GetSetupName().c_str());
+            if (it != byName.end())
+                it->second->Apply(frame);
+        }
+        return;
+    }
+    // Placements are scaled from the stored client area to the current one, when the stored
+    // area is four numbers with a width and a height; otherwise (a damaged or empty area) they
+    // apply as stored.
+    double sx = 1.0, sy = 1.0;
+    std::vector<std::string> parts;
+    {
+        std::string s = m_strClientRect.c_str();
+        size_t start = 0;
+        for (size_t tab; (tab = s.find('\t', start)) != std::string::npos; start = tab + 1)
+            parts.push_back(s.substr(start, tab - start));
+        parts.push_back(s.substr(start));
+    }
+    if (parts.size() == 4) {
+        long long v[4];
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i) {
+            char* end = nullptr;
+            v[i] = std::strtoll(parts[i].c_str(), &end, 10);
+            ok = end && end != parts[i].c_str();
+        }
+        const long long storedW = ok ? v[2] - v[0] : 0;
+        const long long storedH = ok ? v[3] - v[1] : 0;
+        if (ok && storedW > 0 && storedH > 0) {
+            const CRect now = GetClientAreaRect();
+            sx = static_cast<double>(now.Width()) / static_cast<double>(storedW);
+            sy = static_cast<double>(now.Height()) / static_cast<double>(storedH);
+        }
+    }
+    std::reverse(m_placements.begin(), m_placements.end());
+    for (size_t i = 0; i < m_placements.size() && i < frames.size(); ++i) {
+        CWindowPlacementEntry e = m_placements[i];
+        e.left = TruncToInt(e.left * sx);
+        e.right = TruncToInt(e.right * sx);
+        e.top = TruncToInt(e.top * sy);
+        e.bottom = TruncToInt(e.bottom * sy);
+        e.Apply(frames[i]);
+    }
+}
+
+// ---- the main-frame section ---------------------------------------------------------------------------
+
+void CMainFrame::WriteBarPosition(std::ostream& os, CControlBar* bar, const char* prefix, const CRect& mainRect)
+{
+    CRect r;
+    bool floating = false, visible = false;
+    if (bar) {
+        r = bar->GetBarRect();
+        floating = bar->IsFloating();
+        visible = bar->IsBarVisible();
+    }
+    const std::string p(prefix);
+    os << '[' << p << "_Top]\t" << SaturatingSub(r.top, mainRect.top) << '\n' << std::flush;
+    os << '[' << p << "_Left]\t" << SaturatingSub(r.left, mainRect.left) << '\n' << std::flush;
+    os << '[' << p << "_IsFloating]\t" << (floating ? 1 : 0) << '\n' << std::flush;
+    os << '[' << p << "_IsVisible]\t" << (visible ? 1 : 0) << '\n' << std::flush;
+}
+
+bool CMainFrame::WriteMeasSetup(std::ostream& os)
+{
+    WriteSetupInt("ToolbarCount", 11, os);
+    const CRect main = GetMainWindowRect();
+    WriteBarPosition(os, m_pCurStandardToolbar, "ToolBar", main);
+    WriteBarPosition(os, &m_wndFreqResBar, "FreqResDlgBar", main);
+    WriteBarPosition(os, GetPlotTypeToolbar(), "PlotTypeToolBar", main);
+    WriteBarPosition(os, &m_wndImpSelectBar, "ImpSelDlgBar", main);
+    WriteBarPosition(os, &m_wndMeasureBar, "MeasuringBar", main);
+    WriteBarPosition(os, &m_wndSetupBar, "SetupDlgBar", main);
+    WriteBarPosition(os, &m_wndZoomBar, "ZoomDlgBar", main);
+    WriteBarPosition(os, &m_wndTeeListBar, "TeeListBoxDlgBar", main);
+    os << "[MeasuringStatus_Top]\t" << m_nLevelsTop << '\n' << std::flush;
+    os << "[MeasuringStatus_Left]\t" << m_nLevelsLeft << '\n' << std::flush;
+    WriteBarPosition(os, &m_wndTeeCommanderBar, "TeeCommanderDlgBar", main);
+    WriteBarPosition(os, &m_wndLayoutBar, "LayoutBar", main);
+    WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
+    if (m_bSectionRead) {
+        for (const std::string& line : m_middleLines)
+            os << line << '\n';
+    } else {
+        for (const char* line : kDefaultMiddle)
+            os << line << '\n';
+    }
+    WriteSetupInt("UseSequenceWindowPos", 1, os);
+    const CRect client = GetClientAreaRect();
+    WriteSetupString("MainWindowRect",
+                     CString::Formatted("%d\t%d\t%d\t%d", client.left, client.top, client.right, client.bottom), os);
+    WriteDockState(os);
+    if (m_bSectionRead) {
+        for (const std::string& line : m_tailLines)
+            os << line << '\n';
+    } else {
+        for (const char* line : kDefaultTail)
+            os << line << '\n';
+    }
+    // The temporary post-processing setups of the open windows, for the next start.
+    CString names;
+    if (CTaveloApp* app = CTaveloApp::Get()) {
+        for (CMDIChildWnd* frame : app->GetMainDocumentFrames()) {
+            if (const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView())) {
+                if (!names.IsEmpty())
+                    names += "|";
+                names += view->GetSetupName();
+            }
+        }
+    }
+    ProfileStore::instance().WriteProfileString("Tavelo", "OpenTempOnStartup", names.c_str());
+    return !os.bad();
+}
+
+bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool)
+{
+    m_strClientRect = "";
+    m_nWindowLayoutMode = 0;
+    try {
+        ReadBarPositions(is, applyBars, applyBars);
+        skipRestOfLine(is);
+        // The lines of the parts that are not this frame's, up to the window-layout mode.
+        std::vector<std::string> middle;
+        std::string line;
+        bool found = false;
+        std::streampos before = is.tellg();
+        while (readRawLine(is, line)) {
+            if (startsWith(line, "[UseSequenceWindowPos]")) {
+                found = true;
+                break;
+            }
+            middle.push_back(line);
+            before = is.tellg();
+        }
+        m_middleLines = std::move(middle);
+        m_bSectionRead = true;
+        if (!found)
+            throw InvalidConfigFileException();
+        // Re-read the line as a key and its value.
+        is.clear();
+        is.seekg(before);
+        m_nWindowLayoutMode = ReadNextSetupInt(is);
+        m_strClientRect = ReadNextSetupString(is);
+        ReadDockState(is, false);
+        skipRestOfLine(is);
+        m_tailLines.clear();
+        while (readRawLine(is, line)) {
+            m_tailLines.push_back(line);
+            if (startsWith(line, "[ReportMeasurementWindow]"))
+                break;
+        }
+        is.clear(is.rdstate() & ~std::ios::failbit & ~std::ios::eofbit);
+    } catch (const InvalidConfigFileException&) {
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
+{
+    TidyDockBars();
+    const CRect main = GetMainWindowRect();
+    const CRect screen = screenRect();
+    m_layout.Reset();
+    const int count = ReadNextSetupInt(is);
+    ReadBarPosition(is, m_pCurStandardToolbar, main, screen, apply);
+    ReadBarPosition(is, &m_wndFreqResBar, main, screen, apply);
+    CToolBar* plotType = GetPlotTypeToolbar();
+    ReadBarPosition(is, plotType, main, screen, apply);
+    m_pCurPlotTypeToolbar = plotType;
+    ReadBarPosition(is, &m_wndImpSelectBar, main, screen, apply);
+    ReadBarPosition(is, &m_wndMeasureBar, main, screen, apply);
+    ReadBarPosition(is, &m_wndSetupBar, main, screen, apply);
+    ReadBarPosition(is, &m_wndZoomBar, main, screen, apply);
+    ReadBarPosition(is, &m_wndTeeListBar, main, screen, apply);
+    const int levelsTop = ReadNextSetupInt(is);
+    const int levelsLeft = ReadNextSetupInt(is);
+    if (apply) {
+        m_nLevelsTop = levelsTop;
+        m_nLevelsLeft = levelsLeft;
+    }
+    // Older files hold 8, 9 or 10 bars; any other count reads all eleven, then drops extras.
+    if (count != 8)
+        ReadBarPosition(is, &m_wndTeeCommanderBar, main, screen, apply);
+    if (count != 8 && count != 9)
+        ReadBarPosition(is, &m_wndLayoutBar, main, screen, apply);
+    if (count != 8 && count != 9 && count != 10)
+        ReadBarPosition(is, &m_wndMeasPanel, main, screen, apply);
+    // Extra records are read and dropped; a huge count ends with the stream.
+    for (long long i = 11; i < count; ++i)
+        ReadBarPosition(is, nullptr, main, screen, false);
+    if (redock) {
+        m_layout.SortByLeft();
+        if (apply) {
+            TidyDockBars();
+            for (const CControlBarLayout::Entry& e : m_layout.Entries()) {
+                ShowControlBar(e.bar, true, true);
+                DockControlBar(e.bar, e.dockBarId, &e.rect);
+                ShowControlBar(e.bar, e.visible, true);
+                RecalcLayout();
+                TidyDockBars();
+            }
+        }
+        const CRect clamped = ClampRectToScreen(CRect(m_nLevelsLeft, m_nLevelsTop, m_nLevelsLeft, m_nLevelsTop), screen, 200);
+        m_nLevelsLeft = clamped.left;
+        m_nLevelsTop = clamped.top;
+    }
+}
+
+void CMainFrame::ReadBarPosition(std::istream& is, CControlBar* bar, const CRect& mainRect, const CRect& screen, bool apply)
+{
+    const CRect current = bar ? bar->GetBarRect() : CRect();
+    const int top = ReadNextSetupInt(is);
+    const int left = ReadNextSetupInt(is);
+    const bool floating = ReadNextSetupInt(is) != 0;
+    const bool visible = ReadNextSetupInt(is) != 0;
+    if (!bar)
+        return;
+    const int absLeft = SaturatingAdd(mainRect.left, left);
+    const int absTop = SaturatingAdd(mainRect.top, top);
+    CRect r(absLeft, absTop, SaturatingAdd(absLeft, current.Width()), SaturatingAdd(absTop, current.Height()));
+    if (floating && apply) {
+        r = ClampRectToScreen(r, screen, 100);
+        TidyDockBars();
+        // Our bar rectangle is the floating window's frame, caption included: the corner is
+        // where the window goes.
+        FloatControlBar(bar, CPoint{r.left, r.top}, CBRS_ALIGN_TOP);
+        TidyDockBars();
+        ShowControlBar(bar, visible, false);
+        TidyDockBars();
+        return;
+    }
+    CControlBarLayout::Entry e;
+    e.bar = bar;
+    e.dockBarId = absTop > SaturatingAdd(mainRect.top, mainRect.Height() / 2) ? AFX_IDW_DOCKBAR_BOTTOM : AFX_IDW_DOCKBAR_TOP;
+    e.rect = r;
+    e.left = r.left;
+    e.visible = visible;
+    m_layout.Add(e);
+}
+
+void CMainFrame::TidyDockBars()
+{
+    // Hidden bars hold no place in the dock rows; Qt keeps no placeholders to clean.
+    FloatHiddenDockedBars();
+}
+
+void CMainFrame::FloatHiddenDockedBars()
+{
+    for (CControlBar* bar : GetControlBars())
+        if (bar->IsToolBarOrDialogBar() && !bar->IsBarVisible() && !bar->IsFloating())
+            FloatBarAtRandomPoint(bar, CBRS_ALIGN_TOP);
+}
+
+// ---- dock state through the profile ---------------------------------------------------------------
+
+void CMainFrame::WriteDockState(std::ostream& os)
+{
+    TidyDockBars();
+    ProfileStore& store = RegistryKey::Application().store();
+    // One file write for the whole passage: the keys are made, copied and deleted in memory.
+    store.BeginBatch();
+    CDockState state;
+    GetDockState(state);
+    state.SaveState(kDockProfile);
+    std::vector<CString> keys;
+    for (const CString& name : EnumRegistrySubkeys(RegistryKey::Application()))
+        if (startsWith(name.c_str(), kDockProfile))
+            keys.push_back(name);
+    WriteSetupString("ToolbarProfileName", kDockProfile, os);
+    WriteSetupInt("AllToolbarsCount", static_cast<int>(keys.size()), os);
+    for (const CString& key : keys) {
+        WriteSetupString("ToolbarKey", key, os);
+        const auto values = EnumRegistryDwordValues(RegistryKey::Application().Subkey(key.c_str()));
+        WriteSetupInt("ValueCount", static_cast<int>(values.size()), os);
+        for (const auto& [name, value] : values)
+            writeValueLine(os, name.c_str(), value);
+    }
+    for (const std::string& name : store.SectionNames())
+        if (startsWith(name, kDockProfile))
+            store.DeleteSection(name.c_str());
+    store.EndBatch();
+}
+
+bool CMainFrame::ReadDockState(std::istream& is, bool apply)
+{
+    ProfileStore& store = RegistryKey::Application().store();
+    std::vector<std::string> made;
+    bool ok = true;
+    store.BeginBatch();
+    try {
+        const std::string profile = ReadNextSetupString(is).c_str();
+        if (profile == "ToolbarTemp_")
+            apply = false;
+        const int count = ReadNextSetupInt(is);
+        if (count > 50 && apply) {
+            AfxMessageBox("Warning: The toolbar positions in the setup file you are reading are likely to be corrupt.\n"
+                          "Please store this setup again to fix this.");
+            apply = false;
+        }
+        // Only the block's own keys are written: a key named otherwise (the program's own
+        // profile section, say) is read and dropped, never overwritten or deleted.
+        const bool ownProfile = startsWith(profile, "Toolbar") && profile.size() > 7;
+        for (int i = 0; i < count; ++i) {
+            const std::string key = ReadNextSetupString(is).c_str();
+            const int values = ReadNextSetupInt(is);
+            const bool accept = apply && ownProfile && startsWith(key, profile.c_str()) &&
+                                std::find(made.begin(), made.end(), key) == made.end();
+            if (accept)
+                made.push_back(key);
+            for (int v = 0; v < values; ++v) {
+                std::string token;
+                is >> token;
+                long long value = 0;
+                is >> value;
+                CheckSetupStream(is);
+                if (accept && token.size() >= 2)
+                    store.WriteProfileInt(key.c_str(), token.substr(1, token.size() - 2).c_str(),
+                                          static_cast<int>(static_cast<uint32_t>(value)));
+            }
+        }
+        if (apply && startsWith(profile, kDockProfile)) {
+            CDockState state;
+            state.LoadState(profile.c_str());
+            SetDockState(state);
+            RecalcLayout();
+        }
+    } catch (const InvalidConfigFileException&) {
+        ok = false;
+    }
+    for (const std::string& key : made)
+        store.DeleteSection(key.c_str());
+    store.EndBatch();
+    return ok;
+}
+
+// ---- setups ------------------------------------------------------------------------------------------
+
+CString CMainFrame::GetMeasSetupPath(const CString& name) const
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    CString folder = app ? app->GetSetupsFolder() : CString();
+    CString n = name;
+    n.Replace("\\", "/");
+    return folder + "SetupsMeasurement/" + n + ".tvm";
+}
+
+bool CMainFrame::WriteMeasSetupTo(std::ostream& os) { return CMeasBarSettings::Instance().WriteTo(os); }
+
+bool CMainFrame::WriteMeasSetupFile(const CString& path) { return CMeasBarSettings::Instance().Write(path); }
+
+bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool)
+{
+    const bool temp = name.CompareNoCase(kTempSetup) == 0;
+    CString current = name;
+    if (temp) {
+        // The temporary setup carries the name of the setup it came from.
+        CString master = ProfileStore::instance().GetProfileString("Tavelo", "MasterSetup", "Sound Cards_Default");
+        master.Replace("\\", "/");
+        const int slash = master.ReverseFind('/');
+        current = slash >= 0 ? master.Mid(slash + 1) : master;
+        const int dot = current.ReverseFind('.');
+        if (dot >= 0)
+            current = current.Left(dot);
+    }
+    m_bTempSetupRead = temp;
+    m_strCurrentSetup = current;
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    settings.loadingName = current;
+    // The reader reports its own errors and falls back to the default setup.
+    const bool read = settings.Read(GetMeasSetupPath(name));
+    m_bTempSetupRead = false;
+    current = m_strCurrentSetup;
+    CTaveloApp* app = CTaveloApp::Get();
+    if (app && app->GetMainDocument())
+        app->GetMainDocument()->SetSetupModified(false);
+    RefreshCurrentSetupName(current);
+    if (read && openWindows && app && app->GetMainDocument())
+        ApplyWindowLayout();
+    if (app && app->GetMainDocument())
+        app->GetMainDocument()->UpdateWindowTitles(true);
+    return true;
+}
+
+bool CMainFrame::LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows)
+{
+    return LoadMeasSetup(name, keepWindowChoice, openWindows, true);
+}
+
+void CMainFrame::RefreshCurrentSetupName(const CString& name)
+{
+    m_strCurrentSetup = name;
+    ProfileStore::instance().WriteProfileString("Tavelo", "MasterSetup", GetMeasSetupPath(name).c_str());
+}
+
+bool CMainFrame::SaveTempSetup() { return CMeasBarSettings::Instance().StoreTemporarySetup(); }
+
+// ---- commands -------------------------------------------------------------------------------------
+
+void CMainFrame::OnStartMeasurement()
+{
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->OnStartMeasurement();
+}
+
+void CMainFrame::OnCancelMeasurement() { SetMessageText("Measurement canceled"); }
+
+void CMainFrame::OnToggleDeletePrevious() { m_bDeletePrevious = !m_bDeletePrevious; }
+
+void CMainFrame::OnUpdateToggleDeletePrevious(CCmdUI* ui) { ui->SetCheck(m_bDeletePrevious ? 1 : 0); }
+
+void CMainFrame::OnTogglePlotTypeToolbar()
+{
+    if (!m_pCurPlotTypeToolbar)
+        m_pCurPlotTypeToolbar = GetPlotTypeToolbar();
+    ShowControlBar(m_pCurPlotTypeToolbar, !m_pCurPlotTypeToolbar->IsBarVisible(), false);
+}
+
+void CMainFrame::OnUpdateTogglePlotTypeToolbar(CCmdUI* ui)
+{
+    ui->SetCheck(m_pCurPlotTypeToolbar && m_pCurPlotTypeToolbar->IsBarVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnToggleStandardToolbar()
+{
+    if (m_pCurStandardToolbar)
+        ShowControlBar(m_pCurStandardToolbar, !m_pCurStandardToolbar->IsBarVisible(), false);
+}
+
+void CMainFrame::OnUpdateToggleStandardToolbar(CCmdUI* ui)
+{
+    ui->SetCheck(m_pCurStandardToolbar && m_pCurStandardToolbar->IsBarVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnChannelsChange()
+{
+    auto* c = static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(1028));
+    const int channels = c ? c->GetCurSel() + 1 : 1;
+    SetMessageText(CString::Formatted("Ready for %d channel measurement.", channels).c_str());
+}
+
+void CMainFrame::OnMeasureBarChange()
+{
+    // The chosen entry goes into the edit field of whichever list changed.
+    for (int id : {1005, 1007, 1002}) {
+        auto* c = static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(id));
+        if (c && c->GetCurSel() >= 0)
+            c->SetWindowText(c->GetLBText(c->GetCurSel()).c_str());
+    }
+}
+
+void CMainFrame::OnPreSendsChange() {}
+
+void CMainFrame::OnEmphasisChange() {}
+
+void CMainFrame::OnSettingChange() {}
+
+void CMainFrame::CreateMeasSheet()
+{
+    if (m_pSheet)
+        return;
+    m_pSheet = std::make_unique<CMeasSheet>(this);
+    // The setup files read and write the sheet's own values.
+    CMeasBarSettings::Instance().AttachSheet(&m_pSheet->Values());
+}
+
+bool CMainFrame::ApplyMeasSheet()
+{
+    if (!m_pSheet)
+        return false;
+    if (!m_pSheet->IsOpen())
+        return m_pSheet->Open();
+    m_pSheet->SaveSettings();
+    return true;
+}
+
+void CMainFrame::OnMeasurementSettings()
+{
+    if (m_pSheet && m_pSheet->IsOpen())
+        m_pSheet->OnClose();
+    else
+        ApplyMeasSheet();
+}
+
+void CMainFrame::OnUpdateMeasurementSettings(CCmdUI* ui) { ui->SetCheck(m_pSheet && m_pSheet->IsOpen() ? 1 : 0); }
+
+void CMainFrame::OnClose()
+{
+    if (m_pSheet && m_pSheet->IsOpen())
+        m_pSheet->SaveSettings();
+    ProfileStore& profile = ProfileStore::instance();
+    profile.WriteProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", m_nDisplayOverlaySettingsBeforePlot);
+    profile.WriteProfileInt("Tavelo", "AskToRefreshPlot", m_nAskToRefreshPlot);
+    SaveTempSetup();
+    Default();
+}
+
+// ---- external mixer programs -----------------------------------------------------------------------
+
+bool CMainFrame::OpenMixerApp(const CString& program)
+{
+    CloseMixerApps();
+    if (program.IsEmpty())
+        return false;
+    // The program path is one argument: blanks in it never split it into a command line.
+    auto* process = new QProcess(m_hWnd);
+    process->setProgram(QString::fromUtf8(program.c_str()));
+    process->setArguments({});
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return false;
+    }
+    m_mixerApps.emplace_back(process);
+    return true;
+}
+
+void CMainFrame::CloseMixerApps()
+{
+    for (QPointer<QProcess>& p : m_mixerApps) {
+        if (!p)
+            continue;
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();   // SIGTERM: the program may tidy up
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(1000);
+            }
+        }
+        delete p.data();
+    }
+    m_mixerApps.clear();
+}

@@ -1,0 +1,184 @@
+#pragma once
+// The program's main window: the MDI frame with its status bar, five standard toolbars, the
+// layout toolbar, four plot-type toolbars, the dialog bars and the measure bar; it loads
+// measurement setups (with their window layout and bar positions) and writes its own section of
+// them, and starts and reaps the external mixer programs.
+#include <QPointer>
+#include <array>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "framework/CDialogBar.h"
+#include "framework/CMDIFrameWnd.h"
+#include "framework/CStatusBar.h"
+#include "framework/CToolBar.h"
+#include "shell/CComboToolBar.h"
+#include "shell/CControlBarLayout.h"
+#include "shell/CInitDialogBar.h"
+#include "shell/CLogWindowDlg.h"
+#include "shell/CWindowPlacementEntry.h"
+
+class CMainFrameSetupSection;
+class CMeasSheet;
+class QProcess;
+
+class CMainFrame : public CMDIFrameWnd {
+public:
+    // Bar ids.
+    enum : int {
+        IDW_STANDARD_FIRST = 59425,   // five standard toolbars, 59425 to 59429
+        IDW_PLOTTYPE_FIRST = 59430,   // time, frequency, phase, waterfall: 59430 to 59433
+        IDW_LAYOUT = 59434,
+        IDW_ZOOM = 59435,
+        IDW_MEASPANEL = 59436,
+        IDW_SETUP = 59437,
+        IDW_TEELIST = 59438,
+        IDW_TEECOMMANDER = 59439,
+        IDW_FREQRES = 59440,
+        IDW_IMPSELECT = 59441,
+        IDW_MEASUREBAR = 59442,
+    };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Makes the window from resource 128 and builds its bars; false when any bar fails.
+    bool Create();
+    CStatusBar* GetStatusBar() override { return &m_wndStatusBar; }
+
+    // ---- bars ---------------------------------------------------------------------------------
+    CToolBar* GetStandardToolbar(int index) { return &m_wndStandard[index]; }
+    CToolBar* GetCurrentStandardToolbar() const { return m_pCurStandardToolbar; }
+    CComboToolBar* GetPlotTypeToolbarAt(int index) { return &m_wndPlotType[index]; }
+    // The plot-type toolbar of the active plot; the time-data toolbar while no plot window says
+    // otherwise.
+    CToolBar* GetPlotTypeToolbar();
+    CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
+    CInitDialogBar* GetZoomBar() { return &m_wndZoomBar; }
+    CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
+    CInitDialogBar* GetSetupBar() { return &m_wndSetupBar; }
+    CInitDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
+    CInitDialogBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
+    CInitDialogBar* GetFreqResBar() { return &m_wndFreqResBar; }
+    CInitDialogBar* GetImpulseSelectBar() { return &m_wndImpSelectBar; }
+    CDialogBar* GetMeasureBar() { return &m_wndMeasureBar; }
+    bool IsMeasureBarCreated() const { return m_bMeasureBarCreated; }
+
+    // ---- the measurement settings sheet -------------------------------------------------------
+    // Made once at start-up (not shown); it lives until the program ends.
+    void CreateMeasSheet();
+    CMeasSheet* GetMeasSheet() const { return m_pSheet.get(); }
+    // Opens the sheet when it is closed, stores its values when it is open.
+    bool ApplyMeasSheet();
+    void OnMeasurementSettings();
+    void OnUpdateMeasurementSettings(CCmdUI* ui);
+
+    void FloatBarAtRandomPoint(CControlBar* bar, unsigned style);
+    void ShowStandardToolbar(bool fifth);
+    void EnableMeasureBar(bool enable);
+    void EnableMeasureBarControls(bool enable);
+
+    // ---- the setup's window layout and main-frame section ---------------------------------------
+    bool WriteWindowLayout(std::ostream& os);
+    bool ReadWindowLayout(std::istream& is);
+    bool WriteMeasSetup(std::ostream& os);
+    bool ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareApplied);
+    void WriteBarPosition(std::ostream& os, CControlBar* bar, const char* prefix, const CRect& mainRect);
+    void ReadBarPositions(std::istream& is, bool apply, bool redock);
+    void ReadBarPosition(std::istream& is, CControlBar* bar, const CRect& mainRect, const CRect& screen, bool apply);
+    void WriteDockState(std::ostream& os);
+    bool ReadDockState(std::istream& is, bool apply);
+    void TidyDockBars();
+    void FloatHiddenDockedBars();
+    // The stored layout onto the main document's windows (by name, or by position scaled from
+    // the stored client area).
+    void ApplyWindowLayout();
+    CRect GetMainWindowRect() const;
+
+    // ---- setups -----------------------------------------------------------------------------------
+    bool LoadMeasSetup(const CString& name, bool keepWindowChoice, bool openWindows, bool askToStore);
+    bool LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows);
+    CString GetMeasSetupPath(const CString& name) const;
+    CString GetMeasSetupName() const { return m_strCurrentSetup; }
+    void SetCurrentSetupName(const CString& name) { m_strCurrentSetup = name; }
+    // The whole measurement setup file (the settings' sections, the window layout and this
+    // section), written whole or not at all.
+    bool WriteMeasSetupFile(const CString& path);
+    bool WriteMeasSetupTo(std::ostream& os);
+    bool SaveTempSetup();
+
+    // ---- commands --------------------------------------------------------------------------------
+    void OnStartMeasurement();
+    void OnCancelMeasurement();
+    void CancelMeasurement() { OnCancelMeasurement(); }
+    void OnToggleDeletePrevious();
+    void OnUpdateToggleDeletePrevious(CCmdUI* ui);
+    void OnTogglePlotTypeToolbar();
+    void OnUpdateTogglePlotTypeToolbar(CCmdUI* ui);
+    void OnToggleStandardToolbar();
+    void OnUpdateToggleStandardToolbar(CCmdUI* ui);
+    void OnChannelsChange();
+    void OnMeasureBarChange();
+    void OnPreSendsChange();
+    void OnEmphasisChange();
+    void OnSettingChange();
+    void OnClose();
+
+    // ---- external mixer programs ------------------------------------------------------------------
+    // Starts the program (an argument vector, never a shell); false when it could not start.
+    bool OpenMixerApp(const CString& program);
+    // Asks every started program to quit (SIGTERM) and reaps it.
+    void CloseMixerApps();
+    int GetMixerAppCount() const { return static_cast<int>(m_mixerApps.size()); }
+
+    // ---- members other code reads ------------------------------------------------------------------
+    CString m_strClientRect;   // "MainWindowRect" of the setup read last
+    int m_nWindowLayoutMode = 0;   // "UseSequenceWindowPos"
+    std::vector<CWindowPlacementEntry> m_placements;
+    CString m_strWindowTitles;
+    bool m_bStartupSetup = true;
+    bool m_bTempSetupRead = false;
+    bool m_bDeletePrevious = false;
+    int m_nDisplayOverlaySettingsBeforePlot = 1;
+    int m_nAskToRefreshPlot = 1;
+    int m_nLevelsTop = 0;
+    int m_nLevelsLeft = 0;
+    CString m_strExcitationFile = "Taveloexcitation.wav";
+    CControlBarLayout m_layout;
+    CLogWindowDlg m_wndLog;
+    // Lines of the section that belong to parts of the program not in this frame (the wizard,
+    // the settings sheet, saving defaults, report settings...), kept as read and written back.
+    std::vector<std::string> m_middleLines;
+    std::vector<std::string> m_tailLines;
+    bool m_bSectionRead = false;
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    void OnChildDestroyed(CMDIChildWnd* child) override;
+
+private:
+    bool OnCreate();
+    void RefreshCurrentSetupName(const CString& name);
+
+    CStatusBar m_wndStatusBar;
+    std::array<CToolBar, 5> m_wndStandard;
+    CToolBar* m_pCurStandardToolbar = nullptr;
+    std::array<CComboToolBar, 4> m_wndPlotType;
+    CToolBar* m_pCurPlotTypeToolbar = nullptr;
+    CToolBar m_wndLayoutBar;
+    CInitDialogBar m_wndZoomBar;
+    CInitDialogBar m_wndMeasPanel;
+    CInitDialogBar m_wndSetupBar;
+    CInitDialogBar m_wndTeeListBar;
+    CInitDialogBar m_wndTeeCommanderBar;
+    CInitDialogBar m_wndFreqResBar;
+    CInitDialogBar m_wndImpSelectBar;
+    CDialogBar m_wndMeasureBar;
+    bool m_bMeasureBarCreated = false;
+    CString m_strCurrentSetup;
+    std::vector<QPointer<QProcess>> m_mixerApps;
+    std::unique_ptr<CMainFrameSetupSection> m_setupSection;
+    std::unique_ptr<CMeasSheet> m_pSheet;
+};

@@ -1,0 +1,25 @@
+#include "shell/CMainFrameSetupSection.h"
+
+#include "setups/CMeasBarSettings.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+
+bool CMainFrameSetupSection::Write(std::ostream& os) const
+{
+    m_frame.WriteWindowLayout(os);
+    return m_frame.WriteMeasSetup(os);
+}
+
+bool CMainFrameSetupSection::Read(std::istream& is)
+{
+    const CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    const CTaveloApp* app = CTaveloApp::Get();
+    const bool startingUp = app && app->IsStartingUp();
+    // Bar positions follow the setup unless it leaves its post-processing setup aside (outside
+    // start-up) or a plot window is activating a setup of its own.
+    const bool applyBars = !settings.activating && (settings.loadPostProcWithMeas || startingUp);
+    m_frame.ReadWindowLayout(is);
+    m_frame.ReadMeasSetup(is, applyBars, settings.calibrationRead);
+    // The reader does not look at the result.
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "shell/CShellSetupsHost.h"
+
+#include "framework/CMDIChildWnd.h"
+#include "setups/CMeasSheet.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+#include "shell/IPlotView.h"
+
+namespace {
+CMainFrame* mainFrame()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
+}  // namespace
+
+bool CShellSetupsHost::IsStartingUp() const
+{
+    const CTaveloApp* app = CTaveloApp::Get();
+    return app && app->IsStartingUp();
+}
+
+CString CShellSetupsHost::GetMeasSetupName() const
+{
+    const CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMeasSetupName() : CString();
+}
+
+void CShellSetupsHost::SetMeasSetupName(const CString& name)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetCurrentSetupName(name);
+}
+
+void CShellSetupsHost::CloseSettingsSheet()
+{
+    CMainFrame* frame = mainFrame();
+    if (frame && frame->GetMeasSheet() && frame->GetMeasSheet()->IsOpen())
+        frame->GetMeasSheet()->OnClose();
+}
+
+std::vector<CString> CShellSetupsHost::TemporaryPostProcSetupNames() const
+{
+    std::vector<CString> names;
+    if (CTaveloApp* app = CTaveloApp::Get())
+        for (CMDIChildWnd* frame : app->GetMainDocumentFrames())
+            if (const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView()))
+                names.push_back(view->GetSetupName());
+    return names;
+}
+
+void CShellSetupsHost::EnableMeasureBar(bool enable)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->EnableMeasureBar(enable);
+}
+
+void CShellSetupsHost::SetStatusText(const CString& text)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetMessageText(text.c_str());
+}
+
+void CShellSetupsHost::StartNextMeasurement()
+{
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->OnStartMeasurement();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the setup files and the sequencer ask of the main frame and the application, answered by
+// them.
+#include "setups/SetupsHost.h"
+
+class CShellSetupsHost : public SetupsHost {
+public:
+    bool IsStartingUp() const override;
+    CString GetMeasSetupName() const override;
+    void SetMeasSetupName(const CString& name) override;
+    void CloseSettingsSheet() override;
+    std::vector<CString> TemporaryPostProcSetupNames() const override;
+    void EnableMeasureBar(bool enable) override;
+    void SetStatusText(const CString& text) override;
+    void StartNextMeasurement() override;
+};

@@ -1,0 +1,373 @@
+#include "shell/CTaveloApp.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QProcess>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "framework/AfxStrings.h"
+#include "framework/CMDIChildWnd.h"
+#include "framework/CMultiDocTemplate.h"
+#include "platform/AppFolders.h"
+#include "platform/ProfileStore.h"
+#include "shell/CChildFrame.h"
+#include "setups/CMeasSheet.h"
+#include "shell/CMainFrame.h"
+#include "shell/CPlaceholderDocument.h"
+#include "shell/CPlaceholderView.h"
+#include "shell/CShellSetupsHost.h"
+#include "shell/IMainDocument.h"
+#include "shell/TaveloResources.h"
+
+namespace {
+CTaveloApp* g_theApp = nullptr;
+
+bool hasSoundCard()
+{
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (!cards || !std::getline(cards, first))
+        return false;
+    return first.find("no soundcards") == std::string::npos;
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTaveloApp, CWinApp)
+    ON_COMMAND(32793, OnStartMeasurement)
+    ON_COMMAND(57601, OnFileOpen)
+    ON_COMMAND(33098, OnNewInstance)
+    ON_COMMAND(57600, OnWindowNew)
+END_MESSAGE_MAP()
+
+CTaveloApp::CTaveloApp() : CWinApp("Tavelo")
+{
+    g_theApp = this;
+    RegisterTaveloResources();
+}
+
+CTaveloApp::~CTaveloApp()
+{
+    // The frame and its windows go before the templates and their documents.
+    m_pMainFrame.reset();
+    m_templates.clear();
+    if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
+        SetupsHost::Install(nullptr);
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+CTaveloApp* CTaveloApp::Get() { return g_theApp; }
+
+bool CTaveloApp::InitInstance(const std::vector<CString>& args)
+{
+    GetProgramFolder();
+    m_cmdInfo.ParseCommandLine(args);
+    if (!m_cmdInfo.m_bCommandLineValid) {
+        // The usage asked for is an answer; a missing parameter is a failure.
+        m_nExitCode = (m_cmdInfo.m_bUsageShown && !m_cmdInfo.m_bParameterMissing) ? 0 : 1;
+        return false;
+    }
+    // The size of the recent-file list, kept to 16 (negative values too, compared unsigned).
+    unsigned fileNo = static_cast<unsigned>(GetProfileInt(kProfileSection, "FileNo", 9));
+    if (fileNo >= 16)
+        fileNo = 16;
+    WriteProfileInt(kProfileSection, "FileNo", static_cast<int>(fileNo));
+
+    auto makeDocument = []() -> std::unique_ptr<CCmdTarget> { return std::make_unique<CPlaceholderDocument>(); };
+    auto makeFrame = []() -> std::unique_ptr<CMDIChildWnd> { return std::make_unique<CChildFrame>(); };
+    auto makeView = [](CCmdTarget*, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
+        auto view = std::make_unique<CPlaceholderView>();
+        if (!view->Create())
+            return nullptr;
+        return view;
+    };
+    m_templates.push_back(std::make_unique<CMultiDocTemplate>(129, "ID", makeDocument, makeFrame, makeView));
+    m_templates.push_back(std::make_unique<CMultiDocTemplate>(
+        130, "\nTavelo binary\nTavelo binary\nTavelo binary file\n.tvx\nTavelo.Document\nTavelo Document", makeDocument,
+        makeFrame, makeView));
+
+    m_setupsHost = std::make_unique<CShellSetupsHost>();
+    SetupsHost::Install(m_setupsHost.get());
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    if (!m_pMainFrame->Create()) {
+        m_pMainFrame.reset();
+        m_nExitCode = 1;
+        return false;
+    }
+    m_pMainWnd = m_pMainFrame.get();
+    m_strLastOpenFolder = GetProgramFolder() + "Measurements";
+    // Maximised; without a window manager to do it, the frame takes the screen itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_pMainFrame->GetMainWindow()->setGeometry(screen->availableGeometry());
+    m_pMainFrame->GetMainWindow()->showMaximized();
+    m_bInteractive = !m_cmdInfo.m_bRunAndExit;
+    m_pMainFrame->CreateMeasSheet();
+
+    CopyDefaultSetups();
+    if (!hasSoundCard())
+        m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
+
+    m_bDevicePrompt = false;
+    OnWindowNew();
+    m_bDevicePrompt = true;
+
+    m_bInteractive = true;
+    if (m_cmdInfo.m_bRunAndExit) {
+        OnStartMeasurement();
+    } else if (m_cmdInfo.m_bFileGiven && !m_cmdInfo.m_strFileName.IsEmpty()) {
+        OpenDocumentFile(m_cmdInfo.m_strFileName);
+        m_cmdInfo.m_strFileName = "";
+    }
+    return true;
+}
+
+int CTaveloApp::ExitInstance() { return m_nExitCode; }
+
+// ---- program-wide answers ----------------------------------------------------------------------
+
+void CTaveloApp::ForgetMainDocument()
+{
+    m_pMainDocument = nullptr;
+    m_pMainDocumentIf = nullptr;
+}
+
+void CTaveloApp::CloseMainDocumentWithoutWindows()
+{
+    if (!m_pMainDocument || !GetMainDocumentFrames().empty() || m_templates.empty())
+        return;
+    m_templates[0]->CloseDocument(m_pMainFrame.get(), m_pMainDocument);
+    ForgetMainDocument();
+    m_pActiveView = nullptr;
+    m_pPrevActiveView = nullptr;
+}
+
+std::vector<CMDIChildWnd*> CTaveloApp::GetMainDocumentFrames() const
+{
+    if (!m_pMainDocument || m_templates.empty() || !m_pMainFrame)
+        return {};
+    return m_templates[0]->GetFramesOf(m_pMainFrame.get(), m_pMainDocument);
+}
+
+CWnd* CTaveloApp::GetActiveView()
+{
+    const std::vector<CMDIChildWnd*> frames = GetMainDocumentFrames();
+    if (frames.empty()) {
+        m_pActiveView = nullptr;
+        return nullptr;
+    }
+    bool present = false;
+    for (CMDIChildWnd* f : frames)
+        present = present || f->GetActiveView() == m_pActiveView;
+    if (!m_pActiveView || !present)
+        m_pActiveView = frames.front()->GetActiveView();
+    return m_pActiveView;
+}
+
+void CTaveloApp::SetActiveView(CWnd* view)
+{
+    m_pPrevActiveView = m_pActiveView;
+    m_pActiveView = view;
+}
+
+CMultiDocTemplate* CTaveloApp::GetDocTemplate(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_templates.size()) ? m_templates[index].get() : nullptr;
+}
+
+CString CTaveloApp::GetProgramFolder()
+{
+    // The writable folder stands for the program's own folder: setups live beside nothing
+    // read-only.
+    if (m_strProgramFolder.IsEmpty()) {
+        std::string dir = AppFolders::dataDir();
+        if (dir.empty() || dir.back() != '/')
+            dir += '/';
+        m_strProgramFolder = dir;
+    }
+    return m_strProgramFolder;
+}
+
+CString CTaveloApp::GetSetupsFolder() { return GetProgramFolder(); }
+
+CString CTaveloApp::GetSetupsRoot() { return GetProgramFolder(); }
+
+CString CTaveloApp::ExpandSetupsMacro(const CString& path)
+{
+    static const char* const patterns[] = {"$(Setups)\\", "$(Setups)/", "$(Setups)"};
+    for (const char* pattern : patterns) {
+        const int n = static_cast<int>(std::strlen(pattern));
+        if (path.GetLength() >= n && path.Left(n).CompareNoCase(pattern) == 0)
+            return GetSetupsRoot() + path.Mid(n);
+    }
+    return path;
+}
+
+CString CTaveloApp::GetTempFolder()
+{
+    const CString folder = GetSetupsFolder() + "temp/";
+    AppFolders::ensureDir(folder.c_str());
+    return folder;
+}
+
+void CTaveloApp::CopyDefaultSetups()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::path(GetSetupsFolder().c_str()) / "SetupsMeasurement";
+    bool any = false;
+    if (fs::is_directory(target, ec))
+        for (const auto& entry : fs::directory_iterator(target, ec))
+            any = any || entry.path().extension() == ".tvm";
+    if (any)
+        return;
+    const fs::path source = fs::path(AppFolders::resourceDir()) / "setups";
+    if (!fs::is_directory(source, ec))
+        return;
+    fs::copy(source, GetSetupsFolder().c_str(), fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+}
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+bool CTaveloApp::LoadStartupSetup(const CString& name)
+{
+    m_pMainFrame->m_bStartupSetup = true;
+    m_bStartSuppressed = true;
+    if (m_templates.empty())
+        return false;
+    m_pMainDocument = m_templates[0]->OpenDocumentFile(m_pMainFrame.get(), true);
+    m_pMainDocumentIf = dynamic_cast<IMainDocument*>(m_pMainDocument);
+    const std::vector<CMDIChildWnd*> frames = GetMainDocumentFrames();
+    if (!frames.empty())
+        SetActiveView(frames.back()->GetActiveView());
+
+    CString chosen;
+    if (!m_cmdInfo.m_strMeasSetupName.IsEmpty()) {
+        chosen = m_cmdInfo.m_strMeasSetupName;
+    } else if (!name.IsEmpty()) {
+        chosen = name;
+    } else {
+        // The last settings first (when there are any), then the start-up setup.
+        std::error_code ec;
+        if (std::filesystem::exists(m_pMainFrame->GetMeasSetupPath("temp\\temp").c_str(), ec))
+            m_pMainFrame->LoadMeasSetup("temp\\temp", false, false, false);
+        chosen = GetProfileString(kProfileSection, "Initialization Measurement setup", "Sound Cards_Default");
+        if (chosen.IsEmpty()) {
+            AfxMessageBox("Error! No valid setup is specified. Select a valid settings in the dialog box that will be "
+                          "displayed next.");
+            chosen = "Sound Cards_Default";
+        }
+    }
+    m_pMainFrame->m_bStartupSetup = false;
+    m_pMainFrame->LoadMeasSetup(chosen, false, true, false);
+    m_bStartingUp = false;
+    return true;
+}
+
+void CTaveloApp::OnWindowNew()
+{
+    m_bStartSuppressed = true;
+    if (m_templates.empty() || !m_pMainFrame)
+        return;
+    if (m_pMainDocument && GetMainDocumentFrames().empty()) {
+        m_templates[0]->CloseDocument(m_pMainFrame.get(), m_pMainDocument);
+        ForgetMainDocument();
+    }
+    if (!m_pMainDocument) {
+        LoadStartupSetup("");
+    } else {
+        if (CMDIChildWnd* active = m_pMainFrame->MDIGetActive(); active && active->IsZoomed())
+            active->MDIRestore();
+        CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
+        if (!frame) {
+            AfxMessageBox("Error: Could not open new window");
+            return;
+        }
+        m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
+        SetActiveView(frame->GetActiveView());
+    }
+    // A window without a document (or without a view) cannot take a measurement.
+    CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
+    if (!active || !active->GetActiveView() || !active->GetActiveDocument()) {
+        AfxMessageBox(AfxLoadString(34434), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (m_pMainDocumentIf)
+        m_pMainDocumentIf->UpdateWindowTitles(true);
+}
+
+void CTaveloApp::OnStartMeasurement()
+{
+    // No plot is touched here: without a view there is none, and the view marks its own plot.
+    if (!m_pMainDocument)
+        OnWindowNew();
+    m_bStartSuppressed = false;
+    if (m_templates.empty() || !m_pMainFrame)
+        return;
+    // The settings of the run come from the sheet: stored when it is open, and it opens for the
+    // run unless the user asked it not to.
+    if (CMeasSheet* sheet = m_pMainFrame->GetMeasSheet()) {
+        if (sheet->IsOpen())
+            sheet->SaveSettings();
+        if (!sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
+            return;
+    }
+    if (m_pMainDocument) {
+        CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
+        auto* doc = active ? dynamic_cast<IMainDocument*>(active->GetActiveDocument()) : nullptr;
+        if (doc)
+            doc->StartMeasurement();
+        else
+            AfxMessageBox(AfxLoadString(34434), MB_OK | MB_ICONINFORMATION);
+    } else {
+        m_pMainDocument = m_templates[0]->OpenDocumentFile(m_pMainFrame.get(), true);
+        m_pMainDocumentIf = dynamic_cast<IMainDocument*>(m_pMainDocument);
+    }
+}
+
+void CTaveloApp::OpenDocumentFile(const CString& path)
+{
+    if (m_pMainDocumentIf)
+        m_pMainDocumentIf->OpenMeasurementFile(path);
+}
+
+void CTaveloApp::OnFileOpen()
+{
+    m_bFileDialog = true;
+    FileDialogRequest request;
+    request.open = true;
+    request.flags = OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    request.initialFolder = ExpandSetupsMacro(m_strLastOpenFolder);
+    request.filter =
+        "Supported Files (*.tvx,*.tvt,*.wav,*.tim,*.tee,*.txt,*.sdf)|*.tvx;*.tvt;*.wav;*.tim;*.tee;*.txt;*.sdf|"
+        "Measurement Files (*.tvx,*.tvt,*.wav,*.tim)|*.tvx;*.tvt;*.wav;*.tim|"
+        "Tavelo Binary Files (*.tvx)|*.tvx|Tavelo Text Files (*.tvt)|*.tvt|16-bit WAV Files (*.wav)|*.wav|"
+        "MLSSA Files (*.tim)|*.tim|Norsonic Files (*.sdf)|*.sdf|Plot Chart Files (*.tee)|*.tee|"
+        "Data columns Files (*.txt)|*.txt||";
+    const FileDialogAnswer answer = PromptService::current().fileDialog(request);
+    if (answer.result == IDOK) {
+        for (const CString& path : answer.paths) {
+            OpenDocumentFile(path);
+            const int slash = path.ReverseFind('/');
+            if (slash >= 0)
+                m_strLastOpenFolder = path.Left(slash + 1);
+        }
+    }
+    m_bFileDialog = false;
+}
+
+void CTaveloApp::OnNewInstance()
+{
+    // The program itself, with no arguments: never through a shell.
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+}
+
+void CTaveloApp::CloseMainWindow()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->PostMessage(WM_CLOSE);
+}

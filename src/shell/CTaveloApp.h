@@ -1,0 +1,87 @@
+#pragma once
+// The application object: parses the command line, builds the main frame, opens the main
+// document with its first plot window, loads the start-up setup, acts on the command line, and
+// answers the program-wide questions (main frame, main document, active view, folders).
+#include <memory>
+#include <vector>
+
+#include "framework/CWinApp.h"
+#include "shell/CTaveloCommandLineInfo.h"
+
+class CMainFrame;
+class CShellSetupsHost;
+class CMDIChildWnd;
+class CMultiDocTemplate;
+class IMainDocument;
+
+class CTaveloApp : public CWinApp {
+public:
+    CTaveloApp();
+    ~CTaveloApp() override;
+
+    // The one application object, or null before it is made.
+    static CTaveloApp* Get();
+
+    // Start-up with the arguments after the program name; false ends the program (see
+    // GetExitCode).
+    bool InitInstance(const std::vector<CString>& args);
+    int ExitInstance();
+    int GetExitCode() const { return m_nExitCode; }
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    IMainDocument* GetMainDocument() const { return m_pMainDocumentIf; }
+    void ForgetMainDocument();
+    // Closes the main document when none of its windows is left.
+    void CloseMainDocumentWithoutWindows();
+    // The windows of the main document, in the order they were made.
+    std::vector<CMDIChildWnd*> GetMainDocumentFrames() const;
+    CWnd* GetActiveView();
+    void SetActiveView(CWnd* view);
+    CMultiDocTemplate* GetDocTemplate(int index) const;
+    const CTaveloCommandLineInfo& GetCommandLine() const { return m_cmdInfo; }
+
+    // ---- folders -------------------------------------------------------------------------------
+    CString GetProgramFolder();
+    CString GetSetupsFolder();
+    CString GetSetupsRoot();
+    CString ExpandSetupsMacro(const CString& path);
+    CString GetTempFolder();
+
+    // ---- start-up and windows ----------------------------------------------------------------
+    bool LoadStartupSetup(const CString& name);
+    bool IsStartSuppressed() const { return m_bStartSuppressed; }
+    bool IsInteractive() const { return m_bInteractive; }
+    bool IsStartingUp() const { return m_bStartingUp; }
+    void CloseMainWindow();
+    // Files handed to the program go into the main document; no document is made for them.
+    void OpenDocumentFile(const CString& path);
+
+    // ---- commands --------------------------------------------------------------------------------
+    void OnStartMeasurement();
+    void OnWindowNew();
+    void OnFileOpen();
+    void OnNewInstance();
+
+    CString m_strLastOpenFolder;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void CopyDefaultSetups();
+
+    CTaveloCommandLineInfo m_cmdInfo;
+    std::unique_ptr<CShellSetupsHost> m_setupsHost;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
+    CCmdTarget* m_pMainDocument = nullptr;
+    IMainDocument* m_pMainDocumentIf = nullptr;
+    CWnd* m_pActiveView = nullptr;
+    CWnd* m_pPrevActiveView = nullptr;
+    CString m_strProgramFolder;
+    bool m_bStartSuppressed = false;
+    bool m_bInteractive = true;
+    bool m_bStartingUp = true;
+    bool m_bDevicePrompt = true;
+    bool m_bFileDialog = false;
+    int m_nExitCode = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// What the shell asks of a plot window's view: its post-processing setup name (the name of its
+// window in a stored layout), its visible charts and its white-background option. The plot view
+// implements it; until it does, a plain placeholder view serves.
+#include <vector>
+
+#include "platform/CString.h"
+
+class IPlotView {
+public:
+    virtual ~IPlotView() = default;
+    virtual CString GetSetupName() const = 0;
+    virtual void SetSetupName(const CString& name) = 0;
+    // The charts of the plots shown, in plot order.
+    virtual std::vector<const void*> GetVisibleCharts() const = 0;
+    virtual bool IsWhiteBackground() const = 0;
+};

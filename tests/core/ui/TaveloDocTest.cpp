@@ -1,0 +1,333 @@
+// The main document with fake plot views that record their hints and a host that stands in for
+// the shell, the settings, the sequencer and the engine: starting and finishing runs, averaging,
+// the save walk on closing, opening files, and running programs around a measurement.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CMeasFileIO.h"
+#include "core/CMeasurement.h"
+#include "core/CSavingDefaults.h"
+#include "core/MeasFileTestSupport.h"
+#include "core/ui/CMeasurementHint.h"
+#include "core/ui/CTaveloDoc.h"
+#include "core/ui/MainDocumentHost.h"
+#include "core/ui/PlotViewCalls.h"
+#include "framework/CView.h"
+#include "framework/QtTestApp.h"
+#include "platform/PromptService.h"
+#include "platform/StoredPath.h"
+
+namespace {
+
+struct Hint {
+    long hint;
+    CObject* object;
+};
+
+class FakeView : public CView, public PlotViewCalls {
+public:
+    std::vector<Hint> hints;      // through the document's UpdateAllViews
+    std::vector<Hint> direct;     // DoUpdate
+    CChannelRef active;
+    CString name = "View1";
+    bool solo = true;
+    int microphone = 0;
+    int columnReads = 0;
+
+    void OnUpdate(CView*, LPARAM hint, CObject* object) override { hints.push_back({static_cast<long>(hint), object}); }
+    CString GetViewName() const override { return name; }
+    void SetFrameTitle(const CString&) override {}
+    CChannelRef GetActivePlotChannel() const override { return active; }
+    CString BuildPlotWindowTitle(CMeasurement*, int) const override { return ""; }
+    void UpdateAllPlots() override {}
+    void DoUpdate(long hint, CObject* object) override { direct.push_back({hint, object}); }
+    void HidePassFail() override {}
+    std::vector<CMeasurement*> CollectUsedMeasurements() override { return {}; }
+    void SyncCurveMaps() override {}
+    void RefillMeasurementCombos() override {}
+    int GetVisiblePlotCount() const override { return 1; }
+    bool WriteReferenceCurve(int, const CString&) override { return false; }
+    bool GetSoloCurve() const override { return solo; }
+    void SetSoloCurve(bool on) override { solo = on; }
+    void ApplySoloCurve() override {}
+    int GetMicrophoneType() const override { return microphone; }
+    bool ReadColumnsIntoActivePlot(CColumnDataFile&) override
+    {
+        ++columnReads;
+        return true;
+    }
+    int GetPlotCount() const override { return 1; }
+    ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
+    int GetActivePlotIndex() const override { return 0; }
+    bool RouteChannel(int, const CChannelRef&, bool) override { return true; }
+    CChannelRef GetPlotChannel(int) const override { return active; }
+
+    std::vector<long> hintNumbers() const
+    {
+        std::vector<long> n;
+        for (const Hint& h : hints)
+            n.push_back(h.hint);
+        return n;
+    }
+};
+
+class FakeHost : public MainDocumentHost {
+public:
+    FakeHost()
+    {
+        defaults.folder = meastest::Folder("docdefaults").c_str();
+        Install(this);
+    }
+    ~FakeHost() override { Install(nullptr); }
+
+    int savingMode = 0;
+    bool average = false;
+    int memory = 1;
+    bool calculate = true;
+    bool overlay = true;
+    int sequencerStarts = 0;
+    std::vector<CString> questions;
+    std::deque<int> saveAnswers;
+    CSavingDefaults defaults;
+
+    int GetSavingMode() const override { return savingMode; }
+    bool GetAverageWithPrevious() const override { return average; }
+    int GetMemory() const override { return memory; }
+    void SetMemory(int m) override { memory = m; }
+    bool GetCalculateParameters() const override { return calculate; }
+    void SetCalculateParameters(bool on) override { calculate = on; }
+    bool GetDisplayOverlaySettingsBeforePlot() const override { return overlay; }
+    void SetDisplayOverlaySettingsBeforePlot(bool on) override { overlay = on; }
+    bool StartSequencer(CTaveloDoc&) override { return ++sequencerStarts > 0; }
+    CSavingDefaults* GetSavingDefaults() override { return &defaults; }
+    int AskSaveMeasurement(const CString& text) override
+    {
+        questions.push_back(text);
+        const int a = saveAnswers.empty() ? 1 : saveAnswers.front();
+        if (!saveAnswers.empty())
+            saveAnswers.pop_front();
+        return a;
+    }
+};
+
+// A run's result: one channel per value list.
+void fill(CMeasurement* m, std::vector<std::vector<float>> channels)
+{
+    std::vector<CChannelInfo> recs(channels.size());
+    std::vector<const float*> ptrs;
+    for (size_t c = 0; c < channels.size(); ++c) {
+        recs[c].SetDefaults();
+        recs[c].samplingFrequency = 48000.0f;
+        recs[c].length = static_cast<int>(channels[c].size());
+        ptrs.push_back(channels[c].data());
+    }
+    ASSERT_TRUE(m->SetChannels(static_cast<int>(channels.size()), ptrs.data(), recs.data(), false, GUID()));
+}
+
+struct Documents : ::testing::Test {
+    QueuedPrompts prompts;
+    meastest::TestContext context;
+    FakeHost host;
+    CTaveloDoc doc;
+    FakeView view;
+    Documents() { doc.AddView(&view); }
+};
+
+}  // namespace
+
+TEST_F(Documents, StartAppendsAFreshMeasurementAndKeepsTheOld)
+{
+    CMeasurement* first = doc.GetCurrentMeasurement();
+    EXPECT_TRUE(doc.StartMeasurement());   // empty: reused
+    EXPECT_EQ(doc.GetMeasurements().size(), 1u);
+    fill(first, {{1, 2, 3}});
+    EXPECT_TRUE(doc.StartMeasurement());
+    ASSERT_EQ(doc.GetMeasurements().size(), 2u);
+    EXPECT_EQ(doc.GetMeasurements().front(), first);
+    EXPECT_EQ(first->GetData(0)(3), 3.0);
+    EXPECT_EQ(doc.GetCurrentMeasurement()->GetChannelCount(), 0);
+    EXPECT_EQ(host.sequencerStarts, 2);
+}
+
+TEST_F(Documents, AveragedRunsLeaveTheMeanAndAFailedAverageKeepsBoth)
+{
+    host.average = true;
+    fill(doc.GetCurrentMeasurement(), {{2, 4}, {10, 20}});
+    doc.AddMeasurement();
+    fill(doc.GetCurrentMeasurement(), {{4, 8}, {30, 40}});
+    ASSERT_TRUE(doc.OnMeasurementCompleted());
+    ASSERT_EQ(doc.GetMeasurements().size(), 1u);
+    EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(0)(2), 6.0);
+    EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(1)(1), 20.0);
+    ASSERT_EQ(view.direct.size(), 2u);   // hint 4 once per channel
+    for (const Hint& h : view.direct) {
+        EXPECT_EQ(h.hint, 4);
+        ASSERT_TRUE(h.object && h.object->IsKindOf(RUNTIME_CLASS(CChannelRef)));
+        EXPECT_EQ(static_cast<CChannelRef*>(h.object)->channel, -1);
+    }
+    EXPECT_TRUE(view.hints.empty());
+
+    // A run that cannot be averaged (another channel count) is kept, and the views hear of it.
+    doc.AddMeasurement();
+    fill(doc.GetCurrentMeasurement(), {{1, 1}});
+    view.direct.clear();
+    EXPECT_FALSE(doc.OnMeasurementCompleted());
+    EXPECT_EQ(doc.GetMeasurements().size(), 2u);
+    EXPECT_EQ(doc.GetCurrentMeasurement()->GetChannelCount(), 1);
+    EXPECT_EQ(view.hintNumbers(), (std::vector<long>{2, 13}));
+    EXPECT_EQ(prompts.asked().back().text, "Could not average measurements.");
+}
+
+TEST_F(Documents, AutomaticSaveThatCannotNameItsFilesStillTellsTheViews)
+{
+    host.savingMode = 3;
+    host.defaults.autoNumbering = true;
+    host.defaults.counter = 5;
+    host.defaults.counterStop = 2;   // past the stop: the defaults dialog (cancelled) stops the naming
+    fill(doc.GetCurrentMeasurement(), {{1, 2}});
+    EXPECT_FALSE(doc.OnMeasurementCompleted());
+    EXPECT_EQ(view.hintNumbers(), (std::vector<long>{2, 13}));
+}
+
+TEST_F(Documents, TheSaveWalkGoesNewestFirstAndStopsOnNoToAllOrCancel)
+{
+    fill(doc.GetCurrentMeasurement(), {{1}});
+    const int first = doc.GetCurrentMeasurement()->GetSequenceNumber();
+    fill(doc.AddMeasurement(), {{2}});
+    fill(doc.AddMeasurement(), {{3}});
+    host.saveAnswers = {1, 1, 1};
+    EXPECT_EQ(doc.AskSaveMeasurements(doc.GetMeasurements(), 2), 6);
+    ASSERT_EQ(host.questions.size(), 3u);
+    EXPECT_EQ(host.questions[0], CString::Formatted("Do you want to save Measurement%d?", first + 2));
+    EXPECT_EQ(host.questions[2], CString::Formatted("Do you want to save Measurement%d?", first));
+
+    host.questions.clear();
+    host.saveAnswers = {1, 2};
+    EXPECT_EQ(doc.AskSaveMeasurements(doc.GetMeasurements(), 2), 6);
+    EXPECT_EQ(host.questions.size(), 2u);
+    host.questions.clear();
+    host.saveAnswers = {3};
+    EXPECT_FALSE(doc.QuerySaveMeasurements());
+    EXPECT_EQ(host.questions.size(), 1u);
+
+    for (CMeasurement* m : doc.GetMeasurements())
+        m->SetSaved(true);
+    host.questions.clear();
+    EXPECT_EQ(doc.AskSaveMeasurements(doc.GetMeasurements(), 2), 6);
+    EXPECT_TRUE(host.questions.empty());
+}
+
+TEST_F(Documents, OpeningStopsAtAnUnknownFileAndPutsTheOptionsBack)
+{
+    const std::string dir = meastest::Folder("docopen");
+    CChannelInfo rec;
+    rec.SetDefaults();
+    rec.samplingFrequency = 8000.0f;
+    rec.length = 3;
+    const float s[3] = {1, 2, 3};
+    ASSERT_TRUE(CMeasFileIO::Instance().WriteFile((dir + "/one.tvx").c_str(), s, &rec, 1, 0, 0, false));
+    ASSERT_TRUE(CMeasFileIO::Instance().WriteFile((dir + "/three.tvx").c_str(), s, &rec, 1, 0, 0, false));
+    meastest::WriteBytes(dir + "/two.xyz", "1\t2\n");
+
+    std::vector<CString> files = {(dir + "/one.tvx").c_str(), (dir + "/two.xyz").c_str(), (dir + "/three.tvx").c_str()};
+    // The files come from the open dialog of the host.
+    class Selecting : public FakeHost {
+    public:
+        std::vector<CString> chosen;
+        bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve) override
+        {
+            paths = chosen;
+            deconvolve = false;
+            return true;
+        }
+    } selecting;
+    selecting.memory = 0;
+    selecting.chosen = files;
+    prompts.queue(IDNO);   // "The file extension is not known..."
+    doc.OpenMeasurementFile("");
+    EXPECT_EQ(prompts.asked().at(0).text,
+              "The file extension is not known. Do you want to try to open the file as a column data file.");
+    ASSERT_EQ(doc.GetOpenedMeasurements().size(), 1u);
+    EXPECT_EQ(doc.GetCurrentMeasurement()->GetFile(0).GetPath(), files[0]);
+    EXPECT_EQ(selecting.memory, 0);
+    EXPECT_TRUE(selecting.calculate);
+    EXPECT_TRUE(selecting.overlay);
+    EXPECT_TRUE(view.solo);
+    EXPECT_FALSE(CTaveloDoc::openingFiles);
+    EXPECT_EQ(view.hintNumbers(), (std::vector<long>{2}));   // loaded; stopped before the second pass
+    view.hints.clear();
+
+    // A text file opened as column data adds no measurement; it goes to the active plot.
+    meastest::WriteBytes(dir + "/cols.txt", "f\tA\n1\t2\n");
+    const size_t before = doc.GetMeasurements().size();
+    prompts.clear();
+    prompts.queue(IDNO);   // not a measurement
+    doc.OpenMeasurementFile((dir + "/cols.txt").c_str());
+    EXPECT_EQ(doc.GetMeasurements().size(), before);
+    EXPECT_EQ(view.columnReads, 1);
+    EXPECT_EQ(view.hintNumbers(), (std::vector<long>{0}));
+
+    // A measurement file: hint 2 from loading, then 13 in the second pass.
+    view.hints.clear();
+    doc.OpenMeasurementFile((dir + "/three.tvx").c_str());
+    EXPECT_EQ(view.hintNumbers(), (std::vector<long>{2, 13}));
+}
+
+TEST_F(Documents, AFileThatCannotBeLoadedFailsTheOpenWithTheLoadersMessageOnly)
+{
+    EXPECT_FALSE(doc.OnOpenDocument("/nonexistent/x.tvx"));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "Could not read the measurement file: '/nonexistent/x.tvx'.");
+    EXPECT_EQ(doc.GetCurrentMeasurement()->GetChannelCount(), 0);
+    EXPECT_TRUE(doc.GetOpenedMeasurements().empty());
+}
+
+TEST_F(Documents, ListOperationsAndTempNames)
+{
+    CMeasurement* a = doc.GetCurrentMeasurement();
+    CMeasurement* b = doc.AddMeasurement();
+    CMeasurement* c = doc.AddMeasurement();
+    doc.SetCurrentMeasurement(a);   // a swap, not a rotation
+    EXPECT_EQ(doc.GetMeasurements(), (std::deque<CMeasurement*>{c, b, a}));
+    EXPECT_TRUE(doc.ContainsMeasurement(nullptr));
+    EXPECT_FALSE(doc.RemoveMeasurementAt(3));
+    EXPECT_TRUE(doc.DeleteMeasurementsNotIn({a}));
+    EXPECT_EQ(doc.GetMeasurements(), (std::deque<CMeasurement*>{a}));
+
+    const std::string temp = StoredPath::SetupsRoot() + "SetupsPostProcessing/temp/";
+    std::filesystem::create_directories(temp);
+    std::filesystem::remove(temp + "temp_3.tvq");
+    std::ofstream(temp + "temp_1.tvq") << "x";
+    std::ofstream(temp + "temp_2.tvq") << "x";
+    EXPECT_EQ(doc.GetFreeTempSetupName(), "temp_3");
+}
+
+TEST_F(Documents, ClosingTheLastPlotWindowIsRefused)
+{
+    EXPECT_FALSE(doc.CanCloseFrame(nullptr));
+    EXPECT_EQ(prompts.asked().at(0).text,
+              "You cannot close this window.  Please use 'Setup->Load...' to load a new setup. Advanced users may use "
+              "'Window->Load Post-processing...' to change the content of this window. ");
+}
+
+TEST_F(Documents, ProgramsRunWithTheirWholeCommandLine)
+{
+    const std::string dir = meastest::Folder("docrun");
+    const std::string out = dir + "/out.txt";
+    // A command well beyond 259 characters, with a quoted argument holding blanks.
+    const std::string word(300, 'w');
+    const CString command = CString::Formatted("sh -c \"printf '%%s' '%s' > '%s'\"", word.c_str(), out.c_str());
+    ASSERT_GT(command.GetLength(), 259);
+    EXPECT_TRUE(doc.RunProgramAndWait(command));
+    EXPECT_EQ(meastest::ReadBytes(out), word);
+    EXPECT_TRUE(prompts.asked().empty());
+
+    EXPECT_FALSE(doc.RunProgramAndWait("/nonexistent/program --flag"));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Find("Couldn't run program, error:"), 0);
+    EXPECT_NE(prompts.asked()[0].text.Find("\nTo change this, go to 'Measurement->Tasks...'."), -1);
+}

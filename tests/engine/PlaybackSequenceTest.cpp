@@ -1,0 +1,126 @@
+// The playback stream of a run, as the virtual loopback card plays it back: periods, lead-in,
+// the order of the looped slots, and an MLS run whose response is the analytic one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "SoundRunFixture.h"
+#include "engine/MLSSequence.h"
+
+namespace {
+
+class PlaybackSequenceTest : public SoundRunFixture {
+protected:
+    // An MLS excitation of the order at amplitude A.
+    void SetMls(int order, int amplitude)
+    {
+        CMeasurementEngine::TapSet taps;
+        ASSERT_TRUE(GetMlsTapSet(order, 0, taps));
+        engine().mainTaps = taps;
+        const int L = (1 << order) - 1;
+        engine().sequenceLength = L;
+        engine().excitation.assign(static_cast<size_t>(L), 0);
+        // A register bit of 1 plays -A: the (-1)^bit sequence the transform correlates with.
+        ASSERT_TRUE(MLS_GenerateSequence(engine().excitation.data(), order, taps.count, -amplitude, amplitude, false));
+        engine().excitationType = 1;
+    }
+    void SetPeriods(int averages, double preSends)
+    {
+        engine().averages = averages;
+        engine().preSends = preSends;
+        engine().totalPeriods = static_cast<int>(averages + preSends);
+        engine().deviceCount = 1;
+        engine().firstBlockBytes = 4096 * engine().recordingFormat.blockAlign;
+    }
+};
+
+// MLS 16383 at 48 kHz, 4 averages, 1 pre-send, no loop-back sync, cards not synchronised:
+// T = 1 + 72000 / 16383 = 5 trailing periods, 10 plays of the two period slots in turn, then
+// silence.
+TEST_F(PlaybackSequenceTest, PeriodSlotsPlayInTurnAsOftenAsTheRunNeeds)
+{
+    SetFormats(48000, 16, 1, 16, 1);
+    SetMls(14, 16000);
+    SetPeriods(4, 1.0);
+    CSoundCardSetup::Instance().Values().nSyncMode = 1;   // not synchronised
+    const int L = 16383;
+    const std::vector<int32_t> rec = Run(12LL * L);
+    ASSERT_EQ(doneSlots, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(CWaveEngine::Instance().framesBeforeAveraging, L);
+    const std::vector<int>& x = engine().excitation;
+    long long wrong = 0;
+    for (long long n = 0; n < 12LL * L; ++n) {
+        const long long t = n - 40;
+        const int32_t want = t >= 0 && t < 10LL * L ? x[static_cast<size_t>(t % L)] : 0;
+        wrong += rec[static_cast<size_t>(n)] != want;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Pre-sends 1.25 at 48 kHz with a 65535-frame period: a 12000-frame lead-in holding the
+// period's last 12000 samples comes directly before the periods; the averaged periods start
+// after it and the one whole pre-send.
+TEST_F(PlaybackSequenceTest, FractionalPreSendLeadsInWithThePeriodsTail)
+{
+    SetFormats(48000, 16, 1, 16, 1);
+    SetMls(16, 16000);
+    SetPeriods(1, 1.25);
+    CSoundCardSetup::Instance().Values().nSyncMode = 1;
+    const int L = 65535;
+    const std::vector<int32_t> rec = Run(12000 + 3LL * L);
+    EXPECT_EQ(CWaveEngine::Instance().leadInFrames, 12000);
+    EXPECT_EQ(CWaveEngine::Instance().framesBeforeAveraging, 12000 + L);
+    const std::vector<int>& x = engine().excitation;
+    long long wrong = 0;
+    for (long long n = 40; n < 12000 + 3LL * L; ++n) {
+        const long long t = n - 40;
+        // The lead-in ends where the period begins: the stream is the period, shifted.
+        const int32_t want = x[static_cast<size_t>((t + L - 12000) % L)];
+        wrong += rec[static_cast<size_t>(n)] != want;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A 24-bit order-14 MLS through delay 40 and h = d[n] + 0.5 d[n - 7] on the card, recorded
+// with the card's clock shared: the recording is the direct-sum convolution of what was played,
+// and the transform of one period is the analytic cross-correlation.
+TEST_F(PlaybackSequenceTest, MlsThroughAKnownSystemGivesItsResponse)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    config.channels[0].response = {1.0, 0, 0, 0, 0, 0, 0, 0.5};
+    LoopbackCard::Instance().Configure(config);
+    const int A = 4194304;
+    const int L = 16383;
+    std::vector<std::vector<int32_t>> runs;
+    for (int run = 0; run < 2; ++run) {
+        SetFormats(48000, 24, 1, 24, 1);
+        SetMls(14, A);
+        SetPeriods(4, 1.0);
+        doneSlots.clear();
+        runs.push_back(Run(12LL * L));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    const std::vector<int>& x = engine().excitation;
+    const long long played = 10LL * L;
+    auto in = [&](long long t) -> long long { return t >= 0 && t < played ? x[static_cast<size_t>(t % L)] : 0; };
+    long long wrong = 0;
+    for (long long n = 0; n < 12LL * L; ++n) {
+        const long long want = in(n - 40) + in(n - 47) / 2;
+        wrong += runs[0][static_cast<size_t>(n)] != want;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    std::vector<float> period(static_cast<size_t>(L) + 1);
+    for (int i = 0; i < L; ++i)
+        period[static_cast<size_t>(i)] = static_cast<float>(runs[0][static_cast<size_t>(3 * L + i)]) / A;
+    ASSERT_TRUE(MLS_fht(nullptr, period.data(), 14, engine().mainTaps.taps.data(), engine().mainTaps.count));
+    const double tol = 1e-5;
+    EXPECT_NEAR(period[40], 1.0 - 0.5 / L, tol);
+    EXPECT_NEAR(period[47], 0.5 - 1.0 / L, tol);
+    for (int i : {0, 1, 39, 41, 46, 48, 1000, L - 1})
+        EXPECT_NEAR(period[static_cast<size_t>(i)], -1.5 / L, tol) << i;
+}
+
+}  // namespace

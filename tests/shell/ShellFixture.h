@@ -1,0 +1,60 @@
+#pragma once
+// A clean home for each test (profile and setups folder emptied), an answering prompt service,
+// and a started application when a test asks for one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "framework/DialogScript.h"
+#include "framework/QtTestApp.h"
+#include "platform/AppFolders.h"
+#include "platform/ProfileStore.h"
+#include "platform/PromptService.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // One home per process, set before anything reads the profile (ctest runs tests in
+        // parallel processes).
+        static const std::string home = [] {
+            const std::string dir = std::filesystem::temp_directory_path().string() + "/tavelo-shell-" +
+                                    std::to_string(::getpid());
+            std::filesystem::create_directories(dir);
+            setenv("TAVELO_HOME", dir.c_str(), 1);
+            return dir;
+        }();
+        std::error_code ec;
+        std::filesystem::remove_all(AppFolders::dataDir(), ec);
+        ProfileStore& profile = ProfileStore::instance();
+        for (const std::string& section : profile.SectionNames())
+            profile.DeleteSection(section.c_str());
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        QApplication::processEvents();
+    }
+
+    // Starts the program as main() does; the frame is shown (offscreen).
+    bool start(std::vector<CString> args = {})
+    {
+        app = std::make_unique<CTaveloApp>();
+        const bool ok = app->InitInstance(args);
+        tavelo_test::spinUntil([] { return false; }, 50);
+        return ok;
+    }
+
+    CMainFrame* frame() const { return app ? app->GetMainFrame() : nullptr; }
+
+    QueuedPrompts prompts;
+    DialogScript script;
+    std::unique_ptr<CTaveloApp> app;
+};

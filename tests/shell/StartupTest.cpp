@@ -1,0 +1,195 @@
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "framework/AfxFrameResources.h"
+#include "framework/CCmdUI.h"
+#include "framework/CMDIChildWnd.h"
+#include "shell/CPlaceholderDocument.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSheet.h"
+#include "shell/CLogWindowDlg.h"
+#include "shell/CPlaceholderView.h"
+
+TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.c_str();
+    ASSERT_NE(app->GetMainDocument(), nullptr);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_EQ(frame()->GetMDIArea()->subWindowList().size(), 1);
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle(), "Tavelo");
+    EXPECT_EQ(frame()->GetStatusBar()->GetCount(), 9);
+    EXPECT_EQ(frame()->GetMenuResource(), 129);
+
+    // Every bar has its title; only what the default setup shows is visible.
+    for (int id = 59425; id <= 59442; ++id) {
+        CControlBar* bar = frame()->GetControlBar(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_FALSE(bar->GetBarTitle().IsEmpty()) << id;
+        const bool shown = id == 59428 || id == 59442;
+        EXPECT_EQ(bar->IsBarVisible(), shown) << id;
+        if (shown)
+            EXPECT_FALSE(bar->IsFloating()) << id;
+    }
+    EXPECT_EQ(frame()->GetControlBar(59442)->GetBarTitle(), "Measurement Settings");
+    EXPECT_EQ(frame()->GetControlBar(59428)->GetBarTitle(), "Standard Toolbar");
+}
+
+TEST_F(ShellTest, MissingFileOnTheCommandLineIsNamedOnce)
+{
+    ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(std::string(prompts.asked()[0].text.c_str()).find("/nonexistent/m1.tvx"), std::string::npos);
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->m_files.empty());
+}
+
+TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHandlesIt)
+{
+    ASSERT_TRUE(start());
+    std::vector<unsigned> ids = AfxMenuCommandIds(*AfxFindMenu(128));
+    for (unsigned id : AfxMenuCommandIds(*AfxFindMenu(129)))
+        ids.push_back(id);
+    for (const AccelDef& a : *AfxFindAccelerators(128))
+        ids.push_back(a.id);
+    CMDIChildWnd* child = frame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    for (unsigned id : ids) {
+        AFX_CMDHANDLERINFO info;
+        const bool handled = frame()->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
+        bool hasUpdate = false;
+        {
+            CCmdUI probe;
+            probe.m_nID = id;
+            hasUpdate = frame()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
+        }
+        if (!hasUpdate)
+            EXPECT_EQ(frame()->IsCommandEnabled(id), handled) << id;
+    }
+    // Start goes to the document of the plot window ...
+    AFX_CMDHANDLERINFO info;
+    ASSERT_TRUE(frame()->OnCmdMsg(32791, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, child->GetActiveDocument());
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(child->GetActiveDocument());
+    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
+    EXPECT_EQ(doc->m_nStartRequests, 1);
+    // ... and the reference combo box's selection change to the view.
+    auto* view = dynamic_cast<CPlaceholderView*>(child->GetActiveView());
+    ASSERT_TRUE(frame()->OnCmdMsg(33104, CBN_SELCHANGE));
+    EXPECT_EQ(view->m_nReferenceChanges, 1);
+    // A disabled command's accelerator does nothing.
+    EXPECT_FALSE(frame()->IsCommandEnabled(32982));
+    EXPECT_FALSE(frame()->TranslateAccelerator("F3"));
+    // Without a plot window the frame takes Start.
+    child->DestroyWindow();
+    tavelo_test::spinUntil([] { return false; }, 20);
+    ASSERT_TRUE(frame()->OnCmdMsg(32791, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(frame()));
+    EXPECT_EQ(frame()->GetMenuResource(), 128);
+}
+
+TEST_F(ShellTest, ClosingTheLastWindowClosesTheDocumentAndStartOpensAnother)
+{
+    ASSERT_TRUE(start());
+    for (CMDIChildWnd* f : app->GetMainDocumentFrames())
+        f->DestroyWindow();
+    ASSERT_TRUE(tavelo_test::spinUntil([this] { return app->GetMainDocument() == nullptr; }));
+    EXPECT_EQ(app->GetActiveView(), nullptr);
+    // Start opens the document with its window, then measures in it.
+    app->OnStartMeasurement();
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_nStartRequests, 1);
+}
+
+TEST_F(ShellTest, BadSetupsAreReportedAndTheDefaultSetupTakesOver)
+{
+    // A setup that does not exist, named on the command line.
+    ASSERT_TRUE(start({"/M", "NoSuchSetup"}));
+    EXPECT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(frame()->GetMeasSetupName(), "Sound Cards_Default");
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
+    // The temporary setup stored at the end, cut short, is reported at the next start.
+    ASSERT_TRUE(frame()->SaveTempSetup());
+    const std::string temp = CMeasBarSettings::GetTempSetupPath().c_str();
+    app.reset();
+    {
+        std::ifstream in(temp);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(temp, std::ios::trunc) << text.substr(0, text.size() / 2);
+    }
+    prompts.clear();
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(frame()->GetMeasSetupName(), "Sound Cards_Default");
+    EXPECT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
+}
+
+TEST_F(ShellTest, WithoutAnySetupTheMasterSetupErrorIsShownAndTheFrameWorks)
+{
+    // An empty setups folder that is not empty of files: nothing is copied, nothing can be read.
+    std::filesystem::create_directories(AppFolders::dataDir() + "/SetupsMeasurement");
+    std::ofstream(AppFolders::dataDir() + "/SetupsMeasurement/Broken.tvm") << "[TAVL_ConfigID]\tTAVS\n";
+    ASSERT_TRUE(start());
+    bool master = false;
+    for (const MessageBoxRequest& r : prompts.asked())
+        master = master || std::string(r.text.c_str()).find("MASTER SETUP") != std::string::npos;
+    EXPECT_TRUE(master);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_TRUE(frame()->IsCommandEnabled(32791));
+}
+
+TEST_F(ShellTest, SettingsCommandTogglesTheSheetAndAStartOpensItUnlessAskedNotTo)
+{
+    ASSERT_TRUE(start());
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->IsOpen());   // made at start-up, not shown
+    auto checked = [this] {
+        CCmdUI ui;
+        ui.m_nID = 33158;
+        frame()->OnCmdMsg(33158, CN_UPDATE_COMMAND_UI, &ui);
+        return ui.m_nCheck;
+    };
+    EXPECT_EQ(checked(), 0);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F7"));
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(checked(), 1);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F7"));
+    EXPECT_FALSE(sheet->IsOpen());
+
+    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    app->OnStartMeasurement();
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(doc->m_nStartRequests, 1);
+    sheet->OnClose();
+    sheet->Values().general.dontDisplayBeforeMeas = true;
+    app->OnStartMeasurement();
+    EXPECT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(doc->m_nStartRequests, 2);
+}
+
+TEST(LogWindow, ClosedUntilShownAndAfterTheUserClosesIt)
+{
+    CLogWindowDlg log;
+    EXPECT_TRUE(log.IsClosed());
+    ASSERT_TRUE(log.Create(CLogWindowDlg::IDD));
+    EXPECT_FALSE(log.IsClosed());
+    log.SetHeading("Conversion Progress");
+    log.Clear();
+    log.AddLine("Starting Conversion...");
+    log.AddLine("All files converted successfully!");
+    EXPECT_EQ(log.GetLines().size(), 2u);
+    CString heading;
+    log.GetDlgItemText(CLogWindowDlg::IDC_HEADING, heading);
+    EXPECT_EQ(heading, "Conversion Progress");
+    log.SendMessage(WM_CLOSE);
+    EXPECT_TRUE(log.IsClosed());
+}
