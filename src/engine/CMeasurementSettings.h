@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 #include "engine/CInputLevelParams.h"
 #include "mlib/M.h"
 #include "platform/CString.h"

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 #include "engine/CInputDeviceMap.h"
 #include "platform/CString.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Multi-channel Comments": one edit per channel. OK stores every edit's text as the channel's
 // comment; Cancel and the close box leave the comments as they were.
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 #include "framework/CDialog.h"
 
 class CChannelCommentsDlg : public CDialog {

@@ -1,7 +1,7 @@
 // The comments dialog: OK stores the edits, Cancel keeps the comments, one dialog at a time.
 #include <gtest/gtest.h>
 
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 #include "engine/ui/CChannelCommentsDlg.h"
 #include "framework/CDialog.h"
 #include "framework/DialogScript.h"

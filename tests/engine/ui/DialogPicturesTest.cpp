@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "engine/CChannelComments.h"
+#include "core/CChannelComments.h"
 #include "engine/ui/CAboutDlg.h"
 #include "engine/ui/CChannelCommentsDlg.h"
 #include "framework/DialogScript.h"
