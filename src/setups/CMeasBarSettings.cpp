@@ -16,6 +16,7 @@
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 #include "setups/SetupsHost.h"
+#include "setups/SoundCardSetupSection.h"
 
 namespace {
 
@@ -177,7 +178,11 @@ CMeasBarSettings::CMeasBarSettings()
 
 CMeasBarSettings& CMeasBarSettings::Instance()
 {
+    // The program's own setups carry the sound-card setup's section, read and applied by it.
+    static SoundCardSetupSection soundCard;
     static CMeasBarSettings settings;
+    static const bool installed = (settings.SetSection(SoundCard, &soundCard), true);
+    (void)installed;
     return settings;
 }
 
