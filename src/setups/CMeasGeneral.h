@@ -52,6 +52,7 @@ protected:
     void OnEndFrequencyCheck();
     void OnCorrect();
     void OnDetails();
+    void OnEmphasisFilter();
     void UpdateModeLabels();
     void FillCorrectionList();
 

@@ -252,7 +252,11 @@ bool CMeasSheet::SaveSettings()
 
 void CMeasSheet::FillEngineSettings()
 {
-    m_values.FillMeasurementSettings(CMeasurementSettings::Current(), m_nLastRunExcitation);
+    CMeasurementSettings& settings = CMeasurementSettings::Current();
+    m_values.FillMeasurementSettings(settings, m_nLastRunExcitation);
+    // The emphasis file is kept by name inside the setups' "Filters" folder.
+    const CString& emphasis = CMeasBarSettings::Instance().emphasisFile;
+    settings.emphasisFilePath = emphasis.IsEmpty() ? CString() : CString(("$(Setups)Filters/" + emphasis.str() + ".emp").c_str());
 }
 
 void CMeasSheet::AdjustDurations()

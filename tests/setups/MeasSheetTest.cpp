@@ -14,6 +14,7 @@
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CSaveAsDlg.h"
 
@@ -386,5 +387,34 @@ TEST_F(MeasSheetTest, LevelsPageFollowsTheSignal)
     EXPECT_EQ(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_LABEL)->GetWindowText(), "MLS:");
     EXPECT_FALSE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_MLS)->m_hWnd->isHidden());
     EXPECT_TRUE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_SWEEP)->m_hWnd->isHidden());
+    sheet.OnClose();
+}
+
+TEST_F(MeasSheetTest, EmphasisFileFromTheFiltersFolder)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    const auto choose = [&](const std::string& path) {
+        FileDialogAnswer answer;
+        answer.result = IDOK;
+        answer.paths = {CString(path.c_str())};
+        prompts.queueFile(answer);
+        static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_EMPHASIS_TYPE))->SetCurSel(5);
+        sheet.m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_EMPHASIS_TYPE, CBN_SELCHANGE), 0);
+    };
+    // Either separator and any letter case of the folder name.
+    choose(root.string() + "/FILTERS/speech.emp");
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "speech");
+    ASSERT_FALSE(prompts.askedFiles().empty());
+    EXPECT_EQ(prompts.askedFiles().back().title, "Select Emphasis Filter Coefficients");
+    choose("C:\\Tavelo\\Filters\\room.emp");
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "room");
+    ASSERT_TRUE(sheet.SaveSettings());
+    EXPECT_EQ(CMeasurementSettings::Current().emphasisFilePath, "$(Setups)Filters/room.emp");
+    prompts.clear();
+    choose(root.string() + "/elsewhere/pink.emp");
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "room");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Find("Error. The emphasis file"), 0);
     sheet.OnClose();
 }
