@@ -10,6 +10,7 @@ class CMeasurement;
 class CPlotCollection;
 class PlotViewServices;
 class CPlotInfo;
+class CPlotTypeDlg;
 
 // One entry of the curve style table: colour (0x00BBGGRR), width, pen style.
 struct CurveStyle {
@@ -78,6 +79,8 @@ public:
     virtual PlotViewServices* PlotServices() { return nullptr; }
     virtual CChannelRef PlotChannel(int plot) = 0;
     virtual CPlotCollection* Collection() = 0;
+    // The window's plot-type settings (null when the view has none).
+    virtual CPlotTypeDlg* PlotTypeDialog() { return nullptr; }
     virtual void SetActivePlot(int plot) = 0;
     virtual bool IsReplotting() { return false; }
     virtual bool IsSoloCurveMode() { return false; }
