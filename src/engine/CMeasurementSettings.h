@@ -73,6 +73,7 @@ struct CMeasurementSettings {
     bool scopeGeneratorOn = false;        // "Generator on"
     CString scopeAveragesText = "1";
     CString sineFrequencyText = "1000";   // rewritten with the whole-period frequency
+    bool settingsWindowOpen = false;      // the measurement settings sheet is shown (a tone follows its frequency)
     double presendMilliseconds = 0.0;     // pre-send time of the scope and generator settings
     double triggerLevelDb = -20.0;        // dBFS that starts a triggered recording
     double triggerMilliseconds = 0.0;     // recorded before the trigger
