@@ -66,9 +66,12 @@ protected:
         settings().mlsPreSendsText = "1";
         settings().deconvolveAtEnd = true;
         settings().channelCount = 2;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
-        settings().soundCardDelay = 0;
+        // The sound-card setup: loop-back sync with end check on the right input, no fixed delay.
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+        CSoundCardSetup::Instance().Values().nSyncMode = 3;
+        CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
+        CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
+        CSoundCardSetup::Instance().SetImpulseResponseReference(1);
     }
     ~ProgramRunTest() override
     {
