@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/CChannelInfo.h"
+#include "engine/CAdvancedOptions.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CEngineHost.h"
 #include "engine/CWaveEngine.h"
@@ -209,5 +210,37 @@ TEST_F(ProgramRunTest, SweepSingleAndMultiThroughTheCard)
     ASSERT_EQ(host.channels.size(), 2u);
     EXPECT_EQ(host.records[0].averages, 1);
     EXPECT_EQ(host.finished, 0);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, SyncSwitchingRunThroughTheCard)
+{
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(false);
+    CSoundCardSetup::Instance().Values().nSyncMode = 1;   // no loop-back: the starts are detected
+    CSoundCardSetup::Instance().Values().bUseMLSAsSync = true;
+    LoopbackConfig config;
+    config.fastClock = true;
+    std::vector<double> h(20, 0.0);
+    for (int i = 0; i < 256; ++i)
+        h.push_back(0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    config.channels[0].source = 0;
+    config.channels[0].response = h;
+    config.channels[0].noise = 1e-5;
+    config.channels[1].source = 1;
+    config.channels[1].noise = 1e-5;
+    LoopbackCard::Instance().Configure(config);
+
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
+        << "the run did not end";
+    ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+    // The run ends through its end pulse and hands the responses over. Where the averaged
+    // periods lie against the played ones depends on when a card reports a buffer played, and
+    // is not checked here.
+    EXPECT_FALSE(dialog.IsRunActive());
+    EXPECT_EQ(host.records[0].averages, 4);
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
     dialog.DestroyWindow();
 }
