@@ -49,8 +49,21 @@ bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
     return t.Read(is);
 }
 
-PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view) : view_(view ? view : &ownView_)
+PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst)
 {
+    if (!skipFirst)
+        table.Int("DisplayWindowInTimeDataPlot_NOTUSED", nullptr);
+    table.Double("WindowLowerLimit", nullptr).Double("WindowUpperLimit", nullptr);
+    table.Int("UseWholeSizeOnNewMeas", nullptr).Int("WindowType", &w->windowType);
+}
+
+PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
+    : view_(view ? view : &ownView_),
+      timeWindow_(&view_->freqDomain.timeWindow, false),
+      refTimeWindow_(&view_->freqDomain.refTimeWindow, true)
+{
+    sections_[TimeWindow] = &timeWindow_;
+    sections_[RefTimeWindow] = &refTimeWindow_;
     SmoothingSettings* smoothing[] = {&freqResSmoothing, &phaseSmoothing, &groupDelaySmoothing};
     const Slot slots[] = {FreqResponseSmoothing, PhaseSmoothing, GroupDelaySmoothing};
     for (int k = 0; k < 3; ++k) {
@@ -69,6 +82,10 @@ void PostProcSetupFile::SetSection(Slot slot, PostProcSection* section)
             section = &smoothing_[1];
         else if (slot == GroupDelaySmoothing)
             section = &smoothing_[2];
+        else if (slot == TimeWindow)
+            section = &timeWindow_;
+        else if (slot == RefTimeWindow)
+            section = &refTimeWindow_;
     }
     sections_[slot] = section;
 }

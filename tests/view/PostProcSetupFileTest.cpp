@@ -67,6 +67,8 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_EQ(file.sweepDistortionOrders[49], 51);
     EXPECT_EQ(file.description, "Loudspeaker{:+:}on axis");
     EXPECT_EQ(file.FindLine("Airborne_Volume")->ownString, "50");
+    EXPECT_EQ(file.view().freqDomain.timeWindow.windowType, 6);
+    EXPECT_EQ(file.view().freqDomain.refTimeWindow.windowType, 0);
 }
 
 TEST(PostProcSetupFile, CountedGroupsAndValueLines)
