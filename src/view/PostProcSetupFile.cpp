@@ -41,11 +41,22 @@ bool readValue(std::istream& is, const char* key, std::string& value)
 
 }  // namespace
 
-bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return s->SectionTable().Write(os); }
+PostProcTable SmoothingSectionTable(SmoothingSettings& s)
+{
+    PostProcTable t;
+    t.Int("Smoothing_BandwidthType", &s.bandwidthType)
+        .String("Smoothing_PointsPerBandwidth", &s.pointsPerBandwidth)
+        .String("Smoothing_StartWithOctave", &s.startOctaveHz)
+        .String("Smoothing_FractionBandwidth", &s.fraction)
+        .String("Smoothing_ConstantBandwidth", &s.constantHz);
+    return t;
+}
+
+bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return SmoothingSectionTable(*s).Write(os); }
 
 bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
 {
-    PostProcTable t = s->SectionTable();
+    PostProcTable t = SmoothingSectionTable(*s);
     return t.Read(is);
 }
 
@@ -103,8 +114,8 @@ void PostProcSetupFile::BuildTables()
 
     // The frequency response's RMS option first, then the waterfall's under the same key.
     middle_.Int("AddCurveUseWeights", nullptr)
-        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.rms)
-        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.rms)
+        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.powerSmoothing)
+        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.powerSmoothing)
         .Int("SmoothingFreqRes_Interpolate", &freqResSmoothing.interpolate)
         .Int("SmoothingFreqRes_StopAtLowFreq", &freqResSmoothing.stopAtLowFreq)
         .Int("SmoothingWaterfall_Interpolate", &waterfallSmoothing.interpolate)

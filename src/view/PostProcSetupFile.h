@@ -12,7 +12,10 @@
 #include "platform/CString.h"
 #include "view/PostProcSection.h"
 #include "view/PostProcTable.h"
-#include "view/SmoothingSettings.h"
+#include "plot/SmoothingSettings.h"
+
+// The lines of one smoothing section, bound to a smoothing record.
+PostProcTable SmoothingSectionTable(SmoothingSettings& s);
 
 class PostProcSetupFile {
 public:
