@@ -156,6 +156,9 @@ struct CMeasurementSettings {
 
     // The program-wide record.
     static CMeasurementSettings& Current();
+    // Takes the run values of the program-wide sound-card setup (sync, devices, widths, mixer
+    // volumes) and the device layer's answer whether the cards play and record in step.
+    void TakeSoundCardSetup();
     // The output level of a signal type (0 outside 0..7).
     double GetOutputLevel(int signalType) const;
 };
