@@ -138,10 +138,12 @@ TEST_F(Documents, AveragedRunsLeaveTheMeanAndAFailedAverageKeepsBoth)
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(0)(2), 6.0);
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(1)(1), 20.0);
     ASSERT_EQ(view.direct.size(), 2u);   // hint 4 once per channel
-    for (const Hint& h : view.direct) {
+    for (const Hint& h : view.direct)
         EXPECT_EQ(h.hint, 4);
-        ASSERT_TRUE(h.object && h.object->IsKindOf(RUNTIME_CLASS(CChannelRef)));
-        EXPECT_EQ(static_cast<CChannelRef*>(h.object)->channel, -1);
+    ASSERT_EQ(view.directRefs.size(), 2u);
+    for (const CChannelRef& r : view.directRefs) {
+        EXPECT_EQ(r.measurement, doc.GetCurrentMeasurement());
+        EXPECT_EQ(r.channel, -1);
     }
     EXPECT_TRUE(view.hints.empty());
 
