@@ -302,6 +302,38 @@ TEST_F(Documents, MarkersFollowAcrossViewsOnlyWhenLinkedAndViewsFindByName)
     EXPECT_EQ(view.freqReferenceSaves, 1);
 }
 
+TEST_F(Documents, SaveAsShowsTheDialogWithTheCounterItWasSavedWithAndQuickSavesOverwrite)
+{
+    CMeasurement* m = doc.GetCurrentMeasurement();
+    fill(m, {{1, 2, 3}});
+    view.active = CChannelRef(m, 0);
+    host.defaults.autoNumbering = true;
+    host.defaults.counterStop = 100;
+    host.defaults.counter = 7;
+    std::vector<int> counters;
+    doc.GetFileNameManager().showSaveDialog = [&](int mode, CFileNameManager& names) {
+        EXPECT_EQ(mode, 1);
+        counters.push_back(host.defaults.counter);
+        names.fileName1 = names.folder + "/" + names.fileName1;
+        return true;
+    };
+    doc.SaveActiveMeasurement(false);   // Save As
+    ASSERT_TRUE(m->IsSaved());
+    EXPECT_EQ(host.defaults.counter, 8);   // stepped by the first save
+    EXPECT_TRUE(std::filesystem::exists((host.defaults.folder + "/Measurement_7.tvx").str()));
+    ASSERT_EQ(view.hintNumbers(), (std::vector<long>{11}));
+    doc.SaveActiveMeasurement(false);   // again: the dialog shows the number it was saved with
+    EXPECT_EQ(counters, (std::vector<int>{7, 7}));
+    EXPECT_EQ(host.defaults.counter, 8);
+
+    // Quick saves go to "_ActiveMeas_" in the folder, the second over the first without a question.
+    prompts.clear();
+    doc.OnFileSaveActiveMeas();
+    doc.OnFileSaveActiveMeas();
+    EXPECT_TRUE(std::filesystem::exists((doc.GetFileNameManager().folder + "/_ActiveMeas_.tvx").str()));
+    EXPECT_TRUE(prompts.asked().empty());
+}
+
 TEST_F(Documents, ClosingTheLastPlotWindowIsRefused)
 {
     EXPECT_FALSE(doc.CanCloseFrame(nullptr));
