@@ -31,7 +31,9 @@ class FakeHost : public MainDocumentHost {
 public:
     FakeHost()
     {
-        defaults.folder = meastest::Folder("docdefaults").c_str();
+        // A folder of the test's own: ctest runs tests in parallel processes.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        defaults.folder = meastest::Folder((std::string("doc_") + (info ? info->name() : "none")).c_str()).c_str();
         Install(this);
     }
     ~FakeHost() override { Install(nullptr); }
