@@ -14,6 +14,8 @@
 #include "framework/MessageMap.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "framework/CFileDialog.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
 #include "setups/ComboEditText.h"
 
@@ -132,6 +134,8 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_CBN_SELCHANGE(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_CBN_KILLFOCUS(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_BN_CLICKED(IDC_CORRECT, OnCorrect)
+    ON_BN_CLICKED(IDC_DETAILS, OnDetails)
+    ON_CBN_SELCHANGE(IDC_EMPHASIS_TYPE, OnEmphasisFilter)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -438,6 +442,38 @@ void CMeasGeneral::OnReferenceChanged()
 void CMeasGeneral::OnModeChanged() { UpdateModeLabels(); }
 
 void CMeasGeneral::OnCorrect() { UpdateControls(); }
+
+void CMeasGeneral::OnEmphasisFilter()
+{
+    auto* type = static_cast<CComboBox*>(GetDlgItem(IDC_EMPHASIS_TYPE));
+    if (type->GetCurSel() != 5)
+        return;
+    CMeasBarSettings& bar = CMeasBarSettings::Instance();
+    const std::string filters = StoredPath::SetupsRoot() + "Filters/";
+    CFileDialog dlg(true, "emp", (filters + bar.emphasisFile.str()).c_str(), OFN_HIDEREADONLY,
+                    "Emphasis Filter Coefficients (*.emp)|*.emp||", this);
+    dlg.m_ofn.lpstrTitle = "Select Emphasis Filter Coefficients";
+    dlg.m_ofn.lpstrInitialDir = filters.c_str();
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString name;
+    if (!EmphasisNameFromPath(dlg.GetPathName(), name)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "Error. The emphasis file %s has to be opened from the Tavelo folder '%s'.",
+                      dlg.GetPathName().c_str(), filters.c_str());
+        AfxMessageBox(text);
+        return;
+    }
+    bar.emphasisFile = name;
+}
+
+void CMeasGeneral::OnDetails()
+{
+    // The refill clears the flag again, as the list only ever holds correction sets.
+    v.general.measSysCompShowAllFiles = !v.general.measSysCompShowAllFiles;
+    FillCorrectionList();
+    static_cast<CComboBox*>(GetDlgItem(IDC_CORRECTION_LIST))->SetCurSel(0);
+}
 
 void CMeasGeneral::OnEndFrequencyCheck()
 {

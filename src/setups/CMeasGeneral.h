@@ -51,6 +51,8 @@ protected:
     void OnModeChanged();
     void OnEndFrequencyCheck();
     void OnCorrect();
+    void OnDetails();
+    void OnEmphasisFilter();
     void UpdateModeLabels();
     void FillCorrectionList();
 

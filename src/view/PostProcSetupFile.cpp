@@ -41,16 +41,40 @@ bool readValue(std::istream& is, const char* key, std::string& value)
 
 }  // namespace
 
-bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return s->SectionTable().Write(os); }
+PostProcTable SmoothingSectionTable(SmoothingSettings& s)
+{
+    PostProcTable t;
+    t.Int("Smoothing_BandwidthType", &s.bandwidthType)
+        .String("Smoothing_PointsPerBandwidth", &s.pointsPerBandwidth)
+        .String("Smoothing_StartWithOctave", &s.startOctaveHz)
+        .String("Smoothing_FractionBandwidth", &s.fraction)
+        .String("Smoothing_ConstantBandwidth", &s.constantHz);
+    return t;
+}
+
+bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return SmoothingSectionTable(*s).Write(os); }
 
 bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
 {
-    PostProcTable t = s->SectionTable();
+    PostProcTable t = SmoothingSectionTable(*s);
     return t.Read(is);
 }
 
-PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view) : view_(view ? view : &ownView_)
+PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst)
 {
+    if (!skipFirst)
+        table.Int("DisplayWindowInTimeDataPlot_NOTUSED", nullptr);
+    table.Double("WindowLowerLimit", nullptr).Double("WindowUpperLimit", nullptr);
+    table.Int("UseWholeSizeOnNewMeas", nullptr).Int("WindowType", &w->windowType);
+}
+
+PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
+    : view_(view ? view : &ownView_),
+      timeWindow_(&view_->freqDomain.timeWindow, false),
+      refTimeWindow_(&view_->freqDomain.refTimeWindow, true)
+{
+    sections_[TimeWindow] = &timeWindow_;
+    sections_[RefTimeWindow] = &refTimeWindow_;
     SmoothingSettings* smoothing[] = {&freqResSmoothing, &phaseSmoothing, &groupDelaySmoothing};
     const Slot slots[] = {FreqResponseSmoothing, PhaseSmoothing, GroupDelaySmoothing};
     for (int k = 0; k < 3; ++k) {
@@ -69,6 +93,10 @@ void PostProcSetupFile::SetSection(Slot slot, PostProcSection* section)
             section = &smoothing_[1];
         else if (slot == GroupDelaySmoothing)
             section = &smoothing_[2];
+        else if (slot == TimeWindow)
+            section = &timeWindow_;
+        else if (slot == RefTimeWindow)
+            section = &refTimeWindow_;
     }
     sections_[slot] = section;
 }
@@ -86,8 +114,8 @@ void PostProcSetupFile::BuildTables()
 
     // The frequency response's RMS option first, then the waterfall's under the same key.
     middle_.Int("AddCurveUseWeights", nullptr)
-        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.rms)
-        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.rms)
+        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.powerSmoothing)
+        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.powerSmoothing)
         .Int("SmoothingFreqRes_Interpolate", &freqResSmoothing.interpolate)
         .Int("SmoothingFreqRes_StopAtLowFreq", &freqResSmoothing.stopAtLowFreq)
         .Int("SmoothingWaterfall_Interpolate", &waterfallSmoothing.interpolate)

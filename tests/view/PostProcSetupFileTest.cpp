@@ -59,22 +59,24 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_EQ(file.statWeights, (std::vector<double>{0.5, 1.25}));
     EXPECT_EQ(file.freqResSmoothing.fraction, "1/3");
     EXPECT_EQ(file.phaseSmoothing.pointsPerBandwidth, "8");
-    EXPECT_EQ(file.freqResSmoothing.rms, 1);
-    EXPECT_EQ(file.waterfallSmoothing.rms, 0);
+    EXPECT_EQ(file.freqResSmoothing.powerSmoothing, 1);
+    EXPECT_EQ(file.waterfallSmoothing.powerSmoothing, 0);
     EXPECT_TRUE(file.view().freqDomain.timeWindow.adaptiveWin);
     EXPECT_EQ(file.view().freqDomain.timeWindow.adaptiveWinLen, "5");
     EXPECT_EQ(file.gridlines, (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(file.sweepDistortionOrders[49], 51);
     EXPECT_EQ(file.description, "Loudspeaker{:+:}on axis");
     EXPECT_EQ(file.FindLine("Airborne_Volume")->ownString, "50");
+    EXPECT_EQ(file.view().freqDomain.timeWindow.windowType, 6);
+    EXPECT_EQ(file.view().freqDomain.refTimeWindow.windowType, 0);
 }
 
 TEST(PostProcSetupFile, CountedGroupsAndValueLines)
 {
     PostProcSetupFile file;
     file.plots = {{"a.tee", "ta.tee", 1.0}, {"b.tee", "tb.tee", 2.0}, {"c.tee", "tc.tee", 3.0}};
-    file.freqResSmoothing.rms = 1;
-    file.waterfallSmoothing.rms = 0;
+    file.freqResSmoothing.powerSmoothing = 1;
+    file.waterfallSmoothing.powerSmoothing = 0;
     const fs::path p = scratch("counted.tvq");
     QueuedPrompts prompts;
     ASSERT_TRUE(file.Write(p.c_str()));
@@ -114,13 +116,14 @@ TEST(PostProcSetupFile, SmoothingSectionMatchesTheDialog)
     s.fraction = "1/12";
     s.constantHz = "25";
     std::ostringstream fromTable;
-    s.SectionTable().Write(fromTable);
+    SmoothingSectionTable(s).Write(fromTable);
     EXPECT_EQ(fromTable.str(), fromDialog.str());
 
     // Defaults agree too.
     std::ostringstream a, b;
     CSmoothingSettingsDlg().WriteSetup(a);
-    SmoothingSettings().SectionTable().Write(b);
+    SmoothingSettings defaults;
+    SmoothingSectionTable(defaults).Write(b);
     EXPECT_EQ(a.str(), b.str());
 }
 
