@@ -418,3 +418,18 @@ TEST_F(MeasSheetTest, EmphasisFileFromTheFiltersFolder)
     EXPECT_EQ(prompts.asked()[0].text.Find("Error. The emphasis file"), 0);
     sheet.OnClose();
 }
+
+TEST_F(MeasSheetTest, FileLoopAsksForThePlaybackFile)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {CString((root / "loop.wav").c_str())};
+    prompts.queueFile(answer);
+    chooseStimulus(sheet, 4);   // File Loop...
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].title, "Select file to playback");
+    EXPECT_EQ(CMeasurementSettings::Current().excitationFilePath, (root / "loop.wav").c_str());
+    sheet.OnClose();
+}
