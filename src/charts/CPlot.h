@@ -89,6 +89,7 @@ public:
     bool SetPlotInfo(const CPlotInfo* info, bool loadChartFile);
     void CreateReadout();
     void ClearChart();
+    void ChangePlotType(int type);
 
     // ---- curves ---------------------------------------------------------------------------------
     bool AddCurveEx(const mlib::M<double>& x, const mlib::M<double>& y, bool hasLabels, const mlib::M<double>& labels,

@@ -9,6 +9,7 @@
 class CMeasurement;
 class CPlotCollection;
 class CPlotInfo;
+class CPlotTypeDlg;
 
 // One entry of the curve style table: colour (0x00BBGGRR), width, pen style.
 struct CurveStyle {
@@ -75,6 +76,8 @@ public:
     virtual CChannelRef ActivePlotChannel() = 0;
     virtual CChannelRef PlotChannel(int plot) = 0;
     virtual CPlotCollection* Collection() = 0;
+    // The window's plot-type settings (null when the view has none).
+    virtual CPlotTypeDlg* PlotTypeDialog() { return nullptr; }
     virtual void SetActivePlot(int plot) = 0;
     virtual bool IsReplotting() { return false; }
     virtual bool IsSoloCurveMode() { return false; }

@@ -1,5 +1,6 @@
 #include "framework/CWinApp.h"
 
+#include "framework/CPrintDialog.h"
 #include "platform/ProfileStore.h"
 
 namespace {
@@ -36,6 +37,12 @@ bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
 bool CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
 {
     return ProfileStore::instance().WriteProfileString(section, entry, value);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog dlg(true, m_pMainWnd);
+    dlg.DoModal();
 }
 
 CWinApp* AfxGetApp()
