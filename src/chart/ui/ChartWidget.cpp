@@ -181,6 +181,15 @@ void ChartWidget::StorePlotRect()
     m.bottom = r.bottom();
     m.top = r.bottom() - r.height();
     model_->SetPlotRect(m);
+    ChartModel::Rect l;
+    if (legend->visible()) {
+        const QRect lr = legend->outerRect();
+        l.left = lr.left();
+        l.top = lr.top();
+        l.right = lr.right();
+        l.bottom = lr.bottom();
+    }
+    model_->SetLegendRect(l);
 }
 
 void ChartWidget::BuildTexts()
