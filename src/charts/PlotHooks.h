@@ -8,6 +8,7 @@
 
 class CMeasurement;
 class CPlotCollection;
+class PlotViewServices;
 class CPlotInfo;
 class CPlotTypeDlg;
 
@@ -74,6 +75,8 @@ public:
 
     // ---- view ----------------------------------------------------------------------------------
     virtual CChannelRef ActivePlotChannel() = 0;
+    // The plot computations' view of the window (settings, data, progress); none without a view.
+    virtual PlotViewServices* PlotServices() { return nullptr; }
     virtual CChannelRef PlotChannel(int plot) = 0;
     virtual CPlotCollection* Collection() = 0;
     // The window's plot-type settings (null when the view has none).

@@ -41,17 +41,6 @@ bool readValue(std::istream& is, const char* key, std::string& value)
 
 }  // namespace
 
-PostProcTable SmoothingSectionTable(SmoothingSettings& s)
-{
-    PostProcTable t;
-    t.Int("Smoothing_BandwidthType", &s.bandwidthType)
-        .String("Smoothing_PointsPerBandwidth", &s.pointsPerBandwidth)
-        .String("Smoothing_StartWithOctave", &s.startOctaveHz)
-        .String("Smoothing_FractionBandwidth", &s.fraction)
-        .String("Smoothing_ConstantBandwidth", &s.constantHz);
-    return t;
-}
-
 bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return SmoothingSectionTable(*s).Write(os); }
 
 bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)

@@ -12,10 +12,7 @@
 #include "platform/CString.h"
 #include "view/PostProcSection.h"
 #include "view/PostProcTable.h"
-#include "plot/SmoothingSettings.h"
-
-// The lines of one smoothing section, bound to a smoothing record.
-PostProcTable SmoothingSectionTable(SmoothingSettings& s);
+#include "view/SmoothingSectionTable.h"
 
 class PostProcSetupFile {
 public:

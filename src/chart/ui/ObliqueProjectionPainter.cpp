@@ -141,8 +141,9 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
                         shape << at(slice.x[i], slice.y[i], slice.z);
                 shape << at(slice.x.back(), ymin, slice.z);
                 const int fill = Blend(s.color, 0.6 * dOf(slice.z));
-                p.setBrush(QPainterCanvas::Color(fill));
-                p.setPen(QPen(QColor(0, 0, 0), 1));
+                const QColor fillColor = QPainterCanvas::Color(fill);
+                p.setBrush(fillColor);
+                p.setPen(QPen(fillColor.darker(160), 1));
                 p.drawPolygon(shape);
             }
         } else {
@@ -150,13 +151,24 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
                 const Slice& back = slices[static_cast<size_t>(order[k])];
                 const Slice& front = slices[static_cast<size_t>(order[k + 1])];
                 const size_t n = std::min(back.x.size(), front.x.size());
-                for (size_t i = 0; i + 1 < n; ++i) {
+                // Quads narrower than two pixels are joined: a pixel shows one colour anyway.
+                std::vector<size_t> kept;
+                double lastX = -INFINITY;
+                for (size_t i = 0; i < n; ++i) {
                     if (logX && (front.x[i] <= 0 || back.x[i] <= 0))
                         continue;
+                    const double px = at(front.x[i], front.y[i], front.z).x();
+                    if (px - lastX >= 2.0 || i + 1 == n) {
+                        kept.push_back(i);
+                        lastX = px;
+                    }
+                }
+                for (size_t q = 0; q + 1 < kept.size(); ++q) {
+                    const size_t i = kept[q], j = kept[q + 1];
                     QPolygonF quad;
-                    quad << at(back.x[i], back.y[i], back.z) << at(back.x[i + 1], back.y[i + 1], back.z)
-                         << at(front.x[i + 1], front.y[i + 1], front.z) << at(front.x[i], front.y[i], front.z);
-                    const double level = (back.y[i] + back.y[i + 1] + front.y[i] + front.y[i + 1]) / 4;
+                    quad << at(back.x[i], back.y[i], back.z) << at(back.x[j], back.y[j], back.z)
+                         << at(front.x[j], front.y[j], front.z) << at(front.x[i], front.y[i], front.z);
+                    const double level = (back.y[i] + back.y[j] + front.y[i] + front.y[j]) / 4;
                     const QColor c = QPainterCanvas::Color(LevelColor((level - ymin) / (ymax - ymin)));
                     p.setBrush(c);
                     p.setPen(QPen(c, 1));
