@@ -1,6 +1,7 @@
 #include "framework/CWinApp.h"
 
 #include "framework/CPrintDialog.h"
+#include "framework/CWnd.h"
 #include "platform/ProfileStore.h"
 
 namespace {
@@ -43,6 +44,12 @@ void CWinApp::OnFilePrintSetup()
 {
     CPrintDialog dlg(true, m_pMainWnd);
     dlg.DoModal();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 CWinApp* AfxGetApp()

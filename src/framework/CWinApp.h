@@ -21,6 +21,8 @@ public:
 
     // The print-setup command: the print-setup dialog, whose choice every later print starts from.
     void OnFilePrintSetup();
+    // The exit command: the main window is asked to close, as by its close box.
+    void OnAppExit();
 
     // The printer settings chosen last (empty names: the default printer).
     struct PrinterSettings {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/NameTables.h"
+#include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -404,7 +405,9 @@ void CMeasGeneral::OnStimulusChanged()
                 reference->SetCurSel(0);
                 when->SetCurSel(0);
             }
-        } else if (s != 3 && emphasis->GetCurSel() != 0) {
+        } else if (s == 3) {
+            ChoosePlaybackFile();
+        } else if (emphasis->GetCurSel() != 0) {
             const int answer = AfxMessageBox(
                 "Waring! Do you really want to use emphasis?\nNote that emphasis (point '4.') is turned on.\n\nFor a "
                 "general measurement, it is not recommended that you use emphasis for other types of excitation than "
@@ -442,6 +445,16 @@ void CMeasGeneral::OnReferenceChanged()
 void CMeasGeneral::OnModeChanged() { UpdateModeLabels(); }
 
 void CMeasGeneral::OnCorrect() { UpdateControls(); }
+
+void CMeasGeneral::ChoosePlaybackFile()
+{
+    CMeasurementSettings& settings = CMeasurementSettings::Current();
+    CFileDialog dlg(true, nullptr, settings.excitationFilePath, OFN_HIDEREADONLY,
+                    "Supported Files (*.tvx,*.tvt,*.wav,*.tim,*.txt)|*.tvx;*.tvt;*.wav;*.tim;*.txt||", this);
+    dlg.m_ofn.lpstrTitle = "Select file to playback";
+    if (dlg.DoModal() == IDOK)
+        settings.excitationFilePath = dlg.GetPathName();
+}
 
 void CMeasGeneral::OnEmphasisFilter()
 {

@@ -12,7 +12,6 @@
 #include "platform/CString.h"
 #include "view/PostProcSection.h"
 #include "view/PostProcTable.h"
-#include "view/SmoothingSectionTable.h"
 
 class PostProcSetupFile {
 public:
@@ -48,7 +47,8 @@ public:
 
     // ---- what the window's lines carry -----------------------------------------------------
     PlotViewSettings& view() { return *view_; }
-    SmoothingSettings freqResSmoothing, phaseSmoothing, groupDelaySmoothing, waterfallSmoothing;
+    // A smoothing dialog's section bound to its record.
+    static PostProcTable SmoothingTable(SmoothingSettings& s);
     bool eraseBeforePlot = false;
     bool soloActiveMeas = false;
     int autoRefresh = 0;

@@ -4,6 +4,7 @@
 
 #include "SoundRunFixture.h"
 #include "core/EngineErrorSink.h"
+#include "engine/InitMeasurement.h"
 
 namespace {
 
@@ -45,6 +46,20 @@ TEST_F(WaveEngineTest, SecondSetUpIsRefusedAndChangesNothing)
     EXPECT_EQ(w.GetCallbackWindow(), before);
     ASSERT_FALSE(texts().empty());
     EXPECT_EQ(texts().back(), "The init function has already been initialised!");
+}
+
+// The run's format queries reach the chosen devices: the card refuses 192 kHz on its first
+// recording pair only.
+TEST_F(WaveEngineTest, FormatQueriesAnswerForTheDevice)
+{
+    LoopbackConfig config;
+    config.faults.push_back({LoopbackFault::Kind::RefuseRate, 0, 0, 0, 192000});
+    LoopbackCard::Instance().Configure(config);
+    SetFormats(192000, 32, 2, 32, 2);
+    EXPECT_EQ(QueryInputFormat(engine().recordingFormat, WAVE_MAPPER), WAVERR_BADFORMAT);
+    EXPECT_EQ(QueryInputFormat(engine().recordingFormat, 1), 0);
+    EXPECT_EQ(QueryOutputFormat(engine().playbackFormat, 0), 0);
+    EXPECT_EQ(QueryOutputFormat(engine().playbackFormat, 5), MMSYSERR_BADDEVICEID);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // engine's record after a store, the stimulus export and the save-as dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -417,4 +419,49 @@ TEST_F(MeasSheetTest, EmphasisFileFromTheFiltersFolder)
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text.Find("Error. The emphasis file"), 0);
     sheet.OnClose();
+}
+
+TEST_F(MeasSheetTest, FileLoopAsksForThePlaybackFile)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {CString((root / "loop.wav").c_str())};
+    prompts.queueFile(answer);
+    chooseStimulus(sheet, 4);   // File Loop...
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].title, "Select file to playback");
+    EXPECT_EQ(CMeasurementSettings::Current().excitationFilePath, (root / "loop.wav").c_str());
+    sheet.OnClose();
+}
+
+TEST_F(MeasSheetTest, RealClicksAndKeysCloseTheSheet)
+{
+    CMeasSheet sheet;
+    // The page's own Close button, clicked.
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_FS, "44100");
+    qobject_cast<QAbstractButton*>(sheet.m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
+    tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_EQ(sheet.Values().general.strFs, "44100");
+    tavelo_test::spinUntil([] { return false; }, 50);
+
+    // Esc pressed on the sheet's window.
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_FS, "48000");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet.m_hWnd, &esc);
+    tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_EQ(sheet.Values().general.strFs, "48000");
+    tavelo_test::spinUntil([] { return false; }, 50);
+
+    // The window's close box.
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_hWnd->close();
+    tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
+    EXPECT_FALSE(sheet.IsOpen());
+    tavelo_test::spinUntil([] { return false; }, 50);
 }

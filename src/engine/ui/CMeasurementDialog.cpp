@@ -212,8 +212,15 @@ void CMeasurementDialog::StartRun()
         host.StopMeasurement();
         return;
     }
+    settings.TakeSoundCardSetup();
     if (InitMeasurement(this, engine) != 1)
         return FailedStart();
+    {
+        // Asked again now that the run's devices are counted.
+        int delay = 0;
+        settings.synchronisedCard = CWaveEngine::Instance().IsSynchronisedCard(delay);
+        settings.synchronisedCardDelay = delay;
+    }
     const auto formatMessage = [&](const char* side, const PcmWaveFormat& f) {
         AfxMessageBox(CString::Formatted(
             "The settings for %s is not correct. \n\n1. Check that your sound card supports the selected sampling "

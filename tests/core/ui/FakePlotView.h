@@ -31,7 +31,14 @@ public:
     CChannelRef GetActivePlotChannel() const override { return active; }
     CString BuildPlotWindowTitle(CMeasurement*, int) const override { return ""; }
     void UpdateAllPlots() override {}
-    void DoUpdate(long hint, CObject* object) override { direct.push_back({hint, object}); }
+    // The hint object lives only for the call: a channel reference is kept as a copy.
+    std::vector<CChannelRef> directRefs;
+    void DoUpdate(long hint, CObject* object) override
+    {
+        direct.push_back({hint, object});
+        if (object && object->IsKindOf(RUNTIME_CLASS(CChannelRef)))
+            directRefs.push_back(*static_cast<CChannelRef*>(object));
+    }
     void HidePassFail() override {}
     std::vector<CMeasurement*> CollectUsedMeasurements() override { return {}; }
     void SyncCurveMaps() override {}

@@ -31,7 +31,9 @@ class FakeHost : public MainDocumentHost {
 public:
     FakeHost()
     {
-        defaults.folder = meastest::Folder("docdefaults").c_str();
+        // A folder of the test's own: ctest runs tests in parallel processes.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        defaults.folder = meastest::Folder((std::string("doc_") + (info ? info->name() : "none")).c_str()).c_str();
         Install(this);
     }
     ~FakeHost() override { Install(nullptr); }
@@ -138,10 +140,12 @@ TEST_F(Documents, AveragedRunsLeaveTheMeanAndAFailedAverageKeepsBoth)
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(0)(2), 6.0);
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(1)(1), 20.0);
     ASSERT_EQ(view.direct.size(), 2u);   // hint 4 once per channel
-    for (const Hint& h : view.direct) {
+    for (const Hint& h : view.direct)
         EXPECT_EQ(h.hint, 4);
-        ASSERT_TRUE(h.object && h.object->IsKindOf(RUNTIME_CLASS(CChannelRef)));
-        EXPECT_EQ(static_cast<CChannelRef*>(h.object)->channel, -1);
+    ASSERT_EQ(view.directRefs.size(), 2u);
+    for (const CChannelRef& r : view.directRefs) {
+        EXPECT_EQ(r.measurement, doc.GetCurrentMeasurement());
+        EXPECT_EQ(r.channel, -1);
     }
     EXPECT_TRUE(view.hints.empty());
 
@@ -298,6 +302,38 @@ TEST_F(Documents, MarkersFollowAcrossViewsOnlyWhenLinkedAndViewsFindByName)
     // Command 33266: the active view (the first, without a host) stores its reference.
     ASSERT_TRUE(second.OnCmdMsg(33266, CN_COMMAND));
     EXPECT_EQ(view.freqReferenceSaves, 1);
+}
+
+TEST_F(Documents, SaveAsShowsTheDialogWithTheCounterItWasSavedWithAndQuickSavesOverwrite)
+{
+    CMeasurement* m = doc.GetCurrentMeasurement();
+    fill(m, {{1, 2, 3}});
+    view.active = CChannelRef(m, 0);
+    host.defaults.autoNumbering = true;
+    host.defaults.counterStop = 100;
+    host.defaults.counter = 7;
+    std::vector<int> counters;
+    doc.GetFileNameManager().showSaveDialog = [&](int mode, CFileNameManager& names) {
+        EXPECT_EQ(mode, 1);
+        counters.push_back(host.defaults.counter);
+        names.fileName1 = names.folder + "/" + names.fileName1;
+        return true;
+    };
+    doc.SaveActiveMeasurement(false);   // Save As
+    ASSERT_TRUE(m->IsSaved());
+    EXPECT_EQ(host.defaults.counter, 8);   // stepped by the first save
+    EXPECT_TRUE(std::filesystem::exists((host.defaults.folder + "/Measurement_7.tvx").str()));
+    ASSERT_EQ(view.hintNumbers(), (std::vector<long>{11}));
+    doc.SaveActiveMeasurement(false);   // again: the dialog shows the number it was saved with
+    EXPECT_EQ(counters, (std::vector<int>{7, 7}));
+    EXPECT_EQ(host.defaults.counter, 8);
+
+    // Quick saves go to "_ActiveMeas_" in the folder, the second over the first without a question.
+    prompts.clear();
+    doc.OnFileSaveActiveMeas();
+    doc.OnFileSaveActiveMeas();
+    EXPECT_TRUE(std::filesystem::exists((doc.GetFileNameManager().folder + "/_ActiveMeas_.tvx").str()));
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(Documents, ClosingTheLastPlotWindowIsRefused)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/CChannelInfo.h"
+#include "engine/CAdvancedOptions.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CEngineHost.h"
 #include "engine/CWaveEngine.h"
@@ -45,8 +46,12 @@ public:
             stopAt->PostMessage(WM_COMMAND, CMeasurementDialog::IDC_CANCEL_RUN, 0);
         }
     }
+    void UpdateViews(int hint) override { hints.push_back(hint); }
+    void OnMeasurementFinished() override { ++finished; }
     CMeasurementDialog* stopAt = nullptr;
     bool stopped = false;
+    std::vector<int> hints;
+    int finished = 0;
     std::vector<std::vector<float>> channels;
     std::vector<CChannelInfo> records;
     std::vector<std::string> status;
@@ -66,9 +71,12 @@ protected:
         settings().mlsPreSendsText = "1";
         settings().deconvolveAtEnd = true;
         settings().channelCount = 2;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
-        settings().soundCardDelay = 0;
+        // The sound-card setup: loop-back sync with end check on the right input, no fixed delay.
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+        CSoundCardSetup::Instance().Values().nSyncMode = 3;
+        CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
+        CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
+        CSoundCardSetup::Instance().SetImpulseResponseReference(1);
     }
     ~ProgramRunTest() override
     {
@@ -154,5 +162,85 @@ TEST_F(ProgramRunTest, BusyCardGivesTheWaveOutText)
     ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text.str().rfind("There was an error opening the WAVE OUT device.", 0), 0u)
         << prompts.asked().back().text.str();
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, SweepSingleAndMultiThroughTheCard)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    std::vector<double> h(20, 0.0);
+    for (int i = 0; i < 256; ++i)
+        h.push_back(0.1 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    config.channels[0].source = 0;
+    config.channels[0].response = h;
+    config.channels[1].source = 1;
+    LoopbackCard::Instance().Configure(config);
+    settings().signalType = settings().excitationType = 0;
+    settings().sweepSpeed = 1;
+    settings().sweepSequenceLength = 65536;
+    settings().sweepDuration = 1.0;
+    settings().sweepAveragesText = "2";
+    settings().sweepPreSendsText = "1";
+    settings().deconvolveAtEnd = true;
+
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000));
+    ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+    const auto& r = host.channels[0];
+    EXPECT_EQ(std::max_element(r.begin(), r.end()) - r.begin(),
+              std::max_element(h.begin(), h.end()) - h.begin());
+    EXPECT_EQ(host.records[0].GetMeasurementMode().str(), "Sweep");
+    EXPECT_EQ(host.records[0].averages, 2);
+
+    // Multi: every period replaces the channels and updates the views until the user stops.
+    EXPECT_EQ(host.finished, 1);
+    host.channels.clear();
+    host.finished = 0;
+    settings().multiMode = true;
+    settings().deconvolveAtEnd = false;
+    host.stopAt = &dialog;
+    host.stopped = false;
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return host.stopped && !dialog.IsRunActive(); }, 20000));
+    EXPECT_GE(host.hints.size(), 2u);
+    EXPECT_EQ(host.hints.size() % 2, 0u);
+    ASSERT_EQ(host.channels.size(), 2u);
+    EXPECT_EQ(host.records[0].averages, 1);
+    EXPECT_EQ(host.finished, 0);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, SyncSwitchingRunThroughTheCard)
+{
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(false);
+    CSoundCardSetup::Instance().Values().nSyncMode = 1;   // no loop-back: the starts are detected
+    CSoundCardSetup::Instance().Values().bUseMLSAsSync = true;
+    LoopbackConfig config;
+    config.fastClock = true;
+    std::vector<double> h(20, 0.0);
+    for (int i = 0; i < 256; ++i)
+        h.push_back(0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    config.channels[0].source = 0;
+    config.channels[0].response = h;
+    config.channels[0].noise = 1e-5;
+    config.channels[1].source = 1;
+    config.channels[1].noise = 1e-5;
+    LoopbackCard::Instance().Configure(config);
+
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
+        << "the run did not end";
+    ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+    // The run ends through its end pulse and hands the responses over. Where the averaged
+    // periods lie against the played ones depends on when a card reports a buffer played, and
+    // is not checked here.
+    EXPECT_FALSE(dialog.IsRunActive());
+    EXPECT_EQ(host.records[0].averages, 4);
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
     dialog.DestroyWindow();
 }
