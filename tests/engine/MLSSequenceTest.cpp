@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -331,4 +332,56 @@ TEST_F(MLSSequence, TransformFollowsItsDefinitionForAnyTaps)
             worst = std::max(worst, std::fabs(d[k] - expected[k]));
         EXPECT_LT(worst, 1e-5);
     }
+}
+
+namespace {
+
+// The previous single-precision transform (direct permutations around the library's
+// butterflies), kept to prove that the faster permutations change no bit of the result.
+std::vector<float> previousFht(std::vector<float> data, int order, const int* taps, int count)
+{
+    const size_t L = size_t{1} << order;
+    const uint32_t M = static_cast<uint32_t>(L - 1);
+    uint32_t tapMask = 0;
+    for (int i = 0; i < count; ++i)
+        tapMask |= 1u << (taps[i] - 1);
+    std::vector<float> W(L, 0.0f);
+    uint32_t c = M;
+    for (size_t k = 0; k + 1 < L; ++k) {
+        c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & M;
+        W[c] = data[k];
+    }
+    FastWalshHadamard(W.data(), order);
+    std::vector<uint32_t> history(64, 0);
+    for (int j = 0; j < order; ++j)
+        history[static_cast<size_t>(-1 - j) & 63] = 1u << j;
+    const float scale = 1.0f / static_cast<float>(M);
+    for (size_t s = 0; s + 1 < L; ++s) {
+        uint32_t r = 0;
+        for (int i = 0; i < count; ++i)
+            r ^= history[(s - static_cast<size_t>(taps[i])) & 63];
+        history[s & 63] = r;
+        data[L - 2 - s] = W[r] * scale;
+    }
+    return data;
+}
+
+}  // namespace
+
+TEST_F(MLSSequence, TransformIsBitForBitThePreviousOne)
+{
+    std::mt19937 rng(23);
+    std::normal_distribution<float> g(0.0f, 1.0f);
+    for (int order = 10; order <= 20; ++order)
+        for (int type = 0; type < 2; ++type) {
+            SCOPED_TRACE(testing::Message() << "order " << order << " type " << type);
+            CMeasurementEngine::TapSet taps;
+            ASSERT_TRUE(GetMlsTapSet(order, type, taps));
+            std::vector<float> data((size_t{1} << order) - 1);
+            for (float& v : data)
+                v = g(rng);
+            const std::vector<float> expected = previousFht(data, order, taps.taps.data(), taps.count);
+            ASSERT_TRUE(MLS_fht(nullptr, data.data(), order, taps.taps.data(), taps.count));
+            ASSERT_EQ(0, std::memcmp(data.data(), expected.data(), data.size() * sizeof(float)));
+        }
 }
