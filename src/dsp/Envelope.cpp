@@ -2,12 +2,108 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "dsp/FFTWindows.h"
+#include "mlib/Fourier.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
+
+namespace {
+
+// The one-sided weights h(0 .. m/2) for m points: 1 at DC, 2 for positive frequencies, 1 at the
+// Nyquist bin for even m, shaped by the window of nWindow (0..3) over the first half bins.
+// False for any other nWindow.
+bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highFreq, std::vector<double>& h)
+{
+    h.assign(static_cast<size_t>(m / 2 + 1), 0.0);
+    h[0] = 1.0;
+    const int positive = (m - 1) / 2;
+    for (int k = 1; k <= positive; ++k)
+        h[k] = 2.0;
+    if (m % 2 == 0)
+        h[positive + 1] = 1.0;
+
+    const int half = m / 2 + m % 2;
+    M<double> w;
+    if (type == 0.0) {
+        w = ones(half, 1);
+    } else if (type == 1.0) {
+        const M<double> full = hanning(M<double>(2 * half));
+        w = full(Idx::range(half + 1, 2 * half));
+    } else if (type == 2.0) {
+        w = blackmanharris(M<double>(half));
+    } else if (type == 3.0) {
+        const double nyquist = fs / 2.0;
+        // Bands reaching past half the sampling rate (the 16 kHz octave at 44.1 kHz) or
+        // below the first bin are cut at the ends of the weights.
+        int wSt = static_cast<int>(std::lround(half * lowFreq / nyquist));
+        int wEnd = static_cast<int>(std::lround(half * highFreq / nyquist));
+        wSt = std::clamp(wSt, 1, half);
+        wEnd = std::clamp(wEnd, wSt, half);
+        const M<double> hm = hamming(M<double>(wEnd - wSt + 1));
+        w = zeros(half, 1);
+        for (int k = 0; k < hm.numel(); ++k)
+            w.re()[wSt - 1 + k] = hm.re()[k];
+    } else {
+        return false;
+    }
+    for (int k = 0; k < half; ++k)
+        h[k] *= w.re()[k];
+    return true;
+}
+
+// 64-byte aligned start inside a work vector (the in-place real transforms want it).
+double* aligned(std::vector<double>& v)
+{
+    const size_t misalign = reinterpret_cast<uintptr_t>(v.data()) % 64;
+    return misalign == 0 ? v.data() : v.data() + (64 - misalign) / sizeof(double);
+}
+
+// The analytic signal of one real column of n samples, transformed with m >= n points, into re
+// and im (n values each). The one-sided spectrum Y = h X needs no full complex inverse: the real
+// part of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real
+// parts of the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms
+// of m points replace the full complex pair, and the two work vectors become the result.
+void analyticColumn(const double* x, int n, int m, const std::vector<double>& h, std::vector<double>& re,
+                    std::vector<double>& im)
+{
+    const size_t um = static_cast<size_t>(m);
+    const size_t un = static_cast<size_t>(n);
+    const size_t bins = um / 2 + 1;
+    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
+    im.resize(um + 2 + kSlack);
+    re.resize(um + 2 + kSlack);
+    double* y = aligned(im);
+    double* z = aligned(re);
+    std::copy(x, x + un, y);
+    std::fill(y + un, y + um, 0.0);
+    fftRealInPlace(y, m);
+    const bool even = m % 2 == 0;
+    for (size_t k = 0; k < bins; ++k) {
+        const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
+        const bool edge = k == 0 || (even && k == bins - 1);
+        // Real part's spectrum into z, the imaginary part's (-i Y) into y.
+        z[2 * k] = edge ? a : 0.5 * a;
+        z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
+        y[2 * k] = edge ? b : 0.5 * b;
+        y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
+    }
+    ifftRealInPlace(z, m);
+    ifftRealInPlace(y, m);
+    const double scale = 1.0 / m;
+    // Down to the vectors' starts; the moves run forwards and never overtake what is unread.
+    for (size_t k = 0; k < un; ++k) {
+        re[k] = z[k] * scale;
+        im[k] = y[k] * scale;
+    }
+    re.resize(un);
+    im.resize(un);
+}
+
+}  // namespace
 
 M<double> hilbert_LH(const M<double>& xIn, const M<double>& ZeroPad, const M<double>& nWindow, const M<double>& Fs,
                      const M<double>& LowFreqLim, const M<double>& HighFreqLim)
@@ -31,54 +127,33 @@ M<double> hilbert_LH(const M<double>& xIn, const M<double>& ZeroPad, const M<dou
     if (m == 0)
         return xIn;
 
+    std::vector<double> h;
+    const bool weighted =
+        m == 1 || oneSidedWeights(m, nWindow.scalar(), Fs.scalar(), LowFreqLim.scalar(), HighFreqLim.scalar(), h);
+
+    // One column (the common case): real transforms only, no full-length complex arrays.
+    if (m > 1 && weighted && cc == 1) {
+        std::vector<double> re, im;
+        analyticColumn(x.re(), n, m, h, re, im);
+        M<double> out = row ? M<double>::fromData(1, n, std::move(re), std::move(im))
+                            : M<double>::fromData(n, 1, std::move(re), std::move(im));
+        out.dropZeroImag();   // as ifft gives it
+        return out;
+    }
+
     M<double> y = x.iscomplex() ? fft(real(x), M<double>(m)) : fft(x, M<double>(m));
-
+    if (!weighted)
+        return y;
     if (m != 1) {
-        // One-sided weights: 1 at DC, 2 for positive frequencies, 1 at the Nyquist bin for even
-        // m, 0 for negative frequencies.
-        std::vector<double> h(static_cast<size_t>(m), 0.0);
-        h[0] = 1.0;
-        const int positive = (m - 1) / 2;
-        for (int k = 1; k <= positive; ++k)
-            h[k] = 2.0;
-        if (m % 2 == 0)
-            h[positive + 1] = 1.0;
-
-        const int half = m / 2 + m % 2;
-        M<double> w;
-        const double type = nWindow.scalar();
-        if (type == 0.0) {
-            w = ones(half, 1);
-        } else if (type == 1.0) {
-            const M<double> full = hanning(M<double>(2 * half));
-            w = full(Idx::range(half + 1, 2 * half));
-        } else if (type == 2.0) {
-            w = blackmanharris(M<double>(half));
-        } else if (type == 3.0) {
-            const double nyquist = Fs.scalar() / 2.0;
-            // Bands reaching past half the sampling rate (the 16 kHz octave at 44.1 kHz) or
-            // below the first bin are cut at the ends of the weights.
-            int wSt = static_cast<int>(std::lround(half * LowFreqLim.scalar() / nyquist));
-            int wEnd = static_cast<int>(std::lround(half * HighFreqLim.scalar() / nyquist));
-            wSt = std::clamp(wSt, 1, half);
-            wEnd = std::clamp(wEnd, wSt, half);
-            const M<double> hm = hamming(M<double>(wEnd - wSt + 1));
-            w = zeros(half, 1);
-            for (int k = 0; k < hm.numel(); ++k)
-                w.re()[wSt - 1 + k] = hm.re()[k];
-        } else {
-            return y;
-        }
-        for (int k = 0; k < half; ++k)
-            h[k] *= w.re()[k];
-
         y.makeComplex();
         for (int c = 0; c < cc; ++c) {
             double* re = y.re() + static_cast<size_t>(c) * m;
             double* im = y.im() + static_cast<size_t>(c) * m;
+            // Zero for negative frequencies.
             for (int k = 0; k < m; ++k) {
-                re[k] *= h[k];
-                im[k] *= h[k];
+                const double hk = k <= m / 2 ? h[static_cast<size_t>(k)] : 0.0;
+                re[k] *= hk;
+                im[k] *= hk;
             }
         }
     }
@@ -106,6 +181,6 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     const double* re = etc.re();
     const double* im = etc.im();
     for (long long k = 0; k < n; ++k)
-        db.re()[k] = 20.0 * std::log10(im ? std::hypot(re[k], im[k]) : std::fabs(re[k]));
+        db.re()[k] = 10.0 * std::log10(im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k]);
     return db;
 }

@@ -252,6 +252,18 @@ M<double> fft(const M<double>& x, const M<double>& n) { return transform(x, n, f
 M<double> ifft(const M<double>& x) { return transform(x, nop_M, true); }
 M<double> ifft(const M<double>& x, const M<double>& n) { return transform(x, n, true); }
 
+void fftRealInPlace(double* buf, int n)
+{
+    PlanPtr p = plan(Kind::R2C, n, buf);
+    fftw_execute_dft_r2c(p.get(), buf, reinterpret_cast<fftw_complex*>(buf));
+}
+
+void ifftRealInPlace(double* buf, int n)
+{
+    PlanPtr p = plan(Kind::C2R, n, buf);
+    fftw_execute_dft_c2r(p.get(), reinterpret_cast<fftw_complex*>(buf), buf);
+}
+
 M<double> ifftReal(const M<double>& x) { return ifftReal(x, nop_M); }
 
 M<double> ifftReal(const M<double>& x, const M<double>& nArg)

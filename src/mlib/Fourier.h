@@ -27,6 +27,14 @@ M<double> ifft(const M<double>& x, const M<double>& n);
 M<double> ifftReal(const M<double>& x);
 M<double> ifftReal(const M<double>& x, const M<double>& n);
 
+// In-place real transforms of n points with the cached plans, for callers that manage their own
+// buffers: buf is 64-byte aligned and holds n + 2 doubles. fftRealInPlace turns n samples into
+// the n / 2 + 1 complex bins (interleaved re, im) of the unscaled forward transform;
+// ifftRealInPlace turns those bins (the imaginary parts of DC and Nyquist ignored) into n
+// samples, unscaled (n times the inverse). Both overwrite their input.
+void fftRealInPlace(double* buf, int n);
+void ifftRealInPlace(double* buf, int n);
+
 // FFTW's planner (plan creation and destruction, wisdom import and export) is not thread-safe.
 // Every planner call in the program, ours and the FFT engine's, holds this lock. It is
 // recursive, so code holding it may still call the transforms above.

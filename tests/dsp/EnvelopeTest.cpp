@@ -3,10 +3,14 @@
 // the spectrum.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "ReferenceTable.h"
 #include "dsp/Envelope.h"
+#include "dsp/FFTWindows.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -117,4 +121,104 @@ TEST(EnergyTimeCurve, DecibelsOfTheEnvelopeAndBandsPastNyquist)
     // A band below the first bin is cut likewise.
     const M<double> low = EnergyTimeCurve(x, 44100, 3.0, 10.0, 1.0, 0.0);
     EXPECT_EQ(low.numel(), 512);
+}
+
+namespace {
+
+// The previous formulation, kept to prove the real-transform one unchanged: the full complex
+// spectrum weighted over all m bins and its full complex inverse. One column.
+M<double> previousHilbert(const M<double>& x, double pad, double type, double fs, double low, double high)
+{
+    const int n = x.rows();
+    const int m = pad == 1.0 ? static_cast<int>(std::pow(2.0, nextpow2(M<double>(n)).scalar())) : n;
+    M<double> y = fft(x, M<double>(m));
+    std::vector<double> h(static_cast<size_t>(m), 0.0);
+    h[0] = 1.0;
+    const int positive = (m - 1) / 2;
+    for (int k = 1; k <= positive; ++k)
+        h[k] = 2.0;
+    if (m % 2 == 0)
+        h[positive + 1] = 1.0;
+    const int half = m / 2 + m % 2;
+    M<double> w;
+    if (type == 0.0) {
+        w = ones(half, 1);
+    } else if (type == 1.0) {
+        const M<double> full = hanning(M<double>(2 * half));
+        w = full(Idx::range(half + 1, 2 * half));
+    } else if (type == 2.0) {
+        w = blackmanharris(M<double>(half));
+    } else {
+        const double nyquist = fs / 2.0;
+        int wSt = std::clamp(static_cast<int>(std::lround(half * low / nyquist)), 1, half);
+        int wEnd = std::clamp(static_cast<int>(std::lround(half * high / nyquist)), wSt, half);
+        const M<double> hm = hamming(M<double>(wEnd - wSt + 1));
+        w = zeros(half, 1);
+        for (int k = 0; k < hm.numel(); ++k)
+            w.re()[wSt - 1 + k] = hm.re()[k];
+    }
+    for (int k = 0; k < half; ++k)
+        h[k] *= w.re()[k];
+    y.makeComplex();
+    for (int k = 0; k < m; ++k) {
+        y.re()[k] *= h[k];
+        y.im()[k] *= h[k];
+    }
+    y = ifft(y, M<double>(m));
+    return y(Idx::range(1, n), c_p);
+}
+
+}  // namespace
+
+// Odd and even lengths, padded or not, every window, as column and row.
+TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
+{
+    struct Case {
+        int n;
+        double pad, type;
+    };
+    const Case cases[] = {{1000, 0, 0}, {1001, 0, 1}, {999, 1, 2}, {1024, 0, 3}, {3001, 1, 3}, {777, 0, 3}, {2, 0, 0}};
+    std::mt19937 rng(7);
+    std::normal_distribution<double> g(0.0, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " pad " << c.pad << " window " << c.type);
+        M<double> x(c.n, 1);
+        for (int k = 0; k < c.n; ++k)
+            x.re()[k] = g(rng) * std::exp(-k / 200.0);
+        const M<double> ref = previousHilbert(x, c.pad, c.type, 48000, 707.1, 1414.2);
+        double scale = 0;
+        for (int k = 0; k < c.n; ++k)
+            scale = std::max(scale, std::hypot(ref.re()[k], ref.im() ? ref.im()[k] : 0.0));
+        for (bool row : {false, true}) {
+            const M<double> y = hilbert_LH(row ? transpose(x) : x, c.pad, c.type, 48000, 707.1, 1414.2);
+            ASSERT_EQ(y.rows(), row ? 1 : c.n);
+            ASSERT_EQ(y.numel(), c.n);
+            ASSERT_EQ(y.iscomplex(), ref.iscomplex());   // two samples, flat: the input itself
+            double worst = 0;
+            for (int k = 0; k < c.n; ++k)
+                worst = std::max(worst, std::hypot(y.re()[k] - ref.re()[k],
+                                                   y.iscomplex() ? y.im()[k] - ref.im()[k] : 0.0));
+            EXPECT_LE(worst, 1e-12 * scale) << (row ? "row" : "column");
+        }
+        // The energy-time curve is that envelope in dB.
+        const double octDiv = 1.0, centre = 1000.0;
+        const M<double> etc = EnergyTimeCurve(x, 48000, c.type, centre, octDiv, c.pad);
+        const M<double> band =
+            previousHilbert(x, c.pad, c.type, 48000, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
+        double bandScale = 0, worst = 0;
+        for (int k = 0; k < c.n; ++k)
+            bandScale = std::max(bandScale, std::hypot(band.re()[k], band.im() ? band.im()[k] : 0.0));
+        for (int k = 0; k < c.n; ++k)
+            worst = std::max(worst, std::fabs(std::pow(10.0, etc.re()[k] / 20.0) -
+                                              std::hypot(band.re()[k], band.im() ? band.im()[k] : 0.0)));
+        EXPECT_LE(worst, 1e-12 * bandScale);
+    }
+}
+
+// A silent input keeps the real result the complex inverse gave it.
+TEST(HilbertLH, SilenceStaysReal)
+{
+    const M<double> y = hilbert_LH(zeros(64, 1), 0.0, 0.0, 48000, 0.0, 0.0);
+    EXPECT_FALSE(y.iscomplex());
+    EXPECT_EQ(y.numel(), 64);
 }
