@@ -3,7 +3,11 @@
 //   build/bench/bench_mlib [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include <fftw3.h>
+
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -55,6 +59,42 @@ void BM_FftReal2p24(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSignal);
 }
 BENCHMARK(BM_FftReal2p24)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline of fft of real data: FFTW's own in-place r2c of the same length on a buffer
+// allocated once, plus one pass that mirrors the upper half into separate re / im arrays.
+void BM_FftwR2cPlusMirror2p24(benchmark::State& state)
+{
+    const M<double>& x = signal();
+    const size_t n = kSignal;
+    double* buf = fftw_alloc_real(n + 2);
+    std::vector<double> re(n), im(n);
+    fftw_plan p;
+    {
+        std::lock_guard<std::recursive_mutex> g(fftPlannerMutex());
+        p = fftw_plan_dft_r2c_1d(kSignal, buf, reinterpret_cast<fftw_complex*>(buf), FFTW_ESTIMATE);
+    }
+    for (auto _ : state) {
+        std::memcpy(buf, x.re(), n * sizeof(double));
+        fftw_execute(p);
+        for (size_t k = 0; k <= n / 2; ++k) {
+            re[k] = buf[2 * k];
+            im[k] = buf[2 * k + 1];
+        }
+        for (size_t k = n / 2 + 1; k < n; ++k) {
+            re[k] = re[n - k];
+            im[k] = -im[n - k];
+        }
+        benchmark::DoNotOptimize(re.data());
+        benchmark::DoNotOptimize(im.data());
+    }
+    {
+        std::lock_guard<std::recursive_mutex> g(fftPlannerMutex());
+        fftw_destroy_plan(p);
+    }
+    fftw_free(buf);
+    state.SetItemsProcessed(state.iterations() * kSignal);
+}
+BENCHMARK(BM_FftwR2cPlusMirror2p24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IfftReal2p24(benchmark::State& state)
 {
