@@ -18,6 +18,7 @@
 
 #include "mlib/M.h"
 #include "rat/racpar.h"
+#include "rat/racparBands.h"
 
 namespace {
 
@@ -62,11 +63,13 @@ bool resetPeak()
 }
 
 // Arguments: length in samples, microphone type (2 omni and figure-of-eight: every parameter
-// but the interaural ones; 4 binaural pair: the three IACC over windows as long as the response).
+// but the interaural ones; 4 binaural pair: the three IACC over windows as long as the response),
+// threads for the bands (1 the calling thread alone, 0 the machine's cores).
 void BM_racpar(benchmark::State& state)
 {
     const int length = static_cast<int>(state.range(0));
     const double miketype = static_cast<double>(state.range(1));
+    racparSetMaxWorkers(static_cast<int>(state.range(2)));
     const M<double> r = response(length);
     const M<double> fs(48000.0), mike(miketype);
     const M<double> options = M<double>::fromRow({0, 0, 0, mlib::NaN, mlib::NaN, 0, 1});
@@ -93,12 +96,16 @@ void BM_racpar(benchmark::State& state)
     state.counters["input_MB"] = inputMb;
     state.counters["peak_MB"] = worst;
     state.counters["peak_ratio"] = worst / inputMb;
-    if (worst > 4 * inputMb)
+    racparSetMaxWorkers(0);
+    // The bound holds for one thread; a pool adds the buffers of the bands in flight.
+    if (state.range(2) == 1 && worst > 4 * inputMb)
         state.SkipWithError("peak memory above 4 times the input");
 }
 
 // 10 s at 48 kHz, and an MLS order 20 period (2^20 - 1 samples).
-BENCHMARK(BM_racpar)->Args({480000, 2})->Args({480000, 4})->Args({1048575, 2})->Args({1048575, 4})
+BENCHMARK(BM_racpar)
+    ->Args({480000, 2, 1})->Args({480000, 2, 0})->Args({480000, 4, 1})->Args({480000, 4, 0})
+    ->Args({1048575, 2, 1})->Args({1048575, 2, 0})->Args({1048575, 4, 1})->Args({1048575, 4, 0})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "rat/racparBands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,6 +40,14 @@ double lastValue(const M<double>& d)
     return d.numel() > 0 ? d(d.numel()) : NaN;
 }
 
+// The largest decay limits a band found (NaN where none); merged over the bands afterwards so
+// that bands may run on several threads.
+struct BandMaxima {
+    double limit = NaN;
+    double limitl = NaN;
+    double limit2 = NaN;
+};
+
 struct Band {
     RacparState& s;
     int band;
@@ -40,6 +55,8 @@ struct Band {
     const double* col1;
     const double* col2;
     long first;
+    EnvelopeMagnitudes* spectrum;   // this thread's modulation transform
+    BandMaxima& maxima;
 
     // Energy of the band-filtered window first..last of a column (with its zero padding).
     double energy(const double* col, double from, double to) const
@@ -126,7 +143,7 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
         for (int k = 1; k <= s.fcSTIi.numel(); ++k)
             speechBand = speechBand || s.fcSTIi(k) == band;
         if (speechBand) {
-            EnvelopeMagnitudes& X = *s.spectrum;
+            EnvelopeMagnitudes& X = *bd.spectrum;
             if (s.mtfnoisecorrflag)
                 X.transform(rf1.re(), rf1.numel());
             else
@@ -166,7 +183,7 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
         s.restl(band) = restl.isempty() ? NaN : restl(1);
         const double ll = limitl.isempty() ? NaN : limitl(1);
         if (!std::isnan(ll)) {
-            s.limitlmax = maxSkippingNaN(s.limitlmax, ll);
+            bd.maxima.limitl = ll;
             s.DR(2, band) = lastValue(dl);
             const long a = bd.first + s.tlims.stlfi, e = bd.first + s.tlims.etlfi;
             const long n = (e >= a ? e - a + 1 : 0) + s.zeropi;
@@ -193,7 +210,7 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
         s.rest2(band) = rest2.isempty() ? NaN : rest2(1);
         const double l2 = limit2.isempty() ? NaN : limit2(1);
         if (!std::isnan(l2)) {
-            s.limit2max = maxSkippingNaN(s.limit2max, l2);
+            bd.maxima.limit2 = l2;
             s.DR(2, band) = lastValue(d2);
             // The envelopes are done with; the windows below may be as long as the response.
             rf1.clear();
@@ -226,69 +243,218 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
     }
 }
 
-}  // namespace
-
-bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
+// One band, steps 1 to 13, into s's band columns (each band writes only its own).
+void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* spectrum, BandMaxima& maxima)
 {
     const double* col1 = r.re();
     const double* col2 = r.cols() >= 2 ? r.re() + r.rows() : nullptr;
     const bool twoChannels = s.channel_index.size() >= 2;
+    Band bd{s, band, ResponseBandFilter(s.b, s.a, band), col1, col2, static_cast<long>(s.first), spectrum, maxima};
+    const double fc = s.FC(band);
+
+    // 1 to 3. Filtering; from here the envelopes hold squared samples.
+    M<double> rf1, rf2;
+    bool lfflag;
+    if (s.rtthird) {
+        rf1 = filteredEnergyBackwards(s, bd.filt, col1);
+        lfflag = fc < 250;
+    } else {
+        rf1 = filteredEnergy(s, bd.filt, col1);
+        if (twoChannels)
+            rf2 = filteredEnergy(s, bd.filt, col2);
+        lfflag = fc < 125 && !s.broadband;
+    }
+
+    // 4. Signal-to-noise ratio per filtered channel (one channel fills every row).
+    const M<double> nwin(NWIN);
+    const double snr1 = findsnr(rf1, nwin)(1);
+    if (twoChannels) {
+        s.snr(1, band) = snr1;
+        s.snr(2, band) = findsnr(rf2, nwin)(1);
+    } else {
+        for (int row = 1; row <= s.snr.rows(); ++row)
+            s.snr(row, band) = snr1;
+    }
+
+    // 5. Decay analysis of the primary channel.
+    M<double> limitM, rest, restt, etot;
+    M<double> d = decay(rf1, M<double>(s.fs), M<double>(s.deccomp), M<double>(s.first),
+                        M<double>(lfflag ? 1.0 : 0.0), M<double>(s.noisemargin), limitM, rest, restt, etot);
+    const double limit = limitM.isempty() ? NaN : limitM(1);
+    s.rest(band) = rest.isempty() ? NaN : rest(1);
+    s.restt(band) = restt.isempty() ? NaN : restt(1);
+    s.Etot(band) = etot.isempty() ? NaN : etot(1);
+
+    // 6. Without a usable decay the band's parameters stay NaN.
+    if (!std::isnan(limit)) {
+        maxima.limit = limit;
+        s.DR(1, band) = lastValue(d);
+        bandParameters(bd, rf1, rf2, d, limit, lfflag);
+    }
+}
+
+std::atomic<int> g_maxWorkers{0};
+
+// The bands on a small pool of threads: workers take bands in order; the calling thread
+// reports progress and polls cancel band by band in order, as the one-thread loop does.
+// A band a worker could not finish (an error) is left to the calling thread, which computes it
+// again and so raises the error from the caller's own context. Every worker is joined before
+// this object is gone, whichever way the loop ends.
+class BandPool {
+public:
+    BandPool(RacparState& s, const M<double>& r, int workers) : s_(s), r_(r), state_(static_cast<size_t>(s.nr_of_bands) + 1, kPending)
+    {
+        for (int w = 0; w < workers; ++w) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;   // fewer threads; the caller computes what is left
+            }
+        }
+    }
+    ~BandPool()
+    {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            stop_ = true;
+        }
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    // Waits for the band; true when a worker computed it, false when the caller must.
+    bool take(int band)
+    {
+        std::unique_lock<std::mutex> g(lock_);
+        const size_t b = static_cast<size_t>(band);
+        done_.wait(g, [&] { return state_[b] == kDone || (state_[b] == kPending && (stop_ || running_ == 0)); });
+        if (state_[b] == kDone)
+            return true;
+        state_[b] = kDone;   // the caller's from here; no worker takes it
+        return false;
+    }
+    void stop()
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        stop_ = true;
+    }
+
+private:
+    static constexpr int kPending = 0, kClaimed = 1, kDone = 2;
+
+    void work()
+    {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            ++running_;
+        }
+        try {
+            std::unique_ptr<EnvelopeMagnitudes> spectrum;
+            if (s_.spectrum)
+                spectrum = std::make_unique<EnvelopeMagnitudes>(s_.spectrum->size());
+            for (;;) {
+                int band = 0;
+                {
+                    std::lock_guard<std::mutex> g(lock_);
+                    while (next_ <= s_.nr_of_bands && state_[static_cast<size_t>(next_)] != kPending)
+                        ++next_;
+                    if (stop_ || next_ > s_.nr_of_bands)
+                        break;
+                    band = next_++;
+                    state_[static_cast<size_t>(band)] = kClaimed;
+                }
+                BandMaxima mx;
+                bool ok = true;
+                try {
+                    runBand(s_, r_, band, spectrum.get(), mx);
+                } catch (...) {
+                    ok = false;
+                }
+                std::lock_guard<std::mutex> g(lock_);
+                state_[static_cast<size_t>(band)] = ok ? kDone : kPending;
+                if (ok)
+                    maxima_[band] = mx;
+                else
+                    stop_ = true;
+                done_.notify_all();
+            }
+        } catch (...) {
+            // No memory for this worker's transform: the others and the caller go on.
+        }
+        std::lock_guard<std::mutex> g(lock_);
+        --running_;
+        done_.notify_all();
+    }
+
+public:
+    BandMaxima maximaOf(int band)
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        return maxima_[band];
+    }
+
+private:
+    RacparState& s_;
+    const M<double>& r_;
+    std::mutex lock_;
+    std::condition_variable done_;
+    std::vector<int> state_;
+    std::map<int, BandMaxima> maxima_;
+    std::vector<std::thread> threads_;
+    int next_ = 1;
+    int running_ = 0;
+    bool stop_ = false;
+};
+
+}  // namespace
+
+void racparSetMaxWorkers(int workers)
+{
+    g_maxWorkers = std::max(0, workers);
+}
+
+bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int limit = g_maxWorkers.load();
+    // Each band in flight holds its filtered envelopes (one response length per channel) and
+    // its modulation transform; the extra threads together hold at most 256 MB or twice the
+    // response, whichever is more, so that long responses do not multiply their memory.
+    const double perBand =
+        8.0 * (static_cast<double>(s.channel_index.size() >= 2 ? 2 : 1) *
+                   static_cast<double>(std::max<long>(s.rtthird ? s.bir_length : s.ir_length, 1)) +
+               (s.spectrum ? static_cast<double>(s.spectrum->size()) : 0.0));
+    const double budget = std::max(256.0 * 1048576.0, 2.0 * 8.0 * static_cast<double>(r.numel()));
+    const int byMemory = 1 + static_cast<int>(budget / perBand);
+    const int workers =
+        std::min({static_cast<int>(cores), limit > 0 ? limit : byMemory, s.nr_of_bands});
+    std::unique_ptr<BandPool> pool;
+    if (workers > 1)
+        pool = std::make_unique<BandPool>(s, r, workers);
 
     for (int band = 1; band <= s.nr_of_bands; ++band) {
-        Band bd{s, band, ResponseBandFilter(s.b, s.a, band), col1, col2, static_cast<long>(s.first)};
-        const double fc = s.FC(band);
-
-        // 1 to 3. Filtering; from here the envelopes hold squared samples.
-        M<double> rf1, rf2;
-        bool lfflag;
-        if (s.rtthird) {
-            rf1 = filteredEnergyBackwards(s, bd.filt, col1);
-            lfflag = fc < 250;
-        } else {
-            rf1 = filteredEnergy(s, bd.filt, col1);
-            if (twoChannels)
-                rf2 = filteredEnergy(s, bd.filt, col2);
-            lfflag = fc < 125 && !s.broadband;
-        }
-
-        // 4. Signal-to-noise ratio per filtered channel (one channel fills every row).
-        const M<double> nwin(NWIN);
-        const double snr1 = findsnr(rf1, nwin)(1);
-        if (twoChannels) {
-            s.snr(1, band) = snr1;
-            s.snr(2, band) = findsnr(rf2, nwin)(1);
-        } else {
-            for (int row = 1; row <= s.snr.rows(); ++row)
-                s.snr(row, band) = snr1;
-        }
-
-        // 5. Decay analysis of the primary channel.
-        M<double> limitM, rest, restt, etot;
-        M<double> d = decay(rf1, M<double>(s.fs), M<double>(s.deccomp), M<double>(s.first),
-                            M<double>(lfflag ? 1.0 : 0.0), M<double>(s.noisemargin), limitM, rest, restt, etot);
-        const double limit = limitM.isempty() ? NaN : limitM(1);
-        s.rest(band) = rest.isempty() ? NaN : rest(1);
-        s.restt(band) = restt.isempty() ? NaN : restt(1);
-        s.Etot(band) = etot.isempty() ? NaN : etot(1);
-
-        // 6. Without a usable decay the band's parameters stay NaN.
-        if (!std::isnan(limit)) {
-            s.limitmax = maxSkippingNaN(s.limitmax, limit);
-            s.DR(1, band) = lastValue(d);
-            bandParameters(bd, rf1, rf2, d, limit, lfflag);
-        }
-        d.clear();
-        rf1.clear();
-        rf2.clear();
+        BandMaxima mx;
+        if (pool && pool->take(band))
+            mx = pool->maximaOf(band);
+        else
+            runBand(s, r, band, s.spectrum.get(), mx);
+        s.limitmax = maxSkippingNaN(s.limitmax, mx.limit);
+        s.limitlmax = maxSkippingNaN(s.limitlmax, mx.limitl);
+        s.limit2max = maxSkippingNaN(s.limit2max, mx.limit2);
 
         // 14. Abort: Esc or Cancel, seen once per band.
-        if (progress && progress->Cancelled())
+        if (progress && progress->Cancelled()) {
+            if (pool)
+                pool->stop();
             return false;
+        }
 
         // 15. Progress.
         if (progress) {
             progress->SetText(mlib::formatText("Computing band %3.0f Hz...\nPress ESC to abort the operation.",
-                                               std::round(fc)));
+                                               std::round(s.FC(band))));
             progress->SetPos(band);
         }
     }
