@@ -1,0 +1,82 @@
+// A 3-channel WAV file opened by the document is plotted by a real view through the real plot
+// computations (tools/make_view_impulses_wav.py: impulse 0.5 * 0.5^c at sample 100 + 10c, 48 kHz).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QWidget>
+
+#include "charts/CPlot.h"
+#include "core/ui/CTaveloDoc.h"
+#include "framework/QtTestApp.h"
+#include "platform/PromptService.h"
+#include "view/CTaveloView.h"
+
+TEST(OpenedFilePlot, ImpulsePlotShowsEachChannelAtItsDelay)
+{
+    QueuedPrompts prompts;
+    CTaveloDoc doc;
+    CTaveloView view;
+    view.SetDocument(&doc);
+    view.PlotTypeSettings().m_nPlotCountChoice = 1;   // two plots: impulse and frequency response
+    view.PlotTypeSettings().SetPlotType(1, 4);
+    view.Create(nullptr);
+    view.GetSafeHwnd()->resize(1000, 600);
+    view.OnInitialUpdate();
+
+    doc.OpenMeasurementFile(TAVELO_TEST_DATA "/view/impulses3.wav");
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << r.text.c_str();
+
+    const ChartModel& chart = view.Plots().GetPlot(0)->Chart();
+    ASSERT_EQ(chart.SeriesCount(), 3);
+    EXPECT_FALSE(chart.Axis(ChartAxis::Bottom)->logarithmic);
+    std::vector<double> peaks;
+    for (int c = 0; c < 3; ++c) {
+        const ChartSeries* s = chart.Series(c);
+        const auto& y = s->YValues();
+        const size_t k = static_cast<size_t>(std::max_element(y.begin(), y.end()) - y.begin());
+        // Milliseconds on the time axis.
+        EXPECT_NEAR(s->XValues()[k], (100.0 + 10.0 * c) / 48.0, 1e-9) << c;
+        peaks.push_back(y[k]);
+    }
+    // Each channel half the one before: 20 log10(2) dB apart on the dB axis.
+    EXPECT_NEAR(peaks[0] - peaks[1], 6.0206, 0.01);
+    EXPECT_NEAR(peaks[1] - peaks[2], 6.0206, 0.01);
+}
+
+// With TAVELO_VIEW_SCREENSHOTS set to a folder, the window is grabbed with 3 and with 4 charts
+// (tools/screenshot_plot_view.sh runs this under Xvfb) for a person to look at.
+TEST(OpenedFilePlot, Screenshots)
+{
+    const char* folder = std::getenv("TAVELO_VIEW_SCREENSHOTS");
+    if (!folder)
+        GTEST_SKIP() << "TAVELO_VIEW_SCREENSHOTS not set";
+    QueuedPrompts prompts;
+    CTaveloDoc doc;
+    CTaveloView view;
+    view.SetDocument(&doc);
+    CPlotTypeDlg& types = view.PlotTypeSettings();
+    types.m_nPlotCountChoice = 2;
+    types.SetPlotType(1, 4);
+    types.SetPlotType(2, 2);
+    types.SetPlotType(3, 3);
+    view.m_refreshText.units = true;
+    view.m_refreshText.plotTypeTitle = true;
+    view.m_refreshText.measurementTitle = true;
+    view.Create(nullptr);
+    view.GetSafeHwnd()->resize(1200, 800);
+    view.GetSafeHwnd()->show();
+    view.OnInitialUpdate();
+    doc.OpenMeasurementFile(TAVELO_TEST_DATA "/view/impulses3.wav");
+    for (int n : {3, 4}) {
+        types.m_nPlotCountChoice = n - 1;
+        view.ApplyPlotLayout();
+        view.RefreshAllPlots(true);
+        QCoreApplication::processEvents();
+        const QString path = QString("%1/plot_view_%2.png").arg(folder).arg(n);
+        EXPECT_TRUE(view.GetSafeHwnd()->grab().save(path)) << path.toStdString();
+    }
+}
