@@ -15,6 +15,7 @@
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
+#include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotCalculation.h"
 #include "view/PlotLayout.h"
@@ -819,8 +820,13 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
             if (type == 1)
                 s.processType = 1;
             SetAxisLogarithmic(*plot, ChartAxis::Bottom, false);
-            xTitle = "Time";
-            yTitle = "Amplitude";
+            // Axis titles by the type's own units (its settings dialog words them the same way).
+            {
+                CString unit;
+                GetTimeAxisUnit(s.xAxis, &unit, 48000.0, s.speedOfSoundInMeterPerSec);
+                xTitle = "Time " + unit;
+                yTitle = s.yAxis == 0 ? "Level [dB]" : (s.yAxis == 1 ? "Amplitude" : "Squared amplitude");
+            }
             if (ref.measurement)
                 calc->PlotTimeData(target, curveType, ref.measurement, ref.channel, series, *this, s);
             break;
