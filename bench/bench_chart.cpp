@@ -14,6 +14,7 @@
 #include <string>
 
 #include "chart/ui/ChartWidget.h"
+#include "chart/ui/ObliqueProjectionPainter.h"
 
 namespace {
 
@@ -139,5 +140,41 @@ void BM_CursorMove(benchmark::State& state)
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
+
+
+// The four 3-D layouts of 100 slices of 1000 points at 1200 x 700, offscreen: separate lines and
+// the colour grid by the widget, the waterfall and the surface by the oblique painter.
+void BM_Draw3DLayout(benchmark::State& state)
+{
+    EnsureApp();
+    const int layout = static_cast<int>(state.range(0));
+    ChartWidget chart;
+    chart.resize(kWidth, kHeight);
+    ChartModel& m = chart.Model();
+    m.legend.visible = false;
+    m.painter3D = &ObliqueProjectionPainter::Instance();
+    m.Axis(ChartAxis::Bottom)->logarithmic = layout != 3;
+    const int kind = layout == 1 ? ChartSeries::Points3D : layout == 2 ? ChartSeries::Surface : ChartSeries::ColorGrid;
+    const int sheet = layout == 0 ? -1 : m.AddSeries(kind);
+    for (int k = 0; k < 100; ++k) {
+        ChartSeries* s = layout == 0 ? m.Series(m.AddSeries(ChartSeries::Line)) : m.Series(sheet);
+        for (int i = 0; i < 1000; ++i) {
+            const double f = 20.0 * std::pow(1000.0, i / 999.0);
+            const double level = -0.5 * k - 20 * std::abs(std::log10(f / 1000.0));
+            if (layout == 0)
+                s->AddXY(f, level);
+            else
+                s->AddXYZ(f, level, k * 5.0);
+        }
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        chart.Rebuild();
+        QPainter p(&image);
+        chart.render(&p);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_Draw3DLayout)->DenseRange(0, 3)->ArgNames({"layout"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,7 +13,12 @@
 #include "core/TimeWindowSettings.h"
 #include "mlib/mlib.h"
 #include "plot/CPlotCalculator.h"
+#include "plot/MicrophoneCompensation.h"
+#include "plot/PlotViewServices.h"
 #include "plot/ShortWindowResponse.h"
+#include "plot/SmoothingSettings.h"
+#include "plot/WaterfallComputer.h"
+#include "core/CMeasurement.h"
 
 using namespace mlib;
 
@@ -124,5 +129,111 @@ void BM_ShortWindowResponse_1M(benchmark::State& state)
     ReportPeak(state, kResponse, run);
 }
 BENCHMARK(BM_ShortWindowResponse_1M)->Unit(benchmark::kMillisecond);
+
+// The magnitude response of a 2^20-sample response in dB, smoothed over third octaves (four
+// bands per third octave) and interpolated back onto the bins: the frequency-response plot's
+// spectrum path.
+void BM_FrequencyResponseThirdOctave_1M(benchmark::State& state)
+{
+    static const M<double> x = Decay(kResponse);
+    TimeWindowSettings window;
+    SmoothingSettings smoothing;
+    smoothing.fraction = "1/3";
+    auto run = [&] {
+        M<double> H, f;
+        ShortWindowResponse(H, f, x, M<double>(), M<double>(48000.0), 0, kResponse, 0, 0, kResponse - 1, 0, 0, 0,
+                            false, false, false, false, false, 0, 1.0, false, window, window);
+        M<double> axis = reshape(f, 1, f.numel());
+        M<double> S = smoothing.Smooth(abs(H), axis, 48000.0, smoothing.GetParamVector());
+        double norm = 0;
+        MicrophoneCompensation(S, norm, 0, axis, M<double>(48000.0), "", false, "", false, 0, 0, 0, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(S.re());
+    };
+    run();
+    for (auto _ : state)
+        run();
+    ReportPeak(state, kResponse, run);
+}
+BENCHMARK(BM_FrequencyResponseThirdOctave_1M)->Unit(benchmark::kMillisecond);
+
+// A view that hands out one response and its settings.
+class BenchView : public PlotViewServices {
+public:
+    PlotViewSettings settings;
+    M<double> x;
+    PlotViewSettings& Settings() override { return settings; }
+    bool GetTimeData(CMeasurement*, int, M<double>& data) override
+    {
+        data = x;
+        return true;
+    }
+    bool GetProcessedTimeData(CMeasurement* m, int c, M<double>& d) override { return GetTimeData(m, c, d); }
+    bool GetWindowedTimeData(CMeasurement* m, int c, M<double>& d) override { return GetTimeData(m, c, d); }
+    bool GetPlotTimeData(CMeasurement* m, int c, M<double>& d) override { return GetTimeData(m, c, d); }
+    bool DivideByFreqReference(M<double>&, M<double>&, CMeasurement*, int, int, bool) override { return false; }
+    bool FilterTimeData(M<double>&, M<double>&, M<double>&, double, int) override { return false; }
+    void RefreshPlotsOfType(int, bool) override {}
+    bool GetCompensationFile(CString&, int, bool) override { return false; }
+    bool GetActivePlotChannelComment(CString&) override { return false; }
+    void SetHarmonicWindows(const std::vector<HarmonicWindow>&, bool) override {}
+    bool RunHarmonicDistortionDialog() override { return false; }
+    void CheckSetupModified() override {}
+    CMeasurement* GetActivePlotChannel(int&) override { return nullptr; }
+    bool GetSeriesValueRange(double&, double&) override { return false; }
+    PlotProgress* BeginProgress(const CString&) override { return nullptr; }
+    void EndProgress() override {}
+};
+
+CTaveloDoc* Document()
+{
+    static char storage[1];
+    return reinterpret_cast<CTaveloDoc*>(storage);
+}
+
+// The slices of a one-second response: energy-time-frequency (Hann 1024, shift 256, 188 slices)
+// and cumulative spectral decay (100 slices of 8192 points, shift 48), referenced to slice 1.
+void Waterfall(benchmark::State& state, bool csd)
+{
+    BenchView view;
+    view.x = Decay(48000);
+    view.settings.freqDomain.timeWindow.windowUpperLimitSamples = 47999;
+    view.settings.freqDomain.fftSize = 8192;
+    WaterfallSettings& w = view.settings.waterfall;
+    w.mode = csd ? 1 : 0;
+    w.windowType = 2;
+    w.fftSize = "1024";
+    w.shiftSlices = csd ? "48" : "256";
+    w.cyclesCSD = 100;
+    w.constantFFTSize = true;
+    CMeasurement measurement(Document());
+    CChannelInfo record;
+    record.samplingFrequency = 48000;
+    record.length = 48000;
+    std::vector<float> samples(48000);
+    for (int k = 0; k < 48000; ++k)
+        samples[static_cast<size_t>(k)] = static_cast<float>(view.x(k + 1));
+    const float* channels[] = {samples.data()};
+    measurement.SetChannels(1, channels, &record, false, GUID());
+    auto run = [&] {
+        WaterfallComputer computer(view, &measurement, 0);
+        computer.Prepare();
+        computer.ComputeAll(nullptr, {});
+        benchmark::DoNotOptimize(computer.Slices().data());
+    };
+    run();
+    for (auto _ : state)
+        run();
+    ReportPeak(state, 48000, run);
+}
+void BM_WaterfallETF_1s(benchmark::State& state)
+{
+    Waterfall(state, false);
+}
+void BM_WaterfallCSD_1s(benchmark::State& state)
+{
+    Waterfall(state, true);
+}
+BENCHMARK(BM_WaterfallETF_1s)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterfallCSD_1s)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,8 +129,8 @@ write("series.tvm", setup(run_new=1, delay=0.5))
 
 
 # ---- post-processing setup (.tvq): the smoothing sections of the frequency response, phase and
-# group delay (the other dialogs' sections are their owners' and absent here), then the window's
-# own lines in the documented order, for three plots.
+# group delay and the two time-window sections (the other dialogs' sections are their owners' and
+# absent here), then the window's own lines in the documented order, for three plots.
 def smoothing(kind, points="4", start="0", fraction="1", constant="100"):
     return (line("Smoothing_BandwidthType", kind) + line("Smoothing_PointsPerBandwidth", points)
             + line("Smoothing_StartWithOctave", start) + line("Smoothing_FractionBandwidth", fraction)
@@ -143,6 +143,11 @@ def tab_list(key, values):
 
 def post_processing():
     s = smoothing(0, fraction="1/3") + smoothing(1, points="8") + smoothing(2, constant="50")
+    # The time window of the measurement, then the reference's (without the first line).
+    s += line("DisplayWindowInTimeDataPlot_NOTUSED", 0) + line("WindowLowerLimit", g(0.5))
+    s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)
+    s += line("WindowLowerLimit", g(0)) + line("WindowUpperLimit", g(100)) + line("UseWholeSizeOnNewMeas", 1)
+    s += line("WindowType", 0)
     s += line("EraseBeforePlot", 1) + line("SoloActiveMeas", 0) + line("AutoRefresh", 2) + line("WhiteBackground", 1)
     s += line("NumberOfLinesToRead", 1) + line("SetupDescription", "Loudspeaker{:+:}on axis")
     s += line("AddCurveAlgorithm", 0) + line("WindowAddEarlyReflectionPicture", 0)

@@ -97,7 +97,7 @@ void ColumnReducer::Reduce(const std::vector<double>& x, const std::vector<doubl
     };
     // Ascending x: the column edges are found once in x units, so no point needs a logarithm.
     std::vector<double> edges;
-    if (ascending) {
+    if (ascending && scale > 0) {
         edges.resize(static_cast<size_t>(columns) + 1);
         for (int c = 0; c <= columns; ++c) {
             const double t = tlo + c / scale;
@@ -112,23 +112,65 @@ void ColumnReducer::Reduce(const std::vector<double>& x, const std::vector<doubl
             ++edgeColumn;
         return edgeColumn;
     };
-    for (size_t i = i0; i <= i1; ++i) {
-        if (isGap(i)) {
-            flush();
-            emitGap(i);
-            continue;
+    // Point by point: gaps break the line, each run of one column gives its extremes.
+    auto scanPoints = [&](size_t a, size_t b) {
+        for (size_t i = a; i < b; ++i) {
+            if (isGap(i)) {
+                flush();
+                emitGap(i);
+                continue;
+            }
+            const long c = !edges.empty() ? ascendingColumn(x[i]) : columnOf(x[i]);
+            if (!open || c != col) {
+                flush();
+                open = true;
+                col = c;
+                first = lowest = highest = last = i;
+                continue;
+            }
+            last = i;
+            if (y[i] < y[lowest]) lowest = i;
+            if (y[i] > y[highest]) highest = i;
         }
-        const long c = ascending && scale > 0 ? ascendingColumn(x[i]) : columnOf(x[i]);
-        if (!open || c != col) {
-            flush();
+        flush();
+    };
+    if (edges.empty()) {
+        scanPoints(i0, i1 + 1);
+        return;
+    }
+    // Ascending x: each column's points are found by bisection and scanned in one tight loop;
+    // a column holding a gap goes point by point.
+    const double inf = std::numeric_limits<double>::infinity();
+    size_t i = i0;
+    while (i <= i1) {
+        const long c = ascendingColumn(x[i]);
+        const double upper = c < 0 ? edges[0] : (c >= columns ? inf : edges[static_cast<size_t>(c) + 1]);
+        size_t end = static_cast<size_t>(std::lower_bound(x.begin() + static_cast<long>(i),
+                                                          x.begin() + static_cast<long>(i1) + 1, upper) - x.begin());
+        if (end <= i)
+            end = i + 1;
+        size_t lo = i, hi = i;
+        bool gap = false;
+        for (size_t k = i; k < end; ++k) {
+            const double v = y[k];
+            if (!std::isfinite(v) || !std::isfinite(x[k]) || (logX && !(x[k] > 0)) || (haveNulls && (*nulls)[k])) {
+                gap = true;
+                break;
+            }
+            if (v < y[lo]) lo = k;
+            if (v > y[hi]) hi = k;
+        }
+        if (gap) {
+            scanPoints(i, end);
+        } else {
             open = true;
             col = c;
-            first = lowest = highest = last = i;
-            continue;
+            first = i;
+            lowest = lo;
+            highest = hi;
+            last = end - 1;
+            flush();
         }
-        last = i;
-        if (y[i] < y[lowest]) lowest = i;
-        if (y[i] > y[highest]) highest = i;
+        i = end;
     }
-    flush();
 }

@@ -10,6 +10,7 @@
 #include "charts/CFrequencyReadout.h"
 #include "charts/CGeneralReadout.h"
 #include "charts/CPlotCollection.h"
+#include "charts/CPlotTypeDlg.h"
 #include "core/CMeasurement.h"
 #include "core/PathUtilities.h"
 #include "core/ValueFormatting.h"
@@ -469,6 +470,34 @@ void CPlot::ClearChart()
     }
     m_pHooks->SetSlotCounter(ActiveCollectionIndex(), 1);
     m_curveMap.clear();
+}
+
+void CPlot::ChangePlotType(int type)
+{
+    CPlotTypeDlg* dlg = m_pHooks->PlotTypeDialog();
+    CPlotCollection* collection = m_pHooks->Collection();
+    std::vector<CChannelRef> curves;
+    if (dlg)
+        dlg->UpdateRoutings();
+    GetCurveList(curves);
+    if (const CPlotInfo* t = CPlotInfo::Template(type))
+        SetPlotInfoType(t->GetPlotType());
+    if (dlg)
+        dlg->SetPlotType(GetIndexInCollection(), type);
+    const int inUse = dlg ? dlg->GetPlotCount() : CPlotCollection::kPlots;
+    if (collection && collection->GetActiveIndex() >= inUse) {
+        collection->SetActiveIndex(0);
+        return;
+    }
+    ClearChart();
+    m_pHooks->SetSlotCounter(0, 1);
+    SetPlotInfo(m_pHooks->AdvancedLayoutPlotInfo(type), true);
+    m_pHooks->SetMainFrameReplotFlag(false);
+    if (m_pHooks->IsOverlayOff() || type == 7)
+        m_pHooks->PlotActiveChannel();
+    else
+        m_pHooks->ReplotCurves(curves);
+    m_pHooks->SetMainFrameReplotFlag(true);
 }
 
 // ---- curves -----------------------------------------------------------------------------------------

@@ -89,6 +89,7 @@ public:
     bool SetPlotInfo(const CPlotInfo* info, bool loadChartFile);
     void CreateReadout();
     void ClearChart();
+    void ChangePlotType(int type);
 
     // ---- curves ---------------------------------------------------------------------------------
     bool AddCurveEx(const mlib::M<double>& x, const mlib::M<double>& y, bool hasLabels, const mlib::M<double>& labels,
@@ -97,6 +98,9 @@ public:
     bool AddCurve(const mlib::M<double>& x, const mlib::M<double>& y, CMeasurement* measurement, int channel,
                   int seriesType, int seriesIndex);
     bool AverageCurve(mlib::M<double>& y, CMeasurement* measurement, int channel, bool inDecibels);
+    // The waterfall, surface, spectrogram or separate-line slices of one channel from the view's
+    // waterfall settings (the last argument is not read). True when the plot was drawn.
+    bool Compute3DPlot(CMeasurement* measurement, int channel, int curveType, int unused);
     CString MakeCurveTitle(CMeasurement* measurement, int channel, int seriesIndex);
     int SelectCurve(int n);
     bool IsSeriesNameTaken(const CString& name, int except) const;

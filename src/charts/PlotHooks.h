@@ -8,7 +8,9 @@
 
 class CMeasurement;
 class CPlotCollection;
+class PlotViewServices;
 class CPlotInfo;
+class CPlotTypeDlg;
 
 // One entry of the curve style table: colour (0x00BBGGRR), width, pen style.
 struct CurveStyle {
@@ -73,8 +75,12 @@ public:
 
     // ---- view ----------------------------------------------------------------------------------
     virtual CChannelRef ActivePlotChannel() = 0;
+    // The plot computations' view of the window (settings, data, progress); none without a view.
+    virtual PlotViewServices* PlotServices() { return nullptr; }
     virtual CChannelRef PlotChannel(int plot) = 0;
     virtual CPlotCollection* Collection() = 0;
+    // The window's plot-type settings (null when the view has none).
+    virtual CPlotTypeDlg* PlotTypeDialog() { return nullptr; }
     virtual void SetActivePlot(int plot) = 0;
     virtual bool IsReplotting() { return false; }
     virtual bool IsSoloCurveMode() { return false; }

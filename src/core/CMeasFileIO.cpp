@@ -450,6 +450,23 @@ bool CMeasFileIO::WriteFile(const CString& path, const float* samples, CChannelI
                             int channelInPair, int pairIndex, bool normalise)
 {
     FreeBuffers();
+    const long long total = records && recordCount >= 1 ? static_cast<long long>(recordCount) * records[0].length : 0;
+    if (!samples || total <= 0 || total > std::numeric_limits<int>::max())
+        return false;
+    std::vector<float> copy;
+    try {
+        copy.assign(samples, samples + total);
+    } catch (const std::bad_alloc&) {
+        showError("Out of memory.");
+        return false;
+    }
+    return WriteFile(path, std::move(copy), records, recordCount, channelInPair, pairIndex, normalise);
+}
+
+bool CMeasFileIO::WriteFile(const CString& path, std::vector<float>&& samples, CChannelInfo* records, int recordCount,
+                            int channelInPair, int pairIndex, bool normalise)
+{
+    FreeBuffers();
     if (channelInPair >= 2 || !records || recordCount < 1)
         return false;
     const int length = records[0].length;
@@ -461,14 +478,9 @@ bool CMeasFileIO::WriteFile(const CString& path, const float* samples, CChannelI
         return false;
 
     const long long total = static_cast<long long>(recordCount) * length;
-    if (!samples || length <= 0 || total > std::numeric_limits<int>::max())
+    if (length <= 0 || total > std::numeric_limits<int>::max() || samples.size() != static_cast<size_t>(total))
         return false;
-    try {
-        floats_.assign(samples, samples + total);
-    } catch (const std::bad_alloc&) {
-        showError("Out of memory.");
-        return false;
-    }
+    floats_ = std::move(samples);
     sampleFormat_ = kFloat;
     count_ = static_cast<int>(total);
     records[0].channelIndex = channelInPair + 2 * pairIndex;

@@ -33,6 +33,9 @@ public:
     // record's channel index becomes channelInPair + 2 * pairIndex.
     bool WriteFile(const CString& path, const float* samples, CChannelInfo* records, int recordCount,
                    int channelInPair, int pairIndex, bool normalise);
+    // The same, taking the samples over (no copy of a large interleaved block).
+    bool WriteFile(const CString& path, std::vector<float>&& samples, CChannelInfo* records, int recordCount,
+                   int channelInPair, int pairIndex, bool normalise);
 
     bool ReadBinaryFile(const CString& path, CChannelInfo& record);
     bool WriteChannelFile(const CString& path, bool asText, CChannelInfo& record);

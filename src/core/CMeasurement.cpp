@@ -431,7 +431,7 @@ bool CMeasurement::Save(CFileNameManager* manager, bool askOverwrite)
                 interleaved[i * k + c] = static_cast<float>(col[i]);
             records[c].length = static_cast<int>(n);
         }
-        if (io.WriteFile(files_[0].GetPath(), interleaved.data(), records.data(), channelCount_, 0, 0, normalise))
+        if (io.WriteFile(files_[0].GetPath(), std::move(interleaved), records.data(), channelCount_, 0, 0, normalise))
             saved = channelCount_;
     } else {
         const bool processed = manager->saveProcessedCopy;

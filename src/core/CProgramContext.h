@@ -56,6 +56,7 @@ public:
     virtual CString GetInitialCurveTitle() const { return "Meas"; }
     // The main frame's option to normalise WAV files when they are saved.
     virtual bool IsNormaliseWavOn() const { return false; }
+    virtual void SetNormaliseWav(bool on) { (void)on; }
 
     // The main document has a measurement running.
     virtual bool IsMeasurementRunning() const { return false; }

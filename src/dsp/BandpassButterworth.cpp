@@ -4,6 +4,7 @@
 #include <complex>
 #include <vector>
 
+#include "dsp/Butterworth.h"
 #include "dsp/ComplexPairs.h"
 #include "mlib/mlib.h"
 
@@ -167,11 +168,9 @@ M<double> bpbutter(const M<double>& n, const M<double>& Wn, M<double>& den)
     // Zeros at +1 and -1, n times each; the gain is 1 at the digital centre frequency.
     const double w = 2.0 * std::atan2(Wc, 4.0);
     const int nz = order > 0 ? static_cast<int>(order) : 0;
-    const M<double> numPoly = poly(vertcat(M<double>(nz, 1, 1.0), M<double>(nz, 1, -1.0)));
-    cplx kb(0.0), kd(0.0);
-    for (int k = 0; k < numPoly.numel(); ++k)
-        kb += std::exp(cplx(0.0, -w * k)) * numPoly.re()[k];
-    for (int k = 0; k < den.numel(); ++k)
-        kd += std::exp(cplx(0.0, -w * k)) * den.c(k + 1);
-    return real(numPoly * M<double>(kd / kb));
+    const M<double> zerosCol = vertcat(M<double>(nz, 1, 1.0), M<double>(nz, 1, -1.0));
+    const M<double> numPoly = poly(zerosCol);
+    const cplx kb = DelayPolynomialAt(numPoly, w);
+    const cplx kd = DelayPolynomialAt(den, w);
+    return numPoly * M<double>(UnitGainScale(kd / kb));
 }

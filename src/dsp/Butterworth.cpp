@@ -315,12 +315,62 @@ M<double> ButterNumerator(const M<double>& btype, const M<double>& n, const M<do
     default: r = ButterZeros(btype, n, Wn, Bw, analog); break;
     }
     b = poly(r);
-    // Both polynomials evaluated at exp(jw) in the delay-coefficient order, so that the
-    // response at w is exactly 1.
-    cplx kb(0.0), kd(0.0);
-    for (int q = 0; q < b.numel(); ++q)
-        kb += std::exp(cplx(0.0, -w * q)) * b.c(q + 1);
-    for (int q = 0; q < den.numel(); ++q)
-        kd += std::exp(cplx(0.0, -w * q)) * den.c(q + 1);
-    return real(b * M<double>(kd / kb));
+    return real(b * M<double>(UnitGainScale(DelayPolynomialAt(den, w) / DelayPolynomialAt(b, w))));
+}
+
+namespace {
+
+// A double-double number: hi + lo with |lo| at most half an ulp of hi.
+struct DD {
+    double hi = 0.0, lo = 0.0;
+};
+
+DD TwoSum(double a, double b)
+{
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+DD Add(DD a, DD b)
+{
+    DD s = TwoSum(a.hi, b.hi);
+    s.lo += a.lo + b.lo;
+    return TwoSum(s.hi, s.lo);
+}
+
+DD Mul(DD a, double b)
+{
+    const double p = a.hi * b;
+    const double e = std::fma(a.hi, b, -p);
+    return TwoSum(p, e + a.lo * b);
+}
+
+DD Neg(DD a)
+{
+    return {-a.hi, -a.lo};
+}
+
+}  // namespace
+
+double UnitGainScale(cplx ratio)
+{
+    // Coefficients rounded to doubles bend a narrow band's response and turn its phase at the
+    // reference frequency; the magnitude is what must be 1 there, with the sign of the exact design.
+    return ratio.real() < 0 ? -std::abs(ratio) : std::abs(ratio);
+}
+
+cplx DelayPolynomialAt(const M<double>& c, double w)
+{
+    // Horner in z = e^(-jw) from the highest delay down.
+    const double zr = std::cos(w), zi = -std::sin(w);
+    DD pr, pi_;
+    for (int q = c.numel(); q >= 1; --q) {
+        const cplx ck = c.c(q);
+        const DD nr = Add(Mul(pr, zr), Neg(Mul(pi_, zi)));
+        const DD ni = Add(Mul(pr, zi), Mul(pi_, zr));
+        pr = Add(nr, DD{ck.real(), 0.0});
+        pi_ = Add(ni, DD{ck.imag(), 0.0});
+    }
+    return {pr.hi + pr.lo, pi_.hi + pi_.lo};
 }

@@ -38,8 +38,19 @@ mlib::M<double> buttap(const mlib::M<double>& n, mlib::M<double>& p, mlib::M<dou
 mlib::M<double> ButterZeros(const mlib::M<double>& btype, const mlib::M<double>& n, const mlib::M<double>& Wn,
                             const mlib::M<double>& Bw, const mlib::M<double>& analog);
 
-// The exact numerator row for the denominator den, scaled so that the gain matches den at one
-// reference frequency (zero frequency, the centre, or half the sampling rate).
+// The exact numerator row for the denominator den, scaled so that the gain is 1 at one reference
+// frequency (zero frequency, the centre, or half the sampling rate).
 mlib::M<double> ButterNumerator(const mlib::M<double>& btype, const mlib::M<double>& n, const mlib::M<double>& Wn,
                                 const mlib::M<double>& Bw, const mlib::M<double>& analog,
                                 const mlib::M<double>& den);
+
+// sum of c(q) e^(-jw(q-1)): the polynomial c in descending powers of the delay operator at the
+// frequency w (radians per sample), in double-double arithmetic. The sum of the coefficients
+// can exceed the value by many orders of magnitude near a cluster of poles (narrow low bands),
+// where a plain sum keeps no correct digit; the coefficients as stored are what the filter runs,
+// so they are evaluated, not the roots they were made from.
+mlib::cplx DelayPolynomialAt(const mlib::M<double>& c, double w);
+
+// The real numerator scale that gives a response of magnitude 1 from ratio = den / num at the
+// reference frequency: |ratio|, with the sign of its real part.
+double UnitGainScale(mlib::cplx ratio);

@@ -42,7 +42,10 @@ M<double> desoctfb(const M<double>& fs, const M<double>& fc, const M<double>& fr
             const double wh = 2.0 * fc(i) * step / rate;
             M<double> den;
             const M<double> num = bpbutter(M<double>(order / 2.0), M<double>::fromRow({wl, wh}), den);
-            const bool ok = isStableDenominator(den);
+            // A gain that is not finite makes the band as unusable as an unstable denominator.
+            bool ok = isStableDenominator(den);
+            for (int k = 1; ok && k <= num.numel(); ++k)
+                ok = std::isfinite(num(k));
             for (int k = 1; k <= cols; ++k) {
                 b(i, k) = ok ? num(k) : NaN;
                 a(i, k) = ok ? den(k) : NaN;

@@ -9,8 +9,8 @@ bool isStableDenominator(const mlib::M<double>& den);
 
 // [b, a] = desoctfb(fs, fc, frac, fb_order): one band-pass filter of order fb_order (an odd
 // order is raised to the next even one) per centre frequency of fc (Hz), as rows of b and a
-// with fb_order + 1 coefficients. A band whose design has a pole on or outside the unit circle
-// comes back as a row of NaN in both; a centre frequency of 0, or an empty fc (which still
+// with fb_order + 1 coefficients. A band whose design has a pole on or outside the unit circle,
+// or a gain that is not finite, comes back as a row of NaN in both; a centre frequency of 0, or an empty fc (which still
 // gives one row), gives the pass-through row b = a = [1 0 ... 0]. The edges are not checked
 // against half the sampling rate here.
 mlib::M<double> desoctfb(const mlib::M<double>& fs, const mlib::M<double>& fc, const mlib::M<double>& frac,

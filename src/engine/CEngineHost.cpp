@@ -6,6 +6,11 @@
 #include "core/CChannelInfo.h"
 #include "core/CMeasFileIO.h"
 #include "dsp/CFFTEngine.h"
+#include "engine/CMeasurementEngine.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/MixerSwitching.h"
+#include "engine/CWaveEngine.h"
+#include "platform/WaveDevices.h"
 #include "platform/StoredPath.h"
 
 namespace {
@@ -70,4 +75,85 @@ CFFTEngine& CEngineHost::FFT()
     // to the end of the process so that no transform outlives it.
     static CFFTEngine* engine = new CFFTEngine(CString());
     return *engine;
+}
+
+namespace {
+
+CEngineHost::RunPoster& runPoster()
+{
+    static CEngineHost::RunPoster poster;
+    return poster;
+}
+
+}  // namespace
+
+void CEngineHost::SetRunPoster(RunPoster poster)
+{
+    runPoster() = std::move(poster);
+}
+
+void CEngineHost::PostRunFinished()
+{
+    if (runPoster())
+        runPoster()(953, 1, 4);
+}
+
+void CEngineHost::PostRunAborted()
+{
+    if (runPoster())
+        runPoster()(0x0111 /* WM_COMMAND */, 209, 1);
+}
+
+bool CEngineHost::QueryFormat(bool playback, int pair)
+{
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    if (playback)
+        return WaveDevices::QueryFormat(WaveStream::Direction::Output, setup.GetPlayDeviceId(), engine.playbackFormat) ==
+               MMSYSERR_NOERROR;
+    return WaveDevices::QueryFormat(WaveStream::Direction::Input, setup.GetRecDeviceId(pair), engine.recordingFormat) ==
+           MMSYSERR_NOERROR;
+}
+
+int CEngineHost::OpenPlayback()
+{
+    return CWaveEngine::Instance().OpenPlayback(nullptr);
+}
+
+int CEngineHost::OpenRecording()
+{
+    return CWaveEngine::Instance().OpenRecording(CSoundCardSetup::Instance().GetSaveToDiskFileName(), nullptr, 0);
+}
+
+int CEngineHost::StartDevices()
+{
+    return CWaveEngine::Instance().StartDevices();
+}
+
+void CEngineHost::ClosePlayback()
+{
+    CWaveEngine::Instance().ClosePlayback();
+}
+
+void CEngineHost::CloseRecordingDevices()
+{
+    CWaveEngine::Instance().CloseRecordingDevices();
+}
+
+int CEngineHost::PrepareMixerForRun()
+{
+    return ::PrepareMixerForRun() ? 0 : 1;
+}
+
+void CEngineHost::RestoreMixerAfterRun()
+{
+    ::RestoreMixerAfterRun();
+}
+
+void CEngineHost::SwitchRecordingInput(bool measurement)
+{
+    if (measurement)
+        SwitchToMeasurementInput();
+    else
+        SwitchToSyncInput();
 }

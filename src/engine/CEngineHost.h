@@ -3,6 +3,8 @@
 // sequencer, the main document and frame, the levels window and the calibration dialogs. The
 // application installs its implementation; tests install a fake. Values that are only read
 // before a run live in CMeasurementSettings instead.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/CString.h"
@@ -47,27 +49,32 @@ public:
     virtual void StartMeasurement() {}
 
     // ---- the run controller --------------------------------------------------------------------------
-    // Message 953 (wParam 1, lParam 4): every period is averaged.
-    virtual void PostRunFinished() {}
+    // Message 953 (wParam 1, lParam 4): every period is averaged. By default through the poster
+    // the run controller installs.
+    virtual void PostRunFinished();
     // WM_COMMAND 209 with lParam 1: the engine gives up (its text is pending in the run state).
-    virtual void PostRunAborted() {}
+    virtual void PostRunAborted();
+    // Posts a message to the run controller (message, wParam, lParam); the controller installs it.
+    using RunPoster = std::function<void(unsigned message, uintptr_t wParam, intptr_t lParam)>;
+    static void SetRunPoster(RunPoster poster);
 
     // The mixer switches the recording input to the measurement signal (true) or back to the
     // loop-back sync (false).
-    virtual void SwitchRecordingInput(bool measurement) { (void)measurement; }
+    virtual void SwitchRecordingInput(bool measurement);
 
     // ---- the device layer ------------------------------------------------------------------------------
-    // Whether a device accepts the run's format (playback, or the recording device of a pair).
-    virtual bool QueryFormat(bool playback, int pair) { (void)playback; (void)pair; return true; }
+    // By default the engine's wave devices (the sound-card setup's devices, the virtual card
+    // included). Whether a device accepts the run's format (playback, or a recording pair).
+    virtual bool QueryFormat(bool playback, int pair);
     // 0 opened, 1 not possible now, 2 the device is held by another program.
-    virtual int OpenPlayback() { return 1; }
-    virtual int OpenRecording() { return 1; }
-    virtual int StartDevices() { return 1; }
-    virtual void ClosePlayback() {}
-    virtual void CloseRecordingDevices() {}
-    // 0 when the mixer is ready for the run.
-    virtual int PrepareMixerForRun() { return 0; }
-    virtual void RestoreMixerAfterRun() {}
+    virtual int OpenPlayback();
+    virtual int OpenRecording();
+    virtual int StartDevices();
+    virtual void ClosePlayback();
+    virtual void CloseRecordingDevices();
+    // 0 when the mixer is ready for the run; the engine's mixer switching by default.
+    virtual int PrepareMixerForRun();
+    virtual void RestoreMixerAfterRun();
 
     // ---- the levels window and the main frame ------------------------------------------------------
     virtual void EnableStartStop(bool enable) { (void)enable; }

@@ -1,5 +1,8 @@
 #include "engine/CMeasurementSettings.h"
 
+#include "engine/CSoundCardSetup.h"
+#include "engine/CWaveEngine.h"
+
 CMeasurementSettings& CMeasurementSettings::Current()
 {
     static CMeasurementSettings settings;
@@ -11,4 +14,30 @@ double CMeasurementSettings::GetOutputLevel(int type) const
     if (type < 0 || type >= static_cast<int>(outputLevel.size()))
         return 0.0;
     return outputLevel[static_cast<size_t>(type)];
+}
+
+void CMeasurementSettings::TakeSoundCardSetup()
+{
+    CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    const CSoundCardSetup::Settings& v = setup.Values();
+    loopbackSync = setup.IsLoopbackSync();
+    syncMode = setup.GetEffectiveSyncMode();
+    soundCardDelay = v.iSoundCardDelay;
+    syncInputRight = setup.IsSyncInputRight();
+    useMlsAsSync = v.bUseMLSAsSync;
+    mixerControlled = v.bMixer;
+    oneChannelMode = v.i1chMode;
+    recordingBits = v.iRecBits;
+    playbackBits = v.iPlayBits;
+    saveRecording = v.bSaveToDisk;
+    playbackDeviceName = setup.GetPlayDeviceName();
+    for (size_t p = 0; p < recordingDeviceNames.size(); ++p)
+        recordingDeviceNames[p] = setup.GetRecDeviceName(static_cast<int>(p));
+    inputVolume1 = setup.GetCh1InputVolume();
+    inputVolume2 = setup.GetCh2InputVolume();
+    outputMasterVolume = v.iPlayMasterVol;
+    outputVolume = setup.GetPlayVolume();
+    int delay = 0;
+    synchronisedCard = CWaveEngine::Instance().IsSynchronisedCard(delay);
+    synchronisedCardDelay = delay;
 }

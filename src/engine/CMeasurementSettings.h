@@ -73,6 +73,7 @@ struct CMeasurementSettings {
     bool scopeGeneratorOn = false;        // "Generator on"
     CString scopeAveragesText = "1";
     CString sineFrequencyText = "1000";   // rewritten with the whole-period frequency
+    bool settingsWindowOpen = false;      // the measurement settings sheet is shown (a tone follows its frequency)
     double presendMilliseconds = 0.0;     // pre-send time of the scope and generator settings
     double triggerLevelDb = -20.0;        // dBFS that starts a triggered recording
     double triggerMilliseconds = 0.0;     // recorded before the trigger
@@ -155,6 +156,9 @@ struct CMeasurementSettings {
 
     // The program-wide record.
     static CMeasurementSettings& Current();
+    // Takes the run values of the program-wide sound-card setup (sync, devices, widths, mixer
+    // volumes) and the device layer's answer whether the cards play and record in step.
+    void TakeSoundCardSetup();
     // The output level of a signal type (0 outside 0..7).
     double GetOutputLevel(int signalType) const;
 };

@@ -9,6 +9,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CMixer.h"
+#include "engine/CWaveEngine.h"
 #include "engine/MixerSwitching.h"
 #include "engine/WaveDeviceNames.h"
 #include "platform/AppFolders.h"
@@ -87,7 +88,7 @@ CString CSoundCardSetup::GetSaveToDiskFileName()
     return settings_.saveToDiskFile;
 }
 
-bool CSoundCardSetup::ReportPendingError(bool)
+bool CSoundCardSetup::ReportPendingError(bool reopen)
 {
     if (pendingError_ == 0)
         return true;
@@ -109,6 +110,8 @@ bool CSoundCardSetup::ReportPendingError(bool)
         if (t.id == pendingError_)
             AfxMessageBox(t.text);
     pendingError_ = 0;
+    if (reopen && CWaveEngine::Instance().openSoundCardSettings)
+        CWaveEngine::Instance().openSoundCardSettings();
     return false;
 }
 

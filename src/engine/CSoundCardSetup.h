@@ -148,8 +148,8 @@ public:
     CChannelComments& GetComments() { return comments_; }
     int GetPendingError() const { return pendingError_; }
     void SetPendingError(int id) { pendingError_ = id; }
-    // Shows the pending message once and clears it; true when nothing was pending. The dialog
-    // it may reopen comes with the settings dialogs.
+    // Shows the pending message once and clears it, then (reopen) opens the sound-card settings
+    // through the wave engine's hook; true when nothing was pending.
     bool ReportPendingError(bool reopen);
     void BackupLines(bool on);
     void SetMixerLineSelection(int value) { settings_.lineSelectionMode = value; }

@@ -1,13 +1,19 @@
 #include "engine/CWaveEngine.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <new>
 #include <thread>
 
 #include "core/EngineErrorSink.h"
 #include "core/WaveFileWriter.h"
 #include "engine/CAdvancedOptions.h"
+#include "dsp/ExcitationGenerators.h"
 #include "engine/CMeasurementEngine.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/GenerateExcitation.h"
 #include "engine/CMixer.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/LoopbackProfile.h"
@@ -60,6 +66,17 @@ bool allocateSlot(std::vector<WaveSlot>& table, int bytes, int slot, int device)
     } catch (const std::length_error&) {
         return false;
     }
+}
+
+// A frequency text of the settings, read whatever the user's locale.
+double frequencyOf(const CString& text)
+{
+    double f = 0.0;
+    const char* first = text.c_str();
+    while (*first == ' ')
+        ++first;
+    std::from_chars(first, first + std::strlen(first), f);
+    return f;
 }
 
 void freeTable(std::vector<WaveSlot>& table)
@@ -275,6 +292,8 @@ int CWaveEngine::OpenPlayback(CWnd*)
     if (!initialised || playbackOpen)
         return 1;
     const bool syncSearch = CAdvancedOptions::Instance().FindSyncDuringMeasurement();
+    runSineText = CMeasurementSettings::Current().sineFrequencyText;
+    lastSineFrequency = frequencyOf(runSineText);
     if ((syncSearch ? BuildSyncSearchSequence(*this) : BuildSyncSwitchSequence(*this)) != 0)
         return 1;
     const bool cardd = PlaybackNameContains("cardd");
@@ -546,11 +565,40 @@ void CWaveEngine::ShowWaveErrorText(const char* title, int code)
     MessageBoxWithCaption(WaveErrorText(code), title, MB_OK);
 }
 
+void CWaveEngine::RegenerateTone(WaveHeader* header)
+{
+    CMeasurementEngine& run = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    if (run.excitationType != 6 || run.levelTest || run.AutoVolume() || !settings.settingsWindowOpen)
+        return;
+    const int L = run.sequenceLength;
+    const double fs = run.playbackFormat.samplesPerSec;
+    if (L <= 0 || fs <= 0.0 || static_cast<int>(run.excitation.size()) < L ||
+        header->bufferLength < static_cast<uint32_t>(L) * run.playbackFormat.blockAlign)
+        return;
+    if (settings.sineFrequencyText != runSineText) {
+        // A glide from the last frequency to the new one over one period.
+        const double to = frequencyOf(settings.sineFrequencyText);
+        const double level = std::min(settings.GetOutputLevel(run.signalType), 0.0);
+        const double amplitude = CMeasurementEngine::FullScale(run.playbackFormat.bitsPerSample) * std::pow(10.0, level / 20.0);
+        std::vector<int> sweep(static_cast<size_t>(L) + 1, 0);
+        GenerateSineSweep(sweep.data(), false, lastSineFrequency, to, L / fs, amplitude, fs, false, true);
+        std::copy(sweep.begin(), sweep.begin() + L, run.excitation.begin());
+        lastSineFrequency = to;
+    } else {
+        double f = frequencyOf(settings.sineFrequencyText);
+        GenerateSinusoid(owner_, &f);
+    }
+    MLS_OutOpen(run.excitation.data(), L, run.leftOutput, run.rightOutput, run.invertRight, header->data,
+                run.playbackFormat);
+}
+
 void CWaveEngine::RequeueOutputBuffer(WaveHeader* header)
 {
     BufferTag* tag = tagOf(header);
     if (tag == nullptr || tag->playsLeft == 0 || !playback)
         return;
+    RegenerateTone(header);
     playback->PrepareHeader(header);
     playback->AddBuffer(header);
     if (!CMeasurementEngine::Instance().continuous)

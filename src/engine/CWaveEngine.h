@@ -91,6 +91,9 @@ public:
     // unprepared and handed on (the sync-switch window acts on the count in between).
     bool OnOutputDone(WaveHeader* header);
     void RequeueOutputBuffer(WaveHeader* header);
+    // A continuous tone follows the settings sheet's frequency: the period is made again before
+    // the buffer goes back, gliding to a new frequency over one period.
+    void RegenerateTone(WaveHeader* header);
 
     // ---- tables and flags ---------------------------------------------------------------------
     std::vector<WaveSlot> outputSlots;
@@ -116,6 +119,9 @@ public:
     int endSyncCount = 0;
     // Frames the sequence plays before the periods that are averaged, counted from the first
     // frame after the start sync (0 with none): the lead-in and the whole pre-sends.
+    // The sinusoid's frequency text at the start of the run and the last frequency played.
+    CString runSineText;
+    double lastSineFrequency = 0.0;
     long long leadInFrames = 0;
     long long framesBeforeAveraging = 0;
 

@@ -6,9 +6,39 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "framework/CCmdUI.h"
 #include "framework/CMDIChildWnd.h"
 
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(57649, OnWindowArrange)
+    ON_COMMAND(57650, OnWindowCascade)
+    ON_COMMAND(57651, OnWindowTileHorz)
+    ON_COMMAND(57652, OnWindowTileVert)
+    ON_UPDATE_COMMAND_UI(57649, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(57650, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(57651, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(57652, OnUpdateMDIWindowCmd)
+END_MESSAGE_MAP()
+
 CMDIFrameWnd::CMDIFrameWnd() = default;
+
+void CMDIFrameWnd::OnWindowArrange()
+{
+    // Minimised windows lined up along the bottom of the client area.
+    if (!m_pArea)
+        return;
+    int x = 0;
+    const int height = m_pArea->viewport()->height();
+    for (CMDIChildWnd* c : m_children) {
+        QMdiSubWindow* sub = c->GetSubWindow();
+        if (sub && sub->isMinimized()) {
+            sub->move(x, height - sub->height());
+            x += sub->width();
+        }
+    }
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* ui) { ui->Enable(!m_children.empty()); }
 
 CMDIFrameWnd::~CMDIFrameWnd()
 {

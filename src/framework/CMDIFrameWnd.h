@@ -36,6 +36,15 @@ public:
     bool OnCmdMsg(unsigned id, unsigned code, void* extra = nullptr, AFX_CMDHANDLERINFO* info = nullptr) override;
     CRect GetClientAreaRect() const override;
 
+    // The Window menu's own commands (cascade, tile, arrange icons).
+    void OnWindowCascade() { MDICascade(); }
+    void OnWindowTileHorz() { MDITile(true); }
+    void OnWindowTileVert() { MDITile(false); }
+    void OnWindowArrange();
+    void OnUpdateMDIWindowCmd(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+
 protected:
     virtual void OnChildActivated(CMDIChildWnd* child);
     // After a child window is gone (its object is deleted once its handlers returned).

@@ -1,5 +1,7 @@
 #include "framework/CWinApp.h"
 
+#include "framework/CPrintDialog.h"
+#include "framework/CWnd.h"
 #include "platform/ProfileStore.h"
 
 namespace {
@@ -36,6 +38,18 @@ bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
 bool CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
 {
     return ProfileStore::instance().WriteProfileString(section, entry, value);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog dlg(true, m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 CWinApp* AfxGetApp()

@@ -19,6 +19,19 @@ public:
     bool WriteProfileInt(const char* section, const char* entry, int value);
     bool WriteProfileString(const char* section, const char* entry, const char* value);   // null deletes
 
+    // The print-setup command: the print-setup dialog, whose choice every later print starts from.
+    void OnFilePrintSetup();
+    // The exit command: the main window is asked to close, as by its close box.
+    void OnAppExit();
+
+    // The printer settings chosen last (empty names: the default printer).
+    struct PrinterSettings {
+        CString printerName;
+        CString outputFile;
+        bool landscape = false;
+        int copies = 1;
+    } m_printer;
+
     CString m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
 };

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -249,5 +253,38 @@ ColorDialogAnswer QtPromptService::chooseColor(const ColorDialogRequest& r)
         a.customColors[static_cast<size_t>(i)] =
             static_cast<unsigned>(q.red()) | (static_cast<unsigned>(q.green()) << 8) | (static_cast<unsigned>(q.blue()) << 16);
     }
+    return a;
+}
+
+PrintAnswer QtPromptService::printDialog(const PrintRequest& r)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!r.printerName.IsEmpty())
+        printer.setPrinterName(QString::fromUtf8(r.printerName.c_str()));
+    if (!r.outputFile.IsEmpty())
+        printer.setOutputFileName(QString::fromUtf8(r.outputFile.c_str()));
+    printer.setPageOrientation(r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(std::max(1, r.copies));
+    PrintAnswer a;
+    bool accepted = false;
+    if (r.setupOnly) {
+        QPageSetupDialog dlg(&printer, parentFor(r.owner));
+        accepted = dlg.exec() == QDialog::Accepted;
+    } else {
+        QPrintDialog dlg(&printer, parentFor(r.owner));
+        dlg.setMinMax(std::max(1, r.minPage), std::max(r.minPage, r.maxPage));
+        accepted = dlg.exec() == QDialog::Accepted;
+        if (accepted && printer.printRange() == QPrinter::PageRange) {
+            a.fromPage = printer.fromPage();
+            a.toPage = printer.toPage();
+        }
+    }
+    if (!accepted)
+        return a;
+    a.result = IDOK;
+    a.printerName = CString(printer.printerName().toUtf8().toStdString());
+    a.outputFile = CString(printer.outputFileName().toUtf8().toStdString());
+    a.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    a.copies = printer.copyCount();
     return a;
 }

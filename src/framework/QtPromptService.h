@@ -15,6 +15,7 @@ public:
     FileDialogAnswer fileDialog(const FileDialogRequest& request) override;
     FolderBrowseAnswer browseForFolder(const FolderBrowseRequest& request) override;
     ColorDialogAnswer chooseColor(const ColorDialogRequest& request) override;
+    PrintAnswer printDialog(const PrintRequest& request) override;
 
     // "Text|*.a;*.b|..." as Qt name filters ("Text (*.a *.b)"), one per entry, in order.
     static QStringList nameFilters(const CString& filter);

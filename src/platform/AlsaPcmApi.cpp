@@ -47,6 +47,21 @@ uint16_t productIdOf(int card, const CString& name)
     return static_cast<uint16_t>(h ^ (h >> 16));
 }
 
+// The channels a capture PCM offers (2 when it cannot be asked, e.g. while busy).
+int captureChannels(const CString& name)
+{
+    snd_pcm_t* p = nullptr;
+    if (snd_pcm_open(&p, name.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0)
+        return 2;
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    unsigned max = 2;
+    if (snd_pcm_hw_params_any(p, hw) >= 0)
+        snd_pcm_hw_params_get_channels_max(hw, &max);
+    snd_pcm_close(p);
+    return static_cast<int>(std::min(max, 24u));
+}
+
 class RealAlsa : public AlsaPcmApi {
 public:
     int Open(void** pcm, const char* name, bool capture) override
@@ -153,7 +168,7 @@ public:
                         continue;
                     const CString name = CString::Formatted("hw:CARD=%s,DEV=%d", id.c_str(), dev);
                     // Through plug for the sample width, never resampled.
-                    list.push_back({name, CString("plug") + name, productIdOf(card, name)});
+                    list.push_back({name, CString("plug") + name, productIdOf(card, name), capture ? captureChannels(name) : 2});
                 }
             }
             snd_ctl_close(ctl);

@@ -13,6 +13,7 @@ public:
         CString name;       // as listed: "default", "hw:CARD=<id>,DEV=<n>", "pipewire", ...
         CString pcm;        // what is opened
         uint16_t productId = 0;
+        int channels = 2;   // recording: the PCM's channels, listed as pairs when above two
     };
 
     virtual ~AlsaPcmApi() = default;

@@ -77,8 +77,22 @@ ColorDialogAnswer PromptService::chooseColor(const ColorDialogRequest& request)
     return a;
 }
 
+PrintAnswer PromptService::printDialog(const PrintRequest&) { return PrintAnswer{}; }
+
+PrintAnswer QueuedPrompts::printDialog(const PrintRequest& request)
+{
+    askedPrints_.push_back(request);
+    if (printAnswers_.empty())
+        return PromptService::printDialog(request);
+    PrintAnswer a = printAnswers_.front();
+    printAnswers_.pop_front();
+    return a;
+}
+
 void QueuedPrompts::clear()
 {
+    printAnswers_.clear();
+    askedPrints_.clear();
     answers_.clear();
     fileAnswers_.clear();
     folderAnswers_.clear();

@@ -148,6 +148,29 @@ struct ColorDialogAnswer {
     std::array<unsigned, 16> customColors{};
 };
 
+// ---- printing ----------------------------------------------------------------------------------
+// The print dialog, or (setupOnly) the print-setup dialog: printer, paper orientation, copies and
+// pages. A PDF file may stand in for a printer.
+struct PrintRequest {
+    bool setupOnly = false;
+    CString printerName;   // empty: the default printer
+    CString outputFile;    // not empty: print into this PDF file
+    bool landscape = false;
+    int copies = 1;
+    int minPage = 1;
+    int maxPage = 1;
+    const void* owner = nullptr;
+};
+struct PrintAnswer {
+    int result = IDCANCEL;
+    CString printerName;
+    CString outputFile;
+    bool landscape = false;
+    int copies = 1;
+    int fromPage = 0;   // 0: every page
+    int toPage = 0;
+};
+
 class PromptService {
 public:
     virtual ~PromptService() = default;
@@ -156,6 +179,7 @@ public:
     virtual FileDialogAnswer fileDialog(const FileDialogRequest& request);
     virtual FolderBrowseAnswer browseForFolder(const FolderBrowseRequest& request);
     virtual ColorDialogAnswer chooseColor(const ColorDialogRequest& request);
+    virtual PrintAnswer printDialog(const PrintRequest& request);
 
     // The installed service (never null); install(nullptr) restores the console default.
     static PromptService& current();
@@ -178,16 +202,19 @@ public:
     void queueFile(FileDialogAnswer answer) { fileAnswers_.push_back(std::move(answer)); }
     void queueFolder(FolderBrowseAnswer answer) { folderAnswers_.push_back(std::move(answer)); }
     void queueColor(ColorDialogAnswer answer) { colorAnswers_.push_back(answer); }
+    void queuePrint(PrintAnswer answer) { printAnswers_.push_back(std::move(answer)); }
 
     int messageBox(const MessageBoxRequest& request) override;
     FileDialogAnswer fileDialog(const FileDialogRequest& request) override;
     FolderBrowseAnswer browseForFolder(const FolderBrowseRequest& request) override;
     ColorDialogAnswer chooseColor(const ColorDialogRequest& request) override;
+    PrintAnswer printDialog(const PrintRequest& request) override;
 
     const std::vector<MessageBoxRequest>& asked() const { return asked_; }
     const std::vector<FileDialogRequest>& askedFiles() const { return askedFiles_; }
     const std::vector<FolderBrowseRequest>& askedFolders() const { return askedFolders_; }
     const std::vector<ColorDialogRequest>& askedColors() const { return askedColors_; }
+    const std::vector<PrintRequest>& askedPrints() const { return askedPrints_; }
     // The status texts the folder browser showed for its initial folder and the folder chosen.
     const std::vector<CString>& folderStatusTexts() const { return folderStatus_; }
     void clear();
@@ -198,6 +225,8 @@ private:
     std::deque<FileDialogAnswer> fileAnswers_;
     std::deque<FolderBrowseAnswer> folderAnswers_;
     std::deque<ColorDialogAnswer> colorAnswers_;
+    std::deque<PrintAnswer> printAnswers_;
+    std::vector<PrintRequest> askedPrints_;
     std::vector<MessageBoxRequest> asked_;
     std::vector<FileDialogRequest> askedFiles_;
     std::vector<FolderBrowseRequest> askedFolders_;

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include <algorithm>
+
+#include "platform/AlsaChannelGroup.h"
 #include "platform/AlsaPcmApi.h"
 #include "platform/AlsaWaveStream.h"
 #include "platform/LoopbackCard.h"
@@ -44,8 +47,14 @@ const std::vector<WaveDevices::Entry>& WaveDevices::List(Direction direction)
             std::vector<Entry>& list = lists[d];
             list.clear();
             if (!s.loopbackOnly)
-                for (const AlsaPcmApi::DeviceName& n : alsa().ListDevices(capture))
-                    list.push_back({n.name, n.pcm, 0, n.productId});
+                for (const AlsaPcmApi::DeviceName& n : alsa().ListDevices(capture)) {
+                    const int channels = capture ? std::min(n.channels, 24) : 2;
+                    list.push_back({n.name, n.pcm, 0, n.productId, channels > 2 ? channels : 0, 0});
+                    // Capture over two channels: a device per further pair, one stream.
+                    for (int first = 2; first + 1 < channels; first += 2)
+                        list.push_back({CString::Formatted("%s %d-%d", n.name.c_str(), first + 1, first + 2), n.pcm, 0,
+                                        n.productId, channels, first});
+                }
             if (!capture) {
                 list.push_back({CString("Virtual loopback"), CString(), -1, kLoopbackProductId});
             } else {
@@ -116,7 +125,11 @@ int WaveDevices::Open(Direction direction, int id, const PcmWaveFormat& format, 
         else if (result != MMSYSERR_NOERROR)
             error = CString::Formatted("Opening %s failed", e->name.c_str());
     } else {
-        result = AlsaWaveStream::Open(alsa(), e->name, e->pcm, direction, format, sink, stream, &error);
+        if (e->groupChannels > 2)
+            result = AlsaChannelGroup::OpenPair(alsa(), e->name, e->pcm, e->groupChannels, e->firstChannel, format, sink,
+                                                stream, &error);
+        else
+            result = AlsaWaveStream::Open(alsa(), e->name, e->pcm, direction, format, sink, stream, &error);
     }
     if (result != MMSYSERR_NOERROR) {
         std::lock_guard lock(state().mutex);

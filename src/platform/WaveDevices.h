@@ -55,6 +55,8 @@ private:
         CString pcm;          // ALSA PCM, empty for the loopback card
         int loopbackDevice;   // -1 playback, 0..11 recording pairs; unused for ALSA
         uint16_t productId;
+        int groupChannels = 0;   // ALSA recording over two channels: the PCM's channels
+        int firstChannel = 0;    // and this pair's first one
     };
     static const std::vector<Entry>& List(Direction direction);
     static const Entry* Find(Direction direction, int id);

@@ -18,6 +18,16 @@
 #include "plot/PlotTarget.h"
 #include "plot/PlotViewServices.h"
 #include "rat/Schroeder.h"
+#include "dsp/ExcitationGenerators.h"
+#include "dsp/MinimumPhase.h"
+#include "dsp/PhaseResponse.h"
+#include "plot/BandLevels.h"
+#include "plot/CRealFreqMarker.h"
+#include "plot/FrequencyAxis.h"
+#include "plot/FrequencyGuidelines.h"
+#include "plot/HarmonicDistortion.h"
+#include "plot/MicrophoneCompensation.h"
+#include "plot/SpecificLoudness.h"
 
 using namespace mlib;
 
@@ -253,5 +263,387 @@ bool CPlotCalculator::PlotTimeData(PlotTarget& plot, int curveType, CMeasurement
         plot.RunLimitTest(lastCurve->first, lastCurve->second, plot.IsBottomAxisLogarithmic());
     if (ax == 0)
         plot.CheckSamplingRates();
+    return true;
+}
+
+// ---- frequency response, phase and group delay ---------------------------------------------
+
+namespace {
+
+// Puts back what a frequency computation changes in the view's settings while it runs.
+class FrequencySettingsGuard {
+public:
+    explicit FrequencySettingsGuard(PlotViewSettings& s)
+        : s_(s), window_(s.freqDomain.timeWindow), filtering_(s.timeData[0].filtering),
+          scope_(s.freqDomain.scope.transferFunctionsInScope)
+    {
+    }
+    ~FrequencySettingsGuard()
+    {
+        s_.freqDomain.timeWindow.windowType = window_.windowType;
+        s_.freqDomain.timeWindow.windowLowerLimitSamples = window_.windowLowerLimitSamples;
+        s_.freqDomain.timeWindow.windowUpperLimitSamples = window_.windowUpperLimitSamples;
+        s_.timeData[0].filtering = filtering_;
+        s_.freqDomain.scope.transferFunctionsInScope = scope_;
+    }
+    FrequencySettingsGuard(const FrequencySettingsGuard&) = delete;
+    FrequencySettingsGuard& operator=(const FrequencySettingsGuard&) = delete;
+    const TimeWindowSettings& Window() const { return window_; }
+
+private:
+    PlotViewSettings& s_;
+    TimeWindowSettings window_;
+    bool filtering_;
+    bool scope_;
+};
+
+// The level subtracted from band levels of a calibrated channel, by its unit text.
+double BandReferenceLevel(const CString& unit)
+{
+    if (unit == "Pres. [Pa]")
+        return 20.0 * std::log10(2e-05);
+    if (unit == "Vel. [m/s]")
+        return 20.0 * std::log10(1e-09);
+    if (unit == "Acc[m/s^2]" || unit == "Force [N]")
+        return 20.0 * std::log10(1e-06);
+    if (unit == "[Volts]")
+        return 20.0 * std::log10(0.775);
+    return 0.0;
+}
+
+// The incidence angle in radians from "theta = <number>[,...]" in a comment; 0 without it.
+double IncidenceAngle(const CString& comment)
+{
+    const int at = comment.Find("theta =");
+    if (at < 0)
+        return 0.0;
+    CString rest = comment.Mid(at + 7);
+    const int comma = rest.Find(",");
+    if (comma >= 0)
+        rest = rest.Left(comma);
+    return AfxAtof(rest) * pi / 180.0;
+}
+
+M<double> AsRow(const M<double>& v)
+{
+    return reshape(v, 1, v.numel());
+}
+
+bool NoProcessingOrDCRemoved(const PlotViewSettings& s)
+{
+    return !(s.freqDomain.useTimeDataProcessing && !s.timeData[0].removeDC);
+}
+
+const char* const kDistortionPrefix =
+    "Error in Frequency Response - Spectrum Plot Type. Distortion is turned on in the plot type settings, but it "
+    "cannot be plotted.";
+
+}  // namespace
+
+bool ComputeSweepFrequencyRange(M<double>& f, M<double>& H, CMeasurement* measurement, PlotViewServices& view)
+{
+    if (f.numel() <= 1 || !measurement)
+        return true;
+    if (NoProcessingOrDCRemoved(view.Settings()) && f(1) == 0.0) {
+        f = AsRow(f).get(Idx::range(2, f.numel()));
+        H = AsRow(H).get(Idx::range(2, H.numel()));
+    }
+    const CChannelInfo& info = measurement->GetChannelInfo(0);
+    if (info.GetMeasurementMode() == "Sweep") {
+        if (!TrimToFrequencyBand(f, H, 1, static_cast<float>(info.sweepStart), 100.0f)) {
+            AfxMessageBox("Error in computing upper/lower sweep frequency range.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int order, CMeasurement* measurement,
+                                            int channel, PlotViewServices& view, PlotTarget& plot)
+{
+    if (!measurement)
+        return false;
+    PlotViewSettings& settings = view.Settings();
+    FreqResponseSettings& fr = settings.freqResponse;
+    CChannelInfo& info = measurement->GetChannelInfo(channel);
+    const double fs = info.samplingFrequency;
+    FrequencySettingsGuard guard(settings);
+    const int N = measurement->GetData(channel).numel();
+    const int type = fr.type;
+
+    // Band path: octave and third-octave levels by filtering in the time domain. The loudness
+    // types need the 28 bands of the loudness calculation, which only the spectrum path gives.
+    if ((type == 3 || type == 4) && fr.typeFast == 0) {
+        if (!OctaveBandLevels(H, f, channel, type != 3, measurement, view))
+            return false;
+        if (info.UseLevelCalibration(settings.freqDomain.scope))
+            H = H - BandReferenceLevel(info.GetUnitText());
+        SpecificLoudnessCurve(H, f, view);
+        return true;
+    }
+
+    const bool distortion = fr.distortion;
+    bool checksFailed = false;
+    if (distortion) {
+        CString reason;
+        if (info.version <= 3)
+            reason = " This measurement is performed using an older version of Tavelo and does not support this "
+                     "calculation of distortion.";
+        else if (info.GetMeasurementMode().Find("Sweep") < 0 ||
+                 !SweepAllowsHarmonics(info.sweepStart, info.sweepEnd, fs))
+            reason = " The measurement has to be a logarithmic sine sweep. To do this, make sure Sweep is selected as "
+                     "generator type in 'Measurement->Settings...'.\nThen perform a new measurement.";
+        else if (info.multipleSweeps)
+            reason = " The impulse response is truncated. In order to include the harmonic distortion components when "
+                     "measuring, go to 'Measurement->Settings...' and make sure '9. Ability to calculate harmonic "
+                     "distortion (log sweep only)' is checked.";
+        if (!reason.IsEmpty()) {
+            AfxMessageBox(CString(kDistortionPrefix) + reason);
+            checksFailed = true;
+        }
+        if (fr.shiftType != 0) {
+            const int answer = AfxMessageBox(
+                "The current setting of the 'Frequency Response - Spectrum' plot type is set to shift the level. To "
+                "plot distortion, 'No shift or normalization' must be selected in the plot type settings. Select 'Yes' "
+                "to set this (recommended).",
+                MB_YESNO);
+            if (answer == IDYES)
+                fr.shiftType = 0;
+            else
+                checksFailed = true;
+        }
+    }
+
+    M<double> fFund, HFund;
+    if (!distortion || settings.harmonics.divWithFundamental) {
+        if (distortion && !checksFailed) {
+            TimeWindowSettings& window = settings.freqDomain.timeWindow;
+            const HarmonicDistortionSettings& hd = settings.harmonics;
+            const int cut = hd.sweepInverted ? SweepFrequencyToSample(2, info.sweepStart, info.sweepEnd,
+                                                                      info.sweepDuration, N, fs,
+                                                                      guard.Window().windowLowerLimitSamples, true)
+                                             : N / 2;
+            if (cut < window.windowUpperLimitSamples) {
+                window.windowUpperLimitSamples = cut;
+                view.RefreshPlotsOfType(0, false);
+            }
+        }
+        if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
+            return false;
+        f = AsRow(f);
+        H = AsRow(H);
+    }
+
+    // The reflection types need the complex response.
+    if (type == 1)
+        H = real(H);
+    else if (type == 2)
+        H = imag(H);
+    else if (type == 8 || type == 9) {
+        CString comment;
+        if (!view.GetActivePlotChannelComment(comment))
+            return false;
+        const double c = std::cos(IncidenceAngle(comment));
+        M<double> R(1, H.numel());
+        for (int k = 1; k <= H.numel(); ++k) {
+            const cplx h = H.isempty() ? cplx(0) : H.c(k) * c;
+            R(k) = std::abs((h - 1.0) / (h + 1.0));
+            if (type == 9)
+                R(k) = 1.0 - R(k);
+        }
+        H = std::move(R);
+    } else if (!H.isempty())
+        H = abs(H);
+    fFund = f;
+    HFund = H;
+
+    if (distortion) {
+        if (!SweepHarmonicDistortion(order, f, H, fFund, HFund, measurement, channel, view, checksFailed,
+                                     guard.Window().windowLowerLimitSamples))
+            return false;
+        f = AsRow(f);
+        H = AsRow(H);
+    }
+
+    if (fr.useSmoothing || (type >= 3 && type <= 7)) {
+        if (!fr.smoothing.Validate())
+            return false;
+        M<double> options = fr.smoothing.GetParamVector();
+        // Only the band types are band codes of the smoothing; the others smooth as set.
+        options(5) = type >= 3 && type <= 6 ? type : 0;
+        options(6) = info.IsEnergyLevel(settings.freqDomain.scope) ? 1.0 : 0.0;
+        H = AsRow(fr.smoothing.Smooth(reshape(H, H.numel(), 1), f, fs, options));
+        f = AsRow(f);
+    }
+
+    float lo = 0, hi = 0;
+    if (fr.shiftType == 4) {
+        lo = static_cast<float>(settings.guidelines.freqMin);
+        hi = static_cast<float>(settings.guidelines.freqMax);
+    } else {
+        double mn = 0, mx = 0;
+        plot.GetBottomAxisRange(mn, mx);
+        lo = static_cast<float>(mn);
+        hi = static_cast<float>(mx);
+        if (!(mn < mx) || !(mx > 0)) {
+            lo = 0;
+            hi = static_cast<float>(fs / 2.0);
+        }
+    }
+
+    CString micFile, tuneFile;
+    if (fr.micCompensation && !view.GetCompensationFile(micFile, channel, true))
+        return false;
+    if (fr.tuneEQ && !view.GetCompensationFile(tuneFile, channel, false))
+        return false;
+    // The band table's end marker (0 at -1 Hz) is not a band: it is kept out of the
+    // compensation and the normalisation, and carries the total of the bands.
+    const bool total = f.numel() > 0 && f(f.numel()) == -1.0;
+    if (total) {
+        f = f.get(Idx::range(1, f.numel() - 1));
+        H = H.get(Idx::range(1, H.numel() - 1));
+    }
+    const int outputType = (type == 5 || type == 6) ? 0 : fr.GetYAxisType();
+    double norm = 0;
+    if (!MicrophoneCompensation(H, norm, outputType, f, M<double>(fs), micFile.c_str(),
+                                fr.micCompensation && !distortion, tuneFile.c_str(), fr.tuneEQ, lo, hi, fr.shiftType,
+                                fr.fixAtFrequency, fr.fixMagnitude, static_cast<float>(fr.GetShiftInDB()),
+                                fr.shiftMagnitude)) {
+        AfxMessageBox("Could not calculate frequency response");
+        return false;
+    }
+    if (total) {
+        double sum = 0.0;
+        for (int k = 1; k <= H.numel(); ++k) {
+            const double v = H(k);
+            sum += outputType == 0 ? std::pow(10.0, v / 10.0) : outputType == 1 ? v * v : v;
+        }
+        const double value = outputType == 0 ? 10.0 * std::log10(sum) : outputType == 1 ? std::sqrt(sum) : sum;
+        f = horzcat(f, M<double>(31500.0));
+        H = horzcat(H, M<double>(value));
+    }
+    SpecificLoudnessCurve(H, f, view);
+    if (!ComputeSweepFrequencyRange(f, H, measurement, view))
+        return false;
+    plot.AverageCurve(H, measurement, channel, outputType == 0);
+    return true;
+}
+
+bool CPlotCalculator::AddFrequencyCurve(const M<double>& f, const M<double>& H, CMeasurement* measurement, int channel,
+                                        int curveType, int seriesIndex, PlotViewServices& view, PlotTarget& plot)
+{
+    if (!measurement)
+        return false;
+    PlotViewSettings& settings = view.Settings();
+    CRealFreqMarker& marker = plot.FrequencyMarker();
+    marker.Remove();
+    plot.AddCurveEx(f, H, settings.freqResponse.addMarks, settings.freqResponse.GetMarkDecimals(), measurement,
+                    channel, curveType, seriesIndex);
+    plot.RunLimitTest(f, H, plot.IsBottomAxisLogarithmic());
+    AddFrequencyGuidelines(view, plot, H, f, measurement->GetChannelInfo(channel).samplingFrequency);
+    if (settings.freqDomain.addLineIndicatingFreqResolution) {
+        marker.Attach(&plot, &settings.freqDomain.timeWindow, &view);
+        marker.Update();
+    } else {
+        marker.Remove();
+    }
+    return true;
+}
+
+namespace {
+
+void AddPhaseLikeCurve(PlotTarget& plot, PlotViewServices& view, const M<double>& f, M<double>& y,
+                       CMeasurement* measurement, int channel, int curveType, int seriesIndex, bool average)
+{
+    CRealFreqMarker& marker = plot.FrequencyMarker();
+    marker.Remove();
+    if (average)
+        plot.AverageCurve(y, measurement, channel, false);
+    plot.AddCurve(f, y, measurement, channel, curveType, seriesIndex);
+    plot.RunLimitTest(f, y, plot.IsBottomAxisLogarithmic());
+    PlotViewSettings& settings = view.Settings();
+    if (settings.freqDomain.addLineIndicatingFreqResolution) {
+        marker.Attach(&plot, &settings.freqDomain.timeWindow, &view);
+        marker.Update();
+    } else {
+        marker.Remove();
+    }
+}
+
+}  // namespace
+
+bool CPlotCalculator::PlotPhase(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel,
+                                int seriesIndex, PlotViewServices& view)
+{
+    if (!measurement)
+        return false;
+    PlotViewSettings& settings = view.Settings();
+    PhaseSettings& ph = settings.phase;
+    if (ph.useSmoothing && !ph.smoothing.Validate())
+        return false;
+    M<double> f, H;
+    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
+        return false;
+    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
+    // The range is cut to fs/2 before the lower end is lowered to it, so that a range above fs/2
+    // still removes the delay at fs/2.
+    double from = ph.removeDelayFrom, to = ph.removeDelayTo;
+    if (ph.removeDelay) {
+        if (to > fs / 2.0)
+            to = fs / 2.0;
+        if (from > to)
+            from = to;
+    }
+    const SmoothingSettings& sm = ph.smoothing;
+    M<double> fOut;
+    M<double> P = ComputePhase(reshape(H, H.numel(), 1), AsRow(f), M<double>(static_cast<double>(ph.phaseType)),
+                               M<double>(fs), M<double>(ph.yAxis == 1 ? 1.0 : 0.0),
+                               M<double>(ph.subtractDelay ? 1.0 : 0.0), M<double>(static_cast<double>(ph.subtractDelayMs)),
+                               M<double>(ph.removeDelay ? 1.0 : 0.0), M<double>(from), M<double>(to),
+                               M<double>(ph.useSmoothing ? 1.0 : 0.0), sm.GetParamVector(),
+                               M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
+                               M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
+    f = AsRow(fOut);
+    P = AsRow(P);
+    if (!ComputeSweepFrequencyRange(f, P, measurement, view))
+        return false;
+    AddPhaseLikeCurve(plot, view, f, P, measurement, channel, curveType, seriesIndex, true);
+    return true;
+}
+
+bool CPlotCalculator::PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel,
+                                     int seriesIndex, PlotViewServices& view)
+{
+    if (!measurement)
+        return false;
+    PlotViewSettings& settings = view.Settings();
+    GroupDelaySettings& gd = settings.groupDelay;
+    if (gd.useSmoothing && !gd.smoothing.Validate())
+        return false;
+    M<double> f, H;
+    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
+        return false;
+    f = AsRow(f);
+    if (f.numel() < 3)
+        return false;
+    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
+    const SmoothingSettings& sm = gd.smoothing;
+    M<double> fOut;
+    const M<double> phase =
+        ComputePhase(reshape(H, H.numel(), 1), f, M<double>(gd.processingType + 1.0), M<double>(fs), M<double>(0.0),
+                     M<double>(0.0), M<double>(0.0), M<double>(0.0), M<double>(1.0), M<double>(1.0), M<double>(0.0),
+                     sm.GetParamVector(), M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
+                     M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
+    // The bin spacing of the spectrum itself: the settings' FFT size can be smaller than the
+    // size the spectrum was actually made with.
+    const double fftSize = fs / (f(2) - f(1));
+    M<double> G = AsRow(GroupDelay(phase, M<double>(fs), M<double>(fftSize), M<double>(gd.yAxis == 1 ? 1.0 : 0.0)));
+    if (gd.useSmoothing) {
+        G = AsRow(sm.Smooth(reshape(G, G.numel(), 1), f, fs, sm.GetParamVector()));
+        f = AsRow(f);
+    }
+    if (!ComputeSweepFrequencyRange(f, G, measurement, view))
+        return false;
+    AddPhaseLikeCurve(plot, view, f, G, measurement, channel, curveType, seriesIndex, false);
     return true;
 }

@@ -22,7 +22,30 @@ public:
     // (Schroeder) or without a Schroeder curve; true otherwise, also when bands were skipped.
     bool PlotTimeData(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
                       PlotViewServices& view, const TimeDataSettings& settings);
+
+    // One curve of the frequency-response plot type, without touching the chart but for the
+    // running average of `plot`. order -1: the response (with harmonic distortion on in power
+    // sum mode, the summed distortion); 2..49: the distortion of that harmonic; 1: the plain
+    // response. The view's time window and settings are as before on every exit, except for the
+    // user's Yes to the shift question.
+    bool PlotFrequencyResponse(mlib::M<double>& f, mlib::M<double>& H, int order, CMeasurement* measurement,
+                               int channel, PlotViewServices& view, PlotTarget& plot);
+    // Puts a computed frequency curve on the plot with its limit test, guidelines and
+    // frequency-resolution marker. False without a measurement.
+    bool AddFrequencyCurve(const mlib::M<double>& f, const mlib::M<double>& H, CMeasurement* measurement, int channel,
+                           int curveType, int seriesIndex, PlotViewServices& view, PlotTarget& plot);
+    // The phase curve of the phase plot type.
+    bool PlotPhase(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
+                   PlotViewServices& view);
+    // The group-delay curve of the group-delay plot type.
+    bool PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
+                        PlotViewServices& view);
 };
+
+// Cuts f and H to the band the measurement's sweep excited (and drops a 0 Hz point of a response
+// whose DC was removed). False after "Error in computing upper/lower sweep frequency range."
+bool ComputeSweepFrequencyRange(mlib::M<double>& f, mlib::M<double>& H, CMeasurement* measurement,
+                                PlotViewServices& view);
 
 // The time-axis value of one sample for axis id 0 samples, 1 ms, 3 feet, any other meters, at
 // sampling frequency fs (Hz) and speed of sound c (m/s); label (when given) receives the unit.

@@ -28,8 +28,19 @@ class PairScanner {
 public:
     explicit PairScanner(std::string text) : text_(std::move(text)) {}
 
-    // A number at the current place (blanks and line breaks skipped).
-    bool Number(double& v) { return AfxScanDouble(text_.c_str(), pos_, v); }
+    // A number at the current place (blanks and line breaks skipped). The scan sees a short
+    // window of the text, so a long file is read in linear time.
+    bool Number(double& v)
+    {
+        while (pos_ < static_cast<int>(text_.size()) && IsBlank(text_[pos_]))
+            ++pos_;
+        const std::string window = text_.substr(static_cast<size_t>(pos_), 512);
+        int used = 0;
+        if (!AfxScanDouble(window.c_str(), used, v))
+            return false;
+        pos_ += used;
+        return true;
+    }
 
     // Header lines: until a number starts a line, drop the rest of the line. False at the end.
     bool FirstNumber(double& v)
@@ -209,7 +220,7 @@ bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, M<double
     }
     M<double> L(H.rows(), H.cols());
     for (int k = 0; k < H.numel(); ++k) {
-        const double v = 20.0 * std::log10(std::abs(H.c(k + 1)));
+        const double v = 20.0 * std::log10(H.isreal() ? std::fabs(H.re()[k]) : std::abs(H.c(k + 1)));
         L.re()[k] = std::isinf(v) ? -400.0 : v;
     }
     NormalizeLevel(f, fs, L, norm, lo, hi, mode, fixFreq, fixLevel, shiftDB);

@@ -2,9 +2,12 @@
 // The plot view's settings that the plot computations read, one plain record per settings
 // dialog, with the dialogs' defaults. The dialogs fill them; the computations only read them,
 // except for the FFT size that a too-short size raises.
+#include <cmath>
+
 #include "core/FreqDomainSettings.h"
 #include "core/TimeWindowSettings.h"
 #include "platform/CString.h"
+#include "plot/SmoothingSettings.h"
 
 // One filter choice of the filter settings ("Filter_..." keys).
 struct FilterSettings {
@@ -90,12 +93,156 @@ struct CalculationOptions {
     CString searchAboveLevelDB = "30";
 };
 
+// The frequency-response plot type ("FreqResponse_..." keys and the post-processing keys).
+struct FreqResponseSettings {
+    int xAxis = 0;                           // "FreqResponse_XAxisScaling": 0 linear, 1 logarithmic
+    int yAxis = 0;                           // "FreqResponse_YAxisScaling": 0 dB, 1 linear, 2 squared
+    // "FreqResponse_Type": 0 magnitude, 1 real, 2 imaginary, 3 octaves, 4 third octaves,
+    // 5/6 specific loudness (diffuse/free), 7 airborne, 8 reflection, 9 absorption, 10 impact.
+    int type = 0;
+    bool useSmoothing = false;               // "FreqResponse_UseSmoothing"
+    SmoothingSettings smoothing;
+    bool micCompensation = false;            // "FreqResponse_MicrophoneCompensation"
+    CString micFile = "test";                // "FreqResponse_MicrophoneCompensationFile"
+    bool tuneEQ = false;                     // "TuneEQ_Compensation"
+    CString tuneEQFile;                      // "TuneEQ_CompensationFile"
+    // "FreqResponse_MagnitudeCorrection": 0 none, 1 maximum to 0 dB, 2 fix frequency to level,
+    // 3 shift, 4 average to 0 dB.
+    int shiftType = 0;
+    float fixAtFrequency = 0;                // "FreqResponse_MagCorrect_FixAtFrequency"
+    float fixMagnitude = 0;                  // "FreqResponse_MagCorrect_FixMagnitude"
+    float shiftMagnitude = 0;                // "FreqResponse_MagCorrect_ShiftMagnitude"
+    float shiftMagnLin = 8.0f;               // "FreqResponse_ShiftMagnLin"
+    bool guidelines = false;                 // "FreqResponse_AddGuidelines"
+    bool addMarks = false;                   // "FreqResponse_AddMarks"
+    int markDecimals = 0;                    // "FreqResponse_MarkDecimals"
+    bool distortion = false;                 // "FreqResponse_Distortion"
+    int distortionType = 1;                  // "FreqResponse_DistortionType": 0 separate, 1 power sum
+    int typeFast = 1;                        // "FreqResponse_TypeFast": 0 IEC, 1 Fast
+
+    // The vertical type in force: 0 dB, 1 linear, 2 squared (an index outside the table is dB).
+    int GetYAxisType() const { return yAxis >= 0 && yAxis <= 2 ? yAxis : 0; }
+    // The shift in dB: the dB value, or the linear factor as dB for linear and squared output.
+    double GetShiftInDB() const
+    {
+        switch (yAxis) {
+        case 0: return shiftMagnitude;
+        case 1: return 20.0 * std::log10(shiftMagnLin);
+        case 2: return 10.0 * std::log10(shiftMagnLin);
+        default: return 0.0;
+        }
+    }
+    // 0..15; anything else is reset to 1.
+    int GetMarkDecimals()
+    {
+        if (markDecimals < 0 || markDecimals > 15)
+            markDecimals = 1;
+        return markDecimals;
+    }
+};
+
+// The harmonic distortion settings (orders 2 to 49).
+struct HarmonicDistortionSettings {
+    bool orderSelected[52] = {false, false, true};   // by order; order 2 alone by default
+    int weight[52];                          // percent, by order
+    bool useWeights = false;                 // "Weights"
+    int winLenPercent = 30;                  // "Frequency resolution [%]:"
+    int freqRangePercent = 100;              // "Upper frequency [%]:"
+    bool sweepInverted = false;              // "Sweep is inverted"
+    int interpType = 0;                      // 0 straight line, 1 spline
+    bool divWithFundamental = true;          // "Divide with fundamental"
+    bool plotFundamental = false;            // "Plot fundamental"
+    int plotFundamentalOption = 0;
+
+    HarmonicDistortionSettings()
+    {
+        for (int& w : weight)
+            w = 100;
+    }
+};
+
+// The phase plot type ("PhaseResponse_..." keys).
+struct PhaseSettings {
+    bool useSmoothing = false;               // "PhaseResponse_UseSmoothing"
+    SmoothingSettings smoothing;
+    int xAxis = 0;                           // "PhaseResponse_XAxisScaling"
+    int yAxis = 1;                           // "PhaseResponse_YAxisScaling": 0 radians, 1 degrees
+    int phaseType = 0;                       // "PhaseResponse_PhaseType": wrapped, unwrapped, minimum, excess
+    bool removeDelay = false;                // "PhaseResponse_RemoveDelay"
+    float removeDelayTo = 10000;             // "PhaseResponse_RemoveDelay_To"
+    float removeDelayFrom = 50;              // "PhaseResponse_RemoveDelay_From"
+    bool subtractDelay = false;              // "PhaseResponse_SubtractDelay"
+    float subtractDelayMs = 100;             // "PhaseResponse_SubtractDelay_Value"
+};
+
+// The group-delay plot type ("GroupDelay_..." keys).
+struct GroupDelaySettings {
+    bool useSmoothing = false;               // "GroupDelay_Smoothing"
+    SmoothingSettings smoothing;
+    int xAxis = 0;                           // "GroupDelay_XAxisScaling"
+    int yAxis = 0;                           // "GroupDelay_YAxisScaling": 0 linear, 1 logarithmic ms
+    int processingType = 0;                  // "GroupDelay_ProcessingType": none, minimum, excess
+};
+
+// The frequency-response guidelines ("GuideLinesOpt_..." keys).
+struct GuidelinesSettings {
+    double freqMax = 20000.0;                // "GuideLinesOpt_FreqMax"
+    double freqMin = 20.0;                   // "GuideLinesOpt_FreqMin"
+    // "GuideLinesOpt_GainMax", "..GainMin", "..GainAvg", "..GainUser1" to "..GainUser4".
+    bool enabled[7] = {true, true, true, true, true, false, false};
+    double userVal[4] = {2.5, -2.5, 5.0, -5.0};   // "GuideLinesOpt_UserVal1" to 4
+    int lineStyle[7] = {-1, -1, -1, -1, -1, -1, -1};   // "GuideLinesOpt_LineStyle<k>"
+    int lineWidth[7] = {-1, -1, -1, -1, -1, -1, -1};   // "GuideLinesOpt_LineWidth<k>"
+    // The colours of the rows (RGB as 0x00BBGGRR), by row.
+    int color[7] = {0xFF0000, 0xFF2424, 0xFF4848, 0xFF6D6D, 0xFF9191, 0xFFB6B6, 0xFFDADA};
+};
+
+// The waterfall plot type ("Waterfall_..." keys).
+struct WaterfallSettings {
+    int mode = 0;                            // "Waterfall_nMode": 0 ETF, 1 CSD
+    CString fftSize = "1024";                // "Waterfall_strFFTSize"
+    CString shiftSlices = "1024";            // "Waterfall_strShiftSlices"
+    int cyclesCSD = 10;                      // "Waterfall_nCyclesCSD"
+    bool constantFFTSize = false;            // "Waterfall_bConstantFFTsize"
+    int windowType = 0;                      // "Waterfall_nWindowType": rectangular, B-H, Hann, Hamming
+    int layoutMode = 0;                      // "Waterfall_LayoutMode": lines, waterfall, surface, spectrogram
+    int xAxis = 1;                           // "Waterfall_nXAxis": 0 linear, 1 logarithmic
+    int zAxis = 1;                           // "Waterfall_nZAxis": samples, ms, meters, feet
+    bool perspective = false;                // "Waterfall_bPerspective"
+    bool displayEachSlice = true;            // "Waterfall_DisplayEachSlice"
+    bool reference = true;                   // "Waterfall_bReference"
+    int refSliceNr = 1;                      // "Waterfall_nRefSliceNr", 1-based
+    int shiftType = -1;                      // "Waterfall_bShiftMagn": 0 none, 1 maximum to 0 dB, 2 shift
+    double shiftMagn = 0.0;                  // "Waterfall_dShiftMagn"
+    int floorType = -1;                      // "Waterfall_nFloorType": 0 none, 1 fixed, 2 auto
+    double floor = -60.0;                    // "Waterfall_dFloor"
+    int autoFloorPercentage = 5;             // "Waterfall_nAutoFloorPercentage"
+    bool smoothingOn = false;                // "Waterfall_bSmoothing"
+    SmoothingSettings smoothing;
+    bool micComp = false;                    // "Waterfall_bMicComp"
+};
+
+// The band-sum types of the parameter plot ("LevelsPlotType_..." keys).
+struct BandSumSettings {
+    // "LevelsPlotType_nType": 0 RMS, 1 energy, 2 linear sum, 3 dBA, 4 dBB, 5 dBC (third-octave sums).
+    int type = 0;
+    CString octStart = "31.5";               // "LevelsPlotType_strOctStart", Hz
+    CString octEnd = "5000";                 // "LevelsPlotType_strOctEnd", Hz
+};
+
 // Everything one plot view holds for the computations.
 struct PlotViewSettings {
     TimeDataSettings timeData[4] = {TimeDataSettings::ForKind(0), TimeDataSettings::ForKind(1),
                                     TimeDataSettings::ForKind(2), TimeDataSettings::ForKind(3)};
     FreqDomainSettings freqDomain;
     CalculationOptions calculation;
+    FreqResponseSettings freqResponse;
+    HarmonicDistortionSettings harmonics;
+    PhaseSettings phase;
+    GroupDelaySettings groupDelay;
+    GuidelinesSettings guidelines;
+    WaterfallSettings waterfall;
+    BandSumSettings bandSum;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

@@ -6,6 +6,7 @@
 #include "platform/CString.h"
 
 class CMeasurement;
+class CRealFreqMarker;
 struct FilterSettings;
 struct TimeDataSettings;
 struct TimeWindowSettings;
@@ -30,4 +31,36 @@ public:
     // The time-window lines of a time-data plot: bound to the settings, or removed.
     virtual void SetTimeWindowDialogs(const TimeDataSettings& timeData, const TimeWindowSettings& window) = 0;
     virtual void RemoveTimeWindowLines() = 0;
+
+    // ---- frequency plots ------------------------------------------------------------------
+    // The running average of successive curves, when that option is on; H is replaced by it.
+    virtual void AverageCurve(mlib::M<double>& H, CMeasurement* measurement, int channel, bool dB) = 0;
+    // A curve, optionally with its values written as marks with `decimals` decimals.
+    virtual void AddCurveEx(const mlib::M<double>& x, const mlib::M<double>& y, bool marks, int decimals,
+                            CMeasurement* measurement, int channel, int curveType, int seriesIndex) = 0;
+    // The index of the last curve, -1 without one.
+    virtual int GetLastCurveIndex() = 0;
+    // The minimum and maximum of the bottom axis.
+    virtual void GetBottomAxisRange(double& min, double& max) = 0;
+    // A horizontal guideline from fmin to fmax at level, replacing the line of that name, or
+    // only removing it.
+    virtual void AddGuidelineSeries(const CString& name, double fmin, double fmax, double level, int color,
+                                    int width, int style, bool removeOnly) = 0;
+    // Every series of the chart.
+    virtual void RemoveAllSeries() = 0;
+    // The plot's frequency-resolution marker (the plot owns it).
+    virtual CRealFreqMarker& FrequencyMarker() = 0;
+
+    // ---- series by internal name (the frequency-resolution marker) --------------------------
+    virtual int GetSeriesCount() = 0;
+    // The horizontal values of a series.
+    virtual mlib::M<double> GetSeriesXValues(int index) = 0;
+    virtual CString GetSeriesName(int index) = 0;
+    // A new line-shape series with that internal name, not in the legend; its index.
+    virtual int AddShapeSeries(const CString& name) = 0;
+    // A shape series' style, pen width and colour and its line from (x0, y) to (x1, y).
+    virtual void SetShape(int index, int style, int width, int color, double x0, double x1, double y) = 0;
+    virtual int GetShapeColor(int index) = 0;
+    virtual void SetShapeColor(int index, int color) = 0;
+    virtual void DeleteSeries(int index) = 0;
 };

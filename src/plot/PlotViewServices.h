@@ -3,10 +3,30 @@
 // time data in the forms the measurement offers, the frequency response with the reference
 // measurement, the filter design of the time-data filter, and re-plotting. The plot view
 // implements it; tests use a fake.
+#include <vector>
+
 #include "mlib/M.h"
 #include "plot/PlotSettings.h"
 
 class CMeasurement;
+
+// One harmonic's window in the impulse response of a sweep measurement (first and last sample).
+struct HarmonicWindow {
+    float order = 0;
+    double first = 0;
+    double last = 0;
+};
+
+// The progress window of a long computation, with its cancel button.
+class PlotProgress {
+public:
+    virtual ~PlotProgress() = default;
+    virtual void SetRange(int lower, int upper) = 0;
+    virtual void SetPos(int pos) = 0;
+    virtual void SetText(const CString& text) = 0;
+    // True once the user asked to stop.
+    virtual bool IsCancelled() = 0;
+};
 
 class PlotViewServices {
 public:
@@ -21,6 +41,8 @@ public:
     virtual bool GetTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
     // The same after the view's filtering and time-data processing.
     virtual bool GetProcessedTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
+    // The samples in the general time window, DC removed and multiplied by its window function.
+    virtual bool GetWindowedTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
     // Processed or plain time data, as the frequency-domain settings ask.
     virtual bool GetPlotTimeData(CMeasurement* measurement, int channel, mlib::M<double>& data) = 0;
     // The channel's frequency response with the reference measurement applied.
@@ -33,4 +55,23 @@ public:
                                 int bandwidth) = 0;
 
     virtual void RefreshPlotsOfType(int plotType, bool all) = 0;
+
+    // The path of the channel's microphone (or tune-EQ) compensation file; false (after the
+    // settings' own message) when it cannot be found.
+    virtual bool GetCompensationFile(CString& path, int channel, bool microphone) = 0;
+    // The comment of the channel routed to the active plot; false when there is none.
+    virtual bool GetActivePlotChannelComment(CString& comment) = 0;
+    // The harmonic windows handed to the visible time-data plots; `any` is set when at least
+    // one window was computed.
+    virtual void SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any) = 0;
+    // Runs the harmonic distortion settings dialog modally; true on OK.
+    virtual bool RunHarmonicDistortionDialog() = 0;
+    virtual void CheckSetupModified() = 0;
+    // The measurement and channel routed to the view's active plot (measurement null: none).
+    virtual CMeasurement* GetActivePlotChannel(int& channel) = 0;
+    // The value range of the active series of the active plot; false without one.
+    virtual bool GetSeriesValueRange(double& min, double& max) = 0;
+    // A progress window for a computation of many steps; the view owns it.
+    virtual PlotProgress* BeginProgress(const CString& caption) = 0;
+    virtual void EndProgress() = 0;
 };

@@ -40,12 +40,31 @@ bool LongAndShortSpectrum(Bins& H, const M<double>& x, double fs, int nfft, bool
                           int end, bool halfWindow, int levelType, const TimeWindowSettings& shortWindow,
                           bool scaleShort, const char* failureText)
 {
+    // The last short window is kept: the slices of a waterfall use one window many times. A
+    // window as long as the response is not kept beside its spectrum.
+    struct WindowCache {
+        int type = -1, length = -1;
+        bool half = false;
+        M<double> w;
+    };
+    thread_local WindowCache cache;
+    const int length = end - start + 1;
     M<double> w;
-    if (!ComputeFFTWindow(w, static_cast<unsigned>(windowType), start, end, halfWindow))
+    const bool cached = cache.type == windowType && cache.length == length && cache.half == halfWindow && length > 0;
+    if (cached) {
+        w = cache.w;
+    } else if (!ComputeFFTWindow(w, static_cast<unsigned>(windowType), start, end, halfWindow)) {
         return false;
+    }
+    if (!cached && length <= 65536) {
+        cache.type = windowType;
+        cache.length = length;
+        cache.half = halfWindow;
+        cache.w = w;
+    }
     if (!WindowedSpectrumBins(H, x, nfft, start, end, w, levelType, halfOnly))
         return false;
-    w = M<double>();   // as long as the response: not kept beside the short window's spectrum
+    w = M<double>();
     if (!shortWindow.adaptiveWin)
         return true;
     const int nShort = static_cast<int>(AfxAtof(shortWindow.adaptiveWinLen) * fs * 0.001);

@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "core/FreqDomainSettings.h"
@@ -31,20 +32,30 @@ void ShowZeroPaddingRaised(int oldSize, int windowLength, int newSize)
 namespace {
 
 // The real-to-complex transform of the first n doubles of data, in place (data holds
-// n / 2 + 1 complex values). Planned on the array itself, so any alignment works.
+// n / 2 + 1 complex values). Plans are kept by size and alignment and run on any array of that
+// alignment, so the many equal transforms of a waterfall are planned once.
 void RealTransformInPlace(std::complex<double>* data, int n)
 {
-    fftw_plan plan;
+    auto* real = reinterpret_cast<double*>(data);
+    auto* complex = reinterpret_cast<fftw_complex*>(data);
+    fftw_plan plan = nullptr;
     {
         std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
-        plan = fftw_plan_dft_r2c_1d(n, reinterpret_cast<double*>(data), reinterpret_cast<fftw_complex*>(data),
-                                    FFTW_ESTIMATE);
+        // Never freed: a program plans few sizes, and FFTW is not torn down before exit.
+        static auto* plans = new std::map<std::pair<int, int>, fftw_plan>;
+        const std::pair<int, int> key(n, fftw_alignment_of(real));
+        auto it = plans->find(key);
+        if (it != plans->end()) {
+            plan = it->second;
+        } else {
+            plan = fftw_plan_dft_r2c_1d(n, real, complex, FFTW_ESTIMATE);
+            if (plan)
+                plans->emplace(key, plan);
+        }
     }
     if (!plan)
         error("WindowedSpectrum: the transform could not be planned");
-    fftw_execute(plan);
-    std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
-    fftw_destroy_plan(plan);
+    fftw_execute_dft_r2c(plan, real, complex);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/SetupLines.h"
+#include "engine/CSoundCardSetup.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/AfxStrings.h"
 #include "platform/AtomicFile.h"
@@ -16,6 +17,7 @@
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 #include "setups/SetupsHost.h"
+#include "setups/SoundCardSetupSection.h"
 
 namespace {
 
@@ -177,7 +179,11 @@ CMeasBarSettings::CMeasBarSettings()
 
 CMeasBarSettings& CMeasBarSettings::Instance()
 {
+    // The program's own setups carry the sound-card setup's section, read and applied by it.
+    static SoundCardSetupSection soundCard;
     static CMeasBarSettings settings;
+    static const bool installed = (settings.SetSection(SoundCard, &soundCard), true);
+    (void)installed;
     return settings;
 }
 
@@ -367,6 +373,9 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
     }
     if (loadHardware && !restoring_)
         host.CloseLevelsWindow();
+    // The sound-card setup asks which setup it reads and whether the program is starting.
+    if (!restoring_)
+        CSoundCardSetup::Instance().SetCurrentSetup(path, host.IsStartingUp());
     if (!sections_[SelectionBar]->Read(is))
         return false;
 
@@ -416,7 +425,12 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
                                           "instructions.")
                                 : AfxLoadString(kSoundCardNotFound),
                       MB_OK);
+        // The device message is answered here; the dialog works on a copy of the lines.
+        CSoundCardSetup& card = CSoundCardSetup::Instance();
+        card.SetPendingError(0);
+        card.BackupLines(true);
         host.ShowSoundCardSettings();
+        card.BackupLines(false);
     }
     Row count{"NumberOfLinesToRead", Kind::Int, 0, 0, {}};
     Row hardwareLine{"LoadHardwareSettings", Kind::Int, 0, 0, {}};

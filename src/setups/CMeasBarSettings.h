@@ -19,6 +19,9 @@ public:
     enum Slot { SelectionBar, SoundCard, SavingDefaults, Tasks, Calibration, StartupOptions, LayoutAndMainFrame, kSlots };
 
     CMeasBarSettings();
+    // Sections point into the object: it is never copied.
+    CMeasBarSettings(const CMeasBarSettings&) = delete;
+    CMeasBarSettings& operator=(const CMeasBarSettings&) = delete;
     static CMeasBarSettings& Instance();
 
     // An owner's own section object in place of the table kept here (null: the table again).

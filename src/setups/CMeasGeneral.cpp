@@ -8,12 +8,15 @@
 #include <fstream>
 
 #include "core/NameTables.h"
+#include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/MessageMap.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "framework/CFileDialog.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
 #include "setups/ComboEditText.h"
 
@@ -132,6 +135,8 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_CBN_SELCHANGE(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_CBN_KILLFOCUS(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_BN_CLICKED(IDC_CORRECT, OnCorrect)
+    ON_BN_CLICKED(IDC_DETAILS, OnDetails)
+    ON_CBN_SELCHANGE(IDC_EMPHASIS_TYPE, OnEmphasisFilter)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -400,7 +405,9 @@ void CMeasGeneral::OnStimulusChanged()
                 reference->SetCurSel(0);
                 when->SetCurSel(0);
             }
-        } else if (s != 3 && emphasis->GetCurSel() != 0) {
+        } else if (s == 3) {
+            ChoosePlaybackFile();
+        } else if (emphasis->GetCurSel() != 0) {
             const int answer = AfxMessageBox(
                 "Waring! Do you really want to use emphasis?\nNote that emphasis (point '4.') is turned on.\n\nFor a "
                 "general measurement, it is not recommended that you use emphasis for other types of excitation than "
@@ -438,6 +445,48 @@ void CMeasGeneral::OnReferenceChanged()
 void CMeasGeneral::OnModeChanged() { UpdateModeLabels(); }
 
 void CMeasGeneral::OnCorrect() { UpdateControls(); }
+
+void CMeasGeneral::ChoosePlaybackFile()
+{
+    CMeasurementSettings& settings = CMeasurementSettings::Current();
+    CFileDialog dlg(true, nullptr, settings.excitationFilePath, OFN_HIDEREADONLY,
+                    "Supported Files (*.tvx,*.tvt,*.wav,*.tim,*.txt)|*.tvx;*.tvt;*.wav;*.tim;*.txt||", this);
+    dlg.m_ofn.lpstrTitle = "Select file to playback";
+    if (dlg.DoModal() == IDOK)
+        settings.excitationFilePath = dlg.GetPathName();
+}
+
+void CMeasGeneral::OnEmphasisFilter()
+{
+    auto* type = static_cast<CComboBox*>(GetDlgItem(IDC_EMPHASIS_TYPE));
+    if (type->GetCurSel() != 5)
+        return;
+    CMeasBarSettings& bar = CMeasBarSettings::Instance();
+    const std::string filters = StoredPath::SetupsRoot() + "Filters/";
+    CFileDialog dlg(true, "emp", (filters + bar.emphasisFile.str()).c_str(), OFN_HIDEREADONLY,
+                    "Emphasis Filter Coefficients (*.emp)|*.emp||", this);
+    dlg.m_ofn.lpstrTitle = "Select Emphasis Filter Coefficients";
+    dlg.m_ofn.lpstrInitialDir = filters.c_str();
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString name;
+    if (!EmphasisNameFromPath(dlg.GetPathName(), name)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "Error. The emphasis file %s has to be opened from the Tavelo folder '%s'.",
+                      dlg.GetPathName().c_str(), filters.c_str());
+        AfxMessageBox(text);
+        return;
+    }
+    bar.emphasisFile = name;
+}
+
+void CMeasGeneral::OnDetails()
+{
+    // The refill clears the flag again, as the list only ever holds correction sets.
+    v.general.measSysCompShowAllFiles = !v.general.measSysCompShowAllFiles;
+    FillCorrectionList();
+    static_cast<CComboBox*>(GetDlgItem(IDC_CORRECTION_LIST))->SetCurSel(0);
+}
 
 void CMeasGeneral::OnEndFrequencyCheck()
 {

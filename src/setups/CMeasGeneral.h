@@ -38,6 +38,8 @@ public:
     // Controls to members (live only).
     bool StoreControls();
     void UpdateControls();
+    // "File Loop...": the file the excitation plays ("Excitation_FromFileName").
+    void ChoosePlaybackFile();
 
 protected:
     bool OnInitDialog() override;
@@ -51,6 +53,8 @@ protected:
     void OnModeChanged();
     void OnEndFrequencyCheck();
     void OnCorrect();
+    void OnDetails();
+    void OnEmphasisFilter();
     void UpdateModeLabels();
     void FillCorrectionList();
 

@@ -30,16 +30,18 @@ std::vector<CString> orders()
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "MLS", {
     rc::FORM({
-        rc::FIELD(rc::LTEXT(IDC_STATIC, "Sequence order:"), rc::COMBOBOX(P::IDC_ORDER, CBS_DROPDOWN, orders(), 10)),
+        rc::FIELD(rc::LTEXT(IDC_STATIC, "Sequence order:"), rc::ROW({rc::COMBOBOX(P::IDC_ORDER, CBS_DROPDOWN, orders(), 10), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Sequence duration [s]:"), rc::LTEXT(P::IDC_SEQUENCE, "")),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "No. of cycles (averages):"),
-                  rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, averages(), 10)),
+                  rc::ROW({rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, averages(), 10), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "No. of pre-send cycles:"),
-                  rc::COMBOBOX(P::IDC_PRESENDS, CBS_DROPDOWN, {"1", "2", "3", "5", "10", "20", "40", "100"}, 10)),
+                  rc::ROW({rc::COMBOBOX(P::IDC_PRESENDS, CBS_DROPDOWN, {"1", "2", "3", "5", "10", "20", "40", "100"}, 10),
+                           rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Total duration [s]:"), rc::LTEXT(P::IDC_TOTAL, "")),
     }),
     rc::GROUPBOX("", {rc::FORM({rc::FIELD(rc::LTEXT(IDC_STATIC, "Sequence type:"),
-                                          rc::COMBOBOX(P::IDC_TYPE, CBS_DROPDOWNLIST, {"A", "B"}, 6))})},
+                                          rc::ROW({rc::COMBOBOX(P::IDC_TYPE, CBS_DROPDOWNLIST, {"A", "B"}, 6),
+                                                   rc::STRETCH()}))})},
                  CMeasPage::IDC_MORE_PART),
     rc::AUTOCHECKBOX(CMeasPage::IDC_DONT_OPEN, "&Don't open this dialog"),
     rc::BUTTONS({rc::PUSHBUTTON(CMeasPage::IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"),

@@ -9,6 +9,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
+#include "engine/InitMeasurement.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/AfxStrings.h"
 #include "framework/MessageMap.h"
@@ -251,7 +252,11 @@ bool CMeasSheet::SaveSettings()
 
 void CMeasSheet::FillEngineSettings()
 {
-    m_values.FillMeasurementSettings(CMeasurementSettings::Current(), m_nLastRunExcitation);
+    CMeasurementSettings& settings = CMeasurementSettings::Current();
+    m_values.FillMeasurementSettings(settings, m_nLastRunExcitation);
+    // The emphasis file is kept by name inside the setups' "Filters" folder.
+    const CString& emphasis = CMeasBarSettings::Instance().emphasisFile;
+    settings.emphasisFilePath = emphasis.IsEmpty() ? CString() : CString(("$(Setups)Filters/" + emphasis.str() + ".emp").c_str());
 }
 
 void CMeasSheet::AdjustDurations()
@@ -312,6 +317,9 @@ bool CMeasSheet::OnCommand(WPARAM wParam, LPARAM lParam)
                 w->ShowWindow(GetChannelCount() > 1 ? SW_SHOW : SW_HIDE);
         const int channel = m_pChannelCombo->GetCurSel();
         if (channel != m_nLastChannel) {
+            // The engine's channel set-up follows the new count at once.
+            CMeasurementSettings::Current().channelCount = channel + 1;
+            UpdateChannelsAndSync();
             if (onChannelsChanged)
                 onChannelsChanged();
             m_pageGeneral.UpdateControls();

@@ -80,7 +80,7 @@ BEGIN_MESSAGE_MAP(CMeasSinusoid, CMeasPage)
     ON_BN_CLICKED(IDC_GENERATOR_ON, OnGeneratorStates)
     ON_BN_CLICKED(IDC_TRIGGER, OnTriggerStates)
     ON_CBN_SELCHANGE(IDC_INPUT_TYPE, OnTriggerStates)
-    ON_CBN_SELCHANGE(IDC_SIGNAL, OnTriggerStates)
+    ON_CBN_SELCHANGE(IDC_SIGNAL, OnSignalChanged)
     ON_CBN_SELCHANGE(IDC_MODE, OnGeneratorStates)
     ON_CBN_SELCHANGE(IDC_FS, OnFsChanged)
     ON_CBN_EDITCHANGE(IDC_FS, OnFsChanged)
@@ -238,6 +238,14 @@ void CMeasSinusoid::OnSpin(NMHDR* hdr, LRESULT* result)
     OnHScroll(0, 0);
     OnFrequencyTyped();
     *result = 0;
+}
+
+void CMeasSinusoid::OnSignalChanged()
+{
+    if (static_cast<CComboBox*>(GetDlgItem(IDC_SIGNAL))->GetCurSel() == 3)
+        m_pMeasSheet->m_pageGeneral.ChoosePlaybackFile();
+    m_pMeasSheet->m_pageLevels.UpdateOutputLevel();
+    OnTriggerStates();
 }
 
 void CMeasSinusoid::OnLinear() { SliderRangeAndPosition(); }

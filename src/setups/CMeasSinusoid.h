@@ -30,6 +30,7 @@ protected:
     void OnFrequencyTyped();
     void OnSpin(NMHDR* hdr, LRESULT* result);
     void OnLinear();
+    void OnSignalChanged();
     void OnGeneratorStates();
     void OnTriggerStates();
     void OnFsChanged();

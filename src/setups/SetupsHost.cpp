@@ -1,5 +1,6 @@
 #include "setups/SetupsHost.h"
 
+#include "engine/CSoundCardSetup.h"
 #include "setups/CMeasBarSettings.h"
 
 namespace {
@@ -25,3 +26,7 @@ SetupsHost::Tasks SetupsHost::GetTasks() const
     tasks.displayLevels = t.Int("Post_DisplLevelInfo") != 0;
     return tasks;
 }
+
+bool SetupsHost::SoundDevicesMatch(const CString& path) const { return CSoundCardSetup::Instance().DevicesMatchSetup(path); }
+
+bool SetupsHost::ReportPendingSoundCardError() { return !CSoundCardSetup::Instance().ReportPendingError(true); }

@@ -27,11 +27,7 @@ public:
     virtual void RefreshLevelsWindow() {}
     // Whether the devices a setup names are the ones in use; the sound-card dialog after a
     // mismatch.
-    virtual bool SoundDevicesMatch(const CString& path) const
-    {
-        (void)path;
-        return true;
-    }
+    virtual bool SoundDevicesMatch(const CString& path) const;
     virtual void ShowSoundCardSettings() {}
     // The start-up options keep the last setup read (not the temporary one) for the next start.
     virtual void RememberStartupSetup(const CString& path) { (void)path; }
@@ -46,7 +42,7 @@ public:
     };
     virtual Tasks GetTasks() const;
     // A pending sound-card error is shown (and true returned) before a run.
-    virtual bool ReportPendingSoundCardError() { return false; }
+    virtual bool ReportPendingSoundCardError();
     virtual void EnableMeasureBar(bool enable) { (void)enable; }
     virtual void ShowLevelsWindow() {}
     virtual void SetStatusText(const CString& text) { (void)text; }

@@ -42,6 +42,8 @@ BEGIN_MESSAGE_MAP(CTaveloApp, CWinApp)
     ON_COMMAND(57601, OnFileOpen)
     ON_COMMAND(33098, OnNewInstance)
     ON_COMMAND(57600, OnWindowNew)
+    ON_COMMAND(57606, OnFilePrintSetup)
+    ON_COMMAND(57665, OnAppExit)
 END_MESSAGE_MAP()
 
 CTaveloApp::CTaveloApp() : CWinApp("Tavelo")

@@ -41,17 +41,42 @@ bool readValue(std::istream& is, const char* key, std::string& value)
 
 }  // namespace
 
-bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return s->SectionTable().Write(os); }
+PostProcTable PostProcSetupFile::SmoothingTable(SmoothingSettings& s)
+{
+    PostProcTable t;
+    t.Int("Smoothing_BandwidthType", &s.bandwidthType)
+        .String("Smoothing_PointsPerBandwidth", &s.pointsPerBandwidth)
+        .String("Smoothing_StartWithOctave", &s.startOctaveHz)
+        .String("Smoothing_FractionBandwidth", &s.fraction)
+        .String("Smoothing_ConstantBandwidth", &s.constantHz);
+    return t;
+}
+
+bool PostProcSetupFile::SmoothingSection::Write(std::ostream& os) const { return SmoothingTable(*s).Write(os); }
 
 bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
 {
-    PostProcTable t = s->SectionTable();
+    PostProcTable t = SmoothingTable(*s);
     return t.Read(is);
 }
 
-PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view) : view_(view ? view : &ownView_)
+PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst)
 {
-    SmoothingSettings* smoothing[] = {&freqResSmoothing, &phaseSmoothing, &groupDelaySmoothing};
+    if (!skipFirst)
+        table.Int("DisplayWindowInTimeDataPlot_NOTUSED", nullptr);
+    table.Double("WindowLowerLimit", nullptr).Double("WindowUpperLimit", nullptr);
+    table.Int("UseWholeSizeOnNewMeas", nullptr).Int("WindowType", &w->windowType);
+}
+
+PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
+    : view_(view ? view : &ownView_),
+      timeWindow_(&view_->freqDomain.timeWindow, false),
+      refTimeWindow_(&view_->freqDomain.refTimeWindow, true)
+{
+    sections_[TimeWindow] = &timeWindow_;
+    sections_[RefTimeWindow] = &refTimeWindow_;
+    SmoothingSettings* smoothing[] = {&view_->freqResponse.smoothing, &view_->phase.smoothing,
+                                      &view_->groupDelay.smoothing};
     const Slot slots[] = {FreqResponseSmoothing, PhaseSmoothing, GroupDelaySmoothing};
     for (int k = 0; k < 3; ++k) {
         smoothing_[k].s = smoothing[k];
@@ -69,6 +94,10 @@ void PostProcSetupFile::SetSection(Slot slot, PostProcSection* section)
             section = &smoothing_[1];
         else if (slot == GroupDelaySmoothing)
             section = &smoothing_[2];
+        else if (slot == TimeWindow)
+            section = &timeWindow_;
+        else if (slot == RefTimeWindow)
+            section = &refTimeWindow_;
     }
     sections_[slot] = section;
 }
@@ -84,18 +113,21 @@ void PostProcSetupFile::BuildTables()
         .Int("AddCurveAlgorithm", nullptr)
         .Int("WindowAddEarlyReflectionPicture", nullptr);
 
-    // The frequency response's RMS option first, then the waterfall's under the same key.
+    PlotViewSettings& v = *view_;
+    SmoothingSettings& freqRes = v.freqResponse.smoothing;
+    SmoothingSettings& waterfall = v.waterfall.smoothing;
+    // The frequency response's power smoothing first, then the waterfall's under the same key.
     middle_.Int("AddCurveUseWeights", nullptr)
-        .Int("SmoothingFreqRes_RMS", &freqResSmoothing.rms)
-        .Int("SmoothingFreqRes_RMS", &waterfallSmoothing.rms)
-        .Int("SmoothingFreqRes_Interpolate", &freqResSmoothing.interpolate)
-        .Int("SmoothingFreqRes_StopAtLowFreq", &freqResSmoothing.stopAtLowFreq)
-        .Int("SmoothingWaterfall_Interpolate", &waterfallSmoothing.interpolate)
-        .Int("SmoothingWaterfall_StopAtLowFreq", &waterfallSmoothing.stopAtLowFreq)
-        .Int("SmoothingPhase_Interpolate", &phaseSmoothing.interpolate)
-        .Int("SmoothingPhase_StopAtLowFreq", &phaseSmoothing.stopAtLowFreq)
-        .Int("SmoothingGroupDelay_Interpolate", &groupDelaySmoothing.interpolate)
-        .Int("SmoothingGroupDelay_StopAtLowFreq", &groupDelaySmoothing.stopAtLowFreq)
+        .Int("SmoothingFreqRes_RMS", &freqRes.powerSmoothing)
+        .Int("SmoothingFreqRes_RMS", &waterfall.powerSmoothing)
+        .Int("SmoothingFreqRes_Interpolate", &freqRes.interpolate)
+        .Int("SmoothingFreqRes_StopAtLowFreq", &freqRes.stopAtLowFreq)
+        .Int("SmoothingWaterfall_Interpolate", &waterfall.interpolate)
+        .Int("SmoothingWaterfall_StopAtLowFreq", &waterfall.stopAtLowFreq)
+        .Int("SmoothingPhase_Interpolate", &v.phase.smoothing.interpolate)
+        .Int("SmoothingPhase_StopAtLowFreq", &v.phase.smoothing.stopAtLowFreq)
+        .Int("SmoothingGroupDelay_Interpolate", &v.groupDelay.smoothing.interpolate)
+        .Int("SmoothingGroupDelay_StopAtLowFreq", &v.groupDelay.smoothing.stopAtLowFreq)
         .Int("PlotOpt_OnlySetupNameAsTitle", nullptr);
     for (const char* k : {"ErrorLimits_bDispPicture", "ErrorLimits_bDispDialogbox", "ErrorLimits_bBackgroundColor",
                           "ErrorLimits_nInterpol", "ErrorLimits_bDisplayLimCurves", "ErrorLimits_bErrorsToLogFile"})
@@ -103,11 +135,11 @@ void PostProcSetupFile::BuildTables()
 
     PostProcTable& t = tail1_;
     t.Int("AddCurveType", nullptr).Int("StatisticsCurves", nullptr);
-    t.Int("FreqResponse_Distortion", nullptr).Int("FreqResponse_DistortionType", nullptr);
-    t.Float("FreqResponse_ShiftMagnLin", nullptr);
-    for (const char* k : {"FreqResponse_MarkDecimals", "FreqResponse_AddMarks", "FreqResponse_SmoothType",
-                          "FreqResponse_TypeFast"})
-        t.Int(k, nullptr);
+    FreqResponseSettings& fr = v.freqResponse;
+    t.Bool("FreqResponse_Distortion", &fr.distortion).Int("FreqResponse_DistortionType", &fr.distortionType);
+    t.Float("FreqResponse_ShiftMagnLin", &fr.shiftMagnLin);
+    t.Int("FreqResponse_MarkDecimals", &fr.markDecimals).Bool("FreqResponse_AddMarks", &fr.addMarks);
+    t.Int("FreqResponse_SmoothType", nullptr).Int("FreqResponse_TypeFast", &fr.typeFast);
     t.String("Airborne_Area", nullptr).String("Airborne_RefReverb", nullptr).String("Airborne_Volume", nullptr);
     t.Int("Airborne_InfoToFooter", nullptr).Int("Airborne_ParameterType", nullptr).Int("Airborne_IfSmallArea", nullptr);
     t.Double("WindowActive_FixedLimit", nullptr).Int("WindowActive_UseUpperLimit", nullptr);
@@ -128,11 +160,12 @@ void PostProcSetupFile::BuildTail2()
         t.Int(k, nullptr);
     t.IntList("SweepDistortion_Orders", &sweepDistortionOrders, 50);
     t.IntList("SweepDistortion_Weights", &sweepDistortionWeights, 50);
-    for (const char* k : {"SweepDistortion_UseWeights", "SweepDistortion_nWindowType", "SweepDistortion_nWinLenPercent",
-                          "SweepDistortion_nDisplayWinDebug", "SweepDistortion_nInterpType",
-                          "SweepDistortion_bDivWithFundamental", "SweepDistortion_nFreqRangePercent",
-                          "SweepDistortion_bPlotFundamental"})
-        t.Int(k, nullptr);
+    HarmonicDistortionSettings& h = v.harmonics;
+    t.Bool("SweepDistortion_UseWeights", &h.useWeights).Int("SweepDistortion_nWindowType", nullptr);
+    t.Int("SweepDistortion_nWinLenPercent", &h.winLenPercent).Int("SweepDistortion_nDisplayWinDebug", nullptr);
+    t.Int("SweepDistortion_nInterpType", &h.interpType).Bool("SweepDistortion_bDivWithFundamental", &h.divWithFundamental);
+    t.Int("SweepDistortion_nFreqRangePercent", &h.freqRangePercent);
+    t.Bool("SweepDistortion_bPlotFundamental", &h.plotFundamental);
     t.Int("WindowActive_nTextInside", nullptr).Bool("WindowActive_bAdaptiveWin", &active.adaptiveWin);
     t.String("WindowActive_strAdaptiveWinLen", &active.adaptiveWinLen)
         .String("WindowActive_strAdaptiveFreqStart", &active.adaptiveFreqStart)
@@ -154,7 +187,7 @@ void PostProcSetupFile::BuildTail2()
         .Bool("RoomAcAdvSettings_bTruncationCompensation", &calc.truncationCompensation)
         .Int("RoomAcAdvSettings_nManualDetectionImpResStart", &calc.manualDetectionImpResStart);
     t.Bool("IncludeAllOnExportPrint_NotUsed", nullptr).Int("PlotRouting_TwoPlotRatioInPercent", nullptr, 50);
-    t.Int("Waterfall_bConstantFFTsize", nullptr);
+    t.Bool("Waterfall_bConstantFFTsize", &v.waterfall.constantFFTSize);
     t.Int("LevelPlot_MarkDecimals", nullptr).Int("LevelPlot_AddMarks", nullptr).Int("LevelPlot_ChannelToSameCurve", nullptr);
     t.Int("SpeechSettings_RevisedMTIandMTF", nullptr).String("SpeechSettings_Speech_dBA", nullptr);
     for (const char* k : {"SpeechSettings_StandardNoise", "SpeechSettings_StandardSpeech", "SpeechSettings_Alcons",
@@ -167,7 +200,7 @@ void PostProcSetupFile::BuildTail2()
     t.Double("Airborne_DefaultValue", nullptr).Int("Airborne_BackgroundNoise", nullptr).Int("SmoothingIntegration", nullptr);
     t.String("ImpVolume", nullptr).String("ImpRefReverb", nullptr).Double("ImpDefaultVal", nullptr);
     t.Int("ImpParameter", nullptr).Int("ImpFooter", nullptr);
-    t.Int("TuneEQ_Compensation", nullptr).String("TuneEQ_CompensationFile", nullptr);
+    t.Bool("TuneEQ_Compensation", &v.freqResponse.tuneEQ).String("TuneEQ_CompensationFile", &v.freqResponse.tuneEQFile);
     t.String("PostProcName", &postProcName);
     t.Int("Statistics_DisplayNumVal", nullptr).Int("Statistics_NumValTransparent", nullptr);
     t.String("OnFocusMeasurementSetup", &onFocusMeasurementSetup).String("Airborne_VolumeSource", nullptr);
@@ -176,7 +209,7 @@ void PostProcSetupFile::BuildTail2()
                           "CopyOptions_OpenBeforeCopy", "CustomButtonOperation"})
         t.Int(k, nullptr);
     t.Bool("ApplyOnFocusMeasurementSetup", nullptr).Bool("AlsoLoadDefaultFilenameAndPath", nullptr);
-    t.Int("PlotFundamentalOption", nullptr);
+    t.Int("PlotFundamentalOption", &v.harmonics.plotFundamentalOption);
     t.Bool("bSkipStart", &calc.ignoreFirstPart)
         .String("strSkipFirstInSamples", &calc.ignoreFirstPartSamples)
         .String("strStartLimit_dB", &calc.searchAboveLevelDB)

@@ -12,7 +12,6 @@
 #include "platform/CString.h"
 #include "view/PostProcSection.h"
 #include "view/PostProcTable.h"
-#include "view/SmoothingSettings.h"
 
 class PostProcSetupFile {
 public:
@@ -48,7 +47,8 @@ public:
 
     // ---- what the window's lines carry -----------------------------------------------------
     PlotViewSettings& view() { return *view_; }
-    SmoothingSettings freqResSmoothing, phaseSmoothing, groupDelaySmoothing, waterfallSmoothing;
+    // A smoothing dialog's section bound to its record.
+    static PostProcTable SmoothingTable(SmoothingSettings& s);
     bool eraseBeforePlot = false;
     bool soloActiveMeas = false;
     int autoRefresh = 0;
@@ -65,6 +65,14 @@ public:
     const PostProcTable::Row* FindLine(const CString& key, int occurrence = 1) const;
 
 private:
+    // The time window sections: limits in the dialog's time unit (kept here as read), the window
+    // type bound to the view's record. The reference window has no first line.
+    struct TimeWindowSection : PostProcSection {
+        TimeWindowSection(TimeWindowSettings* w, bool skipFirst);
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        bool Read(std::istream& is) override { return table.Read(is); }
+        PostProcTable table;
+    };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
         bool Write(std::ostream& os) const override;
@@ -77,5 +85,6 @@ private:
     PlotViewSettings* view_;
     std::array<PostProcSection*, kSlots> sections_{};
     SmoothingSection smoothing_[3];
+    TimeWindowSection timeWindow_, refTimeWindow_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

@@ -30,7 +30,7 @@ using Row = PostProcTable::Row;
 using Kind = PostProcTable::Kind;
 
 long long intOf(const Row& r) { return r.i ? *r.i : r.b ? (*r.b ? 1 : 0) : r.ownInt; }
-double doubleOf(const Row& r) { return r.d ? *r.d : r.ownDouble; }
+double doubleOf(const Row& r) { return r.d ? *r.d : r.f ? static_cast<double>(*r.f) : r.ownDouble; }
 const CString& stringOf(const Row& r) { return r.s ? *r.s : r.ownString; }
 const std::vector<int>& listOf(const Row& r) { return r.list ? *r.list : r.ownList; }
 
@@ -65,6 +65,16 @@ PostProcTable& PostProcTable::Float(const CString& key, double* bound, double fa
     r.kind = Kind::Float;
     r.d = bound;
     r.ownDouble = fallback;
+    rows_.push_back(r);
+    return *this;
+}
+
+PostProcTable& PostProcTable::Float(const CString& key, float* bound)
+{
+    Row r;
+    r.key = key;
+    r.kind = Kind::Float;
+    r.f = bound;
     rows_.push_back(r);
     return *this;
 }
@@ -207,6 +217,8 @@ bool PostProcTable::Read(std::istream& is)
             *r.b = n.ownInt != 0;
         else if (r.d)
             *r.d = n.ownDouble;
+        else if (r.f)
+            *r.f = static_cast<float>(n.ownDouble);
         else if (r.s)
             *r.s = n.ownString;
         else if (r.list)

@@ -19,6 +19,7 @@ public:
         int* i = nullptr;
         bool* b = nullptr;
         double* d = nullptr;
+        float* f = nullptr;
         CString* s = nullptr;
         std::vector<int>* list = nullptr;
         int count = 0;   // values of an IntList line, each followed by a TAB
@@ -31,6 +32,7 @@ public:
     PostProcTable& Int(const CString& key, int* bound, long long fallback = 0);
     PostProcTable& Bool(const CString& key, bool* bound, bool fallback = false);
     PostProcTable& Float(const CString& key, double* bound, double fallback = 0);
+    PostProcTable& Float(const CString& key, float* bound);
     PostProcTable& Double(const CString& key, double* bound, double fallback = 0);
     PostProcTable& String(const CString& key, CString* bound, const CString& fallback = CString());
     PostProcTable& IntList(const CString& key, std::vector<int>* bound, int count);

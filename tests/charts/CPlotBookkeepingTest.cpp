@@ -31,9 +31,22 @@ TEST(CPlotBookkeeping, TwelveChannelsMapToTheirOwnSeriesAfterARebuild)
     for (int c = 0; c < 12; ++c)
         EXPECT_EQ(p.FindCurveIndex(CChannelRef(m.get(), c)), 11 - c) << c;
     EXPECT_EQ(p.GetCurveRefs().size(), 12u);
-    // The same base: the series of channel 1 finds only its own kind.
-    EXPECT_EQ(p.FindSeriesWithSameBase(11, "Main"), 11);
     EXPECT_EQ(p.FindSeriesWithSameBase(-3, "Main"), -3);
+}
+
+TEST(CPlotBookkeeping, SameBaseMeansTheSameChannelId)
+{
+    PlotFixture f;
+    auto m = MakeMeasurement(12, TestGuid());
+    CPlot& p = f.Plot();
+    // Channel 1 first, then channel 10 and channel 1's harmonic curve.
+    ASSERT_TRUE(p.AddCurve(Line(3), Line(3), m.get(), 0, 0, -1));
+    ASSERT_TRUE(p.AddCurve(Line(3), Line(3), m.get(), 9, 0, -1));
+    p.SetCurveTexts(" (H2)", "Harm2", -1);
+    ASSERT_TRUE(p.AddCurve(Line(3), Line(3), m.get(), 0, 0, -1));
+    EXPECT_EQ(p.FindSeriesWithSameBase(0, "Main"), 0);   // not channel 10's series 1
+    EXPECT_EQ(p.FindSeriesWithSameBase(0, "Harm2"), 2);
+    EXPECT_EQ(p.FindSeriesWithSameBase(1, "Harm2"), -1);
 }
 
 TEST(CPlotBookkeeping, ACurveAddedTwiceReplacesItsMapEntry)

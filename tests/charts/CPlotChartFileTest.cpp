@@ -7,6 +7,7 @@
 
 #include "FakePlotHooks.h"
 #include "chart/ChartFile.h"
+#include "charts/CPlotTypeDlg.h"
 #include "charts/CReadout.h"
 #include "platform/AppFolders.h"
 #include "platform/PromptService.h"
@@ -135,6 +136,51 @@ TEST_F(ChartFiles, SavingWritesTheFileOrTheWindowsTemporaryCopy)
     EXPECT_FALSE(p.SaveChartFile((setups / "no" / "such" / "x.tee").string(), false));
     ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text.Left(9), "The file ");
+}
+
+}  // namespace
+
+namespace {
+
+struct TypeHooks : FakePlotHooks {
+    CPlotTypeDlg* dialog = nullptr;
+    std::vector<std::vector<CChannelRef>> replotted;
+    int activePlotted = 0;
+    CPlotTypeDlg* PlotTypeDialog() override { return dialog; }
+    void ReplotCurves(const std::vector<CChannelRef>& curves) override { replotted.push_back(curves); }
+    void PlotActiveChannel() override { ++activePlotted; }
+};
+
+TEST_F(ChartFiles, ChangingThePlotTypeReplotsTheCurvesOnTheNewChart)
+{
+    TypeHooks hooks;
+    hooks.setups = setups.string();
+    CPlotCollection plots(nullptr, &hooks);
+    hooks.collection = &plots;
+    CPlotTypeDlg dlg(nullptr, &hooks);
+    hooks.dialog = &dlg;
+    dlg.m_nPlotCountChoice = 1;   // two plots in use
+    auto m = MakeMeasurement(2, GUID::Create());
+    hooks.measurements = {m.get()};
+    CPlot& p = *plots.GetPlot(1);
+    p.SetPlotInfo(CPlotInfo::Template(0), false);
+    ASSERT_TRUE(p.AddCurve(mlib::M<double>::fromCol({1, 2}), mlib::M<double>::fromCol({1, 2}), m.get(), 1, 0, -1));
+    plots.SetActiveIndex(1);
+    p.ChangePlotType(5);
+    EXPECT_EQ(CPlotInfo::GetPlotType(p.GetPlotInfo()), 5);
+    EXPECT_EQ(dlg.GetPlotType(1), 5);
+    EXPECT_EQ(p.Chart().SeriesCount(), 0);
+    ASSERT_EQ(hooks.replotted.size(), 1u);
+    EXPECT_EQ(hooks.replotted[0], std::vector<CChannelRef>{CChannelRef(m.get(), 1)});
+    // A waterfall plots the active channel only.
+    p.ChangePlotType(7);
+    EXPECT_EQ(hooks.activePlotted, 1);
+    // A plot beyond those in use only resets the active index.
+    CPlot& spare = *plots.GetPlot(4);
+    plots.SetActiveIndex(4);
+    spare.ChangePlotType(2);
+    EXPECT_EQ(plots.GetActiveIndex(), 0);
+    EXPECT_EQ(hooks.replotted.size(), 1u);
 }
 
 }  // namespace

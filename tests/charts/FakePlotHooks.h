@@ -58,6 +58,8 @@ struct FakePlotHooks : PlotHooks {
     std::vector<CString> status;
     CString setups = "/nonexistent";
 
+    PlotViewServices* services = nullptr;
+    PlotViewServices* PlotServices() override { return services; }
     CChannelRef ActivePlotChannel() override { return active; }
     CChannelRef PlotChannel(int plot) override { return plot >= 0 && plot < 8 ? routed[static_cast<size_t>(plot)] : CChannelRef(); }
     CPlotCollection* Collection() override { return collection; }

@@ -11,12 +11,15 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <charconv>
 #include <filesystem>
+#include <sstream>
 
 #include "core/CFileNameManager.h"
 #include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/MeasFileTestSupport.h"
+#include "engine/GermanNumericLocale.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -269,4 +272,42 @@ TEST(MeasurementFiles, AFailedOrKilledSaveLeavesThePreviousFile)
             EXPECT_EQ(others, 0);
         }
     }
+}
+
+TEST(MeasurementFiles, TextFileSavedUnderAGermanLocaleReadsInTheCLocale)
+{
+    GermanNumericLocale german;
+    if (!german.active())
+        GTEST_SKIP() << "no German locale on this machine";
+    QueuedPrompts prompts;
+    meastest::TestContext ctx;
+    const std::string path = meastest::Folder("germantvt") + "/m.tvt";
+    CMeasurement m(fakeDocument());
+    fill(m, 1, 50);
+    m.GetFile(0).SetPath(path.c_str());
+    CFileNameManager fm;
+    fm.fileName1 = path.c_str();
+    fm.fileType = 1;
+    ASSERT_TRUE(m.Save(&fm, false));
+
+    // A spreadsheet-style reader: one number per line after the header, C locale, whole line.
+    std::istringstream in(meastest::ReadBytes(path));
+    std::string line;
+    bool data = false;
+    std::vector<double> values;
+    while (std::getline(in, line)) {
+        if (!data) {
+            data = line == "#End of header#";
+            if (!data && !line.empty() && line[0] != '#')
+                EXPECT_EQ(line.find(','), std::string::npos) << line;
+            continue;
+        }
+        double v = 0;
+        const auto r = std::from_chars(line.data(), line.data() + line.size(), v);
+        ASSERT_TRUE(r.ec == std::errc() && r.ptr == line.data() + line.size()) << line;
+        values.push_back(v);
+    }
+    ASSERT_EQ(values.size(), 50u);
+    for (int i = 0; i < 50; i += 7)
+        EXPECT_NEAR(values[i], m.GetData(0)(i + 1), 1e-3 * std::max(1.0, std::fabs(values[i])));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "ReferenceTable.h"
@@ -115,4 +117,44 @@ TEST(BPFilterCoeffs, ErrorCodes)
     b = BPFilterCoeffs(48000, BR(500.0, 1000.0), 1.0, 6, a, err);
     EXPECT_EQ(err.scalar(), 0.0);
     EXPECT_EQ(b.rows(), 2);
+}
+
+TEST(Desoctfb, EveryUsableThirdOctaveBandPassesItsCentreAtUnityGain)
+{
+    // A sine at each band's digital centre, run through the band's coefficients as the band
+    // levels run them: the steady-state amplitude is the gain scipy's zeros-poles-gain design
+    // has there (0 dB). The narrow low bands are where the coefficient sums dwarf the response.
+    std::ifstream in(std::string(TAVELO_TEST_DATA) + "/dsp/band_gains_48k.txt");
+    ASSERT_TRUE(in.good());
+    std::string line;
+    std::getline(in, line);
+    const double fs = 48000.0;
+    int usable = 0;
+    double fc, centre, gainDb, radius;
+    while (in >> fc >> centre >> gainDb >> radius) {
+        M<double> a;
+        const M<double> b = desoctfb(fs, M<double>(fc), 1.0 / 3.0, 6, a);
+        if (rowIsNaN(a, 1))
+            continue;
+        ++usable;
+        const int n = 12 * 48000, tail = 48000;
+        M<double> x(n, 1);
+        for (int k = 0; k < n; ++k)
+            x(k + 1) = std::sin(2 * pi * centre * k / fs);
+        const M<double> y = filter(b, a, x);
+        // Least-squares amplitude of sin and cos over the last second.
+        double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+        for (int k = n - tail; k < n; ++k) {
+            const double s = std::sin(2 * pi * centre * k / fs), c = std::cos(2 * pi * centre * k / fs);
+            ss += s * s;
+            cc += c * c;
+            sc += s * c;
+            ys += y(k + 1) * s;
+            yc += y(k + 1) * c;
+        }
+        const double det = ss * cc - sc * sc;
+        const double p = (ys * cc - yc * sc) / det, q = (yc * ss - ys * sc) / det;
+        EXPECT_NEAR(20 * std::log10(std::hypot(p, q)), gainDb, 0.05) << fc;
+    }
+    EXPECT_GE(usable, 20);
 }

@@ -41,6 +41,16 @@ public:
         return true;
     }
     void UpdateViews(int hint) override { hints.push_back(hint); }
+    // No devices or mixers unless a test gives them.
+    bool QueryFormat(bool, int) override { return true; }
+    int OpenPlayback() override { return 1; }
+    int OpenRecording() override { return 1; }
+    int StartDevices() override { return 1; }
+    void ClosePlayback() override {}
+    void CloseRecordingDevices() override {}
+    int PrepareMixerForRun() override { return 0; }
+    void RestoreMixerAfterRun() override {}
+    void SwitchRecordingInput(bool) override {}
     void OnMeasurementFinished() override { ++finished; }
     void CancelMeasurement() override { ++cancels; }
     void SetStatusText(int pane, const CString& text) override { status[pane] = text.str(); }

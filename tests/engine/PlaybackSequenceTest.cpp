@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "SoundRunFixture.h"
+#include "dsp/ExcitationGenerators.h"
+#include "engine/GenerateExcitation.h"
 #include "engine/MLSSequence.h"
 
 namespace {
@@ -121,6 +123,39 @@ TEST_F(PlaybackSequenceTest, MlsThroughAKnownSystemGivesItsResponse)
     EXPECT_NEAR(period[47], 0.5 - 1.0 / L, tol);
     for (int i : {0, 1, 39, 41, 46, 48, 1000, L - 1})
         EXPECT_NEAR(period[static_cast<size_t>(i)], -1.5 / L, tol) << i;
+}
+
+// A continuous tone follows the settings sheet: after the frequency text changes, the next
+// period glides from the old frequency to the new one and the ones after it hold the new one.
+TEST_F(PlaybackSequenceTest, ContinuousToneGlidesToANewFrequency)
+{
+    SetFormats(48000, 16, 1, 16, 1);
+    const int L = 4800;
+    engine().sequenceLength = L;
+    engine().excitation.assign(L, 0);
+    engine().excitationType = engine().signalType = 6;
+    engine().continuous = true;
+    SetPeriods(1, 0.0);
+    settings().settingsWindowOpen = true;
+    settings().sineFrequencyText = "1000";
+    settings().outputLevel[6] = -6.0;
+    double f = 1000.0;
+    ASSERT_EQ(GenerateSinusoid(nullptr, &f), 0);
+    onDone = [&](int done) {
+        if (done == 1)
+            settings().sineFrequencyText = "2000";
+    };
+    const std::vector<int32_t> rec = Run(6LL * L);
+    const double amplitude = 32767 * std::pow(10.0, -6.0 / 20.0);
+    std::vector<int> glide(L + 1), held(L + 1);
+    GenerateSineSweep(glide.data(), false, 1000.0, 2000.0, L / 48000.0, amplitude, 48000.0, false, true);
+    GenerateSineSweep(held.data(), false, 2000.0, 2000.0, L / 48000.0, amplitude, 48000.0, false, true);
+    long long wrong = 0;
+    for (int i = 0; i < L; ++i) {
+        wrong += rec[static_cast<size_t>(2 * L + 40 + i)] != glide[static_cast<size_t>(i)];
+        wrong += rec[static_cast<size_t>(3 * L + 40 + i)] != held[static_cast<size_t>(i)];
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

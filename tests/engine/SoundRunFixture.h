@@ -2,6 +2,7 @@
 // A run over the virtual loopback card on its fast clock: the engine's callback windows are a
 // message queue the test pumps, so runs are deterministic and never wait on real time.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -67,6 +68,8 @@ protected:
             [&](const WaveMessage& m) {
                 if (m.message == MM_WOM_DONE) {
                     doneSlots.push_back(reinterpret_cast<BufferTag*>(m.header->user)->slot);
+                    if (onDone)
+                        onDone(static_cast<int>(doneSlots.size()));
                     if (w.OnOutputDone(m.header))
                         w.RequeueOutputBuffer(m.header);
                 }
@@ -91,4 +94,5 @@ protected:
 
     WaveTestSink sink;
     std::vector<int> doneSlots;
+    std::function<void(int done)> onDone;   // before a returned buffer goes back
 };

@@ -193,6 +193,9 @@ TEST(Frame, DialogBarDisablesOnlyPushButtonsWithoutAHandler)
 
 TEST(Frame, DockStateRoundTripsThroughItsProfileSections)
 {
+    // The profile folder the other profile tests of this program use, so the program's one
+    // profile object finds the same file whichever test comes first.
+    setenv("TAVELO_HOME", (std::string(TAVELO_TEST_SCRATCH) + "/profile-home").c_str(), 1);
     ProfileStore& profile = RegistryKey::Application().store();
     CDockState state;
     state.m_arrBarInfo = {{59425, true, false, 2, 21, 59419, 0, 0}, {59442, false, true, -40, 300, 59423, 0, 0},

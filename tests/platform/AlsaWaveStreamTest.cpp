@@ -13,6 +13,7 @@
 #include "WaveTestSink.h"
 #include "platform/AlsaPcmApi.h"
 #include "platform/AlsaWaveStream.h"
+#include "platform/WaveDevices.h"
 
 namespace {
 
@@ -224,6 +225,75 @@ TEST(AlsaWaveStreamTest, PlaybackUnderrunFlagsTheNextBuffer)
     // The device ran dry while the first half of the third buffer waited to be written.
     EXPECT_TRUE(done[2].gap);
     EXPECT_GE(done[2].framesLost, 1u);
+}
+
+// A six-channel capture PCM: listed as three pairs that share one stream; each pair gets its
+// own two channels of every frame.
+class SixChannelAlsa : public FakeAlsa {
+public:
+    std::vector<DeviceName> ListDevices(bool capture) override
+    {
+        if (!capture)
+            return {{CString("hw:CARD=X,DEV=0"), CString("plughw:CARD=X,DEV=0"), 7, 2}};
+        return {{CString("hw:CARD=X,DEV=0"), CString("plughw:CARD=X,DEV=0"), 7, 6}};
+    }
+    long Read(void*, void* data, unsigned long frames) override
+    {
+        auto* p = static_cast<int16_t*>(data);
+        for (unsigned long i = 0; i < frames; ++i, ++frame)
+            for (int c = 0; c < 6; ++c)
+                p[i * 6 + c] = static_cast<int16_t>((c + 1) * 1000 + frame % 100);
+        return static_cast<long>(frames);
+    }
+    long frame = 0;
+};
+
+TEST(AlsaWaveStreamTest, CapturePcmOverTwoChannelsIsListedAsPairsOfOneStream)
+{
+    SixChannelAlsa alsa;
+    WaveDevices::UseAlsa(&alsa);
+    WaveDevices::UseLoopbackOnly(false);
+    using D = WaveStream::Direction;
+    std::vector<std::string> names;
+    for (int id = 0; id < WaveDevices::GetNumDevs(D::Input); ++id) {
+        WaveDeviceCaps caps;
+        WaveDevices::GetDevCaps(D::Input, id, &caps);
+        names.push_back(caps.name.str());
+    }
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "hw:CARD=X,DEV=0");
+    EXPECT_EQ(names[1], "hw:CARD=X,DEV=0 3-4");
+    EXPECT_EQ(names[2], "hw:CARD=X,DEV=0 5-6");
+    EXPECT_EQ(names[3], "Virtual loopback 1-2");
+
+    WaveTestSink sink;
+    std::unique_ptr<WaveStream> a, c;
+    ASSERT_EQ(WaveDevices::Open(D::Input, 0, format(2, 16, 48000), &sink, &a), 0);
+    ASSERT_EQ(WaveDevices::Open(D::Input, 2, format(2, 16, 48000), &sink, &c), 0);
+    // One stream: every pair at one rate.
+    std::unique_ptr<WaveStream> b;
+    EXPECT_EQ(WaveDevices::Open(D::Input, 1, format(2, 16, 44100), &sink, &b), WAVERR_BADFORMAT);
+    Buffer ba(256 * 4), bc(256 * 4);
+    a->PrepareHeader(&ba.header);
+    a->AddBuffer(&ba.header);
+    c->PrepareHeader(&bc.header);
+    c->AddBuffer(&bc.header);
+    a->Start();
+    c->Start();
+    int data = 0;
+    ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { data += m.message == MM_WIM_DATA; }, [&] { return data == 2; }));
+    a->Close();
+    c->Close();
+    a.reset();
+    c.reset();
+    const auto* pa = reinterpret_cast<const int16_t*>(ba.bytes.data());
+    const auto* pc = reinterpret_cast<const int16_t*>(bc.bytes.data());
+    EXPECT_EQ(pa[0] / 1000, 1);
+    EXPECT_EQ(pa[1] / 1000, 2);
+    EXPECT_EQ(pc[0] / 1000, 5);
+    EXPECT_EQ(pc[1] / 1000, 6);
+    WaveDevices::UseAlsa(nullptr);
+    WaveDevices::UseLoopbackOnly(true);
 }
 
 // ALSA's "null" PCM takes and gives frames at every width; reset and close are prompt and

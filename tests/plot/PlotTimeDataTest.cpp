@@ -241,3 +241,32 @@ TEST(PlotTimeData, SchroederCurveOfAnExponentialDecay)
     EXPECT_GT(checked, 19000);
     EXPECT_TRUE(prompts.asked().empty());
 }
+
+TEST(PlotTimeData, FilterDirectionAndIndependentBands)
+{
+    // Band 1 delays by one sample, band 2 doubles: forward shows the delay, backward only the
+    // advance, forward/reverse neither (and the gain twice); band 2 never sees band 1's filter.
+    struct Case { int direction; int peak1; double gain2; };
+    const Case cases[] = {{0, 51, 2.0}, {1, 50, 4.0}, {2, 49, 2.0}};
+    for (const Case& c : cases) {
+        QueuedPrompts prompts;
+        Fixture fx;
+        fx.view.timeData = M<double>(200, 1, 0.0);
+        fx.view.timeData(50) = 1.0;
+        TimeDataSettings& s = fx.view.settings.timeData[0];
+        s.filtering = true;
+        s.yAxis = 1;
+        s.filter.bpBsType = c.direction;
+        fx.view.b = M<double>::fromData(2, 2, {0, 2, 1, 0});   // rows [0 1] and [2 0]
+        fx.view.a = M<double>::fromData(2, 2, {1, 1, 0, 0});   // rows [1 0] and [1 0]
+        fx.view.fc = M<double>::fromRow({500, 2000});
+        ASSERT_TRUE(fx.Plot(0));
+        ASSERT_EQ(fx.plot.curves.size(), 2u);
+        const M<double>& y1 = fx.plot.curves[0].y;
+        const M<double>& y2 = fx.plot.curves[1].y;
+        EXPECT_EQ(y1(c.peak1), 1.0) << c.direction;
+        EXPECT_EQ(y2(50), c.gain2) << c.direction;
+        EXPECT_EQ(fx.plot.curves[1].title, " (2000 Hz)");
+        EXPECT_TRUE(prompts.asked().empty());
+    }
+}

@@ -42,6 +42,8 @@ public:
         sequencer->StartMeasurement(kDoc);
     }
     bool CurrentMeasurementIsEmpty(CTaveloDoc*) const override { return emptyMeasurement; }
+    bool ReportPendingSoundCardError() override { return soundCardError; }
+    bool soundCardError = false;
     void RemoveCurrentMeasurement(CTaveloDoc*) override { ++removed; }
 
     Tasks tasks;
@@ -140,6 +142,12 @@ TEST_F(MeasSequencerTest, RefusedStartsAndCancel)
     ASSERT_FALSE(run.commands.empty());
     EXPECT_EQ(run.commands.front().id, CMeasSequencer::ID_CANCEL_MEASUREMENT);   // sent, the start was posted
     EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
+
+    // A pending sound-card error starts nothing and leaves no target.
+    host.soundCardError = true;
+    EXPECT_FALSE(sequencer.StartMeasurement(kDoc));
+    EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
+    host.soundCardError = false;
 
     // The sheet refusing its values starts nothing.
     sequencer.SetBeforeRun([] { return false; });

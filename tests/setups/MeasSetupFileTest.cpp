@@ -38,10 +38,17 @@ std::string replaceLine(std::string text, const std::string& from, const std::st
     return text;
 }
 
+// The file format does not depend on this machine's sound cards.
+class MatchingDevicesHost : public SetupsHost {
+public:
+    bool SoundDevicesMatch(const CString&) const override { return true; }
+};
+
 class MeasSetupFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        SetupsHost::Install(&matching);
         root = fs::path(TAVELO_TEST_SCRATCH) / "tvm" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root / "SetupsMeasurement");
@@ -49,7 +56,11 @@ protected:
         StoredPath::SetSetupsRootProvider([this] { return root.string() + "/"; });
         writeAll(root / "SetupsMeasurement" / "Sound Cards_Default.tvm", fixture("Sound Cards_Default.tvm"));
     }
-    void TearDown() override { StoredPath::SetSetupsRootProvider({}); }
+    void TearDown() override
+    {
+        StoredPath::SetSetupsRootProvider({});
+        SetupsHost::Install(nullptr);
+    }
 
     CString path(const char* name) const { return CString((root / name).string().c_str()); }
     std::string written(CMeasBarSettings& s)
@@ -61,6 +72,7 @@ protected:
 
     fs::path root;
     QueuedPrompts prompts;
+    MatchingDevicesHost matching;
 };
 
 }  // namespace
@@ -259,7 +271,7 @@ TEST_F(MeasSetupFile, OtherSoundCardsOpenTheSoundCardDialog)
     CMeasBarSettings s;
     EXPECT_TRUE(s.Read(path("full.tvm")));
     EXPECT_TRUE(s.Read(path("Sound Cards_Default.tvm")));
-    SetupsHost::Install(nullptr);
+    SetupsHost::Install(&matching);
     ASSERT_EQ(prompts.asked().size(), 2u);
     EXPECT_EQ(prompts.asked()[0].text.Find("Warning. The sound card name that is specified in this setup is not found."), 0);
     EXPECT_EQ(prompts.asked()[1].text.Find("The default setup is being loaded."), 0);
@@ -269,6 +281,6 @@ TEST_F(MeasSetupFile, OtherSoundCardsOpenTheSoundCardDialog)
     prompts.clear();
     SetupsHost::Install(&host);
     EXPECT_TRUE(s.Read(path("nohw.tvm")));
-    SetupsHost::Install(nullptr);
+    SetupsHost::Install(&matching);
     EXPECT_TRUE(prompts.asked().empty());
 }

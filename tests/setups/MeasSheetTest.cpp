@@ -2,6 +2,8 @@
 // engine's record after a store, the stimulus export and the save-as dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CSaveAsDlg.h"
 
@@ -263,6 +266,7 @@ TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_CHANNEL_COMBO, CBN_SELCHANGE), 0);
     EXPECT_TRUE(gradient->m_hWnd->isHidden());
     EXPECT_EQ(sheet.GetChannelCount(), 1);
+    EXPECT_EQ(CMeasurementSettings::Current().channelCount, 1);
     sheet.OnClose();
     EXPECT_EQ(sheet.Values().channelIndex, 0);
 }
@@ -364,4 +368,100 @@ TEST_F(MeasSheetTest, PrepareForRunCorrectsAndFills)
     sheet.m_pageLevels.SetDlgItemText(CMeasLevels::IDC_MLS, "3");
     EXPECT_FALSE(sheet.PrepareForRun());
     EXPECT_TRUE(sheet.IsOpen());
+}
+
+TEST_F(MeasSheetTest, LevelsPageFollowsTheSignal)
+{
+    CMeasSheet sheet;
+    sheet.Values().general.stimulusType = 3;   // external source
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageLevels));
+    EXPECT_DOUBLE_EQ(sheet.m_pageLevels.GetOutputLevel(), -96.0);
+    EXPECT_EQ(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_LABEL)->GetWindowText(), "External source.");
+    EXPECT_TRUE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_CAL)->m_hWnd->isHidden());
+    sheet.OnClose();
+
+    sheet.Values().general.stimulusType = 2;   // MLS: its own level control
+    sheet.Values().levels.currentLevel.Empty();
+    EXPECT_DOUBLE_EQ(sheet.m_pageLevels.GetOutputLevel(), -13.0);
+    ASSERT_TRUE(sheet.Open());
+    ASSERT_TRUE(sheet.SetActivePage(&sheet.m_pageLevels));
+    EXPECT_EQ(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_LABEL)->GetWindowText(), "MLS:");
+    EXPECT_FALSE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_MLS)->m_hWnd->isHidden());
+    EXPECT_TRUE(sheet.m_pageLevels.GetDlgItem(CMeasLevels::IDC_SWEEP)->m_hWnd->isHidden());
+    sheet.OnClose();
+}
+
+TEST_F(MeasSheetTest, EmphasisFileFromTheFiltersFolder)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    const auto choose = [&](const std::string& path) {
+        FileDialogAnswer answer;
+        answer.result = IDOK;
+        answer.paths = {CString(path.c_str())};
+        prompts.queueFile(answer);
+        static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_EMPHASIS_TYPE))->SetCurSel(5);
+        sheet.m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_EMPHASIS_TYPE, CBN_SELCHANGE), 0);
+    };
+    // Either separator and any letter case of the folder name.
+    choose(root.string() + "/FILTERS/speech.emp");
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "speech");
+    ASSERT_FALSE(prompts.askedFiles().empty());
+    EXPECT_EQ(prompts.askedFiles().back().title, "Select Emphasis Filter Coefficients");
+    choose("C:\\Tavelo\\Filters\\room.emp");
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "room");
+    ASSERT_TRUE(sheet.SaveSettings());
+    EXPECT_EQ(CMeasurementSettings::Current().emphasisFilePath, "$(Setups)Filters/room.emp");
+    prompts.clear();
+    choose(root.string() + "/elsewhere/pink.emp");
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "room");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Find("Error. The emphasis file"), 0);
+    sheet.OnClose();
+}
+
+TEST_F(MeasSheetTest, FileLoopAsksForThePlaybackFile)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {CString((root / "loop.wav").c_str())};
+    prompts.queueFile(answer);
+    chooseStimulus(sheet, 4);   // File Loop...
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].title, "Select file to playback");
+    EXPECT_EQ(CMeasurementSettings::Current().excitationFilePath, (root / "loop.wav").c_str());
+    sheet.OnClose();
+}
+
+TEST_F(MeasSheetTest, RealClicksAndKeysCloseTheSheet)
+{
+    CMeasSheet sheet;
+    // The page's own Close button, clicked.
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_FS, "44100");
+    qobject_cast<QAbstractButton*>(sheet.m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
+    tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_EQ(sheet.Values().general.strFs, "44100");
+    tavelo_test::spinUntil([] { return false; }, 50);
+
+    // Esc pressed on the sheet's window.
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_FS, "48000");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet.m_hWnd, &esc);
+    tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_EQ(sheet.Values().general.strFs, "48000");
+    tavelo_test::spinUntil([] { return false; }, 50);
+
+    // The window's close box.
+    ASSERT_TRUE(sheet.Open());
+    sheet.m_hWnd->close();
+    tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
+    EXPECT_FALSE(sheet.IsOpen());
+    tavelo_test::spinUntil([] { return false; }, 50);
 }

@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 #include "shell/CChildFrame.h"
+#include "shell/WindowStacking.h"
 #include "shell/CPlaceholderView.h"
 #include "shell/ClampRectToScreen.h"
 

@@ -57,24 +57,29 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_EQ(file.plots[0].teePath, "$(Setups)\\Charts\\plot0.tee");
     EXPECT_DOUBLE_EQ(file.plots[1].markerX, 1000.5);
     EXPECT_EQ(file.statWeights, (std::vector<double>{0.5, 1.25}));
-    EXPECT_EQ(file.freqResSmoothing.fraction, "1/3");
-    EXPECT_EQ(file.phaseSmoothing.pointsPerBandwidth, "8");
-    EXPECT_EQ(file.freqResSmoothing.rms, 1);
-    EXPECT_EQ(file.waterfallSmoothing.rms, 0);
+    EXPECT_EQ(file.view().freqResponse.smoothing.fraction, "1/3");
+    EXPECT_EQ(file.view().phase.smoothing.pointsPerBandwidth, "8");
+    EXPECT_EQ(file.view().freqResponse.smoothing.powerSmoothing, 1);
+    EXPECT_EQ(file.view().waterfall.smoothing.powerSmoothing, 0);
     EXPECT_TRUE(file.view().freqDomain.timeWindow.adaptiveWin);
     EXPECT_EQ(file.view().freqDomain.timeWindow.adaptiveWinLen, "5");
     EXPECT_EQ(file.gridlines, (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(file.sweepDistortionOrders[49], 51);
     EXPECT_EQ(file.description, "Loudspeaker{:+:}on axis");
     EXPECT_EQ(file.FindLine("Airborne_Volume")->ownString, "50");
+    EXPECT_EQ(file.view().freqDomain.timeWindow.windowType, 6);
+    EXPECT_FLOAT_EQ(file.view().freqResponse.shiftMagnLin, 1.5f);
+    EXPECT_FALSE(file.view().freqResponse.distortion);
+    EXPECT_TRUE(file.view().calculation.autoTruncation);
+    EXPECT_EQ(file.view().freqDomain.refTimeWindow.windowType, 0);
 }
 
 TEST(PostProcSetupFile, CountedGroupsAndValueLines)
 {
     PostProcSetupFile file;
     file.plots = {{"a.tee", "ta.tee", 1.0}, {"b.tee", "tb.tee", 2.0}, {"c.tee", "tc.tee", 3.0}};
-    file.freqResSmoothing.rms = 1;
-    file.waterfallSmoothing.rms = 0;
+    file.view().freqResponse.smoothing.powerSmoothing = 1;
+    file.view().waterfall.smoothing.powerSmoothing = 0;
     const fs::path p = scratch("counted.tvq");
     QueuedPrompts prompts;
     ASSERT_TRUE(file.Write(p.c_str()));
@@ -114,13 +119,14 @@ TEST(PostProcSetupFile, SmoothingSectionMatchesTheDialog)
     s.fraction = "1/12";
     s.constantHz = "25";
     std::ostringstream fromTable;
-    s.SectionTable().Write(fromTable);
+    PostProcSetupFile::SmoothingTable(s).Write(fromTable);
     EXPECT_EQ(fromTable.str(), fromDialog.str());
 
     // Defaults agree too.
     std::ostringstream a, b;
     CSmoothingSettingsDlg().WriteSetup(a);
-    SmoothingSettings().SectionTable().Write(b);
+    SmoothingSettings defaults;
+    PostProcSetupFile::SmoothingTable(defaults).Write(b);
     EXPECT_EQ(a.str(), b.str());
 }
 
@@ -143,8 +149,8 @@ TEST(PostProcSetupFile, FailuresLeaveTheOldFileAndTheValues)
     text.erase(at, text.find('\n', at) - at + 1);
     std::istringstream in(text);
     PostProcSetupFile other;
-    other.phaseSmoothing.interpolate = 7;
+    other.view().phase.smoothing.interpolate = 7;
     EXPECT_FALSE(other.ReadFrom(in));
-    EXPECT_EQ(other.phaseSmoothing.interpolate, 7);
+    EXPECT_EQ(other.view().phase.smoothing.interpolate, 7);
     EXPECT_TRUE(other.plots.empty());
 }

@@ -16,6 +16,12 @@ void CChartCtrl::SetEventSink(ChartEventSink* sink)
         m_widget->SetEventSink(sink);
 }
 
+void CChartCtrl::SetChartTimer(bool on, int intervalMs)
+{
+    if (m_widget)
+        m_widget->SetTimerEnabled(on, intervalMs);
+}
+
 void CChartCtrl::PreSubclassWindow()
 {
     m_widget = dynamic_cast<ChartWidget*>(m_hWnd);

@@ -19,6 +19,8 @@ public:
     const ChartModel& Model() const { return m_model; }
     ChartWidget* Widget() const { return m_widget.data(); }
     void SetEventSink(ChartEventSink* sink);
+    // The chart's timer (its timer event); nothing without a widget.
+    void SetChartTimer(bool on, int intervalMs);
 
 protected:
     void PreSubclassWindow() override;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -65,7 +66,9 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent), own_(std::make_
         const int s = plottableSeries_.value(pi->plottable(), -1);
         if (ChartSeries* series = model_->Series(s); series && model_->legend.checkBoxes) {
             series->active = !series->active;
-            Rebuild();
+            // Rebuilt once QCustomPlot has finished with the click: the rebuild deletes the
+            // legend item it is still holding.
+            QMetaObject::invokeMethod(this, [this]() { Rebuild(); }, Qt::QueuedConnection);
         }
         Fire(ChartEvent::ClickLegend, e, e->button() == Qt::RightButton ? ChartEvent::RightButton : ChartEvent::LeftButton, s);
     });
@@ -106,6 +109,20 @@ QCPAxis* ChartWidget::QAxis(int index) const
     default: return nullptr;
     }
 }
+
+void ChartWidget::SetTimerEnabled(bool on, int intervalMs)
+{
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        connect(timer_, &QTimer::timeout, this, [this]() { Fire(ChartEvent::Timer, nullptr, ChartEvent::NoButton); });
+    }
+    if (on)
+        timer_->start(std::max(1, intervalMs));
+    else
+        timer_->stop();
+}
+
+bool ChartWidget::IsTimerEnabled() const { return timer_ && timer_->isActive(); }
 
 // ---- model to QCustomPlot -------------------------------------------------------------------------
 

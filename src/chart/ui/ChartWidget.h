@@ -33,6 +33,10 @@ public:
     // Only the cursors (their layer).
     void RedrawTools();
 
+    // The chart's own timer: fires the timer event every intervalMs while on.
+    void SetTimerEnabled(bool on, int intervalMs);
+    bool IsTimerEnabled() const;
+
     // Series and point under a pixel (within a few pixels), -1 when none.
     bool HitSeries(int px, int py, int* series, int* index) const;
 
@@ -73,6 +77,7 @@ private:
     bool moved_ = false;
     int dragCursor_ = -1;
     QRubberBand* band_ = nullptr;
+    QTimer* timer_ = nullptr;
     struct AxisState {
         bool automatic;
         double minimum, maximum;

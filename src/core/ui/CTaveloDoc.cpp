@@ -37,6 +37,8 @@ BEGIN_MESSAGE_MAP(CTaveloDoc, CDocument)
     ON_COMMAND(57602, OnFileClose)
     ON_COMMAND(33120, GenerateReferenceCurves)
     ON_COMMAND(33004, OnFileSaveActiveMeas)
+    ON_COMMAND(33005, OnSaveSystemCorrection)
+    ON_COMMAND(33266, OnSaveFreqReference)
 END_MESSAGE_MAP()
 
 bool CTaveloDoc::openingFiles = false;
@@ -257,6 +259,19 @@ CString CTaveloDoc::GetFreeTempSetupName() const
         if (!FileExists(folder + name + ".tvq"))
             return name;
     }
+}
+
+void CTaveloDoc::SyncMarkersInAllViews(PlotViewCalls* source, int plot)
+{
+    DocumentHost* dh = DocumentHost::Current();
+    if (host().GetMarkerLink() == 1)
+        for (PlotViewCalls* v : GetViews()) {
+            if (dh)
+                dh->SetActiveView(dynamic_cast<CView*>(v));
+            v->SyncMarkerFrom(source, plot);
+        }
+    if (dh)
+        dh->SetActiveView(dynamic_cast<CView*>(source));
 }
 
 // ---- measurement life -----------------------------------------------------------------------------
@@ -841,4 +856,15 @@ void CTaveloDoc::OnFileClose()
     if (GetViewList().size() == 1)
         AfxMessageBox("You cannot close this window. To change the content of the window load a new post processing setup "
                       "from the Window menu");
+}
+
+void CTaveloDoc::OnSaveSystemCorrection()
+{
+    host().SaveMeasurementAsSystemCorrection();
+}
+
+void CTaveloDoc::OnSaveFreqReference()
+{
+    if (PlotViewCalls* v = GetActiveView())
+        v->SaveFreqReferenceMeasurement();
 }

@@ -52,6 +52,7 @@ public:
     bool UpdateTitlesForMeasurement(CMeasurement* m);
     PlotViewCalls* FindViewByName(const char* name, bool prefix) const;
     CString GetFreeTempSetupName() const;
+    void SyncMarkersInAllViews(PlotViewCalls* source, int plot);
     void SetSetupModified(bool modified) { setupModified_ = modified; }
     bool IsSetupModified() const { return setupModified_; }
     CString& GetLoadedFilePath() { return loadedFilePath_; }
@@ -108,6 +109,8 @@ public:
     void OnFileSave() {}
     void OnFileOpen();
     void OnFileClose();
+    void OnSaveSystemCorrection();
+    void OnSaveFreqReference();
     DECLARE_MESSAGE_MAP()
 
 protected:

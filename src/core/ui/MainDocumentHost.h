@@ -71,6 +71,10 @@ public:
     virtual void SetSelectionForAllPlots(bool all) { (void)all; }
     virtual void ClearUnplottedMeasurements() {}
     virtual bool IsSavingTemporarySetup() const { return false; }
+    // The main frame's marker-link option (1: markers follow across views).
+    virtual int GetMarkerLink() const { return 0; }
+    // The settings sheet's general page saves the active measurement as system correction.
+    virtual void SaveMeasurementAsSystemCorrection() {}
 
     // ---- sequencer and engine ---------------------------------------------------------------
     virtual CTaveloDoc* GetTargetDocument() const { return nullptr; }

@@ -46,6 +46,11 @@ public:
     // The channel the active plot shows for a curve.
     virtual CChannelRef GetPlotChannel(int curve) const = 0;
 
+    // Copies the marker of a plot of the source view to this view's plots of the same type.
+    virtual void SyncMarkerFrom(PlotViewCalls* source, int plot) = 0;
+    // The frequency-domain settings store their reference measurement.
+    virtual void SaveFreqReferenceMeasurement() = 0;
+
     // Column data of a multiple-window file: the number of plots, and the chart of plot i
     // (null when the plot has none).
     virtual int GetPlotCount() const = 0;

@@ -12,10 +12,17 @@
 #include "engine/Emphasis.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
+#include "engine/RunMessageDispatch.h"
+#include "engine/CAdvancedOptions.h"
+#include "engine/CSyncSwitchRecorder.h"
+#include "engine/CMixer.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/CWaveEngine.h"
 #include "engine/TransformChannel.h"
 #include "engine/ui/BrowseImpulseResponseFile.h"
 #include "engine/ui/CAboutDlg.h"
 #include "engine/ui/CChannelCommentsDlg.h"
+#include "engine/ui/CWaveCallbackWnd.h"
 #include "engine/ui/EscapeKeyFilter.h"
 #include "framework/CDialogTemplate.h"
 #include "platform/PromptService.h"
@@ -54,8 +61,34 @@ CMeasurementDialog::CMeasurementDialog() : CDialog(IDD)
 
 CMeasurementDialog::~CMeasurementDialog()
 {
-    if (current == this)
+    if (current == this) {
         current = nullptr;
+        CEngineHost::SetRunPoster(nullptr);
+        CWaveCallbackWnd::ShutDown();
+    }
+}
+
+bool CMeasurementDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The engine's messages reach this window; the devices report to the callback windows.
+    CEngineHost::SetRunPoster([this](unsigned message, uintptr_t wParam, intptr_t lParam) {
+        PostMessage(message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+    });
+    if (CWaveCallbackWnd::CreateCallbackWindows(this) != 0) {
+        EndDialog(IDCANCEL);
+        return false;
+    }
+    CSoundCardSetup::Instance().SetMixers(&CMixer::Input(), &CMixer::Output());
+    CWaveCallbackWnd::SyncSearchWindow().SetProcedure([](unsigned message, WPARAM stream, LPARAM header) {
+        return static_cast<LRESULT>(
+            DispatchSyncSearchMessage(message, static_cast<uintptr_t>(stream), reinterpret_cast<WaveHeader*>(header)));
+    });
+    CWaveCallbackWnd::SyncSwitchWindow().SetProcedure([](unsigned message, WPARAM stream, LPARAM header) {
+        return static_cast<LRESULT>(
+            DispatchSyncSwitchMessage(message, static_cast<uintptr_t>(stream), reinterpret_cast<WaveHeader*>(header)));
+    });
+    return true;
 }
 
 CMeasurementDialog* CMeasurementDialog::Current()
@@ -179,8 +212,15 @@ void CMeasurementDialog::StartRun()
         host.StopMeasurement();
         return;
     }
+    settings.TakeSoundCardSetup();
     if (InitMeasurement(this, engine) != 1)
         return FailedStart();
+    {
+        // Asked again now that the run's devices are counted.
+        int delay = 0;
+        settings.synchronisedCard = CWaveEngine::Instance().IsSynchronisedCard(delay);
+        settings.synchronisedCardDelay = delay;
+    }
     const auto formatMessage = [&](const char* side, const PcmWaveFormat& f) {
         AfxMessageBox(CString::Formatted(
             "The settings for %s is not correct. \n\n1. Check that your sound card supports the selected sampling "
@@ -263,6 +303,18 @@ void CMeasurementDialog::StartRun()
             host.ClosePlayback();
         return FailedStart();
     }
+    if (!CAdvancedOptions::Instance().FindSyncDuringMeasurement()) {
+        const CWaveEngine& w = CWaveEngine::Instance();
+        CSyncSwitchRecorder::Layout layout;
+        layout.switchCount = w.switchCount;
+        layout.ringStartCount = w.ringStartCount;
+        layout.switchBackCount = w.switchBackCount;
+        layout.endSyncCount = w.endSyncCount;
+        layout.switchPause = engine.monoModeValue;
+        layout.piecesPerPeriod = w.sizing.pieces;
+        CSyncSwitchRecorder::Instance().Start(layout, engine.deviceCount);
+    }
+    CWaveEngine::Instance().halted = false;
     if (host.PrepareMixerForRun() != 0 || host.StartDevices() != 0) {
         CloseDevices();
         ShowReadyForChannelsStatus();

@@ -46,6 +46,7 @@ public:
     static CString FormatRecordingStatus(unsigned bits, unsigned rate, unsigned channels);
 
 protected:
+    bool OnInitDialog() override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRunFinished(WPARAM wParam, LPARAM lParam);
     void OnTimer(unsigned id);

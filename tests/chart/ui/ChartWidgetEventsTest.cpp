@@ -161,3 +161,39 @@ TEST_F(TemplateChart, RightDragScrolls)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateChart, LegendCheckBoxTogglesTheSeries)
+{
+    ChartModel& m = chart->Model();
+    m.legend.visible = true;
+    m.Series(0)->title = "Ch. 1";
+    chart->Rebuild();
+    ASSERT_GT(chart->legend->itemCount(), 0);
+    const QPoint entry = chart->legend->item(0)->rect().center();
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, entry);
+    EXPECT_FALSE(m.Series(0)->active);
+    const ChartEvent* legend = sink.Find(ChartEvent::ClickLegend);
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->id, 10003);
+    EXPECT_EQ(legend->seriesIndex, 0);
+    QApplication::processEvents();
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, chart->legend->item(0)->rect().center());
+    EXPECT_TRUE(m.Series(0)->active);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TemplateChart, TheChartTimerTicksWithTheControlId)
+{
+    chart->SetTimerEnabled(true, 20);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return sink.Find(ChartEvent::Timer) != nullptr; }));
+    EXPECT_EQ(sink.Find(ChartEvent::Timer)->id, 10003);
+    chart->SetTimerEnabled(false, 20);
+    EXPECT_FALSE(chart->IsTimerEnabled());
+}
+
+}  // namespace

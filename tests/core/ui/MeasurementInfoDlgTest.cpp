@@ -18,6 +18,7 @@
 #include "core/ui/MainDocumentHost.h"
 #include "core/ui/MeasurementCombo.h"
 #include "core/ui/PlotViewCalls.h"
+#include "FakePlotView.h"
 #include "framework/CComboBox.h"
 #include "framework/CView.h"
 #include "framework/DialogScript.h"
@@ -25,38 +26,6 @@
 #include "platform/PromptService.h"
 
 namespace {
-
-class RoutingView : public CView, public PlotViewCalls {
-public:
-    CChannelRef active;
-    std::vector<std::pair<int, CChannelRef>> routed;
-    CString GetViewName() const override { return "View"; }
-    void SetFrameTitle(const CString&) override {}
-    CChannelRef GetActivePlotChannel() const override { return active; }
-    CString BuildPlotWindowTitle(CMeasurement*, int) const override { return ""; }
-    void UpdateAllPlots() override {}
-    void DoUpdate(long, CObject*) override {}
-    void HidePassFail() override {}
-    std::vector<CMeasurement*> CollectUsedMeasurements() override { return {}; }
-    void SyncCurveMaps() override {}
-    void RefillMeasurementCombos() override {}
-    int GetVisiblePlotCount() const override { return 3; }
-    bool WriteReferenceCurve(int, const CString&) override { return false; }
-    bool GetSoloCurve() const override { return false; }
-    void SetSoloCurve(bool) override {}
-    void ApplySoloCurve() override {}
-    int GetMicrophoneType() const override { return 0; }
-    bool ReadColumnsIntoActivePlot(CColumnDataFile&) override { return false; }
-    int GetPlotCount() const override { return 3; }
-    ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
-    int GetActivePlotIndex() const override { return 1; }
-    bool RouteChannel(int plot, const CChannelRef& channel, bool) override
-    {
-        routed.emplace_back(plot, channel);
-        return true;
-    }
-    CChannelRef GetPlotChannel(int) const override { return active; }
-};
 
 struct Bar : MainDocumentHost {
     Bar() { Install(this); }
@@ -123,7 +92,9 @@ TEST(MeasurementInfoDlg, ShowsTheChosenChannelCopiesItsLinesAndRoutesIt)
     CTaveloDoc doc;
     CMeasurement* m = doc.GetCurrentMeasurement();
     fill(m, 3);
-    RoutingView view;
+    FakePlotView view;
+    view.visiblePlots = 3;
+    view.activePlot = 1;
     view.active = CChannelRef(m, 1);
     doc.AddView(&view);
 

@@ -16,6 +16,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
 #include "core/ui/PlotViewCalls.h"
+#include "FakePlotView.h"
 #include "framework/CView.h"
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
@@ -23,63 +24,16 @@
 
 namespace {
 
-struct Hint {
-    long hint;
-    CObject* object;
-};
-
-class FakeView : public CView, public PlotViewCalls {
-public:
-    std::vector<Hint> hints;      // through the document's UpdateAllViews
-    std::vector<Hint> direct;     // DoUpdate
-    CChannelRef active;
-    CString name = "View1";
-    bool solo = true;
-    int microphone = 0;
-    int columnReads = 0;
-
-    void OnUpdate(CView*, LPARAM hint, CObject* object) override { hints.push_back({static_cast<long>(hint), object}); }
-    CString GetViewName() const override { return name; }
-    void SetFrameTitle(const CString&) override {}
-    CChannelRef GetActivePlotChannel() const override { return active; }
-    CString BuildPlotWindowTitle(CMeasurement*, int) const override { return ""; }
-    void UpdateAllPlots() override {}
-    void DoUpdate(long hint, CObject* object) override { direct.push_back({hint, object}); }
-    void HidePassFail() override {}
-    std::vector<CMeasurement*> CollectUsedMeasurements() override { return {}; }
-    void SyncCurveMaps() override {}
-    void RefillMeasurementCombos() override {}
-    int GetVisiblePlotCount() const override { return 1; }
-    bool WriteReferenceCurve(int, const CString&) override { return false; }
-    bool GetSoloCurve() const override { return solo; }
-    void SetSoloCurve(bool on) override { solo = on; }
-    void ApplySoloCurve() override {}
-    int GetMicrophoneType() const override { return microphone; }
-    bool ReadColumnsIntoActivePlot(CColumnDataFile&) override
-    {
-        ++columnReads;
-        return true;
-    }
-    int GetPlotCount() const override { return 1; }
-    ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
-    int GetActivePlotIndex() const override { return 0; }
-    bool RouteChannel(int, const CChannelRef&, bool) override { return true; }
-    CChannelRef GetPlotChannel(int) const override { return active; }
-
-    std::vector<long> hintNumbers() const
-    {
-        std::vector<long> n;
-        for (const Hint& h : hints)
-            n.push_back(h.hint);
-        return n;
-    }
-};
+using FakeView = FakePlotView;
+using Hint = FakePlotView::Hint;
 
 class FakeHost : public MainDocumentHost {
 public:
     FakeHost()
     {
-        defaults.folder = meastest::Folder("docdefaults").c_str();
+        // A folder of the test's own: ctest runs tests in parallel processes.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        defaults.folder = meastest::Folder((std::string("doc_") + (info ? info->name() : "none")).c_str()).c_str();
         Install(this);
     }
     ~FakeHost() override { Install(nullptr); }
@@ -103,6 +57,18 @@ public:
     bool GetDisplayOverlaySettingsBeforePlot() const override { return overlay; }
     void SetDisplayOverlaySettingsBeforePlot(bool on) override { overlay = on; }
     bool StartSequencer(CTaveloDoc&) override { return ++sequencerStarts > 0; }
+    int markerLink = 0;
+    int GetMarkerLink() const override { return markerLink; }
+    bool levelTest = false;
+    std::vector<std::string> calls;
+    bool IsLevelTestMode() const override { return levelTest; }
+    void CancelLevelTest() override { calls.push_back("cancel level test"); }
+    void ResetEngineModeFlags() override { calls.push_back("reset flags"); }
+    void OnStartMeasurement(CTaveloDoc& d) override
+    {
+        calls.push_back("start");
+        d.StartMeasurement();
+    }
     CSavingDefaults* GetSavingDefaults() override { return &defaults; }
     int AskSaveMeasurement(const CString& text) override
     {
@@ -153,6 +119,16 @@ TEST_F(Documents, StartAppendsAFreshMeasurementAndKeepsTheOld)
     EXPECT_EQ(host.sequencerStarts, 2);
 }
 
+TEST_F(Documents, F2FromAViewCancelsALevelTestAndStartsARun)
+{
+    fill(doc.GetCurrentMeasurement(), {{1, 2}});
+    host.levelTest = true;
+    ASSERT_TRUE(view.OnCmdMsg(32791, CN_COMMAND));   // routed from the view to the document
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"cancel level test", "reset flags", "start"}));
+    EXPECT_EQ(doc.GetMeasurements().size(), 2u);
+    EXPECT_EQ(host.sequencerStarts, 1);
+}
+
 TEST_F(Documents, AveragedRunsLeaveTheMeanAndAFailedAverageKeepsBoth)
 {
     host.average = true;
@@ -164,10 +140,12 @@ TEST_F(Documents, AveragedRunsLeaveTheMeanAndAFailedAverageKeepsBoth)
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(0)(2), 6.0);
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetData(1)(1), 20.0);
     ASSERT_EQ(view.direct.size(), 2u);   // hint 4 once per channel
-    for (const Hint& h : view.direct) {
+    for (const Hint& h : view.direct)
         EXPECT_EQ(h.hint, 4);
-        ASSERT_TRUE(h.object && h.object->IsKindOf(RUNTIME_CLASS(CChannelRef)));
-        EXPECT_EQ(static_cast<CChannelRef*>(h.object)->channel, -1);
+    ASSERT_EQ(view.directRefs.size(), 2u);
+    for (const CChannelRef& r : view.directRefs) {
+        EXPECT_EQ(r.measurement, doc.GetCurrentMeasurement());
+        EXPECT_EQ(r.channel, -1);
     }
     EXPECT_TRUE(view.hints.empty());
 
@@ -304,6 +282,58 @@ TEST_F(Documents, ListOperationsAndTempNames)
     std::ofstream(temp + "temp_1.tvq") << "x";
     std::ofstream(temp + "temp_2.tvq") << "x";
     EXPECT_EQ(doc.GetFreeTempSetupName(), "temp_3");
+}
+
+TEST_F(Documents, MarkersFollowAcrossViewsOnlyWhenLinkedAndViewsFindByName)
+{
+    FakeView second;
+    second.name = "Second window";
+    doc.AddView(&second);
+    doc.SyncMarkersInAllViews(&view, 2);
+    EXPECT_TRUE(second.markerSyncs.empty());
+    host.markerLink = 1;
+    doc.SyncMarkersInAllViews(&view, 2);
+    ASSERT_EQ(second.markerSyncs.size(), 1u);
+    EXPECT_EQ(second.markerSyncs[0].first, &view);
+    EXPECT_EQ(second.markerSyncs[0].second, 2);
+    EXPECT_EQ(doc.FindViewByName("Second", false), nullptr);
+    EXPECT_EQ(doc.FindViewByName("Second", true), &second);
+    EXPECT_EQ(doc.FindViewByName("View1", false), &view);
+    // Command 33266: the active view (the first, without a host) stores its reference.
+    ASSERT_TRUE(second.OnCmdMsg(33266, CN_COMMAND));
+    EXPECT_EQ(view.freqReferenceSaves, 1);
+}
+
+TEST_F(Documents, SaveAsShowsTheDialogWithTheCounterItWasSavedWithAndQuickSavesOverwrite)
+{
+    CMeasurement* m = doc.GetCurrentMeasurement();
+    fill(m, {{1, 2, 3}});
+    view.active = CChannelRef(m, 0);
+    host.defaults.autoNumbering = true;
+    host.defaults.counterStop = 100;
+    host.defaults.counter = 7;
+    std::vector<int> counters;
+    doc.GetFileNameManager().showSaveDialog = [&](int mode, CFileNameManager& names) {
+        EXPECT_EQ(mode, 1);
+        counters.push_back(host.defaults.counter);
+        names.fileName1 = names.folder + "/" + names.fileName1;
+        return true;
+    };
+    doc.SaveActiveMeasurement(false);   // Save As
+    ASSERT_TRUE(m->IsSaved());
+    EXPECT_EQ(host.defaults.counter, 8);   // stepped by the first save
+    EXPECT_TRUE(std::filesystem::exists((host.defaults.folder + "/Measurement_7.tvx").str()));
+    ASSERT_EQ(view.hintNumbers(), (std::vector<long>{11}));
+    doc.SaveActiveMeasurement(false);   // again: the dialog shows the number it was saved with
+    EXPECT_EQ(counters, (std::vector<int>{7, 7}));
+    EXPECT_EQ(host.defaults.counter, 8);
+
+    // Quick saves go to "_ActiveMeas_" in the folder, the second over the first without a question.
+    prompts.clear();
+    doc.OnFileSaveActiveMeas();
+    doc.OnFileSaveActiveMeas();
+    EXPECT_TRUE(std::filesystem::exists((doc.GetFileNameManager().folder + "/_ActiveMeas_.tvx").str()));
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(Documents, ClosingTheLastPlotWindowIsRefused)

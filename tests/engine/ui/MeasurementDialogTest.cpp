@@ -10,6 +10,7 @@
 #include "engine/CBlockAccumulator.h"
 #include "engine/DiagnosticFiles.h"
 #include "engine/CExcitationSpectra.h"
+#include "engine/CSoundCardSetup.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/QtTestApp.h"
 
@@ -57,8 +58,12 @@ protected:
         settings().mlsPreSendsText = "1";
         settings().deconvolveAtEnd = true;
         settings().channelCount = 2;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
+        // The sound-card setup: loop-back sync with end check on the right input, no fixed delay.
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+        CSoundCardSetup::Instance().Values().nSyncMode = 3;
+        CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
+        CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
+        CSoundCardSetup::Instance().SetImpulseResponseReference(1);
         host.dialog = &dialog;
         EXPECT_TRUE(dialog.CreateHidden());
         dialog.SetScheduler([this](int ms, std::function<void()> step) {
@@ -67,7 +72,11 @@ protected:
         });
         CExcitationSpectra::Instance().Release();
     }
-    ~MeasurementDialogTest() override { dialog.DestroyWindow(); }
+    ~MeasurementDialogTest() override
+    {
+        dialog.DestroyWindow();
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+    }
 
     void start() { dialog.SendMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0); }
 

@@ -1,0 +1,181 @@
+#include "chart/ui/ObliqueProjectionPainter.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "chart/ChartModel.h"
+#include "chart/ChartSeries.h"
+#include "chart/ui/QPainterCanvas.h"
+
+namespace {
+
+struct Slice {
+    double z = 0;
+    std::vector<double> x, y;
+};
+
+// The 3-D series' points grouped into slices by z, in increasing z.
+std::vector<Slice> Slices(const ChartSeries& s)
+{
+    std::map<double, Slice> byZ;
+    for (int i = 0; i < s.Count(); ++i) {
+        Slice& slice = byZ[s.ZValue(i)];
+        slice.z = s.ZValue(i);
+        slice.x.push_back(s.XValue(i));
+        slice.y.push_back(s.YValue(i));
+    }
+    std::vector<Slice> out;
+    for (auto& [z, slice] : byZ)
+        out.push_back(std::move(slice));
+    return out;
+}
+
+int Blend(int bgr, double towardWhite)
+{
+    auto part = [&](int shift) {
+        const int c = (bgr >> shift) & 0xFF;
+        return static_cast<int>(c + (255 - c) * towardWhite) << shift;
+    };
+    return part(0) | part(8) | part(16);
+}
+
+}  // namespace
+
+ObliqueProjectionPainter& ObliqueProjectionPainter::Instance()
+{
+    static ObliqueProjectionPainter painter;
+    return painter;
+}
+
+bool ObliqueProjectionPainter::IsPerspective(const ChartModel& model)
+{
+    const ChartAxis* depth = model.Axis(5);
+    if (!depth)
+        return false;
+    const auto it = depth->flags.find("10");
+    return it != depth->flags.end() && it->second == 0;
+}
+
+ObliqueProjectionPainter::Pixel ObliqueProjectionPainter::Project(double u, double v, double d, int left, int top,
+                                                                  int right, int bottom)
+{
+    const double w = right - left, h = bottom - top;
+    const double dx = kDepthShare * w, dy = kDepthShare * h;
+    return {left + u * (w - dx) + d * dx, bottom - v * (h - dy) - d * dy};
+}
+
+int ObliqueProjectionPainter::LevelColor(double share)
+{
+    // Blue through green to red.
+    share = std::clamp(share, 0.0, 1.0);
+    const int r = static_cast<int>(255 * std::clamp(2 * share - 0.5, 0.0, 1.0));
+    const int g = static_cast<int>(255 * (1 - std::abs(2 * share - 1)));
+    const int b = static_cast<int>(255 * std::clamp(1.5 - 2 * share, 0.0, 1.0));
+    return r | (g << 8) | (b << 16);
+}
+
+void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canvas, int left, int top, int right,
+                                     int bottom)
+{
+    auto* qcanvas = dynamic_cast<QPainterCanvas*>(&canvas);
+    if (!qcanvas)
+        return;
+    QPainter& p = qcanvas->Painter();
+    const bool logX = model.Axis(4) && model.Axis(4)->logarithmic;
+    const bool perspective = IsPerspective(model);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int si = 0; si < model.SeriesCount(); ++si) {
+        const ChartSeries& s = *model.Series(si);
+        if (!s.active || (s.kind != ChartSeries::Points3D && s.kind != ChartSeries::Surface) || s.Count() == 0)
+            continue;
+        const std::vector<Slice> slices = Slices(s);
+        double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+        for (const Slice& slice : slices) {
+            for (double x : slice.x)
+                if (!logX || x > 0) {
+                    xmin = std::min(xmin, x);
+                    xmax = std::max(xmax, x);
+                }
+            for (double y : slice.y) {
+                ymin = std::min(ymin, y);
+                ymax = std::max(ymax, y);
+            }
+        }
+        if (!(xmax > xmin))
+            xmax = xmin + 1;
+        if (!(ymax > ymin))
+            ymax = ymin + 1;
+        const double zmin = slices.front().z, zmax = slices.back().z;
+        auto uOf = [&](double x) {
+            if (logX)
+                return x > 0 ? std::log(x / xmin) / std::log(xmax / xmin) : 0.0;
+            return (x - xmin) / (xmax - xmin);
+        };
+        auto dOf = [&](double z) {
+            const double d = zmax > zmin ? (z - zmin) / (zmax - zmin) : 0.0;
+            return perspective ? 1.0 - d : d;
+        };
+        auto at = [&](double x, double y, double z) {
+            const Pixel px = Project(uOf(x), (y - ymin) / (ymax - ymin), dOf(z), left, top, right, bottom);
+            return QPointF(px.x, px.y);
+        };
+        // Back to front.
+        std::vector<int> order(slices.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return dOf(slices[static_cast<size_t>(a)].z) > dOf(slices[static_cast<size_t>(b)].z); });
+
+        if (s.kind == ChartSeries::Points3D) {
+            for (int index : order) {
+                const Slice& slice = slices[static_cast<size_t>(index)];
+                QPolygonF shape;
+                shape << at(slice.x.front(), ymin, slice.z);
+                for (size_t i = 0; i < slice.x.size(); ++i)
+                    if (!logX || slice.x[i] > 0)
+                        shape << at(slice.x[i], slice.y[i], slice.z);
+                shape << at(slice.x.back(), ymin, slice.z);
+                const int fill = Blend(s.color, 0.6 * dOf(slice.z));
+                const QColor fillColor = QPainterCanvas::Color(fill);
+                p.setBrush(fillColor);
+                p.setPen(QPen(fillColor.darker(160), 1));
+                p.drawPolygon(shape);
+            }
+        } else {
+            for (size_t k = 0; k + 1 < order.size(); ++k) {
+                const Slice& back = slices[static_cast<size_t>(order[k])];
+                const Slice& front = slices[static_cast<size_t>(order[k + 1])];
+                const size_t n = std::min(back.x.size(), front.x.size());
+                // Quads narrower than two pixels are joined: a pixel shows one colour anyway.
+                std::vector<size_t> kept;
+                double lastX = -INFINITY;
+                for (size_t i = 0; i < n; ++i) {
+                    if (logX && (front.x[i] <= 0 || back.x[i] <= 0))
+                        continue;
+                    const double px = at(front.x[i], front.y[i], front.z).x();
+                    if (px - lastX >= 2.0 || i + 1 == n) {
+                        kept.push_back(i);
+                        lastX = px;
+                    }
+                }
+                for (size_t q = 0; q + 1 < kept.size(); ++q) {
+                    const size_t i = kept[q], j = kept[q + 1];
+                    QPolygonF quad;
+                    quad << at(back.x[i], back.y[i], back.z) << at(back.x[j], back.y[j], back.z)
+                         << at(front.x[j], front.y[j], front.z) << at(front.x[i], front.y[i], front.z);
+                    const double level = (back.y[i] + back.y[j] + front.y[i] + front.y[j]) / 4;
+                    const QColor c = QPainterCanvas::Color(LevelColor((level - ymin) / (ymax - ymin)));
+                    p.setBrush(c);
+                    p.setPen(QPen(c, 1));
+                    p.drawPolygon(quad);
+                }
+            }
+        }
+    }
+    p.restore();
+}

@@ -1,0 +1,34 @@
+#include "framework/CClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+bool CClipboard::SetText(const CString& text)
+{
+    QClipboard* c = QGuiApplication::clipboard();
+    if (!c)
+        return false;
+    c->setText(QString::fromUtf8(text.c_str()));
+    return true;
+}
+
+CString CClipboard::GetText()
+{
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? CString(c->text().toUtf8().toStdString()) : CString();
+}
+
+bool CClipboard::SetImage(const QImage& image)
+{
+    QClipboard* c = QGuiApplication::clipboard();
+    if (!c || image.isNull())
+        return false;
+    c->setImage(image);
+    return true;
+}
+
+QImage CClipboard::GetImage()
+{
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->image() : QImage();
+}

@@ -1,0 +1,73 @@
+#include "plot/SmoothingSettings.h"
+
+#include "core/OctaveFraction.h"
+#include "dsp/BandSmoothing.h"
+#include "platform/AfxNumbers.h"
+#include "platform/PromptService.h"
+
+bool SmoothingSettings::Validate()
+{
+    // A fraction the parser cannot read (no number, a zero divisor) is as wrong as one out of
+    // range.
+    double value = 0;
+    try {
+        value = ParseOctaveFraction(fraction);
+    } catch (int) {
+        value = 0;
+    }
+    if (!(value > 0 && value <= 5)) {
+        AfxMessageBox("Smoothing Error. The Octave Fraction Bandwidth does not have a correct value.");
+        return false;
+    }
+    if (bandwidthType < 0 || bandwidthType > 2) {
+        AfxMessageBox("The type of smoothing is not valid. It is now set to octave band smoothing.");
+        bandwidthType = OCTAVE;
+        return false;
+    }
+    const double points = AfxAtof(pointsPerBandwidth);
+    if (!(points > 0 && points <= 1000)) {
+        AfxMessageBox("Smoothing Error. The number of points per bandwidth is not correct.");
+        return false;
+    }
+    const double start = AfxAtof(startOctaveHz);
+    if (!(start >= 0 && start <= 100000)) {
+        AfxMessageBox("Smoothing Error. The start octave division value is invalid.");
+        return false;
+    }
+    const double constant = AfxAtof(constantHz);
+    if (!(constant >= 0.1 && constant <= 10000)) {
+        AfxMessageBox("Smoothing Error. The constant bandwidth value is invalid.");
+        return false;
+    }
+    return true;
+}
+
+mlib::M<double> SmoothingSettings::GetParamVector() const
+{
+    return mlib::M<double>::fromRow({static_cast<double>(GetBandwidthType()), static_cast<double>(stopAtLowFreq),
+                                     static_cast<double>(interpolate), static_cast<double>(powerSmoothing), 0.0, 0.0});
+}
+
+double SmoothingSettings::OctaveFraction() const
+{
+    try {
+        return ParseOctaveFraction(fraction);
+    } catch (int) {
+        return 1.0;
+    }
+}
+
+double SmoothingSettings::ConstantBandwidth() const { return AfxAtof(constantHz); }
+double SmoothingSettings::PointsPerBandwidth() const { return AfxAtof(pointsPerBandwidth); }
+double SmoothingSettings::StartOctaveFrequency() const { return AfxAtof(startOctaveHz); }
+
+mlib::M<double> SmoothingSettings::Smooth(const mlib::M<double>& H, mlib::M<double>& f, double fs,
+                                          const mlib::M<double>& options) const
+{
+    mlib::M<double> axis;
+    mlib::M<double> out = freqsmooth(H, f, mlib::M<double>(fs), options, mlib::M<double>(OctaveFraction()),
+                                     mlib::M<double>(ConstantBandwidth()), mlib::M<double>(PointsPerBandwidth()),
+                                     mlib::M<double>(StartOctaveFrequency()), integration != 0, axis);
+    f = std::move(axis);
+    return out;
+}

@@ -1,0 +1,314 @@
+#include "plot/WaterfallComputer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CMeasurement.h"
+#include "mlib/mlib.h"
+#include "platform/AfxNumbers.h"
+#include "platform/PromptService.h"
+#include "plot/CPlotCalculator.h"
+#include "plot/MicrophoneCompensation.h"
+#include "plot/PlotViewServices.h"
+#include "plot/ShortWindowResponse.h"
+
+using namespace mlib;
+
+namespace {
+
+int NextPow2(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+// The real signal of a positive-half spectrum of an even-length transform.
+M<double> RealSignalOfHalfSpectrum(const M<double>& half)
+{
+    const int m = half.numel();
+    const int n = 2 * (m - 1);
+    if (n <= 0)
+        return M<double>();
+    M<double> full(n, 1);
+    full.makeComplex();
+    for (int k = 1; k <= m; ++k)
+        full.setc(k, half.c(k));
+    for (int k = m + 1; k <= n; ++k)
+        full.setc(k, std::conj(half.c(n - k + 2)));
+    return real(ifft(full));
+}
+
+}  // namespace
+
+WaterfallComputer::WaterfallComputer(PlotViewServices& view, CMeasurement* measurement, int channel)
+    : view_(view), measurement_(measurement), channel_(channel)
+{
+}
+
+bool WaterfallComputer::Prepare()
+{
+    if (!measurement_ || channel_ < 0 || channel_ >= measurement_->GetChannelCount())
+        return false;
+    PlotViewSettings& settings = view_.Settings();
+    WaterfallSettings& w = settings.waterfall;
+    fs_ = measurement_->GetChannelInfo(channel_).samplingFrequency;
+    csd_ = w.mode == 1;
+    TimeWindowSettings& window = settings.freqDomain.timeWindow;
+    end_ = window.windowUpperLimitSamples;
+
+    // Settings from a setup file are not checked by the dialog: a size or shift below 1 would
+    // divide by zero, a reference below 1 read before the first slice.
+    const int size = static_cast<int>(AfxAtof(w.fftSize));
+    shift_ = static_cast<int>(AfxAtof(w.shiftSlices));
+    if (!csd_ && size < 1) {
+        AfxMessageBox("Waterfall Error. The FFT size invalid.");
+        return false;
+    }
+    if (shift_ < 1) {
+        AfxMessageBox("Waterfall error. The shift FFT size is invalid.");
+        return false;
+    }
+    if (csd_ && w.cyclesCSD < 1)
+        return false;
+    refSlice_ = std::max(w.refSliceNr, 1);
+    percent_ = std::clamp(w.autoFloorPercentage, 0, 100);
+
+    M<double> x;
+    if (settings.freqDomain.divideUsingRefMeasAsDivisor == 0) {
+        const bool ok = csd_ ? view_.GetPlotTimeData(measurement_, channel_, x)
+                             : view_.GetWindowedTimeData(measurement_, channel_, x);
+        if (!ok || x.isempty()) {
+            AfxMessageBox("Could not find any measurement.");
+            return false;
+        }
+    } else {
+        if (!csd_ && size > settings.freqDomain.fftSize) {
+            AfxMessageBox("Error. Waterfall is not plotted since the waterfal FFT size is larger than the ordinary FFT "
+                          "size.");
+            return false;
+        }
+        M<double> f, H;
+        bool ok = false;
+        if (csd_) {
+            const int saved = window.windowUpperLimitSamples;
+            window.windowUpperLimitSamples = measurement_->GetData(channel_).numel() - 1;
+            ok = view_.DivideByFreqReference(f, H, measurement_, channel_, 0, false);
+            window.windowUpperLimitSamples = saved;
+        } else {
+            ok = view_.DivideByFreqReference(f, H, measurement_, channel_, 0, false);
+        }
+        if (!ok)
+            return false;
+        x = RealSignalOfHalfSpectrum(reshape(H, H.numel(), 1));
+    }
+    x = reshape(x, x.numel(), 1);
+
+    if (csd_) {
+        fftSize_ = settings.freqDomain.fftSize;
+        count_ = w.cyclesCSD;
+        data_ = vertcat(x, zeros(static_cast<long long>(count_) * shift_, 1));
+        offset_ = window.windowLowerLimitSamples;
+    } else {
+        fftSize_ = size;
+        data_ = vertcat(vertcat(zeros(fftSize_, 1), x), zeros(fftSize_, 1));
+        count_ = x.numel() / shift_ + 1;
+        offset_ = fftSize_ - fftSize_ / 2;
+    }
+    return true;
+}
+
+bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
+{
+    PlotViewSettings& settings = view_.Settings();
+    WaterfallSettings& w = settings.waterfall;
+    const int start = offset_ + k * shift_;
+    int n = fftSize_, last = 0, windowType = 0;
+    bool half = false;
+    if (csd_) {
+        if (start >= end_)
+            return false;
+        if (!w.constantFFTSize)
+            n = NextPow2(std::min(end_ - start + 1, fftSize_));
+        last = std::min(start + n - 1, data_.numel() - 1);
+        windowType = settings.freqDomain.timeWindow.WindowShape();
+        half = settings.freqDomain.timeWindow.IsHalfWindow();
+    } else {
+        last = start + n - 1;
+        if (last >= data_.numel())
+            return false;
+        windowType = std::clamp(w.windowType, 0, 3);
+    }
+    CChannelInfo& info = measurement_->GetChannelInfo(channel_);
+    const TimeWindowSettings plain;
+    // Only the slice's own samples go to the transform: the whole data per slice would be
+    // copied as often as there are slices.
+    M<double> segment(last - start + 1, 1);
+    std::copy(data_.re() + start, data_.re() + last + 1, segment.re());
+    if (!ShortWindowResponse(H, f, std::move(segment), M<double>(), M<double>(fs_), 0, n, windowType, 0, last - start,
+                             0, 0, 0, false, false, half, false, false, info.GetLevelType(settings.freqDomain.scope),
+                             1.0, false, plain, plain)) {
+        AfxMessageBox("Could not calculate waterfall frequency response");
+        return false;
+    }
+    M<double> magnitude(1, H.numel());
+    for (int i = 1; i <= H.numel(); ++i) {
+        const cplx h = H.c(i);
+        magnitude(i) = std::sqrt(h.real() * h.real() + h.imag() * h.imag());
+    }
+    H = std::move(magnitude);
+    f = reshape(f, 1, f.numel());
+    if (w.smoothingOn) {
+        if (!w.smoothing.Validate())
+            return false;
+        M<double> options = w.smoothing.GetParamVector();
+        options(6) = info.IsEnergyLevel(settings.freqDomain.scope) ? 1.0 : 0.0;
+        H = w.smoothing.Smooth(reshape(H, H.numel(), 1), f, fs_, options);
+        H = reshape(H, 1, H.numel());
+        f = reshape(f, 1, f.numel());
+    }
+    CString micFile;
+    if (w.micComp && !view_.GetCompensationFile(micFile, channel_, true))
+        return false;
+    double norm = 0;
+    if (!MicrophoneCompensation(H, norm, 0, f, M<double>(fs_), micFile.c_str(), w.micComp, "", false, 1, 2, 3, 1, 1, 0,
+                                0)) {
+        AfxMessageBox("Could not calculate waterfall magnitude frequency response");
+        return false;
+    }
+    return ComputeSweepFrequencyRange(f, H, measurement_, view_);
+}
+
+int WaterfallComputer::ChooseLayout(int points) const
+{
+    const WaterfallSettings& w = view_.Settings().waterfall;
+    int layout = std::clamp(w.layoutMode, 0, 3);
+    if (points > kMaxLayoutPoints && layout != 0) {
+        AfxMessageBox(
+            "The selected \"Layout Mode\" is not supported for FFT size larger than 2000. Thus the mode \"Separate "
+            "lines Waterfall\" will be used. \nIf you want to use the selected mode, you must limit the number of "
+            "samples to be plotted in Plot->Layout->Advanced.... Make sure 'Plot points only in the range...' is "
+            "checked and that the total range is less than 2000 points. For example if you start from sample 0, you "
+            "have to end at sample 1999. Please note that this setting will affect all plot-types, not only the "
+            "waterfall plot.");
+        layout = 0;
+    }
+    if (layout == 3) {
+        if (w.smoothingOn) {
+            AfxMessageBox("The Spectrogram (Color grid) layout mode does not support smoothing.\nIf you wish to use "
+                          "smoothing you may use any of the other layout modes, or turn off the smoothing to use this "
+                          "mode. Go to 'Plot->Plot Type Settings->Active Plot...'.");
+            return -1;
+        }
+        if (w.xAxis == 1) {
+            AfxMessageBox("The Spectrogram (Color grid) layout mode does not support logarithmic horizontal "
+                          "axis.\nIf you wish to use a logarithmic frequency axis you may use any of the other layout "
+                          "modes. If not, set the horizontal axis to linear. Go to 'Plot->Plot Type Settings->Active "
+                          "Plot...' to set the axis.");
+            return -1;
+        }
+    }
+    return layout;
+}
+
+double WaterfallComputer::AutoFloor(std::vector<double> values, int percent)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const double position = 1.0 + (values.size() - 1.0) * std::clamp(percent, 0, 100) / 100.0;
+    const size_t index = static_cast<size_t>(std::lround(position)) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointRange& range)
+{
+    slices_.clear();
+    const WaterfallSettings& w = view_.Settings().waterfall;
+    int n = count_;
+    if (progress)
+        progress->SetRange(0, 2 * n - 1);
+    if (refSlice_ > n) {
+        AfxMessageBox(CString::Formatted("The chosen reference slice number %d is larger than \nthe total number of "
+                                         "slices %d. The last slice is used\nas reference.",
+                                         refSlice_, n));
+        refSlice_ = n;
+    }
+    M<double> refH, refF;
+    if (!ComputeSlice(refSlice_ - 1, refH, refF))
+        return false;
+
+    auto cut = [&](std::vector<double>& v) {
+        if (!range.on)
+            return;
+        const int last = std::min(range.last, static_cast<int>(v.size()) - 1);
+        const int first = std::max(range.first, 0);
+        v = first <= last ? std::vector<double>(v.begin() + first, v.begin() + last + 1) : std::vector<double>();
+    };
+    for (int k = 0; k < n; ++k) {
+        if (progress) {
+            if (progress->IsCancelled()) {
+                slices_.clear();
+                return false;
+            }
+            progress->SetText(CString::Formatted("Computing slice %i...\nPress ESC to abort the operation.",
+                                                 w.perspective ? n - k : k + 1));
+            progress->SetPos(w.perspective ? n - k - 1 : k);
+        }
+        M<double> H, f;
+        if (!ComputeSlice(k, H, f)) {
+            n = k;
+            break;
+        }
+        if (w.reference) {
+            M<double> r = refH;
+            if (csd_ && refH.numel() != H.numel())
+                r = interp1(refF, refH, f, "linear");
+            H = H - reshape(r, H.rows(), H.cols());
+        }
+        WaterfallSlice slice;
+        slice.start = k * shift_;
+        slice.H.assign(H.re(), H.re() + H.numel());
+        slice.f.assign(f.re(), f.re() + f.numel());
+        if (std::any_of(slice.H.begin(), slice.H.end(), [](double v) { return std::isnan(v); }))
+            AfxMessageBox("H is Not a number");
+        if (std::any_of(slice.f.begin(), slice.f.end(), [](double v) { return std::isnan(v); }))
+            AfxMessageBox("f is Not a number");
+        cut(slice.H);
+        cut(slice.f);
+        if (static_cast<int>(slices_.size()) >= kMaxSlices) {
+            AfxMessageBox("Reduce the number of slices");
+            break;
+        }
+        slices_.push_back(std::move(slice));
+    }
+    count_ = static_cast<int>(slices_.size());
+
+    const int shiftType = w.shiftType;
+    if (shiftType == 1 || shiftType == 2) {
+        double level = w.shiftMagn;
+        if (shiftType == 1) {
+            level = -10000;
+            for (const WaterfallSlice& s : slices_)
+                for (double v : s.H)
+                    level = std::max(level, v);
+        }
+        for (WaterfallSlice& s : slices_)
+            for (double& v : s.H)
+                v -= level;
+    }
+    if (w.floorType == 1 || w.floorType == 2) {
+        double floor = w.floor;
+        if (w.floorType == 2) {
+            std::vector<double> all;
+            for (const WaterfallSlice& s : slices_)
+                all.insert(all.end(), s.H.begin(), s.H.end());
+            floor = AutoFloor(std::move(all), percent_);
+        }
+        for (WaterfallSlice& s : slices_)
+            for (double& v : s.H)
+                v = std::max(v, floor);
+    }
+    return !slices_.empty();
+}

@@ -1,0 +1,246 @@
+// A run as the program makes it: 208 to the controller, the engine's wave devices over the
+// virtual loopback card (fast clock), the callback windows handing the buffers to the recording
+// path, 953 back to the controller, the transform and the hand-over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/CChannelInfo.h"
+#include "engine/CAdvancedOptions.h"
+#include "engine/CBlockAccumulator.h"
+#include "engine/CEngineHost.h"
+#include "engine/CWaveEngine.h"
+#include "platform/PromptService.h"
+#include "engine/CExcitationSpectra.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/EngineFixture.h"
+#include "engine/ui/CMeasurementDialog.h"
+#include "framework/QtTestApp.h"
+#include "platform/LoopbackCard.h"
+#include "platform/MixerDevices.h"
+#include "platform/WaveDevices.h"
+
+namespace {
+
+// The program's side of the engine, with the real device layer: only the hand-over and the
+// status bar are kept here.
+class ProgramHost : public CEngineHost {
+public:
+    ProgramHost() { CEngineHost::Install(this); }
+    ~ProgramHost() override { CEngineHost::Install(nullptr); }
+    bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* recs) override
+    {
+        channels.assign(static_cast<size_t>(count), {});
+        records.assign(recs, recs + count);
+        for (int c = 0; c < count; ++c)
+            channels[static_cast<size_t>(c)].assign(samples[c], samples[c] + recs[c].length);
+        return true;
+    }
+    void SetStatusText(int pane, const CString& text) override
+    {
+        if (pane == 0)
+            status.push_back(text.str());
+        // The user presses Stop when the second period is shown.
+        if (pane == 3 && stopAt && text.str() == "No. 2" && !stopped) {
+            stopped = true;
+            stopAt->PostMessage(WM_COMMAND, CMeasurementDialog::IDC_CANCEL_RUN, 0);
+        }
+    }
+    void UpdateViews(int hint) override { hints.push_back(hint); }
+    void OnMeasurementFinished() override { ++finished; }
+    CMeasurementDialog* stopAt = nullptr;
+    bool stopped = false;
+    std::vector<int> hints;
+    int finished = 0;
+    std::vector<std::vector<float>> channels;
+    std::vector<CChannelInfo> records;
+    std::vector<std::string> status;
+};
+
+class ProgramRunTest : public EngineFixture {
+protected:
+    ProgramRunTest()
+    {
+        WaveDevices::UseLoopbackOnly(true);
+        MixerDevices::ResetLoopbackMixer();
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+        CExcitationSpectra::Instance().Release();
+        settings().signalType = settings().excitationType = 1;
+        settings().mlsOrderText = "12";
+        settings().mlsAveragesText = "4";
+        settings().mlsPreSendsText = "1";
+        settings().deconvolveAtEnd = true;
+        settings().channelCount = 2;
+        // The sound-card setup: loop-back sync with end check on the right input, no fixed delay.
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+        CSoundCardSetup::Instance().Values().nSyncMode = 3;
+        CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
+        CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
+        CSoundCardSetup::Instance().SetImpulseResponseReference(1);
+    }
+    ~ProgramRunTest() override
+    {
+        LoopbackCard::Instance().ResetConfig();
+        MixerDevices::ResetLoopbackMixer();
+        CSoundCardSetup::Instance() = CSoundCardSetup();
+        CExcitationSpectra::Instance().Release();
+    }
+    ProgramHost host;
+};
+
+}  // namespace
+
+TEST_F(ProgramRunTest, StartThroughTheLoopbackCardToTheHandOver)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    std::vector<double> h(20, 0.0);
+    for (int i = 0; i < 256; ++i)
+        h.push_back(0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    config.channels[0].source = 0;
+    config.channels[0].response = h;
+    config.channels[1].source = 1;   // the loop-back
+    LoopbackCard::Instance().Configure(config);
+
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
+        << "the run did not end";
+    ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+    EXPECT_FALSE(dialog.IsRunActive());
+    const auto& r = host.channels[0];
+    const double peak = std::pow(10.0, -10.0 / 20.0) * 32767.0;
+    double worst = 0.0;
+    for (size_t i = 0; i < r.size(); ++i)
+        worst = std::max(worst, std::fabs(r[i] / std::trunc(peak) - (i < h.size() ? h[i] : 0.0)));
+    EXPECT_LT(worst, 1e-3 * 0.02);
+    EXPECT_EQ(std::max_element(r.begin(), r.end()) - r.begin(), 20);
+    ASSERT_GE(host.status.size(), 2u);
+    EXPECT_EQ(host.status[host.status.size() - 2], "Measurement finished! Calculating...");
+    EXPECT_EQ(host.status.back(), "Ready for new measurement.");
+    EXPECT_EQ(host.records[0].averages, 4);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, CancelPartWayClosesTheDevicesAndHandsNothingOver)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    config.channels[1].source = 1;
+    LoopbackCard::Instance().Configure(config);
+    settings().mlsAveragesText = "64";
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    host.stopAt = &dialog;
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return host.stopped && !dialog.IsRunActive(); }, 20000));
+    EXPECT_LT(CBlockAccumulator::Instance().CompletedPeriods(0), 64);
+    const CWaveEngine& w = CWaveEngine::Instance();
+    EXPECT_FALSE(w.playbackOpen);
+    EXPECT_FALSE(w.devices[0].open);
+    EXPECT_TRUE(engine().averaging[0][0].empty());
+    tavelo_test::spinUntil([] { return false; }, 100);   // messages still queued are ignored
+    EXPECT_TRUE(host.channels.empty());
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, BusyCardGivesTheWaveOutText)
+{
+    QueuedPrompts prompts;
+    LoopbackConfig config;
+    config.fastClock = true;
+    LoopbackFault busy;
+    busy.kind = LoopbackFault::Kind::Busy;
+    busy.device = -1;
+    config.faults = {busy};
+    LoopbackCard::Instance().Configure(config);
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.SendMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    EXPECT_FALSE(dialog.IsRunActive());
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(prompts.asked().back().text.str().rfind("There was an error opening the WAVE OUT device.", 0), 0u)
+        << prompts.asked().back().text.str();
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, SweepSingleAndMultiThroughTheCard)
+{
+    LoopbackConfig config;
+    config.fastClock = true;
+    std::vector<double> h(20, 0.0);
+    for (int i = 0; i < 256; ++i)
+        h.push_back(0.1 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    config.channels[0].source = 0;
+    config.channels[0].response = h;
+    config.channels[1].source = 1;
+    LoopbackCard::Instance().Configure(config);
+    settings().signalType = settings().excitationType = 0;
+    settings().sweepSpeed = 1;
+    settings().sweepSequenceLength = 65536;
+    settings().sweepDuration = 1.0;
+    settings().sweepAveragesText = "2";
+    settings().sweepPreSendsText = "1";
+    settings().deconvolveAtEnd = true;
+
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000));
+    ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+    const auto& r = host.channels[0];
+    EXPECT_EQ(std::max_element(r.begin(), r.end()) - r.begin(),
+              std::max_element(h.begin(), h.end()) - h.begin());
+    EXPECT_EQ(host.records[0].GetMeasurementMode().str(), "Sweep");
+    EXPECT_EQ(host.records[0].averages, 2);
+
+    // Multi: every period replaces the channels and updates the views until the user stops.
+    EXPECT_EQ(host.finished, 1);
+    host.channels.clear();
+    host.finished = 0;
+    settings().multiMode = true;
+    settings().deconvolveAtEnd = false;
+    host.stopAt = &dialog;
+    host.stopped = false;
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return host.stopped && !dialog.IsRunActive(); }, 20000));
+    EXPECT_GE(host.hints.size(), 2u);
+    EXPECT_EQ(host.hints.size() % 2, 0u);
+    ASSERT_EQ(host.channels.size(), 2u);
+    EXPECT_EQ(host.records[0].averages, 1);
+    EXPECT_EQ(host.finished, 0);
+    dialog.DestroyWindow();
+}
+
+TEST_F(ProgramRunTest, SyncSwitchingRunThroughTheCard)
+{
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(false);
+    CSoundCardSetup::Instance().Values().nSyncMode = 1;   // no loop-back: the starts are detected
+    CSoundCardSetup::Instance().Values().bUseMLSAsSync = true;
+    LoopbackConfig config;
+    config.fastClock = true;
+    std::vector<double> h(20, 0.0);
+    for (int i = 0; i < 256; ++i)
+        h.push_back(0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    config.channels[0].source = 0;
+    config.channels[0].response = h;
+    config.channels[0].noise = 1e-5;
+    config.channels[1].source = 1;
+    config.channels[1].noise = 1e-5;
+    LoopbackCard::Instance().Configure(config);
+
+    CMeasurementDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden());
+    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
+        << "the run did not end";
+    ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+    // The run ends through its end pulse and hands the responses over. Where the averaged
+    // periods lie against the played ones depends on when a card reports a buffer played, and
+    // is not checked here.
+    EXPECT_FALSE(dialog.IsRunActive());
+    EXPECT_EQ(host.records[0].averages, 4);
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
+    dialog.DestroyWindow();
+}
