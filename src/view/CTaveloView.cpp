@@ -103,6 +103,8 @@ CTaveloView::CTaveloView() : CFormView(IDD)
     m_plots = std::make_unique<CPlotCollection>(this, this);
     m_plotTypeDlg = std::make_unique<CPlotTypeDlg>(this, this);
     for (int i = 0; i < CPlotCollection::kPlots; ++i)
+        m_targets.push_back(std::make_unique<CPlotTargetAdapter>(*m_plots->GetPlot(i), m_plots.get()));
+    for (int i = 0; i < CPlotCollection::kPlots; ++i)
         m_plots->GetPlot(i)->GetChartCtrl().SetEventSink(this);
     liveViews().insert(this);
     PlotViewHost::Current().SetCurrentView(this);
@@ -484,13 +486,13 @@ CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
     in.timeProcessingFirst = m_settings.freqDomain.useTimeDataProcessing;
     if (in.plotType >= 0 && in.plotType <= 3)
         in.timeDataTitle = CPlotInfo::TypeName(in.plotType);
-    in.displayType = m_freqResponse.displayType;
-    in.harmonicDistortion = m_freqResponse.harmonicDistortion;
-    in.plotFundamental = m_harmonics.plotFundamental;
-    in.distortionPlacement = m_harmonics.placement;
+    in.displayType = m_settings.freqResponse.type;
+    in.harmonicDistortion = m_settings.freqResponse.distortion;
+    in.plotFundamental = m_settings.harmonics.plotFundamental;
+    in.distortionPlacement = m_settings.harmonics.plotFundamentalOption;
     in.firstFrequencyPlot = m_plots->IsPlotTypeAbsent(m_plots->GetActiveIndex(), 4);
-    in.smoothing = m_freqResponse.smoothing;
-    in.yScaling = m_freqResponse.yScaling;
+    in.smoothing = m_settings.freqResponse.useSmoothing;
+    in.yScaling = m_settings.freqResponse.yAxis;
     if (m && m->GetChannelCount() > 0) {
         CChannelInfo& c = m->GetChannelInfo(0);
         CScopeSettings& scope = m_settings.freqDomain.scope;
@@ -502,7 +504,7 @@ CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
     in.scopeModeTransfer = m_settings.freqDomain.scope.transferFunctionsInScope;
     in.airborneLabel = m_texts.airborneLabel;
     in.impactLabel = m_texts.impactLabel;
-    in.waterfallMode = m_texts.waterfallMode;
+    in.waterfallMode = m_settings.waterfall.mode;
     in.roomParameter = m_room.parameter;
     in.userLimit1 = m_room.userLimit1;
     in.userLimit2 = m_room.userLimit2;
@@ -806,7 +808,7 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
     CString xTitle, yTitle;
     try {
         std::unique_ptr<PlotCalculation> calc = host.MakeCalculation();
-        CPlotTargetAdapter target(*plot);
+        CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plotIndex)];
         const int curveType = plot->GetPlotInfo() ? plot->GetPlotInfo()->GetSelectedSeries() : 6;
         switch (type) {
         case 0:
@@ -833,23 +835,23 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
         }
         case 4:
             xTitle = "Frequency [Hz]";
-            yTitle = m_freqResponse.yScaling == 0 ? "Level [dB]" : "Magnitude";
+            yTitle = m_settings.freqResponse.yAxis == 0 ? "Level [dB]" : "Magnitude";
             if (!PlotFrequencyResponseType(*calc, ref, *plot, series, yTitle))
                 return false;
             break;
         case 5:
-            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_texts.phaseXScaling == 1);
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.phase.xAxis == 1);
             if (ref.measurement)
                 calc->PlotPhase(target, curveType, ref.measurement, ref.channel, series, *this);
             break;
         case 6:
-            SetAxisLogarithmic(*plot, ChartAxis::Left, m_texts.groupDelayYAxis == 1);
-            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_texts.groupDelayXScaling == 1);
+            SetAxisLogarithmic(*plot, ChartAxis::Left, m_settings.groupDelay.yAxis == 1);
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.groupDelay.xAxis == 1);
             if (ref.measurement)
                 calc->PlotGroupDelay(target, curveType, ref.measurement, ref.channel, series, *this);
             break;
         case 7:
-            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_texts.waterfallXScaling == 1);
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.waterfall.xAxis == 1);
             if (ref.measurement)
                 calc->PlotWaterfall(target, ref.measurement, ref.channel, *this);
             break;
@@ -873,19 +875,19 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
 bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChannelRef& ref, CPlot& plot, int series,
                                             CString& yTitle)
 {
-    CPlotTargetAdapter target(plot);
+    CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plot.GetIndex())];
     const int curveType = plot.GetPlotInfo() ? plot.GetPlotInfo()->GetSelectedSeries() : 6;
-    const FreqResponseValues& fr = m_freqResponse;
+    const FreqResponseSettings& fr = m_settings.freqResponse;
     if (series >= 0)
-        SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xScalingType == 1);
-    if (fr.displayType == 7 || fr.displayType == 10) {
+        SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
+    if (fr.type == 7 || fr.type == 10) {
         PlotViewHost& host = PlotViewHost::Current();
         if (host.IsLoadingMeasurementSetup())
             return true;
         CString name;
-        if (host.ComputeRating(*this, fr.displayType, name) < 0)
+        if (host.ComputeRating(*this, fr.type, name) < 0)
             return false;
-        if (fr.displayType == 7) {
+        if (fr.type == 7) {
             if (name.Find("R'") >= 0)
                 name = "R";
         } else {
@@ -897,29 +899,29 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     if (!ref.measurement)
         return true;
     const bool firstOfType = m_plots->IsPlotTypeAbsent(m_plots->GetActiveIndex(), 4);
-    const bool split = m_harmonics.plotFundamental && m_harmonics.placement == 1 && firstOfType;
+    const bool split = m_settings.harmonics.plotFundamental && m_settings.harmonics.plotFundamentalOption == 1 && firstOfType;
     bool percent = false;
     int mode = -1;
-    bool harmonic = fr.harmonicDistortion;
+    bool harmonic = fr.distortion;
     auto scale = [&](mlib::M<double>& H) {
         if (percent)
             for (int i = 1; i <= H.numel(); ++i)
                 H(i) = H(i) * 100.0;
     };
     if (harmonic) {
-        if (fr.yScaling == 1 && m_harmonics.divideWithFundamental) {
+        if (fr.yAxis == 1 && m_settings.harmonics.divWithFundamental) {
             yTitle += " [%]";
             percent = true;
         }
-        mode = fr.harmonicDisplay == 0 ? 1 : -1;
-        if (m_harmonics.plotFundamental) {
+        mode = fr.distortionType == 0 ? 1 : -1;
+        if (m_settings.harmonics.plotFundamental) {
             if (split)
                 mode = -1;
-            if (m_harmonics.placement == 0) {
-                m_freqResponse.harmonicDistortion = false;
+            if (m_settings.harmonics.plotFundamentalOption == 0) {
+                m_settings.freqResponse.distortion = false;
                 mlib::M<double> f, H;
                 const bool ok = calc.PlotFrequencyResponse(f, H, 1, ref.measurement, ref.channel, *this, target);
-                m_freqResponse.harmonicDistortion = harmonic;
+                m_settings.freqResponse.distortion = harmonic;
                 if (ok) {
                     target.SetCurveTexts(CString(), "FreqRes", 1);
                     const int reuse = target.FindSeriesWithSameBase(series);
@@ -934,10 +936,10 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
         target.SetCurveTexts(hd ? " (HD)" : "", hd ? "HarmDist" : "FreqRes", 0);
         const int reuse = target.FindSeriesWithSameBase(series);
         if (split)
-            m_freqResponse.harmonicDistortion = false;
+            m_settings.freqResponse.distortion = false;
         mlib::M<double> f, H;
         const bool ok = calc.PlotFrequencyResponse(f, H, -1, ref.measurement, ref.channel, *this, target);
-        m_freqResponse.harmonicDistortion = harmonic;
+        m_settings.freqResponse.distortion = harmonic;
         if (!ok)
             return true;
         scale(H);
@@ -945,7 +947,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     } else {
         int added = 0;
         for (int k = 2; k <= 49; ++k) {
-            if (!m_harmonics.selected[static_cast<size_t>(k)])
+            if (!m_settings.harmonics.orderSelected[k])
                 continue;
             mlib::M<double> f, H;
             if (!calc.PlotFrequencyResponse(f, H, k, ref.measurement, ref.channel, *this, target))
@@ -959,7 +961,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
         if (added == 0)
             AfxMessageBox(CString(kHarmonicsNotPlotted));
     }
-    SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xScalingType == 1);
+    SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
     return true;
 }
 
@@ -1488,3 +1490,47 @@ bool CTaveloView::DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, 
 }
 
 bool CTaveloView::FilterTimeData(mlib::M<double>&, mlib::M<double>&, mlib::M<double>&, double, int) { return false; }
+
+bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
+{
+    return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
+}
+
+bool CTaveloView::GetCompensationFile(CString& path, int, bool microphone)
+{
+    const FreqResponseSettings& fr = m_settings.freqResponse;
+    path = microphone ? fr.micFile : fr.tuneEQFile;
+    return !path.IsEmpty();
+}
+
+bool CTaveloView::GetActivePlotChannelComment(CString& comment)
+{
+    const CChannelRef ref = GetActivePlotChannel();
+    if (!ref.measurement)
+        return false;
+    comment = ref.measurement->GetChannelInfo(ref.channel).GetComment();
+    return true;
+}
+
+void CTaveloView::SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any)
+{
+    m_harmonicWindows = windows;
+    m_bHarmonicWindows = any;
+}
+
+CMeasurement* CTaveloView::GetActivePlotChannel(int& channel)
+{
+    const CChannelRef ref = GetActivePlotChannel();
+    channel = ref.channel;
+    return ref.measurement;
+}
+
+bool CTaveloView::GetSeriesValueRange(double& min, double& max)
+{
+    double low = 0, high = 0;
+    if (!GetSeriesValueRange(m_plots->GetActiveIndex(), low, high))
+        return false;
+    min = low;
+    max = high;
+    return true;
+}

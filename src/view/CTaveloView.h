@@ -16,6 +16,7 @@
 #include "framework/CFormView.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotViewServices.h"
+#include "view/CPlotTargetAdapter.h"
 #include "view/PlotViewRecords.h"
 #include "view/ViewDataAccess.h"
 
@@ -123,8 +124,6 @@ public:
 
     // ---- settings -----------------------------------------------------------------------------
     PlotViewSettings m_settings;
-    FreqResponseValues m_freqResponse;
-    HarmonicValues m_harmonics;
     ParameterValues m_parameter;
     RoomPlotValues m_room;
     TimeWindowAutoValues m_timeWindowAuto;
@@ -174,6 +173,9 @@ public:
     CChannelRef GetPlotChannel(int curve) const override;
     int GetPlotCount() const override { return m_plots->GetCount(); }
     ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
+    // The marker commands and the frequency-domain reference are built with the view's commands.
+    void SyncMarkerFrom(PlotViewCalls*, int) override {}
+    void SaveFreqReferenceMeasurement() override {}
 
     // ---- the plots' calls (PlotHooks) ------------------------------------------------------------
     CChannelRef ActivePlotChannel() override { return GetActivePlotChannel(); }
@@ -205,6 +207,16 @@ public:
     bool DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, CMeasurement* m, int channel, int levelOption,
                                bool flag) override;
     bool FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M<double>& fc, double fs, int bandwidth) override;
+    bool GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data) override;
+    bool GetCompensationFile(CString& path, int channel, bool microphone) override;
+    bool GetActivePlotChannelComment(CString& comment) override;
+    void SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any) override;
+    bool RunHarmonicDistortionDialog() override { return false; }
+    void CheckSetupModified() override {}
+    CMeasurement* GetActivePlotChannel(int& channel) override;
+    bool GetSeriesValueRange(double& min, double& max) override;
+    PlotProgress* BeginProgress(const CString&) override { return nullptr; }
+    void EndProgress() override {}
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -223,6 +235,9 @@ private:
 
     std::unique_ptr<CPlotCollection> m_plots;
     std::unique_ptr<CPlotTypeDlg> m_plotTypeDlg;
+    std::vector<std::unique_ptr<CPlotTargetAdapter>> m_targets;   // one per plot, with its marker
+    std::vector<HarmonicWindow> m_harmonicWindows;
+    bool m_bHarmonicWindows = false;
     ViewDataAccess m_data{m_settings};
     CStatic* m_pFrame = nullptr;
     CString m_strFrameTitle;

@@ -9,23 +9,33 @@ bool DefaultPlotCalculation::PlotTimeData(PlotTarget& plot, int curveType, CMeas
     return calculator.PlotTimeData(plot, curveType, m, channel, series, view, settings);
 }
 
-bool DefaultPlotCalculation::PlotFrequencyResponse(mlib::M<double>&, mlib::M<double>&, int, CMeasurement*, int,
-                                                   PlotViewServices&, PlotTarget&)
+bool DefaultPlotCalculation::PlotFrequencyResponse(mlib::M<double>& f, mlib::M<double>& H, int order, CMeasurement* m,
+                                                   int channel, PlotViewServices& view, PlotTarget& plot)
 {
-    return false;
+    CPlotCalculator calculator;
+    return calculator.PlotFrequencyResponse(f, H, order, m, channel, view, plot);
 }
 
-bool DefaultPlotCalculation::AddFrequencyCurve(const mlib::M<double>&, const mlib::M<double>&, CMeasurement*, int,
-                                               int, int, PlotViewServices&, PlotTarget&)
+bool DefaultPlotCalculation::AddFrequencyCurve(const mlib::M<double>& f, const mlib::M<double>& H, CMeasurement* m,
+                                               int channel, int curveType, int series, PlotViewServices& view,
+                                               PlotTarget& plot)
 {
-    return false;
+    CPlotCalculator calculator;
+    return calculator.AddFrequencyCurve(f, H, m, channel, curveType, series, view, plot);
 }
 
-bool DefaultPlotCalculation::PlotPhase(PlotTarget&, int, CMeasurement*, int, int, PlotViewServices&) { return false; }
-
-bool DefaultPlotCalculation::PlotGroupDelay(PlotTarget&, int, CMeasurement*, int, int, PlotViewServices&)
+bool DefaultPlotCalculation::PlotPhase(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
+                                       PlotViewServices& view)
 {
-    return false;
+    CPlotCalculator calculator;
+    return calculator.PlotPhase(plot, curveType, m, channel, series, view);
+}
+
+bool DefaultPlotCalculation::PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
+                                            PlotViewServices& view)
+{
+    CPlotCalculator calculator;
+    return calculator.PlotGroupDelay(plot, curveType, m, channel, series, view);
 }
 
 bool DefaultPlotCalculation::PlotWaterfall(PlotTarget&, CMeasurement*, int, PlotViewServices&) { return false; }

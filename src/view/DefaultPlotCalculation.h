@@ -1,6 +1,6 @@
 #pragma once
-// The plot computations behind the view. The types whose computations are not in this build
-// report failure, so their dispatch ends without a curve.
+// The plot computations behind the view. Waterfall and parameter plots are not computed in this
+// build: they report failure, so their dispatch ends without a curve.
 #include "view/PlotCalculation.h"
 
 class DefaultPlotCalculation : public PlotCalculation {

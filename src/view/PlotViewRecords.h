@@ -1,28 +1,7 @@
 #pragma once
 // The settings a plot window reads of its plot-type dialogs that are not built yet, as plain
 // records with the dialogs' defaults. The dialogs will fill them.
-#include <array>
-
 #include "platform/CString.h"
-
-// Frequency response settings.
-struct FreqResponseValues {
-    int yScaling = 0;            // 0 dB, 1 Linear, 2 Squared
-    int displayType = 0;         // vertical-axis type 0..10
-    int xScalingType = 1;        // the frequency-axis entry's type: 1 "Hz - Logarithmic"
-    bool harmonicDistortion = false;
-    int harmonicDisplay = 0;     // 0 Separate, 1 Power Sum
-    bool smoothing = false;
-};
-
-// Harmonic distortion settings.
-struct HarmonicValues {
-    bool divideWithFundamental = true;
-    bool plotFundamental = false;
-    int placement = 0;           // 0 together with HD, 1 in first plot, HD in second
-    std::array<bool, 50> selected{};   // by harmonic number 2..49
-    HarmonicValues() { selected[2] = true; }
-};
 
 // Parameter plot settings.
 struct ParameterValues {
@@ -47,11 +26,6 @@ struct TimeWindowAutoValues {
 // Other values the window's texts read.
 struct PlotTextValues {
     bool timeProcessingFirst = false;
-    int waterfallMode = 0;
-    int groupDelayYAxis = 0;
-    int phaseXScaling = 1;
-    int groupDelayXScaling = 1;
-    int waterfallXScaling = 1;
     CString airborneLabel = "R'w [dB]";
     CString impactLabel = "L'nTw [dB]";
     bool feet = false;           // the time-data settings' distance unit is feet

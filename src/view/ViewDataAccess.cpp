@@ -1,5 +1,6 @@
 #include "view/ViewDataAccess.h"
 
+#include "dsp/FFTWindows.h"
 #include "plot/PlotSettings.h"
 
 CScopeSettings& ViewDataAccess::Scope() { return m_settings.freqDomain.scope; }
@@ -14,12 +15,11 @@ bool ViewDataAccess::NoProcessingOrDCRemoved() const
 
 bool ViewDataAccess::ProcessTimeData(mlib::M<double>&, double) { return true; }
 
-bool ViewDataAccess::MakeFFTWindow(mlib::M<double>& w, int type, int first, int last, bool)
+bool ViewDataAccess::MakeFFTWindow(mlib::M<double>& w, int type, int first, int last, bool half)
 {
-    if (type != 0 || last < first)
+    if (type < 0 || last < first)
         return false;
-    w = mlib::M<double>(last - first + 1, 1, 1.0);
-    return true;
+    return ComputeFFTWindow(w, static_cast<unsigned>(type), first, last, half);
 }
 
 bool ViewDataAccess::GetReferenceData(mlib::M<double>&, CChannelInfo&) { return false; }

@@ -17,7 +17,6 @@ public:
     bool NoProcessingOrDCRemoved() const override;
     // Time-data processing runs in the plot computations; the data stay as they are here.
     bool ProcessTimeData(mlib::M<double>& data, double fs) override;
-    // The rectangular window; the tapered ones are made by the frequency-domain computations.
     bool MakeFFTWindow(mlib::M<double>& w, int type, int first, int last, bool half) override;
     bool IsActivePlotYAxisPlain() const override { return true; }
     bool GetReferenceData(mlib::M<double>& data, CChannelInfo& record) override;

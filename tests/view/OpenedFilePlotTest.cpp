@@ -12,16 +12,19 @@
 #include "core/ui/CTaveloDoc.h"
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
+#include "plot/ShortWindowResponse.h"
 #include "view/CTaveloView.h"
 
 TEST(OpenedFilePlot, ImpulsePlotShowsEachChannelAtItsDelay)
 {
+    InstallShortWindowResponseHook();   // as the program does at start
     QueuedPrompts prompts;
     CTaveloDoc doc;
     CTaveloView view;
     view.SetDocument(&doc);
     view.PlotTypeSettings().m_nPlotCountChoice = 1;   // two plots: impulse and frequency response
     view.PlotTypeSettings().SetPlotType(1, 4);
+    view.m_settings.freqResponse.xAxis = 1;   // logarithmic frequency axis
     view.Create(nullptr);
     view.GetSafeHwnd()->resize(1000, 600);
     view.OnInitialUpdate();
@@ -45,6 +48,19 @@ TEST(OpenedFilePlot, ImpulsePlotShowsEachChannelAtItsDelay)
     // Each channel half the one before: 20 log10(2) dB apart on the dB axis.
     EXPECT_NEAR(peaks[0] - peaks[1], 6.0206, 0.01);
     EXPECT_NEAR(peaks[1] - peaks[2], 6.0206, 0.01);
+
+    // The frequency responses of the three impulses are flat, each 6.02 dB below the one before.
+    const ChartModel& freq = view.Plots().GetPlot(1)->Chart();
+    ASSERT_EQ(freq.SeriesCount(), 3);
+    EXPECT_TRUE(freq.Axis(ChartAxis::Bottom)->logarithmic);
+    for (int c = 0; c + 1 < 3; ++c) {
+        const auto& a = freq.Series(c)->YValues();
+        const auto& b = freq.Series(c + 1)->YValues();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); i += std::max<size_t>(1, a.size() / 50))
+            EXPECT_NEAR(a[i] - b[i], 6.0206, 0.01) << c << " point " << i;
+    }
 }
 
 // With TAVELO_VIEW_SCREENSHOTS set to a folder, the window is grabbed with 3 and with 4 charts
@@ -54,10 +70,12 @@ TEST(OpenedFilePlot, Screenshots)
     const char* folder = std::getenv("TAVELO_VIEW_SCREENSHOTS");
     if (!folder)
         GTEST_SKIP() << "TAVELO_VIEW_SCREENSHOTS not set";
+    InstallShortWindowResponseHook();
     QueuedPrompts prompts;
     CTaveloDoc doc;
     CTaveloView view;
     view.SetDocument(&doc);
+    view.m_settings.freqResponse.xAxis = 1;
     CPlotTypeDlg& types = view.PlotTypeSettings();
     types.m_nPlotCountChoice = 2;
     types.SetPlotType(1, 4);

@@ -288,11 +288,11 @@ TEST_F(ViewTest, FrequencyResponseHarmonicsPercentAndRatingNames)
 {
     view->PlotTypeSettings().SetPlotType(0, 4);
     view->m_refreshText.units = true;
-    view->m_freqResponse.harmonicDistortion = true;
-    view->m_freqResponse.harmonicDisplay = 0;   // separate
-    view->m_harmonics.selected.fill(false);
+    view->m_settings.freqResponse.distortion = true;
+    view->m_settings.freqResponse.distortionType = 0;   // separate
+    std::fill(std::begin(view->m_settings.harmonics.orderSelected), std::end(view->m_settings.harmonics.orderSelected), false);
     for (int k : {2, 3, 5})
-        view->m_harmonics.selected[static_cast<size_t>(k)] = true;
+        view->m_settings.harmonics.orderSelected[k] = true;
     host.recorder.failOrders = {5};
     CMeasurement* m = addMeasurement(doc, 1, 64);
     deliver(m);
@@ -309,14 +309,14 @@ TEST_F(ViewTest, FrequencyResponseHarmonicsPercentAndRatingNames)
     EXPECT_TRUE(prompts.asked().empty());
 
     // No harmonic selected: the message, no curve.
-    view->m_harmonics.selected.fill(false);
+    std::fill(std::begin(view->m_settings.harmonics.orderSelected), std::end(view->m_settings.harmonics.orderSelected), false);
     deliver(addMeasurement(doc, 1, 64));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text.Find("Separate harmonic distortion components were not plotted."), 0);
 
     // Linear scaling with "Divide with fundamental": percent.
-    view->m_freqResponse.yScaling = 1;
-    view->m_freqResponse.harmonicDisplay = 1;   // power sum
+    view->m_settings.freqResponse.yAxis = 1;
+    view->m_settings.freqResponse.distortionType = 1;   // power sum
     view->m_bEraseBeforePlot = true;
     deliver(addMeasurement(doc, 1, 64));
     ASSERT_EQ(chart.SeriesCount(), 1);
@@ -325,10 +325,10 @@ TEST_F(ViewTest, FrequencyResponseHarmonicsPercentAndRatingNames)
     const CString yTitle = chart.Axis(ChartAxis::Left)->title;
     EXPECT_EQ(yTitle.Right(4), " [%]");
 
-    view->m_freqResponse.displayType = 7;
+    view->m_settings.freqResponse.type = 7;
     deliver(addMeasurement(doc, 1, 64));
     EXPECT_EQ(view->GetLastRatingName(), "R");
-    view->m_freqResponse.displayType = 10;
+    view->m_settings.freqResponse.type = 10;
     host.ratingName = "L'nT,w";
     deliver(addMeasurement(doc, 1, 64));
     EXPECT_EQ(view->GetLastRatingName(), "LnT,w");
