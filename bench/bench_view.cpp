@@ -1,6 +1,6 @@
 // A plot window plotting a 24-channel run of 2^20 samples per channel (routing: every channel)
 // beside the same computations into chart models without widgets. Peak memory is the process's
-// high-water mark (VmHWM).
+// high-water mark (VmHWM). Run one benchmark per process (--benchmark_filter) for fair figures.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "platform/PromptService.h"
+#include "plot/ShortWindowResponse.h"
 #include "view/CTaveloView.h"
 
 namespace {
@@ -55,6 +56,8 @@ void plotRun(benchmark::State& state, bool window, int type)
     CTaveloView view;
     view.SetDocument(&doc);
     view.PlotTypeSettings().SetPlotType(0, type);
+    view.m_settings.freqResponse.type = 4;   // 1/3-octave integrated
+    view.m_settings.freqResponse.xAxis = 1;
     view.m_bEraseBeforePlot = true;
     if (window) {
         view.Create(nullptr);
@@ -87,6 +90,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    InstallShortWindowResponseHook();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
