@@ -129,9 +129,6 @@ void ChartModel::Clear()
     tools_.clear();
     for (ChartAxis& a : axes_)
         a = ChartAxis();
-    axes_[ChartAxis::Right].visible = false;
-    axes_[ChartAxis::Top].visible = false;
-    axes_[ChartAxis::Depth].visible = false;
     texts_.clear();
     for (int n : kTextBlocks)
         texts_[n] = ChartTextBlock();

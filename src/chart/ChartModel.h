@@ -91,6 +91,9 @@ public:
     };
     void SetPlotRect(const Rect& r) { plotRect_ = r; }
     const Rect& PlotRect() const { return plotRect_; }
+    // Where the legend was drawn (all 0 without a legend), for the pointer over it.
+    void SetLegendRect(const Rect& r) { legendRect_ = r; }
+    const Rect& LegendRect() const { return legendRect_; }
     // The range the axis shows: its minimum and maximum, or those of the data when automatic.
     void AxisRange(int index, double* lo, double* hi) const;
     // Value to pixel and back along an axis; NaN for a bad axis or a value a log axis can't show.
@@ -108,4 +111,5 @@ private:
     std::map<int, ChartTextBlock> texts_;
     std::vector<ChartTool> tools_;
     Rect plotRect_;
+    Rect legendRect_;
 };

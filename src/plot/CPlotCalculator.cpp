@@ -647,3 +647,12 @@ bool CPlotCalculator::PlotGroupDelay(PlotTarget& plot, int curveType, CMeasureme
     AddPhaseLikeCurve(plot, view, f, G, measurement, channel, curveType, seriesIndex, false);
     return true;
 }
+
+bool CPlotCalculator::PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel)
+{
+    if (!measurement)
+        return false;
+    plot.RemoveAllSeries();
+    plot.Compute3DPlot(measurement, channel, curveType);
+    return true;
+}

@@ -40,6 +40,9 @@ public:
     // The group-delay curve of the group-delay plot type.
     bool PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
                         PlotViewServices& view);
+    // Empties the plot and draws the channel's 3-D plot. False without a measurement (then
+    // nothing is removed); true otherwise, whatever the drawing gave.
+    bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel);
 };
 
 // Cuts f and H to the band the measurement's sweep excited (and drops a 0 Hz point of a response

@@ -48,6 +48,9 @@ public:
                                     int width, int style, bool removeOnly) = 0;
     // Every series of the chart.
     virtual void RemoveAllSeries() = 0;
+    // The waterfall, surface, spectrogram or line slices of a channel from the view's waterfall
+    // settings; true when drawn.
+    virtual bool Compute3DPlot(CMeasurement* measurement, int channel, int curveType) = 0;
     // The plot's frequency-resolution marker (the plot owns it).
     virtual CRealFreqMarker& FrequencyMarker() = 0;
 

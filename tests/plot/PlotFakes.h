@@ -220,6 +220,12 @@ public:
         ++removedAll;
         curves.clear();
     }
+    std::vector<int> computed3D;   // curve types of the 3-D plots asked for
+    bool Compute3DPlot(CMeasurement*, int, int curveType) override
+    {
+        computed3D.push_back(curveType);
+        return true;
+    }
     CRealFreqMarker marker;
     CRealFreqMarker& FrequencyMarker() override { return marker; }
 

@@ -6,6 +6,7 @@
 
 #include "FrequencyTestSupport.h"
 #include "platform/PromptService.h"
+#include "plot/CPlotCalculator.h"
 #include "plot/WaterfallComputer.h"
 
 using namespace mlib;
@@ -178,4 +179,18 @@ TEST(Waterfall, AutoFloorAndLayoutChoice)
     EXPECT_EQ(computer.ChooseLayout(100), -1);
     fx.view.settings.waterfall.xAxis = 0;
     EXPECT_EQ(computer.ChooseLayout(100), 3);
+}
+
+TEST(Waterfall, PlotTypeEmptiesThePlotOnlyWithAMeasurement)
+{
+    WaterfallFixture fx;
+    fx.plot.curves.push_back({M<double>(1.0), M<double>(1.0)});
+    CPlotCalculator calculator;
+    EXPECT_FALSE(calculator.PlotWaterfall(fx.plot, 3, nullptr, 0));
+    EXPECT_EQ(fx.plot.curves.size(), 1u);
+    EXPECT_TRUE(fx.plot.computed3D.empty());
+    EXPECT_TRUE(calculator.PlotWaterfall(fx.plot, 3, &fx.measurement, 0));
+    EXPECT_TRUE(fx.plot.curves.empty());
+    ASSERT_EQ(fx.plot.computed3D.size(), 1u);
+    EXPECT_EQ(fx.plot.computed3D[0], 3);
 }

@@ -10,6 +10,7 @@
 #include "chart/Chart3DPainter.h"
 #include "chart/ChartEventSink.h"
 #include "chart/ColumnReducer.h"
+#include "chart/ui/LinearAxisTicker.h"
 #include "chart/ui/LogAxisTicker.h"
 #include "chart/ui/QPainterCanvas.h"
 #include "framework/CDialogTemplate.h"
@@ -180,6 +181,15 @@ void ChartWidget::StorePlotRect()
     m.bottom = r.bottom();
     m.top = r.bottom() - r.height();
     model_->SetPlotRect(m);
+    ChartModel::Rect l;
+    if (legend->visible()) {
+        const QRect lr = legend->outerRect();
+        l.left = lr.left();
+        l.top = lr.top();
+        l.right = lr.right();
+        l.bottom = lr.bottom();
+    }
+    model_->SetLegendRect(l);
 }
 
 void ChartWidget::BuildTexts()
@@ -221,7 +231,13 @@ void ChartWidget::BuildAxes()
     for (int index : {ChartAxis::Left, ChartAxis::Right, ChartAxis::Top, ChartAxis::Bottom}) {
         const ChartAxis& a = *model_->Axis(index);
         QCPAxis* q = QAxis(index);
-        q->setVisible(a.visible);
+        // The right and top axes show only while a series draws on them.
+        bool used = index == ChartAxis::Left || index == ChartAxis::Bottom;
+        for (int i = 0; i < model_->SeriesCount() && !used; ++i) {
+            const ChartSeries& s = *model_->Series(i);
+            used = ChartModel::HorizontalAxisOf(s) == index || ChartModel::VerticalAxisOf(s) == index;
+        }
+        q->setVisible(a.visible && used);
         q->setLabel(qs(a.title));
         q->setLabelColor(color(a.titleColor));
         q->setTickLabelColor(color(a.labelColor));
@@ -243,8 +259,9 @@ void ChartWidget::BuildAxes()
                 q->setTicker(QSharedPointer<QCPAxisTicker>(new LogAxisTicker));
         } else {
             q->setScaleType(QCPAxis::stLinear);
-            if (dynamic_cast<LogAxisTicker*>(q->ticker().data()) || !q->ticker())
-                q->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+            auto* linear = dynamic_cast<LinearAxisTicker*>(q->ticker().data());
+            if (!linear || linear->MinorTicks() != std::max(0, a.minorTickCount))
+                q->setTicker(QSharedPointer<QCPAxisTicker>(new LinearAxisTicker(a.minorTickCount)));
         }
         q->setRange(lo, hi);
     }

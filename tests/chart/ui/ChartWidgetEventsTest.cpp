@@ -172,6 +172,8 @@ TEST_F(TemplateChart, LegendCheckBoxTogglesTheSeries)
     chart->Rebuild();
     ASSERT_GT(chart->legend->itemCount(), 0);
     const QPoint entry = chart->legend->item(0)->rect().center();
+    const ChartModel::Rect& lr = m.LegendRect();
+    EXPECT_TRUE(entry.x() > lr.left && entry.x() < lr.right && entry.y() > lr.top && entry.y() < lr.bottom);
     QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, entry);
     EXPECT_FALSE(m.Series(0)->active);
     const ChartEvent* legend = sink.Find(ChartEvent::ClickLegend);

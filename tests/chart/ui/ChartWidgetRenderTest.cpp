@@ -134,3 +134,36 @@ TEST(ChartWidgetRender, LargeSeriesReachesQCustomPlotReduced)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChartWidgetRender, RightAxisShowsWhileASeriesUsesIt)
+{
+    Chart c(10, 1000);
+    ChartSeries& s = c.Line(0x0000FF);
+    s.AddXY(20, 0.5);
+    s.AddXY(200, 0.7);
+    c.Grab();
+    EXPECT_FALSE(c.w.yAxis2->visible());
+    s.verticalAxis = 1;
+    c.Grab();
+    EXPECT_TRUE(c.w.yAxis2->visible());
+    EXPECT_EQ(c.w.graph(0)->valueAxis(), c.w.yAxis2);
+}
+
+TEST(ChartWidgetRender, LinearAxesTakeTheirMinorTickCount)
+{
+    Chart c(10, 1000);
+    c.w.Model().Axis(ChartAxis::Left)->minorTickCount = 4;
+    c.Grab();
+    QVector<double> ticks, minor;
+    c.w.yAxis->ticker()->generate(c.w.yAxis->range(), QLocale::c(), 'g', 3, ticks, &minor, nullptr);
+    ASSERT_GE(ticks.size(), 2);
+    // Four minor ticks between each pair of labelled ticks.
+    int between = 0;
+    for (double m : minor)
+        between += m > ticks[0] && m < ticks[1] ? 1 : 0;
+    EXPECT_EQ(between, 4);
+}
+
+}  // namespace
