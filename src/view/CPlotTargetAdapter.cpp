@@ -128,3 +128,8 @@ void CPlotTargetAdapter::SetShapeColor(int index, int color)
 }
 
 void CPlotTargetAdapter::DeleteSeries(int index) { m_plot.Chart().RemoveSeries(index); }
+
+bool CPlotTargetAdapter::Compute3DPlot(CMeasurement* measurement, int channel, int curveType)
+{
+    return m_plot.Compute3DPlot(measurement, channel, curveType, -1);
+}

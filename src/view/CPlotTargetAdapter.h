@@ -29,6 +29,7 @@ public:
     void AddGuidelineSeries(const CString& name, double fmin, double fmax, double level, int color, int width,
                             int style, bool removeOnly) override;
     void RemoveAllSeries() override;
+    bool Compute3DPlot(CMeasurement* measurement, int channel, int curveType) override;
     CRealFreqMarker& FrequencyMarker() override { return m_marker; }
     int GetSeriesCount() override;
     mlib::M<double> GetSeriesXValues(int index) override;

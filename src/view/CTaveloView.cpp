@@ -853,7 +853,7 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
         case 7:
             SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.waterfall.xAxis == 1);
             if (ref.measurement)
-                calc->PlotWaterfall(target, ref.measurement, ref.channel, *this);
+                calc->PlotWaterfall(target, curveType, ref.measurement, ref.channel, *this);
             break;
         case 10:
             if (ref.measurement)

@@ -182,6 +182,7 @@ public:
     // The channel routed to plot n (empty outside 0..7).
     CChannelRef PlotChannel(int n) override;
     CPlotCollection* Collection() override { return m_plots.get(); }
+    PlotViewServices* PlotServices() override { return this; }
     void SetActivePlot(int plot) override { SetActivePlot(plot, false); }
     bool IsReplotting() override { return m_bReplotAll; }
     bool IsSoloCurveMode() override { return m_bSoloCurve; }

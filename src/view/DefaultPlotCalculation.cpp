@@ -38,7 +38,12 @@ bool DefaultPlotCalculation::PlotGroupDelay(PlotTarget& plot, int curveType, CMe
     return calculator.PlotGroupDelay(plot, curveType, m, channel, series, view);
 }
 
-bool DefaultPlotCalculation::PlotWaterfall(PlotTarget&, CMeasurement*, int, PlotViewServices&) { return false; }
+bool DefaultPlotCalculation::PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel,
+                                           PlotViewServices&)
+{
+    CPlotCalculator calculator;
+    return calculator.PlotWaterfall(plot, curveType, m, channel);
+}
 
 bool DefaultPlotCalculation::PlotParameter(PlotTarget&, int, CMeasurement*, int, int, PlotViewServices&)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The plot computations behind the view. Waterfall and parameter plots are not computed in this
-// build: they report failure, so their dispatch ends without a curve.
+// The plot computations behind the view. Parameter plots are not computed in this build: they
+// report failure, so their dispatch ends without a curve.
 #include "view/PlotCalculation.h"
 
 class DefaultPlotCalculation : public PlotCalculation {
@@ -15,7 +15,7 @@ public:
                    PlotViewServices& view) override;
     bool PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                         PlotViewServices& view) override;
-    bool PlotWaterfall(PlotTarget& plot, CMeasurement* m, int channel, PlotViewServices& view) override;
+    bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) override;
     bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                        PlotViewServices& view) override;
 };

@@ -22,7 +22,7 @@ public:
                            PlotViewServices& view) = 0;
     virtual bool PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                                 PlotViewServices& view) = 0;
-    virtual bool PlotWaterfall(PlotTarget& plot, CMeasurement* m, int channel, PlotViewServices& view) = 0;
+    virtual bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) = 0;
     virtual bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                                PlotViewServices& view) = 0;
 };

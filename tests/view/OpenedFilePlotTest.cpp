@@ -80,7 +80,7 @@ TEST(OpenedFilePlot, Screenshots)
     types.m_nPlotCountChoice = 2;
     types.SetPlotType(1, 4);
     types.SetPlotType(2, 2);
-    types.SetPlotType(3, 3);
+    types.SetPlotType(3, 7);
     view.m_refreshText.units = true;
     view.m_refreshText.plotTypeTitle = true;
     view.m_refreshText.measurementTitle = true;
@@ -92,7 +92,8 @@ TEST(OpenedFilePlot, Screenshots)
     for (int n : {3, 4}) {
         types.m_nPlotCountChoice = n - 1;
         view.ApplyPlotLayout();
-        view.RefreshAllPlots(true);
+        view.m_bEraseBeforePlot = true;   // plotted anew, as a new run would be
+        view.DoUpdate(13, nullptr);
         QCoreApplication::processEvents();
         const QString path = QString("%1/plot_view_%2.png").arg(folder).arg(n);
         EXPECT_TRUE(view.GetSafeHwnd()->grab().save(path)) << path.toStdString();

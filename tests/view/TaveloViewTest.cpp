@@ -86,7 +86,7 @@ public:
         record("delay", view, channel);
         return true;
     }
-    bool PlotWaterfall(PlotTarget&, CMeasurement*, int channel, PlotViewServices& view) override
+    bool PlotWaterfall(PlotTarget&, int, CMeasurement*, int channel, PlotViewServices& view) override
     {
         record("waterfall", view, channel);
         return true;
