@@ -158,8 +158,6 @@ void CTaveloView::OnInitialUpdate()
 {
     if (m_bInitialised)
         return;
-    if (!m_hWnd)
-        Create(nullptr);
     m_bInitialised = true;
     PlotViewHost& host = PlotViewHost::Current();
     host.SetActiveView(this);
