@@ -134,6 +134,7 @@ void CTaveloView::SetDocument(CTaveloDoc* document)
 {
     if (document)
         document->AddView(this);
+    m_data.SetDocument(document);
     m_strTempSetupName = document ? document->GetFreeTempSetupName() : CString("temp_1");
 }
 
@@ -287,9 +288,23 @@ void CTaveloView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
         host.ShowPlotTypeToolbar(*this);
         break;
     }
-    case kHintSelected:
+    case kHintSelected: {
         m_plotTypeDlg->UpdateRoutings();
+        const CChannelRef ref = hintRef();
+        CMeasurement* m = ref.measurement;
+        if (!m || !m_plotTypeDlg->IsDivisionUpdateOn())
+            break;
+        const int c = m_plotTypeDlg->GetDivUpdateChannel();
+        if (!m->IsSaved() && c >= 0 && c < m->GetChannelCount())
+            m_data.SetReference(CChannelRef(m, c));
+        else if (m->IsSaved() && m->GetChannelInfo(ref.channel).channelIndex == c)
+            m_data.SetReference(CChannelRef(m, 0));
+        else if (!m->IsSaved() && m_settings.freqDomain.divideUsingRefMeasAsDivisor >= 1)
+            AfxMessageBox(CString("The selected reference measurement channel is not valid for the current measurement. "
+                                  "Check that the reference measurement channel is set properly in 'Plot->Plot Type/"
+                                  "Routing/Test...'."));
         break;
+    }
     case kHintAveraged:
         if (auto* r = dynamic_cast<CChannelRef*>(hintObject); r && r->measurement)
             RecomputeAveraged(r->measurement);

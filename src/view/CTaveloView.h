@@ -53,6 +53,7 @@ public:
     void ShowPlots(int n);
     void GetVisiblePlots(std::vector<CPlot*>& plots);
     CPlotCollection& Plots() { return *m_plots; }
+    ViewDataAccess& DataAccess() { return m_data; }
     CPlotTypeDlg& PlotTypeSettings() { return *m_plotTypeDlg; }
     bool IsInitialised() const { return m_bInitialised; }
     int GetWindowNumber() const { return m_nWindowNumber; }
@@ -119,6 +120,9 @@ public:
     void OnChartTimer(int id);
     void OnChartEvent29(int id);
     void SetLegendRect(const CRect& r) { m_legendRect = r; }
+    // The frequency-domain reference measurement's channel (hint 2 updates it).
+    const CChannelRef& GetFreqReference() const { return m_data.GetReference(); }
+    void SetFreqReference(const CChannelRef& ref) { m_data.SetReference(ref); }
     // The screen position of the last context-menu request (the popup opens there).
     void SetPopupPosition(int x, int y) { m_popupX = x; m_popupY = y; }
 

@@ -1,5 +1,7 @@
 #include "view/ViewDataAccess.h"
 
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
 #include "dsp/FFTWindows.h"
 #include "plot/PlotSettings.h"
 
@@ -22,4 +24,20 @@ bool ViewDataAccess::MakeFFTWindow(mlib::M<double>& w, int type, int first, int 
     return ComputeFFTWindow(w, static_cast<unsigned>(type), first, last, half);
 }
 
-bool ViewDataAccess::GetReferenceData(mlib::M<double>&, CChannelInfo&) { return false; }
+const CMeasurement* ViewDataAccess::GetReferenceMeasurement() const
+{
+    // A reference deleted from the document is no reference.
+    if (!m_reference.measurement || (m_document && !m_document->ContainsMeasurement(m_reference.measurement)))
+        return nullptr;
+    return m_reference.measurement;
+}
+
+bool ViewDataAccess::GetReferenceData(mlib::M<double>& data, CChannelInfo& record)
+{
+    CMeasurement* m = const_cast<CMeasurement*>(GetReferenceMeasurement());
+    if (!m || m_reference.channel < 0 || m_reference.channel >= m->GetChannelCount())
+        return false;
+    data = m->GetData(m_reference.channel);
+    record = m->GetChannelInfo(m_reference.channel);
+    return !data.isempty();
+}

@@ -534,3 +534,36 @@ TEST_F(ViewTest, RenamingMatchesWholeChannelIdsAndTitlesFollow)
     // The title text of the active plot names what it shows.
     EXPECT_EQ(chart.TextBlock(22)->lines.at(0), CPlotInfo::TypeName(0));
 }
+
+TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)
+{
+    view->m_freqDomainValues.updateAfterNew = true;
+    view->PlotTypeSettings().m_nUpdateChannel = 1;
+    struct Case {
+        int channels;
+        bool saved;
+        int storedIndex;   // of the referenced channel
+        int division;
+        int referenceChannel;   // -1: no reference
+        bool message;
+    };
+    for (const Case c : {Case{2, false, 0, 0, 1, false}, Case{1, false, 0, 0, -1, false}, Case{1, false, 0, 1, -1, true},
+                         Case{2, true, 1, 1, 0, false}, Case{2, true, 0, 1, -1, false}}) {
+        prompts.clear();
+        view->SetFreqReference(CChannelRef());
+        view->m_settings.freqDomain.divideUsingRefMeasAsDivisor = c.division;
+        CMeasurement* m = addMeasurement(doc, c.channels, 64, c.saved);
+        m->GetChannelInfo(0).channelIndex = c.storedIndex;
+        CChannelRef ref(m, 0);
+        view->OnUpdate(nullptr, 2, &ref);
+        EXPECT_EQ(view->GetFreqReference().measurement, c.referenceChannel >= 0 ? m : nullptr) << c.channels << c.saved;
+        if (c.referenceChannel >= 0)
+            EXPECT_EQ(view->GetFreqReference().channel, c.referenceChannel);
+        EXPECT_EQ(prompts.asked().size(), c.message ? 1u : 0u);
+    }
+    // A reference the document no longer holds is none.
+    CMeasurement* m = addMeasurement(doc, 2, 64);
+    view->SetFreqReference(CChannelRef(m, 1));
+    doc.RemoveMeasurement(m);
+    EXPECT_EQ(static_cast<PlotDataView&>(view->DataAccess()).GetReferenceMeasurement(), nullptr);
+}
