@@ -65,6 +65,16 @@ CTaveloApp::~CTaveloApp()
 
 CTaveloApp* CTaveloApp::Get() { return g_theApp; }
 
+namespace {
+CTaveloApp::PlotViewFactory& plotViewFactory()
+{
+    static CTaveloApp::PlotViewFactory factory;
+    return factory;
+}
+}  // namespace
+
+void CTaveloApp::SetPlotViewFactory(PlotViewFactory factory) { plotViewFactory() = std::move(factory); }
+
 bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 {
     GetProgramFolder();
@@ -82,7 +92,9 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 
     auto makeDocument = []() -> std::unique_ptr<CCmdTarget> { return std::make_unique<CPlaceholderDocument>(); };
     auto makeFrame = []() -> std::unique_ptr<CMDIChildWnd> { return std::make_unique<CChildFrame>(); };
-    auto makeView = [](CCmdTarget*, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
+    auto makeView = [](CCmdTarget* document, CMDIChildWnd* frame) -> std::unique_ptr<CWnd> {
+        if (plotViewFactory())
+            return plotViewFactory()(document, frame);
         auto view = std::make_unique<CPlaceholderView>();
         if (!view->Create())
             return nullptr;

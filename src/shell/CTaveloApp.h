@@ -2,17 +2,20 @@
 // The application object: parses the command line, builds the main frame, opens the main
 // document with its first plot window, loads the start-up setup, acts on the command line, and
 // answers the program-wide questions (main frame, main document, active view, folders).
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "framework/CWinApp.h"
 #include "shell/CTaveloCommandLineInfo.h"
 
+class CCmdTarget;
 class CMainFrame;
 class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
 class IMainDocument;
+class CWnd;
 
 class CTaveloApp : public CWinApp {
 public:
@@ -21,6 +24,11 @@ public:
 
     // The one application object, or null before it is made.
     static CTaveloApp* Get();
+
+    // Makes the view of a plot window (the program installs the plot view before start-up;
+    // without one a placeholder view serves).
+    using PlotViewFactory = std::function<std::unique_ptr<CWnd>(CCmdTarget* document, CMDIChildWnd* frame)>;
+    static void SetPlotViewFactory(PlotViewFactory factory);
 
     // Start-up with the arguments after the program name; false ends the program (see
     // GetExitCode).
