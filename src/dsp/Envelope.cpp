@@ -175,12 +175,28 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     const double step = std::pow(2.0, OctDiv.scalar() / 2.0);
     const M<double> low(CenterFreq.scalar() / step);
     const M<double> high(CenterFreq.scalar() * step);
+
+    // A vector: the decibels are written over the analytic signal's real part, so the curve
+    // needs no array beyond the signal's two.
+    const int n = h.numel();
+    const double pad = ZeroPad.scalar();
+    std::vector<double> weights;
+    if (n > 1 && (h.rows() == 1 || h.cols() == 1) && (pad == 0.0 || pad == 1.0)) {
+        const int m = pad == 1.0 ? static_cast<int>(std::pow(2.0, nextpow2(M<double>(n)).scalar())) : n;
+        if (oneSidedWeights(m, nWindow.scalar(), Fs.scalar(), low.scalar(), high.scalar(), weights)) {
+            std::vector<double> re, im;
+            analyticColumn(h.re(), n, m, weights, re, im);
+            for (size_t k = 0; k < re.size(); ++k)
+                re[k] = 10.0 * std::log10(re[k] * re[k] + im[k] * im[k]);
+            return M<double>::fromData(h.rows(), h.cols(), std::move(re));
+        }
+    }
     const M<double> etc = hilbert_LH(h, ZeroPad, nWindow, Fs, low, high);
     M<double> db(etc.rows(), etc.cols());
-    const long long n = etc.numel();
+    const long long count = etc.numel();
     const double* re = etc.re();
     const double* im = etc.im();
-    for (long long k = 0; k < n; ++k)
+    for (long long k = 0; k < count; ++k)
         db.re()[k] = 10.0 * std::log10(im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k]);
     return db;
 }

@@ -202,16 +202,21 @@ TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
         }
         // The energy-time curve is that envelope in dB.
         const double octDiv = 1.0, centre = 1000.0;
-        const M<double> etc = EnergyTimeCurve(x, 48000, c.type, centre, octDiv, c.pad);
         const M<double> band =
             previousHilbert(x, c.pad, c.type, 48000, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
-        double bandScale = 0, worst = 0;
+        double bandScale = 0;
         for (int k = 0; k < c.n; ++k)
             bandScale = std::max(bandScale, std::hypot(band.re()[k], band.im() ? band.im()[k] : 0.0));
-        for (int k = 0; k < c.n; ++k)
-            worst = std::max(worst, std::fabs(std::pow(10.0, etc.re()[k] / 20.0) -
-                                              std::hypot(band.re()[k], band.im() ? band.im()[k] : 0.0)));
-        EXPECT_LE(worst, 1e-12 * bandScale);
+        for (bool row : {false, true}) {
+            const M<double> etc = EnergyTimeCurve(row ? transpose(x) : x, 48000, c.type, centre, octDiv, c.pad);
+            ASSERT_EQ(etc.rows(), row ? 1 : c.n);
+            ASSERT_TRUE(etc.isreal());
+            double worst = 0;
+            for (int k = 0; k < c.n; ++k)
+                worst = std::max(worst, std::fabs(std::pow(10.0, etc.re()[k] / 20.0) -
+                                                  std::hypot(band.re()[k], band.im() ? band.im()[k] : 0.0)));
+            EXPECT_LE(worst, 1e-12 * bandScale) << (row ? "row" : "column");
+        }
     }
 }
 
