@@ -2,6 +2,7 @@
 // The application object: parses the command line, builds the main frame, opens the main
 // document with its first plot window, loads the start-up setup, acts on the command line, and
 // answers the program-wide questions (main frame, main document, active view, folders).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "shell/CTaveloCommandLineInfo.h"
 
 class CMainFrame;
+class CShellDocumentHost;
+class CShellEngineHost;
 class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
@@ -21,6 +24,10 @@ public:
 
     // The one application object, or null before it is made.
     static CTaveloApp* Get();
+    // Makes the main document (by default the measurement document); set before InitInstance.
+    // Tests of the windows alone put a stand-in there.
+    using DocumentFactory = std::function<std::unique_ptr<CCmdTarget>()>;
+    static void SetDocumentFactory(DocumentFactory factory);
 
     // Start-up with the arguments after the program name; false ends the program (see
     // GetExitCode).
@@ -71,6 +78,8 @@ private:
 
     CTaveloCommandLineInfo m_cmdInfo;
     std::unique_ptr<CShellSetupsHost> m_setupsHost;
+    std::unique_ptr<CShellDocumentHost> m_documentHost;
+    std::unique_ptr<CShellEngineHost> m_engineHost;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     CCmdTarget* m_pMainDocument = nullptr;
