@@ -20,6 +20,7 @@
 #include "core/SaturatingInt.h"
 #include "core/SetupLines.h"
 #include "core/ui/ComboUtilities.h"
+#include "engine/CMeasurementSettings.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
 #include "framework/CComboBox.h"
@@ -993,7 +994,14 @@ void CMainFrame::CreateMeasSheet()
     if (!m_pRunWindow->CreateHidden())
         m_pRunWindow.reset();
     m_pSequencer = std::make_unique<CMeasSequencer>(m_pRunWindow.get());
-    m_pSequencer->SetBeforeRun([this] { return m_pSheet->PrepareForRun(); });
+    m_pSequencer->SetBeforeRun([this] {
+        if (!m_pSheet->PrepareForRun())
+            return false;
+        // A program started to measure once ("/R") ends with its run.
+        const CTaveloApp* app = CTaveloApp::Get();
+        CMeasurementSettings::Current().closeAfterRun = app && app->GetCommandLine().m_bRunAndExit;
+        return true;
+    });
 }
 
 bool CMainFrame::ApplyMeasSheet()

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "core/CFileNameManager.h"
 #include "core/CMeasurement.h"
@@ -14,11 +16,14 @@
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CMDIChildWnd.h"
+#include "platform/AppFolders.h"
 #include "platform/LoopbackCard.h"
 #include "platform/WaveDevices.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSequencer.h"
 #include "ShellFixture.h"
+
+#include <QMainWindow>
 
 namespace {
 
@@ -149,4 +154,49 @@ TEST_F(EndToEndTest, AMeasuredResponseIsSavedAndReadsBackBitForBit)
     const std::vector<double> reopened = samples(*back, 0);
     ASSERT_EQ(reopened.size(), measured.size());
     EXPECT_EQ(std::memcmp(reopened.data(), measured.data(), measured.size() * sizeof(double)), 0);
+}
+
+// "/M setup /R": the program measures once at start-up and closes its main window by itself.
+TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
+{
+    // The default setup made to measure MLS on two channels without showing the sheet first.
+    const std::filesystem::path from =
+        std::filesystem::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm";
+    const std::filesystem::path to = std::filesystem::path(AppFolders::dataDir()) / "SetupsMeasurement" / "RunOnce.tvm";
+    std::filesystem::create_directories(to.parent_path());
+    std::ifstream in(from);
+    ASSERT_TRUE(in) << from;
+    std::ofstream out(to);
+    const std::map<std::string, std::string> changed = {
+        {"[MainSeqOrder]", "12"},    {"[MainAvgNo]", "4"}, {"[MLS_NrOfPreMLS]", "1"}, {"[MainChanInOut]", "1"},
+        {"[MeasSettingsImpRes_StimulusType]", "2"}, {"[MeasSettingsImpRes_DontDisplayBeforeMeas]", "1"}};
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = line.substr(0, line.find('\t'));
+        const auto it = changed.find(key);
+        out << (it != changed.end() ? key + "\t" + it->second : line) << "\n";
+    }
+    out.close();
+
+    // The response is taken while the window still shows it: closing takes the document away.
+    std::vector<double> h;
+    auto takeResponse = [&] {
+        CTaveloDoc* doc = frame()->IsWindow() ? document() : nullptr;
+        if (doc && h.empty() && doc->GetCurrentMeasurement()->GetChannelCount() > 0)
+            h = samples(*doc->GetCurrentMeasurement(), 0);
+    };
+    CTaveloApp::SetDocumentFactory(nullptr);
+    app = std::make_unique<CTaveloApp>();
+    ASSERT_TRUE(app->InitInstance({"/M", "RunOnce", "/R"}));
+    ASSERT_TRUE(tavelo_test::spinUntil(
+        [&] {
+            takeResponse();
+            return !frame()->IsWindow() || !CMeasurementEngine::Instance().abortText.IsEmpty();
+        },
+        30000))
+        << "the program did not close by itself";
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    ASSERT_FALSE(h.empty());
+    EXPECT_EQ(std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
+                  h.begin(),
+              kDelay);
 }
