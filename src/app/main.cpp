@@ -11,6 +11,7 @@
 #include "framework/QtPromptService.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
+#include "app/CPlotWindowView.h"
 #include "shell/CTaveloApp.h"
 
 namespace {
@@ -63,6 +64,15 @@ int main(int argc, char** argv)
     int result = 0;
     {
         CTaveloApp app;
+        // Each plot window shows the plot view.
+        CTaveloApp::SetPlotViewFactory([](CCmdTarget*, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
+            auto view = std::make_unique<CPlotWindowView>();
+            view->SetDocument(nullptr);
+            if (!view->Create(nullptr))
+                return nullptr;
+            view->OnInitialUpdate();
+            return view;
+        });
         // The toolkit has taken its own options out of argv; the rest is the program's.
         std::vector<CString> args;
         for (int i = 1; i < argc; ++i)

@@ -1,5 +1,6 @@
 #include "plot/CPlotCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -329,6 +330,19 @@ M<double> AsRow(const M<double>& v)
     return reshape(v, 1, v.numel());
 }
 
+// v without its first element, as a row (one copy; waterfalls do this for every slice).
+M<double> DropFirst(const M<double>& v)
+{
+    const int n = v.numel();
+    M<double> out(1, n - 1);
+    std::copy(v.re() + 1, v.re() + n, out.re());
+    if (v.iscomplex()) {
+        out.makeComplex();
+        std::copy(v.im() + 1, v.im() + n, out.im());
+    }
+    return out;
+}
+
 bool NoProcessingOrDCRemoved(const PlotViewSettings& s)
 {
     return !(s.freqDomain.useTimeDataProcessing && !s.timeData[0].removeDC);
@@ -345,8 +359,8 @@ bool ComputeSweepFrequencyRange(M<double>& f, M<double>& H, CMeasurement* measur
     if (f.numel() <= 1 || !measurement)
         return true;
     if (NoProcessingOrDCRemoved(view.Settings()) && f(1) == 0.0) {
-        f = AsRow(f).get(Idx::range(2, f.numel()));
-        H = AsRow(H).get(Idx::range(2, H.numel()));
+        f = DropFirst(f);
+        H = DropFirst(H);
     }
     const CChannelInfo& info = measurement->GetChannelInfo(0);
     if (info.GetMeasurementMode() == "Sweep") {

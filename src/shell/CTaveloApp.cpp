@@ -74,6 +74,16 @@ CTaveloApp* CTaveloApp::Get() { return g_theApp; }
 
 void CTaveloApp::SetDocumentFactory(DocumentFactory factory) { g_documentFactory = std::move(factory); }
 
+namespace {
+CTaveloApp::PlotViewFactory& plotViewFactory()
+{
+    static CTaveloApp::PlotViewFactory factory;
+    return factory;
+}
+}  // namespace
+
+void CTaveloApp::SetPlotViewFactory(PlotViewFactory factory) { plotViewFactory() = std::move(factory); }
+
 bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 {
     GetProgramFolder();
@@ -95,7 +105,9 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         return std::make_unique<CShellDocument>();
     };
     auto makeFrame = []() -> std::unique_ptr<CMDIChildWnd> { return std::make_unique<CChildFrame>(); };
-    auto makeView = [](CCmdTarget*, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
+    auto makeView = [](CCmdTarget* document, CMDIChildWnd* frame) -> std::unique_ptr<CWnd> {
+        if (plotViewFactory())
+            return plotViewFactory()(document, frame);
         auto view = std::make_unique<CPlaceholderView>();
         if (!view->Create())
             return nullptr;

@@ -9,6 +9,7 @@
 #include "framework/CWinApp.h"
 #include "shell/CTaveloCommandLineInfo.h"
 
+class CCmdTarget;
 class CMainFrame;
 class CShellDocumentHost;
 class CShellEngineHost;
@@ -16,6 +17,7 @@ class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
 class IMainDocument;
+class CWnd;
 
 class CTaveloApp : public CWinApp {
 public:
@@ -28,6 +30,11 @@ public:
     // Tests of the windows alone put a stand-in there.
     using DocumentFactory = std::function<std::unique_ptr<CCmdTarget>()>;
     static void SetDocumentFactory(DocumentFactory factory);
+
+    // Makes the view of a plot window (the program installs the plot view before start-up;
+    // without one a placeholder view serves).
+    using PlotViewFactory = std::function<std::unique_ptr<CWnd>(CCmdTarget* document, CMDIChildWnd* frame)>;
+    static void SetPlotViewFactory(PlotViewFactory factory);
 
     // Start-up with the arguments after the program name; false ends the program (see
     // GetExitCode).

@@ -1,0 +1,1549 @@
+#include "view/CTaveloView.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include "charts/CPlot.h"
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
+#include "framework/CDialogTemplate.h"
+#include "framework/CStatic.h"
+#include "platform/ProfileStore.h"
+#include "platform/PromptService.h"
+#include "plot/CPlotCalculator.h"
+#include "view/CPlotTargetAdapter.h"
+#include "view/PlotCalculation.h"
+#include "view/PlotLayout.h"
+#include "view/PlotTexts.h"
+#include "view/PlotTypeTitle.h"
+#include "view/PlotViewHost.h"
+#include "view/PlotWindowTitle.h"
+
+namespace {
+
+const char* const kPlotFailed =
+    "The plotting was not successful.\nYou may try 'Plot->Refresh All' or 'Plot->Add curve...'\nIf this does not "
+    "help, try to reload the setup from 'Setup->Load...'.";
+const char* const kHarmonicsNotPlotted =
+    "Separate harmonic distortion components were not plotted. Open the plot type settings and check if your "
+    "settings are correct.";
+const char* const kProfileSection = "Settings";
+
+// Template 101: the eight charts and the frame drawn around the active one. The view places them.
+const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CTaveloView::IDD, "", [] {
+    std::vector<DlgItem> items;
+    items.push_back(rc::PICTURE(CTaveloView::IDC_ACTIVE_FRAME, SS_ETCHEDFRAME));
+    for (int i = 0; i < CPlotCollection::kPlots; ++i)
+        items.push_back(rc::CONTROL(CPlotCollection::kFirstControlId + i, "TChart"));
+    return items;
+}(), WS_CHILD));
+
+// Switches a chart's automatic repainting off and on again (with one repaint) on every exit.
+class RepaintOff {
+public:
+    explicit RepaintOff(CPlot* plot) : m_plot(plot)
+    {
+        if (m_plot)
+            m_plot->Chart().autoRepaint = false;
+    }
+    ~RepaintOff()
+    {
+        if (m_plot) {
+            m_plot->Chart().autoRepaint = true;
+            m_plot->Chart().Repaint();
+        }
+    }
+    RepaintOff(const RepaintOff&) = delete;
+    RepaintOff& operator=(const RepaintOff&) = delete;
+
+private:
+    CPlot* m_plot;
+};
+
+// The wait cursor for a computation, back to the arrow on every exit.
+class WaitCursor {
+public:
+    WaitCursor() { PlotViewHost::Current().BeginWaitCursor(); }
+    ~WaitCursor() { PlotViewHost::Current().EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Measurements averaged into (hint 4), re-plotted once per batch of hints.
+std::vector<CMeasurement*>& pendingAveraged()
+{
+    static std::vector<CMeasurement*> list;
+    return list;
+}
+std::set<CTaveloView*>& liveViews()
+{
+    static std::set<CTaveloView*> views;
+    return views;
+}
+
+bool isAuxiliary(const CString& name)
+{
+    return name == "TimeWindowShape" || name == "TimeWindowStart" || name == "TimeWindowEnd" ||
+           name == "RealFreqThin" || name == "RealFreqThick";
+}
+
+}  // namespace
+
+int CTaveloView::s_lastMouseX = 0;
+int CTaveloView::s_lastMouseY = 0;
+int CTaveloView::s_windowCounter = 0;
+
+CTaveloView::CTaveloView() : CFormView(IDD)
+{
+    m_plots = std::make_unique<CPlotCollection>(this, this);
+    m_plotTypeDlg = std::make_unique<CPlotTypeDlg>(this, this);
+    for (int i = 0; i < CPlotCollection::kPlots; ++i)
+        m_targets.push_back(std::make_unique<CPlotTargetAdapter>(*m_plots->GetPlot(i), m_plots.get()));
+    for (int i = 0; i < CPlotCollection::kPlots; ++i)
+        m_plots->GetPlot(i)->GetChartCtrl().SetEventSink(this);
+    liveViews().insert(this);
+    PlotViewHost::Current().SetCurrentView(this);
+}
+
+CTaveloView::~CTaveloView()
+{
+    ForgetFromPrograms();
+    if (CDocument* doc = GetDocument())
+        doc->RemoveView(this);
+    for (int i = 0; i < CPlotCollection::kPlots; ++i)
+        m_plots->GetPlot(i)->GetChartCtrl().SetEventSink(nullptr);
+}
+
+void CTaveloView::ForgetFromPrograms()
+{
+    // Every program-wide pointer to this view goes: the current view moves on to another window.
+    liveViews().erase(this);
+    PlotViewHost& host = PlotViewHost::Current();
+    if (host.GetActiveView() == this)
+        host.SetActiveView(nullptr);
+    if (host.GetCurrentView() == this)
+        host.SetCurrentView(liveViews().empty() ? nullptr : *liveViews().begin());
+}
+
+void CTaveloView::SetDocument(CTaveloDoc* document)
+{
+    if (document)
+        document->AddView(this);
+    m_data.SetDocument(document);
+    m_strTempSetupName = document ? document->GetFreeTempSetupName() : CString("temp_1");
+}
+
+CTaveloDoc* CTaveloView::GetTaveloDoc() const { return dynamic_cast<CTaveloDoc*>(GetDocument()); }
+
+// ---- life and layout --------------------------------------------------------------------------------
+
+bool CTaveloView::Create(QWidget* parent)
+{
+    if (!CFormView::Create(parent))
+        return false;
+    UpdateData(false);
+    m_pFrame = static_cast<CStatic*>(GetDlgItem(IDC_ACTIVE_FRAME));
+    return true;
+}
+
+void CTaveloView::DoDataExchange(CDataExchange* pDX) { m_plots->DoDataExchange(pDX); }
+
+void CTaveloView::PostNcDestroy() { PlotViewHost::Current().DecrementOpenWindows(); }
+
+void CTaveloView::OnInitialUpdate()
+{
+    if (m_bInitialised)
+        return;
+    m_bInitialised = true;
+    PlotViewHost& host = PlotViewHost::Current();
+    host.SetActiveView(this);
+    m_nWindowNumber = ++s_windowCounter;
+    OnUpdate(nullptr, kHintOpened, nullptr);
+    ShowPlots(m_plotTypeDlg->GetPlotCount());
+    host.IncrementOpenWindows();
+    if (CTaveloDoc* doc = GetTaveloDoc())
+        doc->UpdateWindowTitles(true);
+    else
+        SetFrameTitle(BuildPlotWindowTitle(GetActivePlotChannel()));
+}
+
+void CTaveloView::ShowPlots(int n)
+{
+    m_plots->ShowPlots(n);
+    ArrangePlots();
+}
+
+void CTaveloView::GetVisiblePlots(std::vector<CPlot*>& plots)
+{
+    plots.clear();
+    for (int i = 0; i < m_plots->GetCount(); ++i) {
+        CPlot* p = m_plots->GetPlot(i);
+        if (p->GetChartCtrl().m_hWnd && p->GetChartCtrl().IsWindowVisible())
+            plots.push_back(p);
+    }
+}
+
+int CTaveloView::GetVisiblePlotCount() const
+{
+    int n = 0;
+    for (int i = 0; i < m_plots->GetCount(); ++i) {
+        CPlot* p = m_plots->GetPlot(i);
+        if (p->GetChartCtrl().m_hWnd && p->GetChartCtrl().IsWindowVisible())
+            ++n;
+    }
+    return n;
+}
+
+void CTaveloView::OnSize(int, int) { ArrangePlots(); }
+
+void CTaveloView::ArrangePlots()
+{
+    if (!m_hWnd)
+        return;
+    std::vector<CPlot*> plots;
+    GetVisiblePlots(plots);
+    PlotLayout::Input in;
+    GetClientRect(&in.client);
+    in.visible = static_cast<int>(plots.size());
+    in.chosen = m_plotTypeDlg->GetPlotCount();
+    in.stacked = m_plotTypeDlg->IsStacked();
+    in.ratio = m_plotTypeDlg->GetRatio();
+    in.maximised = m_bMaximised;
+    const PlotLayout::Result out = PlotLayout::Compute(in);
+    if (!m_bMaximised) {
+        m_plotTypeDlg->SetRatio(out.ratio);
+        m_fShare = static_cast<float>(out.ratio * 0.01);
+    }
+    for (size_t i = 0; i < plots.size() && i < out.rects.size(); ++i)
+        plots[i]->GetChartCtrl().MoveWindow(out.rects[i], true);
+    if (m_bMaximised)
+        if (CPlot* active = m_plots->GetActivePlot(); active && active->GetChartCtrl().m_hWnd)
+            active->GetChartCtrl().m_hWnd->raise();
+    PlaceActivePlotFrame();
+}
+
+CRect CTaveloView::GetActiveFrameRect() const
+{
+    CRect r;
+    if (m_pFrame && m_pFrame->m_hWnd) {
+        const QRect g = m_pFrame->m_hWnd->geometry();
+        r = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    }
+    return r;
+}
+
+bool CTaveloView::PlaceActivePlotFrame()
+{
+    if (!m_pFrame || !m_pFrame->m_hWnd)
+        return false;
+    if (m_bMaximised) {
+        m_pFrame->ShowWindow(SW_HIDE);
+        return true;
+    }
+    CPlot* active = m_plots->GetActivePlot();
+    QWidget* chart = active ? active->GetChartCtrl().m_hWnd : nullptr;
+    if (!chart)
+        return false;
+    const QRect g = chart->geometry();
+    const CRect frame = PlotLayout::FrameAround(CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height()));
+    m_pFrame->MoveWindow(frame, true);
+    m_pFrame->ShowWindow(SW_SHOW);
+    // Behind the charts so that it shows as a border around the active one.
+    m_pFrame->m_hWnd->lower();
+    return true;
+}
+
+// ---- update hints ----------------------------------------------------------------------------------
+
+void CTaveloView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
+{
+    if (!m_bInitialised)
+        return;
+    PlotViewHost& host = PlotViewHost::Current();
+    CTaveloDoc* doc = GetTaveloDoc();
+    auto hintRef = [&]() {
+        if (auto* r = dynamic_cast<CChannelRef*>(hintObject))
+            return *r;
+        return CChannelRef(doc ? doc->GetCurrentMeasurement() : nullptr, 0);
+    };
+    switch (hint) {
+    case kHintOpened: {
+        const int active = m_plots->GetActiveIndex();
+        for (int i = 0; i < CPlotCollection::kPlots; ++i) {
+            m_plots->SetActiveIndex(i);
+            const CPlotInfo* info = m_plotTypeDlg->GetPlotTypeInfo(i);
+            const CPlotInfo* has = m_plots->GetPlot(i)->GetPlotInfo();
+            if (info && (!has || has->GetPlotType() != info->GetPlotType()))
+                SetActivePlotType(info);
+        }
+        m_plots->SetActiveIndex(active);
+        host.ReadChartAxes(*this);
+        host.ReloadBars(*this);
+        m_bLayoutUpToDate = true;
+        host.ShowPlotTypeToolbar(*this);
+        break;
+    }
+    case kHintSelected: {
+        m_plotTypeDlg->UpdateRoutings();
+        const CChannelRef ref = hintRef();
+        CMeasurement* m = ref.measurement;
+        if (!m || !m_plotTypeDlg->IsDivisionUpdateOn())
+            break;
+        const int c = m_plotTypeDlg->GetDivUpdateChannel();
+        if (!m->IsSaved() && c >= 0 && c < m->GetChannelCount())
+            m_data.SetReference(CChannelRef(m, c));
+        else if (m->IsSaved() && m->GetChannelInfo(ref.channel).channelIndex == c)
+            m_data.SetReference(CChannelRef(m, 0));
+        else if (!m->IsSaved() && m_settings.freqDomain.divideUsingRefMeasAsDivisor >= 1)
+            AfxMessageBox(CString("The selected reference measurement channel is not valid for the current measurement. "
+                                  "Check that the reference measurement channel is set properly in 'Plot->Plot Type/"
+                                  "Routing/Test...'."));
+        break;
+    }
+    case kHintAveraged:
+        if (auto* r = dynamic_cast<CChannelRef*>(hintObject); r && r->measurement)
+            RecomputeAveraged(r->measurement);
+        break;
+    case kHintClosing:
+        host.CloseView(*this);
+        break;
+    case kHintRenamed:
+        if (auto* r = dynamic_cast<CChannelRef*>(hintObject); r && r->measurement)
+            RenameMeasurementCurves(r->measurement);
+        break;
+    case kHintNewMeasurement:
+        RouteNewMeasurement(hintRef());
+        break;
+    default:
+        break;
+    }
+}
+
+void CTaveloView::RouteNewMeasurement(const CChannelRef& delivered)
+{
+    PlotViewHost& host = PlotViewHost::Current();
+    const int plotting = host.PlottingOption();
+    if ((plotting == 0 || plotting == 1) && host.GetActiveView() != this)
+        return;
+    m_bInNewMeasurementUpdate = true;
+    m_plotTypeDlg->UpdateRoutings();
+    const CChannelRef ref = delivered;
+    const int savedActive = m_plots->GetActiveIndex();
+    const bool savedOverlay = host.OverlaySettingsBeforePlot();
+    struct Restore {
+        CTaveloView& v;
+        PlotViewHost& h;
+        bool overlay;
+        ~Restore()
+        {
+            v.m_bInNewMeasurementUpdate = false;
+            h.SetOverlaySettingsBeforePlot(overlay);
+        }
+    } restore{*this, host, savedOverlay};
+
+    CTaveloDoc* doc = GetTaveloDoc();
+    if (savedOverlay && (!doc || doc->GetViewCount() < 2)) {
+        if (m_plots->GetActivePlot()->CountCurves() > 0 && !host.RunOverlayDialog(*this))
+            return;
+        host.SetOverlaySettingsBeforePlot(false);
+    }
+
+    auto routeAndDraw = [&](const CChannelRef& r, int p) {
+        m_plotTypeDlg->SetRouting(p, r);
+        if (m_timeWindowAuto.endAsUpperLimit && r.measurement) {
+            const int length = r.measurement->GetChannelInfo(r.channel).length;
+            if (length > 0)
+                m_settings.freqDomain.timeWindow.windowUpperLimitSamples = length - 1;
+        }
+        PlotActiveChannel();
+    };
+    const int chosen = m_plotTypeDlg->GetPlotCount();
+    for (int p = 0; p < chosen && p < CPlotCollection::kPlots; ++p) {
+        m_plots->SetActiveIndex(p);
+        std::vector<int> channels = m_plotTypeDlg->GetChartChannels(p);
+        if (channels.empty())
+            channels.push_back(-1);
+        const int first = channels.front();
+        if (first == -2)
+            continue;
+        if (first == -1) {
+            routeAndDraw(ref, p);
+            continue;
+        }
+        const int count = ref.measurement ? ref.measurement->GetChannelCount() : 0;
+        if (channels.size() == 1) {
+            // A channel the measurement does not have would route another channel's record.
+            if (first >= count)
+                continue;
+            if (ref.measurement->IsSaved() && ref.measurement->GetChannelInfo(0).channelIndex != first)
+                continue;
+            routeAndDraw(CChannelRef(ref.measurement, first), p);
+            continue;
+        }
+        for (int k : channels)
+            if (k >= 0 && k < count)
+                routeAndDraw(CChannelRef(ref.measurement, k), p);
+    }
+    m_plots->SetActiveIndex(savedActive);
+
+    if (doc && host.KeepUnplottedOption() == 0) {
+        // The measurement just delivered stays: "Ask to save after" and the next windows need it.
+        std::vector<CMeasurement*> keep;
+        if (ref.measurement)
+            keep.push_back(ref.measurement);
+        for (PlotViewCalls* v : doc->GetViews())
+            for (CMeasurement* m : v->CollectUsedMeasurements())
+                keep.push_back(m);
+        doc->DeleteMeasurementsNotIn(keep);
+    }
+    if (doc)
+        doc->UpdateWindowTitles(true);
+    else
+        SetFrameTitle(BuildPlotWindowTitle(GetActivePlotChannel()));
+    SetActivePlot(savedActive, false);
+    host.ReadChartAxes(*this);
+    host.ShowPlotTypeToolbar(*this);
+    host.RunAfterMeasurementAction();
+    if (host.CalculateParametersOption())
+        host.CalculateRoomAcoustics(*this);
+    host.ReloadBars(*this);
+    m_bLayoutUpToDate = true;
+}
+
+void CTaveloView::RecomputeAveraged(CMeasurement* m)
+{
+    auto& pending = pendingAveraged();
+    const bool first = pending.empty();
+    if (std::find(pending.begin(), pending.end(), m) == pending.end())
+        pending.push_back(m);
+    // The document sends one hint per channel: the curves are computed once, after the batch.
+    if (first)
+        QTimer::singleShot(0, [] { FlushAveraged(); });
+}
+
+void CTaveloView::FlushAveraged()
+{
+    std::vector<CMeasurement*> list;
+    list.swap(pendingAveraged());
+    for (CTaveloView* view : std::vector<CTaveloView*>(liveViews().begin(), liveViews().end())) {
+        const int active = view->m_plots->GetActiveIndex();
+        for (int p = 0; p < view->m_plots->GetCount(); ++p) {
+            CPlot* plot = view->m_plots->GetPlot(p);
+            std::vector<CChannelRef> curves;
+            plot->GetCurveList(curves);
+            std::vector<CChannelRef> mine;
+            for (const CChannelRef& c : curves)
+                if (std::find(list.begin(), list.end(), c.measurement) != list.end())
+                    mine.push_back(c);
+            if (mine.empty())
+                continue;
+            view->m_plots->SetActiveIndex(p);
+            RepaintOff off(plot);
+            for (const CChannelRef& c : mine)
+                view->PlotCurve(c, p, plot->FindCurveIndex(c));
+        }
+        view->m_plots->SetActiveIndex(active);
+    }
+}
+
+// ---- titles and texts --------------------------------------------------------------------------------
+
+CString CTaveloView::BuildPlotWindowTitle(CMeasurement* measurement, int channel) const
+{
+    return BuildPlotWindowTitle(CChannelRef(measurement, channel));
+}
+
+CString CTaveloView::BuildPlotWindowTitle(const CChannelRef& ref) const
+{
+    PlotWindowTitleInput in;
+    in.setupName = m_strSetupName;
+    in.setupModified = m_bSetupModified;
+    in.nameOnly = m_bNameOnlyTitle;
+    if (const CPlotInfo* info = m_plotTypeDlg->GetPlotTypeInfo(m_plots->GetActiveIndex()))
+        in.plotTypeName = info->GetName();
+    if (CMeasurement* m = ref.measurement) {
+        in.hasMeasurement = true;
+        in.channelMode = m->GetChannelMode();
+        in.saved = m->IsSaved();
+        in.sequenceNumber = static_cast<unsigned>(m->GetSequenceNumber());
+        in.routedChannel = ref.channel;
+        in.channelCount = m->GetChannelCount();
+        in.name1 = m->GetFile(0).GetShortDisplayPath(1, true);
+        in.name2 = m->GetChannelCount() > 1 ? m->GetFile(1).GetShortDisplayPath(1, true) : CString();
+    }
+    return PlotWindowTitle::Build(in);
+}
+
+void CTaveloView::SetFrameTitle(const CString& title)
+{
+    m_strFrameTitle = title;
+    if (m_hWnd)
+        m_hWnd->window()->setWindowTitle(QString::fromUtf8(title.c_str()));
+}
+
+CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
+{
+    PlotTypeTitleInput in;
+    CPlot* plot = m_plots->GetActivePlot();
+    const CPlotInfo* info = plot ? plot->GetPlotInfo() : nullptr;
+    in.hasPlotInfo = info != nullptr;
+    if (!info)
+        return PlotTypeTitle::Build(in);
+    in.plotType = info->GetPlotType();
+    in.plotInfoName = info->GetName();
+    in.timeProcessingFirst = m_settings.freqDomain.useTimeDataProcessing;
+    if (in.plotType >= 0 && in.plotType <= 3)
+        in.timeDataTitle = CPlotInfo::TypeName(in.plotType);
+    in.displayType = m_settings.freqResponse.type;
+    in.harmonicDistortion = m_settings.freqResponse.distortion;
+    in.plotFundamental = m_settings.harmonics.plotFundamental;
+    in.distortionPlacement = m_settings.harmonics.plotFundamentalOption;
+    in.firstFrequencyPlot = m_plots->IsPlotTypeAbsent(m_plots->GetActiveIndex(), 4);
+    in.smoothing = m_settings.freqResponse.useSmoothing;
+    in.yScaling = m_settings.freqResponse.yAxis;
+    if (m && m->GetChannelCount() > 0) {
+        CChannelInfo& c = m->GetChannelInfo(0);
+        CScopeSettings& scope = m_settings.freqDomain.scope;
+        in.levelCalibration = c.UseLevelCalibration(scope);
+        in.levelType = c.GetLevelType(scope);
+        in.transient = c.IsTransient();
+        in.unitText = c.GetUnitText();
+    }
+    in.scopeModeTransfer = m_settings.freqDomain.scope.transferFunctionsInScope;
+    in.airborneLabel = m_texts.airborneLabel;
+    in.impactLabel = m_texts.impactLabel;
+    in.waterfallMode = m_settings.waterfall.mode;
+    in.roomParameter = m_room.parameter;
+    in.userLimit1 = m_room.userLimit1;
+    in.userLimit2 = m_room.userLimit2;
+    in.strengthMode = m_room.strengthMode;
+    in.parameterIndex = m_parameter.index;
+    in.parameterFrequency = m_parameter.frequency;
+    return PlotTypeTitle::Build(in);
+}
+
+CString CTaveloView::GetRoomAcousticsTitle()
+{
+    PlotTypeTitleInput in;
+    in.roomParameter = m_room.parameter;
+    in.userLimit1 = m_room.userLimit1;
+    in.userLimit2 = m_room.userLimit2;
+    in.strengthMode = m_room.strengthMode;
+    return PlotTypeTitle::RoomAcoustics(in);
+}
+
+void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CString& xTitle, const CString& yTitle)
+{
+    CMeasurement* m = ref.measurement;
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!m || !plot)
+        return;
+    ChartModel& chart = plot->Chart();
+    const RefreshTextValues& o = m_refreshText;
+    if (axisTitles && o.units) {
+        if (ChartAxis* a = chart.Axis(ChartAxis::Bottom))
+            a->title = xTitle;
+        if (ChartAxis* a = chart.Axis(ChartAxis::Left))
+            a->title = yTitle;
+    }
+    PlotTexts::FooterInput f;
+    f.nameOption = o.measurementTitle;
+    f.commentOption = o.comment;
+    f.dateOption = o.measurementDate;
+    f.plottedOption = o.lastPlotDate;
+    f.channelTitle = m->GetChannelTitle(ref.channel);
+    f.comment = m->GetChannelInfo(ref.channel).GetComment();
+    f.dateTime = m->GetDateTimeText(ref.channel);
+    const std::time_t now = m_clock ? m_clock() : std::time(nullptr);
+    localtime_r(&now, &f.now);
+    CString line1, line2;
+    PlotTexts::FooterLines(f, line1, line2);
+    if (!line1.IsEmpty() || !line2.IsEmpty())
+        if (ChartTextBlock* foot = chart.TextBlock(10)) {
+            foot->lines.clear();
+            if (!line1.IsEmpty())
+                foot->lines.push_back(line1);
+            if (!line2.IsEmpty())
+                foot->lines.push_back(line2);
+        }
+    if (o.measurementTitle || o.plotTypeTitle) {
+        CString title;
+        if (m_texts.detectAutoStart) {
+            const double fs = m->GetChannelInfo(0).samplingFrequency;
+            title = PlotTexts::DelayText(m_texts.startOffsetSamples, fs,
+                                         m_settings.timeData[0].speedOfSoundInMeterPerSec, m_texts.feet);
+        }
+        if (o.plotTypeTitle)
+            title += GetPlotTypeTitle(m);
+        const CString name = m->GetChannelInfo(ref.channel).GetName();
+        if (o.measurementTitle) {
+            if (!o.plotTypeTitle)
+                title += name;
+            else if (!name.IsEmpty())
+                title += " - " + name;
+        }
+        if (ChartTextBlock* t = chart.TextBlock(22)) {
+            t->lines.clear();
+            t->lines.push_back(title);
+        }
+    }
+    chart.Invalidate();
+}
+
+void CTaveloView::RenameMeasurementCurves(CMeasurement* m)
+{
+    if (!m)
+        return;
+    std::vector<CPlot*> plots;
+    GetVisiblePlots(plots);
+    for (CPlot* plot : plots)
+        for (int j = 0; j < m->GetChannelCount(); ++j) {
+            const int i = plot->FindCurveIndex(CChannelRef(m, j));
+            if (i < 0)
+                continue;
+            const CString id = CPlot::ChannelIdOfSeriesName(plot->Chart().Series(i)->name);
+            if (id.IsEmpty())
+                continue;
+            ChartModel& chart = plot->Chart();
+            for (int s = 0; s < chart.SeriesCount(); ++s)
+                // The whole id: channel 1's lies inside channel 10's.
+                if (CPlot::ChannelIdOfSeriesName(chart.Series(s)->name) == id)
+                    chart.Series(s)->title = plot->MakeCurveTitle(m, j, s);
+            chart.Invalidate();
+        }
+    SetPlotTexts(GetActivePlotChannel(), false, CString(), CString());
+}
+
+void CTaveloView::OnFileExportPlot()
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    ProfileStore& profile = ProfileStore::instance();
+    if (m_bWhiteBackground)
+        SwapChartColors(m_savedColors, plot->Chart(), true);
+    FileDialogRequest req;
+    req.open = false;
+    req.filterIndex = profile.GetProfileInt(kProfileSection, "ExportPlotIndex", 1);
+    req.initialFolder = profile.GetProfileString(kProfileSection, "ExportPlotDir");
+    if (req.initialFolder.IsEmpty() || req.initialFolder.CompareNoCase("c:\\") == 0)
+        req.initialFolder = CString(std::getenv("HOME") ? std::getenv("HOME") : "");
+    CString ext = profile.GetProfileString(kProfileSection, "ExportPlotExtension");
+    req.defaultExt = ext.Left(1) == "." ? ext.Mid(1) : ext;
+    req.fileName = profile.GetProfileString(kProfileSection, "ExportPlotFileName");
+    req.filter =
+        "JPEG interchange format Files(*.jpg)|*.jpg|Windows Enhanced Metafiles (*.emf)|*.emf|Windows Metafiles "
+        "(*.wmf)|*.wmf|Bitmap Files (*.bmp)|*.bmp|Image Files (*.png)|*.png|Image Files (*.pcx)|*.pcx|Plot Chart "
+        "Files(*.tee)|*.tee|Chart Settings ASCII Files (*.ttx)|*.ttx||";
+    const FileDialogAnswer answer = PromptService::current().fileDialog(req);
+    if (answer.result == IDOK && !answer.paths.empty()) {
+        const CString path = answer.paths.front();
+        PlotViewHost::Current().ExportPlot(*this, *plot, path);
+        const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+        const CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
+        const CString file = slash >= 0 ? path.Mid(slash + 1) : path;
+        const int dot = file.ReverseFind('.');
+        profile.WriteProfileString(kProfileSection, "ExportPlotDir", folder.c_str());
+        profile.WriteProfileString(kProfileSection, "ExportPlotExtension", dot >= 0 ? file.Mid(dot).c_str() : "");
+        profile.WriteProfileString(kProfileSection, "ExportPlotIndex", CString::Formatted("%d", answer.filterIndex).c_str());
+        profile.WriteProfileString(kProfileSection, "ExportPlotFileName", dot >= 0 ? file.Left(dot).c_str() : file.c_str());
+    }
+    if (m_bWhiteBackground)
+        SwapChartColors(m_savedColors, plot->Chart(), false);
+}
+
+void CTaveloView::OnFileExportData()
+{
+    ProfileStore& profile = ProfileStore::instance();
+    CString folder = profile.GetProfileString(kProfileSection, "ExportDataInPlotDir");
+    const CString path = ExportActivePlotData(CString::Formatted("Data%u", static_cast<unsigned>(s_windowCounter - 1)), folder);
+    if (!path.IsEmpty()) {
+        const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+        profile.WriteProfileString(kProfileSection, "ExportDataInPlotDir", slash >= 0 ? path.Left(slash + 1).c_str() : "");
+    }
+}
+
+CString CTaveloView::ExportActivePlotData(const CString& defaultName, const CString& folder)
+{
+    FileDialogRequest req;
+    req.open = false;
+    req.filter = "Data columns Files(*.txt)|*.txt||";
+    req.defaultExt = "txt";
+    req.initialFolder = folder;
+    req.fileName = defaultName;
+    const FileDialogAnswer answer = PromptService::current().fileDialog(req);
+    if (answer.result != IDOK || answer.paths.empty())
+        return CString();
+    // This window's plot, not whichever window the program last called active.
+    if (CPlot* plot = m_plots->GetActivePlot())
+        PlotViewHost::Current().ExportPlot(*this, *plot, answer.paths.front());
+    return answer.paths.front();
+}
+
+// ---- routing and dispatch ------------------------------------------------------------------------
+
+void CTaveloView::PlotActiveChannel()
+{
+    m_plotTypeDlg->UpdateRoutings();
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot || m_plotTypeDlg->GetRoutingCount() == 0 || CPlotInfo::GetPlotType(plot->GetPlotInfo()) == 8)
+        return;
+    RepaintOff off(plot);
+    const CChannelRef ref = ApplyActivePlotType();
+    bool erase = m_bEraseBeforePlot;
+    if (!QueryOverlay(&erase))
+        return;
+    if (erase) {
+        plot->RemoveCurvesExceptSnapshots();
+        m_nSlotCounter = 1;
+    } else if (m_bSoloCurve) {
+        for (int i = 0; i < plot->Chart().SeriesCount(); ++i)
+            plot->Chart().Series(i)->active = false;
+    }
+    PlotChannel(ref);
+    RaiseAuxiliarySeries(m_plots->GetActiveIndex());
+}
+
+CChannelRef CTaveloView::ApplyActivePlotType()
+{
+    if (!m_bRouteAndRetype)
+        return CChannelRef();
+    m_plotTypeDlg->UpdateRoutings();
+    if (m_plotTypeDlg->GetRoutingCount() == 0)
+        return CChannelRef();
+    CPlot* plot = m_plots->GetActivePlot();
+    const int active = m_plots->GetActiveIndex();
+    plot->GetVisibleSeriesNames().clear();
+    const CPlotInfo* info = m_plotTypeDlg->GetPlotTypeInfo(active);
+    const CPlotInfo* has = plot->GetPlotInfo();
+    if (info && (!has || has->GetPlotType() != info->GetPlotType()))
+        SetActivePlotType(info);
+    return m_plotTypeDlg->GetRoutingRef(active);
+}
+
+bool CTaveloView::SetActivePlotType(const CPlotInfo* info)
+{
+    if (!info) {
+        AfxMessageBox(CString("No new plot type selected"));
+        return false;
+    }
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot) {
+        AfxMessageBox(CString("No current plot"));
+        return false;
+    }
+    plot->Chart().RemoveAllSeries();
+    m_nSlotCounter = 1;
+    return plot->SetPlotInfo(info, true);
+}
+
+void CTaveloView::PlotChannel(const CChannelRef& ref)
+{
+    const int active = m_plots->GetActiveIndex();
+    if (!ref.measurement) {
+        PlotCurve(ref, active, -1);
+        return;
+    }
+    if (m_bInNewMeasurementUpdate) {
+        PlotViewHost& host = PlotViewHost::Current();
+        const int plotting = host.PlottingOption();
+        if (plotting == 0 || (plotting == 1 && host.GetActiveView() != this))
+            return;
+    }
+    const std::vector<int> channels = m_plotTypeDlg->GetChartChannels(active);
+    const int first = channels.empty() ? -1 : channels.front();
+    if (first == -2)
+        return;
+    if (first == -1) {
+        const bool waterfall = GetPlotType(active) == 7;
+        const int count = waterfall ? std::min(1, ref.measurement->GetChannelCount()) : ref.measurement->GetChannelCount();
+        for (int c = 0; c < count; ++c)
+            PlotCurve(CChannelRef(ref.measurement, c), active, -1);
+        return;
+    }
+    PlotCurve(ref, active, -1);
+}
+
+void CTaveloView::PlotCurve(const CChannelRef& ref, int plot, int series)
+{
+    TimeWindowSettings& window = m_settings.freqDomain.timeWindow;
+    const int lower = window.windowLowerLimitSamples;
+    const int upper = window.windowUpperLimitSamples;
+    const int length = upper - lower + 1;
+    if (GetPlotType(plot) != 10 || !m_parameter.slices || !ref.measurement || length < 1) {
+        PlotByType(ref, plot, series);
+        return;
+    }
+    const int windowType = window.windowType;
+    const bool filtering = m_settings.timeData[0].filtering;
+    const bool transfer = m_settings.freqDomain.scope.transferFunctionsInScope;
+    const int samples = ref.measurement->GetChannelInfo(ref.channel).length;
+    int start = 0;
+    for (int slice = 0; slice < 1000 && start < samples; ++slice, start += length) {
+        window.windowLowerLimitSamples = start;
+        // The last slice ends with the data.
+        window.windowUpperLimitSamples = std::min(start + length - 1, samples - 1);
+        PlotByType(ref, plot, series);
+    }
+    m_settings.timeData[0].filtering = filtering;
+    m_settings.freqDomain.scope.transferFunctionsInScope = transfer;
+    window.windowType = windowType;
+    window.windowLowerLimitSamples = lower;
+    window.windowUpperLimitSamples = upper;
+}
+
+void CTaveloView::SetAxisLogarithmic(CPlot& plot, int axis, bool on)
+{
+    if (ChartAxis* a = plot.Chart().Axis(axis)) {
+        a->logarithmic = on;
+        if (on && a->minimum <= 0)
+            a->minimum = 1;
+    }
+}
+
+bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
+{
+    CPlot* plot = m_plots->GetPlot(plotIndex);
+    if (!plot)
+        return false;
+    PlotViewHost& host = PlotViewHost::Current();
+    const CPlotInfo* chosen = m_plotTypeDlg->GetPlotTypeInfo(plotIndex);
+    host.SetStatusText(CString::Formatted("Plotting %s", chosen ? chosen->GetName().c_str() : ""));
+    WaitCursor wait;
+    (void)plot->TakeTitleText();
+    (void)plot->TakeNameText();
+    const int type = GetPlotType(plotIndex);
+    CString xTitle, yTitle;
+    try {
+        std::unique_ptr<PlotCalculation> calc = host.MakeCalculation();
+        CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plotIndex)];
+        const int curveType = plot->GetPlotInfo() ? plot->GetPlotInfo()->GetSelectedSeries() : 6;
+        switch (type) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            TimeDataSettings& s = m_settings.timeData[type];
+            s.kind = type;
+            if (type != 0)
+                s.speedOfSoundInMeterPerSec = m_settings.timeData[0].speedOfSoundInMeterPerSec;
+            if (type == 1)
+                s.processType = 1;
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, false);
+            // Axis titles by the type's own units (its settings dialog words them the same way).
+            {
+                CString unit;
+                GetTimeAxisUnit(s.xAxis, &unit, 48000.0, s.speedOfSoundInMeterPerSec);
+                xTitle = "Time " + unit;
+                yTitle = s.yAxis == 0 ? "Level [dB]" : (s.yAxis == 1 ? "Amplitude" : "Squared amplitude");
+            }
+            if (ref.measurement)
+                calc->PlotTimeData(target, curveType, ref.measurement, ref.channel, series, *this, s);
+            break;
+        }
+        case 4:
+            xTitle = "Frequency [Hz]";
+            yTitle = m_settings.freqResponse.yAxis == 0 ? "Level [dB]" : "Magnitude";
+            if (!PlotFrequencyResponseType(*calc, ref, *plot, series, yTitle))
+                return false;
+            break;
+        case 5:
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.phase.xAxis == 1);
+            if (ref.measurement)
+                calc->PlotPhase(target, curveType, ref.measurement, ref.channel, series, *this);
+            break;
+        case 6:
+            SetAxisLogarithmic(*plot, ChartAxis::Left, m_settings.groupDelay.yAxis == 1);
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.groupDelay.xAxis == 1);
+            if (ref.measurement)
+                calc->PlotGroupDelay(target, curveType, ref.measurement, ref.channel, series, *this);
+            break;
+        case 7:
+            SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.waterfall.xAxis == 1);
+            if (ref.measurement)
+                calc->PlotWaterfall(target, curveType, ref.measurement, ref.channel, *this);
+            break;
+        case 10:
+            if (ref.measurement)
+                calc->PlotParameter(target, curveType, ref.measurement, ref.channel, series, *this);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+        AfxMessageBox(CString(kPlotFailed));
+        return false;
+    }
+    m_plots->SetActiveIndex(plotIndex);
+    SetPlotTexts(ref, true, xTitle, yTitle);
+    RememberVisibleSeries(plotIndex);
+    return true;
+}
+
+bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChannelRef& ref, CPlot& plot, int series,
+                                            CString& yTitle)
+{
+    CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plot.GetIndex())];
+    const int curveType = plot.GetPlotInfo() ? plot.GetPlotInfo()->GetSelectedSeries() : 6;
+    const FreqResponseSettings& fr = m_settings.freqResponse;
+    if (series >= 0)
+        SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
+    if (fr.type == 7 || fr.type == 10) {
+        PlotViewHost& host = PlotViewHost::Current();
+        if (host.IsLoadingMeasurementSetup())
+            return true;
+        CString name;
+        if (host.ComputeRating(*this, fr.type, name) < 0)
+            return false;
+        if (fr.type == 7) {
+            if (name.Find("R'") >= 0)
+                name = "R";
+        } else {
+            name.Remove('\'');
+        }
+        m_lastRatingName = name;
+        return true;
+    }
+    if (!ref.measurement)
+        return true;
+    const bool firstOfType = m_plots->IsPlotTypeAbsent(m_plots->GetActiveIndex(), 4);
+    const bool split = m_settings.harmonics.plotFundamental && m_settings.harmonics.plotFundamentalOption == 1 && firstOfType;
+    bool percent = false;
+    int mode = -1;
+    bool harmonic = fr.distortion;
+    auto scale = [&](mlib::M<double>& H) {
+        if (percent)
+            for (int i = 1; i <= H.numel(); ++i)
+                H(i) = H(i) * 100.0;
+    };
+    if (harmonic) {
+        if (fr.yAxis == 1 && m_settings.harmonics.divWithFundamental) {
+            yTitle += " [%]";
+            percent = true;
+        }
+        mode = fr.distortionType == 0 ? 1 : -1;
+        if (m_settings.harmonics.plotFundamental) {
+            if (split)
+                mode = -1;
+            if (m_settings.harmonics.plotFundamentalOption == 0) {
+                m_settings.freqResponse.distortion = false;
+                mlib::M<double> f, H;
+                const bool ok = calc.PlotFrequencyResponse(f, H, 1, ref.measurement, ref.channel, *this, target);
+                m_settings.freqResponse.distortion = harmonic;
+                if (ok) {
+                    target.SetCurveTexts(CString(), "FreqRes", 1);
+                    const int reuse = target.FindSeriesWithSameBase(series);
+                    scale(H);
+                    calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+                }
+            }
+        }
+    }
+    if (mode == -1) {
+        const bool hd = harmonic && !split;
+        target.SetCurveTexts(hd ? " (HD)" : "", hd ? "HarmDist" : "FreqRes", 0);
+        const int reuse = target.FindSeriesWithSameBase(series);
+        if (split)
+            m_settings.freqResponse.distortion = false;
+        mlib::M<double> f, H;
+        const bool ok = calc.PlotFrequencyResponse(f, H, -1, ref.measurement, ref.channel, *this, target);
+        m_settings.freqResponse.distortion = harmonic;
+        if (!ok)
+            return true;
+        scale(H);
+        calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+    } else {
+        int added = 0;
+        for (int k = 2; k <= 49; ++k) {
+            if (!m_settings.harmonics.orderSelected[k])
+                continue;
+            mlib::M<double> f, H;
+            if (!calc.PlotFrequencyResponse(f, H, k, ref.measurement, ref.channel, *this, target))
+                break;
+            target.SetCurveTexts(CString::Formatted(" (H%i)", k), CString::Formatted("Harm%i", k), k);
+            scale(H);
+            const int reuse = target.FindSeriesWithSameBase(series);
+            calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+            ++added;
+        }
+        if (added == 0)
+            AfxMessageBox(CString(kHarmonicsNotPlotted));
+    }
+    SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
+    return true;
+}
+
+// ---- queries, active plot and refresh -------------------------------------------------------------
+
+CChannelRef CTaveloView::GetActivePlotChannel() const
+{
+    const int active = m_plots->GetActiveIndex();
+    CChannelRef ref = m_plotTypeDlg->GetRoutingRef(active);
+    if (CTaveloDoc* doc = GetTaveloDoc(); ref.measurement && doc && !doc->ContainsMeasurement(ref.measurement))
+        ref = CChannelRef();
+    return ref;
+}
+
+CChannelRef CTaveloView::PlotChannel(int n)
+{
+    if (n < 0 || n >= CPlotCollection::kPlots)
+        return CChannelRef();
+    return m_plotTypeDlg->GetRoutingRef(n);
+}
+
+CChannelRef CTaveloView::GetPlotChannel(int curve) const
+{
+    CPlot* plot = m_plots->GetPlot(m_plots->GetActiveIndex());
+    return plot ? plot->GetCurve(curve) : CChannelRef();
+}
+
+bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool)
+{
+    m_plotTypeDlg->UpdateRoutings();
+    return m_plotTypeDlg->SetRouting(plot, channel);
+}
+
+int CTaveloView::GetPlotType(int n)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot)
+        return 0;
+    if (const CPlotInfo* info = plot->GetPlotInfo())
+        return info->GetPlotType();
+    const CPlotInfo* chosen = m_plotTypeDlg->GetPlotTypeInfo(n);
+    if (!chosen)
+        return 0;
+    plot->SetPlotInfo(chosen, false);
+    return chosen->GetPlotType();
+}
+
+CString CTaveloView::GetPostProcSetupName(bool) const { return m_strSetupName; }
+
+bool CTaveloView::GetSeriesValueRange(int n, double& low, double& high)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot)
+        return false;
+    low = 0;
+    high = 0;
+    bool first = true;
+    const ChartModel& chart = plot->Chart();
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        const ChartSeries* s = chart.Series(i);
+        if (!s->active || CPlot::IsAuxiliarySeriesName(s->name, false) || s->YValues().empty())
+            continue;
+        const auto [mn, mx] = std::minmax_element(s->YValues().begin(), s->YValues().end());
+        if (first || *mx > high)
+            high = *mx;
+        first = false;
+        low = std::min(low, *mn);
+    }
+    return true;
+}
+
+void CTaveloView::SetActivePlot(int n, bool skipIfActive)
+{
+    if (n < 0 || n >= CPlotCollection::kPlots)
+        return;
+    if (skipIfActive && n == m_plots->GetActiveIndex())
+        return;
+    m_plots->SetActiveIndex(n);
+    if (CPlot* plot = m_plots->GetPlot(n); plot->GetChartCtrl().m_hWnd)
+        plot->GetChartCtrl().m_hWnd->raise();
+    PlaceActivePlotFrame();
+    if (m_hWnd)
+        m_hWnd->update();
+    PlotViewHost& host = PlotViewHost::Current();
+    host.ReadChartAxes(*this);
+    if (CTaveloDoc* doc = GetTaveloDoc())
+        doc->UpdateWindowTitles(true);
+    else
+        SetFrameTitle(BuildPlotWindowTitle(GetActivePlotChannel()));
+    host.ShowPlotTypeToolbar(*this);
+}
+
+void CTaveloView::ApplyPlotLayout()
+{
+    ShowPlots(m_plotTypeDlg->GetPlotCount());
+    if (CTaveloDoc* doc = GetTaveloDoc())
+        doc->UpdateWindowTitles(true);
+    PlotViewHost::Current().ReadChartAxes(*this);
+    PlotViewHost::Current().ShowPlotTypeToolbar(*this);
+}
+
+void CTaveloView::TrackChartCursor(int shift, int x, int y)
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    const bool inLegend = x >= m_legendRect.left && x <= m_legendRect.right && y >= m_legendRect.top &&
+                          y <= m_legendRect.bottom;
+    if (QWidget* w = plot->GetChartCtrl().m_hWnd)
+        w->setCursor(inLegend ? Qt::ArrowCursor : Qt::CrossCursor);
+    plot->OnMouseMove(shift, x, y);
+}
+
+bool CTaveloView::QueryOverlay(bool* erase)
+{
+    *erase = m_bEraseBeforePlot;
+    PlotViewHost& host = PlotViewHost::Current();
+    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate)
+        return host.RunOverlayDialog(*this);
+    return true;
+}
+
+int CTaveloView::FindActiveCurve()
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    return plot ? plot->FindCurveIndex(GetActivePlotChannel()) : -1;
+}
+
+void CTaveloView::RememberVisibleSeries(int n)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot)
+        return;
+    std::vector<CString>& names = plot->GetVisibleSeriesNames();
+    names.clear();
+    for (int i = 0; i < plot->Chart().SeriesCount(); ++i)
+        if (plot->Chart().Series(i)->active)
+            names.push_back(plot->Chart().Series(i)->name);
+}
+
+void CTaveloView::ApplySoloCurve()
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    const int last = plot->GetLastCurveIndex();
+    for (int i = 0; i < plot->Chart().SeriesCount(); ++i)
+        if (plot->IsCurve(i))
+            plot->Chart().Series(i)->active = !m_bSoloCurve || i == last;
+    plot->Chart().Invalidate();
+}
+
+bool CTaveloView::ConfirmAutoRefresh(int type)
+{
+    PlotViewHost& host = PlotViewHost::Current();
+    if (!host.AskToRefreshPlot())
+        return true;
+    const char* name = CPlotInfo::TypeName(type);
+    return host.RunRefreshCurvesDialog(CString::Formatted("Refresh curve(s) in %s Plot", name ? name : ""));
+}
+
+bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelRef>& curves)
+{
+    m_bReplotAll = allMeasurements;
+    CPlot* plot = m_plots->GetActivePlot();
+    const int active = m_plots->GetActiveIndex();
+    RepaintOff off(plot);
+    bool erase = m_bEraseBeforePlot;
+    if (!QueryOverlay(&erase))
+        return false;
+    if (erase) {
+        plot->RemoveCurvesExceptSnapshots();
+        m_nSlotCounter = 1;
+    } else if (m_bSoloCurve) {
+        for (int i = 0; i < plot->Chart().SeriesCount(); ++i)
+            plot->Chart().Series(i)->active = false;
+    }
+    const CPlotInfo* info = m_plotTypeDlg->GetPlotTypeInfo(active);
+    const CPlotInfo* has = plot->GetPlotInfo();
+    if (allMeasurements) {
+        const bool solo = m_bSoloCurve;
+        if (solo) {
+            m_bSoloCurve = false;
+            ApplySoloCurve();
+        }
+        if (info && (!has || has->GetPlotType() != info->GetPlotType()))
+            SetActivePlotType(info);
+        if (GetEraseAddedCurves())
+            for (auto it = curves.rbegin(); it != curves.rend(); ++it) {
+                plot->RemoveMeasurementSeries(*it);
+                m_nSlotCounter = 1;
+            }
+        for (auto it = curves.rbegin(); it != curves.rend(); ++it)
+            if (!PlotByType(*it, active, plot->FindCurveIndex(*it)))
+                return false;
+        m_bSoloCurve = solo;
+        if (solo)
+            ApplySoloCurve();
+    } else {
+        if (info && !has)
+            plot->SetPlotInfo(info, false);
+        else if (info && has->GetPlotType() != info->GetPlotType())
+            SetActivePlotType(info);
+        int i = FindActiveCurve();
+        if (i >= 0 && GetEraseAddedCurves()) {
+            plot->RemoveMeasurementSeries(plot->GetCurve(i));
+            i = -1;
+        }
+        if (i == -1 || GetPlotType(active) == 7) {
+            const CChannelRef ref = ApplyActivePlotType();
+            if (ref.measurement && !PlotByType(ref, active, i))
+                return false;
+        } else {
+            CChannelRef ref = plot->GetCurve(i);
+            ref.channel = GetActivePlotChannel().channel;
+            if (ref.measurement && !PlotByType(ref, active, i))
+                return false;
+        }
+    }
+    RaiseAuxiliarySeries(active);
+    return true;
+}
+
+bool CTaveloView::ReplotActivePlot(bool allMeasurements)
+{
+    m_plotTypeDlg->UpdateRoutings();
+    std::vector<CChannelRef> curves;
+    m_plots->GetActivePlot()->GetCurveList(curves);
+    return ReplotCurves(allMeasurements, curves);
+}
+
+bool CTaveloView::RefreshAllPlots(bool allMeasurements)
+{
+    const int active = m_plots->GetActiveIndex();
+    std::vector<CPlot*> plots;
+    GetVisiblePlots(plots);
+    for (CPlot* p : plots) {
+        m_plots->SetActiveIndex(p->GetIndex());
+        ReplotActivePlot(allMeasurements);
+    }
+    m_plots->SetActiveIndex(active);
+    if (m_hWnd)
+        m_hWnd->update();
+    return true;
+}
+
+bool CTaveloView::RefreshPlot(int n)
+{
+    CTaveloDoc* doc = GetTaveloDoc();
+    const bool any = doc ? !doc->GetMeasurements().empty() : true;
+    if (m_bAutoRefresh && any) {
+        if (n == -1) {
+            RefreshAllPlots(m_bRefreshAll);
+        } else if (n < m_plotTypeDlg->GetPlotCount()) {
+            const int active = m_plots->GetActiveIndex();
+            m_plots->SetActiveIndex(n);
+            ReplotActivePlot(m_bRefreshAll);
+            m_plots->SetActiveIndex(active);
+        }
+    }
+    PlotViewHost::Current().ReadChartAxes(*this);
+    return true;
+}
+
+void CTaveloView::AskRefreshPlot(int n)
+{
+    if (!m_bAutoRefresh)
+        return;
+    if (m_bEraseBeforePlot || m_plots->GetActivePlot()->CountCurves() < 2) {
+        RefreshPlot(n);
+        return;
+    }
+    const bool mode = m_bRefreshAll;
+    const bool erase = m_bEraseBeforePlot;
+    const int answer = AfxMessageBox(
+        CString("Would you like to refresh ALL curves using the current settings? \nIf you select 'no' the curve "
+                "belonging to the active measurement\nwill be refreshed and the other curves deleted."),
+        MB_YESNO);
+    if (answer == IDYES) {
+        m_bRefreshAll = true;
+    } else {
+        m_bRefreshAll = false;
+        m_bEraseBeforePlot = true;
+    }
+    RefreshPlot(n);
+    m_bRefreshAll = mode;
+    m_bEraseBeforePlot = erase;
+}
+
+bool CTaveloView::RefreshPlotsOfTypeEx(int type, bool ask, bool includeActive)
+{
+    const CChannelRef routed = GetActivePlotChannel();
+    if (!routed.measurement)
+        return false;
+    const int active = m_plots->GetActiveIndex();
+    std::vector<CPlot*> plots;
+    GetVisiblePlots(plots);
+    for (CPlot* p : plots) {
+        const int i = p->GetIndex();
+        m_plots->SetActiveIndex(i);
+        if (GetPlotType(i) != type || (i == active && !includeActive) || p->FindCurveIndex(routed) == -1)
+            continue;
+        if (ask)
+            AskRefreshPlot(i);
+        else if (ConfirmAutoRefresh(type))
+            RefreshPlot(i);
+    }
+    m_plots->SetActiveIndex(active);
+    return true;
+}
+
+void CTaveloView::RefreshPlotsOfType(int type, bool ask) { RefreshPlotsOfTypeEx(type, ask, true); }
+
+bool CTaveloView::RefreshFrequencyPlots(bool ask)
+{
+    for (int type : {4, 5, 6, 7, 10})
+        RefreshPlotsOfType(type, ask);
+    return true;
+}
+
+void CTaveloView::AutoRefresh()
+{
+    CTaveloDoc* doc = GetTaveloDoc();
+    if (m_bAutoRefresh && (!doc || !doc->GetMeasurements().empty()))
+        RefreshAllPlots(m_bRefreshAll);
+    PlotViewHost::Current().ReadChartAxes(*this);
+}
+
+bool CTaveloView::RaiseAuxiliarySeries(int n)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot)
+        return false;
+    ChartModel& chart = plot->Chart();
+    for (const char* name : {"TimeWindowShape", "TimeWindowStart", "TimeWindowEnd", "RealFreqThin", "RealFreqThick"}) {
+        const int i = plot->FindSeriesIndex(name);
+        if (i < 0 || !isAuxiliary(name))
+            continue;
+        // Move to the end, keeping the order of the others.
+        for (int k = i; k + 1 < chart.SeriesCount(); ++k)
+            std::swap(*chart.Series(k), *chart.Series(k + 1));
+    }
+    PlotViewHost::Current().SetStatusText("Finished plotting");
+    return true;
+}
+
+// ---- chart events -----------------------------------------------------------------------------------
+
+void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
+{
+    switch (e.kind) {
+    case ChartEvent::AfterDraw: OnChartAfterDraw(e.id, canvas); break;
+    case ChartEvent::Click: OnChartClick(e.id); break;
+    case ChartEvent::MouseMove: OnChartMouseMove(e.id, e.shift, e.x, e.y); break;
+    case ChartEvent::ClickSeries:
+        OnChartClickSeries(e.id, e.seriesIndex, e.valueIndex, e.button, e.shift, e.x, e.y);
+        break;
+    case ChartEvent::MouseUp: OnChartMouseUp(e.id, e.button, e.shift, e.x, e.y); break;
+    case ChartEvent::MouseDown: OnChartMouseDown(e.id, e.button, e.shift, e.x, e.y); break;
+    case ChartEvent::Timer: OnChartTimer(e.id); break;
+    default: break;
+    }
+}
+
+void CTaveloView::OnChartAfterDraw(int, ChartCanvas*)
+{
+    // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
+    PlotViewHost::Current().ReadChartAxes(*this);
+}
+
+void CTaveloView::OnChartClick(int id) { SetActivePlot(id - CPlotCollection::kFirstControlId, true); }
+
+void CTaveloView::OnChartMouseMove(int id, int shift, int x, int y)
+{
+    TrackChartCursor(shift, x, y);
+    if (x == s_lastMouseX || y == s_lastMouseY) {
+        // The echo of a posted move (or a move along a line) is swallowed.
+        s_lastMouseX = 0;
+        s_lastMouseY = 0;
+        return;
+    }
+    s_lastMouseX = x;
+    s_lastMouseY = y;
+    if (CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+        PostChartMouseMove(*plot, x, y);
+}
+
+void CTaveloView::PostChartMouseMove(CPlot& plot, int x, int y)
+{
+    // An ordinary move event, handled in turn: readouts follow; its echo is swallowed above.
+    if (QWidget* w = plot.GetChartCtrl().m_hWnd) {
+        const QPointF local(x, y);
+        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton,
+                                                       Qt::NoButton, Qt::NoModifier));
+    }
+}
+
+void CTaveloView::OnChartClickSeries(int id, int series, int valueIndex, int button, int shift, int x, int y)
+{
+    const int n = id - CPlotCollection::kFirstControlId;
+    if (n != m_plots->GetActiveIndex())
+        SetActivePlot(n, false);
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    plot->OnClickSeries(series, valueIndex, button, shift, x, y);
+    if (const ChartSeries* s = plot->Chart().Series(series))
+        if (s->title == "TimeWindowStart" || s->title == "TimeWindowEnd" || s->name == "TimeWindowStart" ||
+            s->name == "TimeWindowEnd")
+            m_bWindowLineDragged = true;
+}
+
+void CTaveloView::OnChartMouseDown(int id, int button, int, int, int)
+{
+    // A right press starts counting ticks: a release before the first is a click (the popup).
+    if (button == ChartEvent::RightButton) {
+        m_nDragCounter = 0;
+        m_bCounting = true;
+        if (CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+            plot->GetChartCtrl().SetTimer(1, 200);
+    }
+}
+
+void CTaveloView::OnChartTimer(int)
+{
+    if (m_bCounting)
+        ++m_nDragCounter;
+}
+
+void CTaveloView::OnChartMouseUp(int, int button, int shift, int x, int y)
+{
+    PlotViewHost& host = PlotViewHost::Current();
+    CPlot* plot = m_plots->GetActivePlot();
+    if ((button == ChartEvent::LeftButton || button == ChartEvent::RightButton) && host.ShowPopupOnRightClick()) {
+        if (button == ChartEvent::RightButton && m_bCounting && m_nDragCounter <= 0)
+            host.ShowPopupMenu(IDR_PLOT_POPUP, m_popupX, m_popupY);
+        if (plot)
+            plot->GetChartCtrl().KillTimer(1);
+        m_bCounting = false;
+    }
+    if (m_bWindowLineDragged) {
+        host.RefreshTimeWindowBar(*this);
+        m_bWindowLineDragged = false;
+    }
+    if (host.GetActiveView() == this && plot)
+        plot->OnMouseUp(button, shift, x, y);
+}
+
+void CTaveloView::OnChartEvent29(int id)
+{
+    // Drawn inside the chart's paint: nothing here schedules another repaint.
+    const int n = id - CPlotCollection::kFirstControlId;
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot)
+        return;
+    m_bCopying = false;
+}
+
+// ---- the plots' and the computations' calls ----------------------------------------------------------
+
+CurveStyle CTaveloView::GetCurveStyle(int entry)
+{
+    static const int kColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x008080, 0x808000, 0x000080, 0x800000,
+                                  0x404040, 0x0080FF, 0xFF8000, 0x00C000, 0xC000C0, 0x00C0C0, 0xC0C000, 0x4040FF,
+                                  0x00A000, 0xA00000, 0x808080, 0x000000};
+    CurveStyle s;
+    s.color = kColors[(entry < 0 ? 0 : entry) % 20];
+    return s;
+}
+
+CurveStyle CTaveloView::GetSlotStyle(int)
+{
+    // Each new curve takes the next colour.
+    return GetCurveStyle((m_nSlotCounter++ - 1) % 6);
+}
+
+std::vector<CMeasurement*> CTaveloView::DocumentMeasurements()
+{
+    std::vector<CMeasurement*> list;
+    if (CTaveloDoc* doc = GetTaveloDoc())
+        list.assign(doc->GetMeasurements().begin(), doc->GetMeasurements().end());
+    return list;
+}
+
+CString CTaveloView::SetupsFolder() { return PlotViewHost::Current().SetupsFolder(); }
+
+std::vector<CMeasurement*> CTaveloView::CollectUsedMeasurements()
+{
+    std::vector<CMeasurement*> used;
+    for (int p = 0; p < m_plots->GetCount(); ++p) {
+        CPlot* plot = m_plots->GetPlot(p);
+        std::vector<CChannelRef> curves;
+        plot->CopyCurveRefs(curves);
+        for (const CChannelRef& c : curves)
+            if (c.measurement && std::find(used.begin(), used.end(), c.measurement) == used.end())
+                used.push_back(c.measurement);
+    }
+    return used;
+}
+
+void CTaveloView::SyncCurveMaps()
+{
+    for (int p = 0; p < m_plots->GetCount(); ++p)
+        m_plots->GetPlot(p)->SyncCurveMap();
+}
+
+bool CTaveloView::GetTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
+{
+    return m && m->GetTimeData(&m_data, data, channel);
+}
+
+bool CTaveloView::GetProcessedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
+{
+    return m && m->GetProcessedTimeData(&m_data, data, channel);
+}
+
+bool CTaveloView::GetPlotTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
+{
+    return m && m->GetPlotTimeData(&m_data, data, channel);
+}
+
+bool CTaveloView::DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, CMeasurement* m, int channel,
+                                        int levelOption, bool flag)
+{
+    return m && m->DivideByFreqReference(f, H, channel, &m_data, levelOption, flag);
+}
+
+bool CTaveloView::FilterTimeData(mlib::M<double>&, mlib::M<double>&, mlib::M<double>&, double, int) { return false; }
+
+bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
+{
+    return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
+}
+
+bool CTaveloView::GetCompensationFile(CString& path, int, bool microphone)
+{
+    const FreqResponseSettings& fr = m_settings.freqResponse;
+    path = microphone ? fr.micFile : fr.tuneEQFile;
+    return !path.IsEmpty();
+}
+
+bool CTaveloView::GetActivePlotChannelComment(CString& comment)
+{
+    const CChannelRef ref = GetActivePlotChannel();
+    if (!ref.measurement)
+        return false;
+    comment = ref.measurement->GetChannelInfo(ref.channel).GetComment();
+    return true;
+}
+
+void CTaveloView::SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any)
+{
+    m_harmonicWindows = windows;
+    m_bHarmonicWindows = any;
+}
+
+CMeasurement* CTaveloView::GetActivePlotChannel(int& channel)
+{
+    const CChannelRef ref = GetActivePlotChannel();
+    channel = ref.channel;
+    return ref.measurement;
+}
+
+bool CTaveloView::GetSeriesValueRange(double& min, double& max)
+{
+    double low = 0, high = 0;
+    if (!GetSeriesValueRange(m_plots->GetActiveIndex(), low, high))
+        return false;
+    min = low;
+    max = high;
+    return true;
+}

@@ -1,0 +1,266 @@
+#pragma once
+// The view of a plot window: a form view on the main document with eight charts (one plot each),
+// the window's plot settings, and the road by which a measurement's channels become curves:
+// update hints route new measurements to the plots, each plot's type decides how its curves are
+// computed, and the charts' pointer events make plots active, drag lines and open the popup.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "chart/ChartEventSink.h"
+#include "charts/CChartColors.h"
+#include "charts/CPlotCollection.h"
+#include "charts/CPlotTypeDlg.h"
+#include "charts/PlotHooks.h"
+#include "core/ui/PlotViewCalls.h"
+#include "framework/CFormView.h"
+#include "plot/PlotSettings.h"
+#include "plot/PlotViewServices.h"
+#include "view/CPlotTargetAdapter.h"
+#include "view/PlotViewRecords.h"
+#include "view/ViewDataAccess.h"
+
+class CMeasurement;
+class CStatic;
+class CTaveloDoc;
+class PlotCalculation;
+
+class CTaveloView : public CFormView,
+                    public PlotHooks,
+                    public PlotViewCalls,
+                    public PlotViewServices,
+                    public ChartEventSink {
+public:
+    enum : int { IDD = 101, IDC_ACTIVE_FRAME = 1098, IDR_PLOT_POPUP = 348 };
+    // Update hints of the document.
+    enum : int { kHintOpened = 0, kHintAveraged = 4, kHintSelected = 2, kHintClosing = 9, kHintRenamed = 11,
+                 kHintNewMeasurement = 13 };
+
+    CTaveloView();
+    ~CTaveloView() override;
+
+    // Joins the document (before the window is created).
+    void SetDocument(CTaveloDoc* document);
+    CTaveloDoc* GetTaveloDoc() const;
+
+    // ---- life and layout ----------------------------------------------------------------------
+    bool Create(QWidget* parent) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnSize(int width, int height) override;
+    // Places the visible charts and the active frame (run on resize and layout changes).
+    void ArrangePlots();
+    void ShowPlots(int n);
+    void GetVisiblePlots(std::vector<CPlot*>& plots);
+    CPlotCollection& Plots() { return *m_plots; }
+    ViewDataAccess& DataAccess() { return m_data; }
+    CPlotTypeDlg& PlotTypeSettings() { return *m_plotTypeDlg; }
+    bool IsInitialised() const { return m_bInitialised; }
+    int GetWindowNumber() const { return m_nWindowNumber; }
+    void SetMaximised(bool on) { m_bMaximised = on; }
+
+    // ---- titles and texts ---------------------------------------------------------------------
+    CString BuildPlotWindowTitle(const CChannelRef& ref) const;
+    CString GetPlotTypeTitle(CMeasurement* m);
+    CString GetRoomAcousticsTitle();
+    void SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CString& xTitle, const CString& yTitle);
+    void RenameMeasurementCurves(CMeasurement* m);
+    // The clock the "Plotted - " footer reads (tests fix it).
+    void SetClock(std::time_t (*clock)()) { m_clock = clock; }
+    const CString& GetLastRatingName() const { return m_lastRatingName; }
+    void OnFileExportPlot();
+    void OnFileExportData();
+    CString ExportActivePlotData(const CString& defaultName, const CString& folder);
+
+    // ---- routing and dispatch -----------------------------------------------------------------
+    void PlotActiveChannel() override;
+    CChannelRef ApplyActivePlotType();
+    bool SetActivePlotType(const CPlotInfo* info);
+    void PlotChannel(const CChannelRef& ref);
+    void PlotCurve(const CChannelRef& ref, int plot, int series);
+    bool PlotByType(const CChannelRef& ref, int plot, int series);
+
+    // ---- queries, active plot and refresh -----------------------------------------------------
+    CChannelRef GetActivePlotChannel() const override;
+    int GetPlotType(int n);
+    CString GetPostProcSetupName(bool nameOnly) const;
+    bool GetSeriesValueRange(int n, double& low, double& high);
+    void SetActivePlot(int n, bool skipIfActive);
+    bool PlaceActivePlotFrame();
+    CRect GetActiveFrameRect() const;
+    void ApplyPlotLayout();
+    void TrackChartCursor(int shift, int x, int y);
+    bool ReplotCurves(bool allMeasurements, const std::vector<CChannelRef>& curves);
+    bool ReplotActivePlot(bool allMeasurements);
+    bool RefreshAllPlots(bool allMeasurements);
+    bool RefreshPlot(int n);
+    void AskRefreshPlot(int n);
+    bool RefreshPlotsOfTypeEx(int type, bool ask, bool includeActive);
+    // Also the plot computations' call: the plots of the type are refreshed.
+    void RefreshPlotsOfType(int type, bool ask) override;
+    bool RefreshFrequencyPlots(bool ask);
+    void AutoRefresh();
+    bool RaiseAuxiliarySeries(int n);
+    // Share of curve commands used by the refresh.
+    bool QueryOverlay(bool* erase);
+    int FindActiveCurve();
+    void RememberVisibleSeries(int n);
+    void ApplySoloCurve() override;
+    bool GetEraseAddedCurves() const { return m_bManualRefresh ? m_bEraseAddedManual : m_bEraseAddedAuto; }
+    bool ConfirmAutoRefresh(int type);
+
+    // ---- chart events -------------------------------------------------------------------------
+    void OnChartEvent(const ChartEvent& event, ChartCanvas* canvas) override;
+    void OnChartAfterDraw(int id, ChartCanvas* canvas);
+    void OnChartClick(int id);
+    void OnChartMouseMove(int id, int shift, int x, int y);
+    void OnChartClickSeries(int id, int series, int valueIndex, int button, int shift, int x, int y);
+    void OnChartMouseUp(int id, int button, int shift, int x, int y);
+    void OnChartMouseDown(int id, int button, int shift, int x, int y);
+    void OnChartTimer(int id);
+    void OnChartEvent29(int id);
+    void SetLegendRect(const CRect& r) { m_legendRect = r; }
+    // The frequency-domain reference measurement's channel (hint 2 updates it).
+    const CChannelRef& GetFreqReference() const { return m_data.GetReference(); }
+    void SetFreqReference(const CChannelRef& ref) { m_data.SetReference(ref); }
+    // The screen position of the last context-menu request (the popup opens there).
+    void SetPopupPosition(int x, int y) { m_popupX = x; m_popupY = y; }
+
+    // ---- settings -----------------------------------------------------------------------------
+    PlotViewSettings m_settings;
+    ParameterValues m_parameter;
+    RoomPlotValues m_room;
+    TimeWindowAutoValues m_timeWindowAuto;
+    PlotTextValues m_texts;
+    AdvancedLayoutValues m_advancedLayout;
+    FreqDomainValues m_freqDomainValues;
+    RefreshTextValues m_refreshText;
+    ParameterPlotValues m_parameterPlot;
+    CChartColors m_savedColors;
+    CString m_strSetupName;
+    CString m_strTempSetupName;
+    bool m_bRouteAndRetype = true;
+    bool m_bCopying = false;
+    bool m_bInNewMeasurementUpdate = false;
+    bool m_bSetupModified = false;
+    bool m_bWhiteBackground = true;
+    bool m_bEraseBeforePlot = false;
+    bool m_bSoloCurve = false;
+    bool m_bAutoRefresh = false;
+    bool m_bRefreshAll = true;       // automatic refresh mode: all measurements (else active)
+    bool m_bReplotAll = false;
+    bool m_bManualRefresh = false;
+    bool m_bEraseAddedAuto = false;
+    bool m_bEraseAddedManual = false;
+    bool m_bNameOnlyTitle = false;   // "Display only name of post-proc. setup as window title"
+    std::array<bool, 8> m_gridLines{true, true, true, true, true, true, true, true};
+
+    // ---- the document's calls (PlotViewCalls) --------------------------------------------------
+    CString GetViewName() const override { return m_strSetupName; }
+    void SetFrameTitle(const CString& title) override;
+    const CString& GetFrameTitle() const { return m_strFrameTitle; }
+    CString BuildPlotWindowTitle(CMeasurement* measurement, int channel) const override;
+    void UpdateAllPlots() override { RefreshAllPlots(true); }
+    void DoUpdate(long hint, CObject* hintObject) override { OnUpdate(nullptr, hint, hintObject); }
+    void HidePassFail() override {}
+    std::vector<CMeasurement*> CollectUsedMeasurements() override;
+    void SyncCurveMaps() override;
+    void RefillMeasurementCombos() override {}
+    int GetVisiblePlotCount() const override;
+    bool WriteReferenceCurve(int, const CString&) override { return false; }
+    bool GetSoloCurve() const override { return m_bSoloCurve; }
+    void SetSoloCurve(bool on) override { m_bSoloCurve = on; }
+    int GetMicrophoneType() const override { return 0; }
+    bool ReadColumnsIntoActivePlot(CColumnDataFile&) override { return false; }
+    int GetActivePlotIndex() const override { return m_plots->GetActiveIndex(); }
+    bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) override;
+    CChannelRef GetPlotChannel(int curve) const override;
+    int GetPlotCount() const override { return m_plots->GetCount(); }
+    ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
+    // The marker commands and the frequency-domain reference are built with the view's commands.
+    void SyncMarkerFrom(PlotViewCalls*, int) override {}
+    void SaveFreqReferenceMeasurement() override {}
+
+    // ---- the plots' calls (PlotHooks) ------------------------------------------------------------
+    CChannelRef ActivePlotChannel() override { return GetActivePlotChannel(); }
+    // The channel routed to plot n (empty outside 0..7).
+    CChannelRef PlotChannel(int n) override;
+    CPlotCollection* Collection() override { return m_plots.get(); }
+    PlotViewServices* PlotServices() override { return this; }
+    void SetActivePlot(int plot) override { SetActivePlot(plot, false); }
+    bool IsReplotting() override { return m_bReplotAll; }
+    bool IsSoloCurveMode() override { return m_bSoloCurve; }
+    bool IsOverlayOff() override { return m_bEraseBeforePlot; }
+    CurveStyle GetCurveStyle(int entry) override;
+    CurveStyle GetSlotStyle(int slot) override;
+    void SetSlotCounter(int, int n) override { m_nSlotCounter = n; }
+    const AdvancedLayoutValues& AdvancedLayout() override { return m_advancedLayout; }
+    const CPlotInfo* AdvancedLayoutPlotInfo(int type) override { return CPlotInfo::Template(type); }
+    FreqDomainValues& FreqDomain() override { return m_freqDomainValues; }
+    const RefreshTextValues& RefreshText() override { return m_refreshText; }
+    ParameterPlotValues& ParameterPlot() override { return m_parameterPlot; }
+    std::vector<CMeasurement*> DocumentMeasurements() override;
+    CString SetupsFolder() override;
+    CString TemporarySetupName() override { return m_strTempSetupName; }
+    void ReplotCurves(const std::vector<CChannelRef>& curves) override { ReplotCurves(m_bReplotAll, curves); }
+
+    // ---- the computations' calls (PlotViewServices) ---------------------------------------------
+    PlotViewSettings& Settings() override { return m_settings; }
+    bool GetTimeData(CMeasurement* m, int channel, mlib::M<double>& data) override;
+    bool GetProcessedTimeData(CMeasurement* m, int channel, mlib::M<double>& data) override;
+    bool GetPlotTimeData(CMeasurement* m, int channel, mlib::M<double>& data) override;
+    bool DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, CMeasurement* m, int channel, int levelOption,
+                               bool flag) override;
+    bool FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M<double>& fc, double fs, int bandwidth) override;
+    bool GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data) override;
+    bool GetCompensationFile(CString& path, int channel, bool microphone) override;
+    bool GetActivePlotChannelComment(CString& comment) override;
+    void SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any) override;
+    bool RunHarmonicDistortionDialog() override { return false; }
+    void CheckSetupModified() override {}
+    CMeasurement* GetActivePlotChannel(int& channel) override;
+    bool GetSeriesValueRange(double& min, double& max) override;
+    PlotProgress* BeginProgress(const CString&) override { return nullptr; }
+    void EndProgress() override {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // Posts a mouse move at (x, y) to the chart.
+    virtual void PostChartMouseMove(CPlot& plot, int x, int y);
+    void PostNcDestroy() override;
+
+private:
+    bool PlotFrequencyResponseType(PlotCalculation& calc, const CChannelRef& ref, CPlot& plot, int series,
+                                   CString& yTitle);
+    void SetAxisLogarithmic(CPlot& plot, int axis, bool on);
+    void RouteNewMeasurement(const CChannelRef& ref);
+    void RecomputeAveraged(CMeasurement* m);
+    static void FlushAveraged();
+    void ForgetFromPrograms();
+
+    std::unique_ptr<CPlotCollection> m_plots;
+    std::unique_ptr<CPlotTypeDlg> m_plotTypeDlg;
+    std::vector<std::unique_ptr<CPlotTargetAdapter>> m_targets;   // one per plot, with its marker
+    std::vector<HarmonicWindow> m_harmonicWindows;
+    bool m_bHarmonicWindows = false;
+    ViewDataAccess m_data{m_settings};
+    CStatic* m_pFrame = nullptr;
+    CString m_strFrameTitle;
+    CString m_lastRatingName;
+    std::time_t (*m_clock)() = nullptr;
+    int m_nWindowNumber = 0;
+    int m_nSlotCounter = 1;
+    bool m_bInitialised = false;
+    bool m_bMaximised = false;
+    bool m_bLayoutUpToDate = false;
+    bool m_bWindowLineDragged = false;
+    int m_nLastActive = -1;
+    float m_fShare = 0.5f;
+    // pointer state
+    int m_nDragCounter = 0;
+    bool m_bCounting = false;
+    int m_popupX = 0, m_popupY = 0;
+    CRect m_legendRect{0, 0, -1, -1};
+    static int s_lastMouseX, s_lastMouseY;
+    static int s_windowCounter;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What a plot view needs of the program around it (the application's active and current view,
+// the main frame's options, bars, status, cursor and popup menu, the measurement-tasks options,
+// and the calls into Parts built elsewhere), with defaults that let a view run alone. The program
+// installs its own; tests install fakes.
+#include <memory>
+
+#include "platform/CString.h"
+#include "view/PlotCalculation.h"
+
+class CPlot;
+class CTaveloView;
+
+class PlotViewHost {
+public:
+    virtual ~PlotViewHost() = default;
+
+    // The host in use (a default one until another is installed); install(nullptr) restores it.
+    static PlotViewHost& Current();
+    static void Install(PlotViewHost* host);
+
+    // ---- program-wide views ---------------------------------------------------------------------
+    virtual CTaveloView* GetActiveView() { return m_active; }
+    virtual void SetActiveView(CTaveloView* view) { m_active = view; }
+    virtual CTaveloView* GetCurrentView() { return m_current; }
+    virtual void SetCurrentView(CTaveloView* view) { m_current = view; }
+
+    // ---- options --------------------------------------------------------------------------------
+    // Measurement tasks "Plotting": 0 do not plot, 1 active window, 2 all windows (-1 never set).
+    virtual int PlottingOption() { return 2; }
+    // Measurement tasks memory for unplotted measurements: 0 don't keep, 1 keep.
+    virtual int KeepUnplottedOption() { return 1; }
+    virtual bool CalculateParametersOption() { return false; }
+    virtual bool OverlaySettingsBeforePlot() { return m_overlayBeforePlot; }
+    virtual void SetOverlaySettingsBeforePlot(bool on) { m_overlayBeforePlot = on; }
+    virtual bool ShowPopupOnRightClick() { return true; }
+    virtual bool AskToRefreshPlot() { return false; }
+    virtual bool IsLoadingMeasurementSetup() { return false; }
+
+    // ---- main frame -----------------------------------------------------------------------------
+    virtual void SetStatusText(const CString& /*text*/) {}
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // The plot popup (menu resource 348, first submenu) at a screen position.
+    virtual void ShowPopupMenu(int /*menuId*/, int /*x*/, int /*y*/) {}
+    virtual void IncrementOpenWindows() {}
+    virtual void DecrementOpenWindows() {}
+    virtual void ShowPlotTypeToolbar(CTaveloView& /*view*/) {}
+    virtual void ReadChartAxes(CTaveloView& /*view*/) {}
+    virtual void ReloadBars(CTaveloView& /*view*/) {}
+    // The time-window bar re-plots after a window line was dragged.
+    virtual void RefreshTimeWindowBar(CTaveloView& /*view*/) {}
+    virtual void RunAfterMeasurementAction() {}
+    virtual void CalculateRoomAcoustics(CTaveloView& /*view*/) {}
+
+    // ---- calls into Parts built elsewhere -------------------------------------------------------
+    // The view's frame closes (the document closes).
+    virtual void CloseView(CTaveloView& view);
+    // The overlay dialog of the add-curve command: false when it was cancelled.
+    virtual bool RunOverlayDialog(CTaveloView& /*view*/) { return true; }
+    // Refresh-curves dialog before an automatic refresh: true for OK.
+    virtual bool RunRefreshCurvesDialog(const CString& /*title*/) { return true; }
+    // A sound insulation rating (7 airborne, 10 impact): negative on failure.
+    virtual int ComputeRating(CTaveloView& /*view*/, int /*kind*/, CString& /*name*/) { return -1; }
+
+    // Writes a plot to a file (picture, chart or data, by the extension); reports its own failures.
+    virtual bool ExportPlot(CTaveloView& /*view*/, CPlot& /*plot*/, const CString& /*path*/) { return false; }
+    virtual CString SetupsFolder() { return CString(); }
+
+    virtual std::unique_ptr<PlotCalculation> MakeCalculation();
+
+private:
+    CTaveloView* m_active = nullptr;
+    CTaveloView* m_current = nullptr;
+    bool m_overlayBeforePlot = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The settings a plot window reads of its plot-type dialogs that are not built yet, as plain
+// records with the dialogs' defaults. The dialogs will fill them.
+#include "platform/CString.h"
+
+// Parameter plot settings.
+struct ParameterValues {
+    bool slices = false;         // "Plot in slices with length of time window"
+    int index = 0;
+    double frequency = 1000.0;
+};
+
+// Room acoustics plot, user-defined and rating values.
+struct RoomPlotValues {
+    int parameter = 1;
+    CString userLimit1 = "-5", userLimit2 = "-35";
+    int strengthMode = 0;
+};
+
+// The time window's automatic steps after a new measurement.
+struct TimeWindowAutoValues {
+    bool endAsUpperLimit = true;
+    bool detectStart = false;
+};
+
+// Other values the window's texts read.
+struct PlotTextValues {
+    bool timeProcessingFirst = false;
+    CString airborneLabel = "R'w [dB]";
+    CString impactLabel = "L'nTw [dB]";
+    bool feet = false;           // the time-data settings' distance unit is feet
+    bool detectAutoStart = false;   // "Window_DetectAutoStart"
+    int startOffsetSamples = 0;
+};

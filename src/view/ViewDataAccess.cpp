@@ -1,0 +1,43 @@
+#include "view/ViewDataAccess.h"
+
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
+#include "dsp/FFTWindows.h"
+#include "plot/PlotSettings.h"
+
+CScopeSettings& ViewDataAccess::Scope() { return m_settings.freqDomain.scope; }
+
+FreqDomainSettings& ViewDataAccess::FreqDomain() { return m_settings.freqDomain; }
+
+bool ViewDataAccess::NoProcessingOrDCRemoved() const
+{
+    const TimeDataSettings& t = m_settings.timeData[0];
+    return t.processType == 0 || t.removeDC;
+}
+
+bool ViewDataAccess::ProcessTimeData(mlib::M<double>&, double) { return true; }
+
+bool ViewDataAccess::MakeFFTWindow(mlib::M<double>& w, int type, int first, int last, bool half)
+{
+    if (type < 0 || last < first)
+        return false;
+    return ComputeFFTWindow(w, static_cast<unsigned>(type), first, last, half);
+}
+
+const CMeasurement* ViewDataAccess::GetReferenceMeasurement() const
+{
+    // A reference deleted from the document is no reference.
+    if (!m_reference.measurement || (m_document && !m_document->ContainsMeasurement(m_reference.measurement)))
+        return nullptr;
+    return m_reference.measurement;
+}
+
+bool ViewDataAccess::GetReferenceData(mlib::M<double>& data, CChannelInfo& record)
+{
+    CMeasurement* m = const_cast<CMeasurement*>(GetReferenceMeasurement());
+    if (!m || m_reference.channel < 0 || m_reference.channel >= m->GetChannelCount())
+        return false;
+    data = m->GetData(m_reference.channel);
+    record = m->GetChannelInfo(m_reference.channel);
+    return !data.isempty();
+}
