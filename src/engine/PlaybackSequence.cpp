@@ -250,17 +250,23 @@ int BuildSyncSwitchSequence(CWaveEngine& engine)
     const int last = slot - 1;
     if (!engine.AllocStdWaveOutHdr(L * f.blockAlign, slot))
         return 1;
-    engine.switchBackCount = slot + run.averages;
+    // The group plays averages + 2 periods (see LoopSlots below), so the silent slot after it
+    // comes back at slot + averages + 1.
+    engine.switchBackCount = slot + run.averages + 1;
     ++slot;
     if (pause > 0 && !engine.AllocStdWaveOutHdr(pause * f.blockAlign, slot++))
         return 1;
-    engine.endSyncCount = run.averages + slot - 1;
+    engine.endSyncCount = run.averages + slot;
     slot = AddPulsePair(engine, slot);
     if (slot == 0)
         return 1;
     engine.endSlot = slot;
     engine.leadInFrames = 0;
     engine.framesBeforeAveraging = 0;
-    LoopSlots(engine, first, last, run.averages - 1);
+    // Our devices report a buffer done once it has been played, so the averaging waits for the
+    // first period to have been played and then for the next period boundary of the recording:
+    // it starts one to two periods into the group. One period more than averages + 1 keeps the
+    // last averaged period inside the group.
+    LoopSlots(engine, first, last, run.averages);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "SoundRunFixture.h"
 #include "dsp/ExcitationGenerators.h"
+#include "engine/CAdvancedOptions.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/MLSSequence.h"
 
@@ -123,6 +124,57 @@ TEST_F(PlaybackSequenceTest, MlsThroughAKnownSystemGivesItsResponse)
     EXPECT_NEAR(period[47], 0.5 - 1.0 / L, tol);
     for (int i : {0, 1, 39, 41, 46, 48, 1000, L - 1})
         EXPECT_NEAR(period[static_cast<size_t>(i)], -1.5 / L, tol) << i;
+}
+
+// With sync switching the period group plays averages + 2 periods: the card reports a buffer
+// done once played, so averaging starts one to two periods into the group. The switch-back and
+// end-sync counts still fall on the slots just before the end pulse pair.
+TEST_F(PlaybackSequenceTest, SyncSwitchingGroupLeavesRoomForTheAveragedPeriods)
+{
+    struct Case {
+        int averages;
+        int pause;   // frames of the "Mono" switch pause
+    };
+    const int L = 1023;
+    for (const Case& c : {Case{1, 0}, Case{4, 0}, Case{3, 9600}}) {
+        SCOPED_TRACE(testing::Message() << c.averages << " averages, pause " << c.pause);
+        CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(false);
+        SetFormats(48000, 16, 2, 16, 2);
+        SetMls(10, 1000);
+        SetPeriods(c.averages, 0.0);
+        engine().prePrePulseLength = 10000;
+        engine().prePulseLength = 4000;
+        engine().postPulseLength = 8000;
+        engine().postPostPulseLength = 8000;
+        engine().syncBuffer.assign(16384, 0);
+        engine().monoModeValue = c.pause;
+        doneSlots.clear();
+        const long long played = 25 + 30000 + 2 * 16384 + 2LL * c.pause + (c.averages + 3LL) * L + 12000;
+        Run(played + 8192);
+        CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
+
+        // Lead, pre-pre-pulse, pulse pair, post-post-pulse, two sync periods, the pause.
+        std::vector<int> want = {0, 1, 2, 3, 4, 5, 6};
+        int slot = 7;
+        if (c.pause > 0)
+            want.push_back(slot++);
+        const int first = slot;
+        for (int i = 0; i < c.averages + 2; ++i)
+            want.push_back(first + i % 2);
+        const int silent = first + 2;
+        want.push_back(silent);
+        slot = silent + 1;
+        if (c.pause > 0)
+            want.push_back(slot++);
+        want.push_back(slot);
+        want.push_back(slot + 1);
+        ASSERT_EQ(doneSlots, want);
+        const CWaveEngine& w = CWaveEngine::Instance();
+        // Counts of returned buffers: the 1-based position of a slot in the played order.
+        EXPECT_EQ(w.ringStartCount, first + 1);
+        EXPECT_EQ(doneSlots[static_cast<size_t>(w.switchBackCount - 1)], silent);
+        EXPECT_EQ(doneSlots[static_cast<size_t>(w.endSyncCount - 1)], slot - 1);
+    }
 }
 
 // A continuous tone follows the settings sheet: after the frequency text changes, the next

@@ -244,3 +244,51 @@ TEST_F(ProgramRunTest, SyncSwitchingRunThroughTheCard)
     CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
     dialog.DestroyWindow();
 }
+
+// A system of known delay and gain, measured with sync switching: the averaged periods must
+// all lie inside the played period group, whenever the card reports a buffer played.
+TEST_F(ProgramRunTest, SyncSwitchingAveragesTheWholeGainOfTheSystem)
+{
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(false);
+    // Loop-back mode with a sound-card delay of one frame: the response is not moved, so the
+    // impulse stays where the averaging start puts it.
+    CSoundCardSetup::Instance().Values().nSyncMode = 3;
+    CSoundCardSetup::Instance().Values().iSoundCardDelay = 1;
+    CSoundCardSetup::Instance().Values().bUseMLSAsSync = true;
+    const int delay = 70;
+    LoopbackConfig config;
+    config.fastClock = true;
+    config.channels[0].source = 0;
+    config.channels[0].delay = delay;
+    config.channels[0].gain = 0.5;
+    config.channels[1].source = 1;
+    LoopbackCard::Instance().Configure(config);
+    const int L = 4095;   // MLS order 12
+    // The period group starts after the 100-byte lead buffer (16-bit stereo), the default
+    // pulse paddings (10000, 4000, 8000, 8000 frames) and two 16384-frame sync periods; the
+    // averaging starts on a whole number of periods of the recording.
+    const int groupStart = 100 / 4 + 10000 + 4000 + 8000 + 8000 + 2 * 16384;
+    const int expectedIndex = (groupStart + delay) % L;
+    const double amplitude = std::trunc(std::pow(10.0, -10.0 / 20.0) * 32767.0);
+    for (int averages : {1, 4}) {
+        SCOPED_TRACE(averages);
+        settings().mlsAveragesText = CString::Formatted("%d", averages);
+        host.channels.clear();
+        CMeasurementDialog dialog;
+        ASSERT_TRUE(dialog.CreateHidden());
+        dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+        ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); },
+                                           20000))
+            << "the run did not end";
+        ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
+        ASSERT_EQ(engine().playbackFormat.blockAlign, 4);
+        const auto& r = host.channels[0];
+        ASSERT_GT(static_cast<int>(r.size()), expectedIndex);
+        const auto peak = std::max_element(r.begin(), r.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        EXPECT_EQ(peak - r.begin(), expectedIndex) << *peak / amplitude;
+        EXPECT_NEAR(r[static_cast<size_t>(expectedIndex)] / amplitude, 0.5, 1e-3);
+        EXPECT_EQ(host.records[0].averages, averages);
+        dialog.DestroyWindow();
+    }
+    CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
+}
