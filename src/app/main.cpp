@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/ui/CTaveloDoc.h"
 #include "framework/QtPromptService.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
@@ -65,9 +66,10 @@ int main(int argc, char** argv)
     {
         CTaveloApp app;
         // Each plot window shows the plot view.
-        CTaveloApp::SetPlotViewFactory([](CCmdTarget*, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
+        CTaveloApp::SetPlotViewFactory([](CCmdTarget* document, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
             auto view = std::make_unique<CPlotWindowView>();
-            view->SetDocument(nullptr);
+            // The view shows the main document's measurements and takes its update hints.
+            view->SetDocument(dynamic_cast<CTaveloDoc*>(document));
             if (!view->Create(nullptr))
                 return nullptr;
             view->OnInitialUpdate();

@@ -20,6 +20,8 @@
 #include "core/SaturatingInt.h"
 #include "core/SetupLines.h"
 #include "core/ui/ComboUtilities.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -31,6 +33,7 @@
 #include "platform/RegistryKey.h"
 #include "core/RegistryUtilities.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/ClampRectToScreen.h"
@@ -215,6 +218,14 @@ CMainFrame::CMainFrame() : m_wndLog(this)
 
 CMainFrame::~CMainFrame()
 {
+    // A run still going is cancelled before its window goes.
+    if (m_pSequencer)
+        m_pSequencer->StopMeasurement();
+    m_pSequencer.reset();
+    if (m_pRunWindow) {
+        m_pRunWindow->DestroyWindow();
+        m_pRunWindow.reset();
+    }
     if (m_pSheet) {
         if (m_pSheet->IsOpen())
             m_pSheet->DestroyWindow();
@@ -914,7 +925,13 @@ void CMainFrame::OnStartMeasurement()
         app->OnStartMeasurement();
 }
 
-void CMainFrame::OnCancelMeasurement() { SetMessageText("Measurement canceled"); }
+void CMainFrame::OnCancelMeasurement()
+{
+    // Also ends a series that goes on.
+    if (m_pSequencer)
+        m_pSequencer->StopMeasurement();
+    SetMessageText("Measurement canceled");
+}
 
 void CMainFrame::OnToggleDeletePrevious() { m_bDeletePrevious = !m_bDeletePrevious; }
 
@@ -973,6 +990,18 @@ void CMainFrame::CreateMeasSheet()
     m_pSheet = std::make_unique<CMeasSheet>(this);
     // The setup files read and write the sheet's own values.
     CMeasBarSettings::Instance().AttachSheet(&m_pSheet->Values());
+    m_pRunWindow = std::make_unique<CMeasurementDialog>();
+    if (!m_pRunWindow->CreateHidden())
+        m_pRunWindow.reset();
+    m_pSequencer = std::make_unique<CMeasSequencer>(m_pRunWindow.get());
+    m_pSequencer->SetBeforeRun([this] {
+        if (!m_pSheet->PrepareForRun())
+            return false;
+        // A program started to measure once ("/R") ends with its run.
+        const CTaveloApp* app = CTaveloApp::Get();
+        CMeasurementSettings::Current().closeAfterRun = app && app->GetCommandLine().m_bRunAndExit;
+        return true;
+    });
 }
 
 bool CMainFrame::ApplyMeasSheet()

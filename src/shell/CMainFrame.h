@@ -21,6 +21,8 @@
 
 class CMainFrameSetupSection;
 class CMeasSheet;
+class CMeasSequencer;
+class CMeasurementDialog;
 class QProcess;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -73,6 +75,10 @@ public:
     bool ApplyMeasSheet();
     void OnMeasurementSettings();
     void OnUpdateMeasurementSettings(CCmdUI* ui);
+    // The sequencer of runs and its hidden run window, made with the sheet (which prepares each
+    // run's settings).
+    CMeasSequencer* GetSequencer() const { return m_pSequencer.get(); }
+    CMeasurementDialog* GetRunWindow() const { return m_pRunWindow.get(); }
 
     void FloatBarAtRandomPoint(CControlBar* bar, unsigned style);
     void ShowStandardToolbar(bool fifth);
@@ -181,4 +187,6 @@ private:
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
     std::unique_ptr<CMeasSheet> m_pSheet;
+    std::unique_ptr<CMeasurementDialog> m_pRunWindow;
+    std::unique_ptr<CMeasSequencer> m_pSequencer;
 };

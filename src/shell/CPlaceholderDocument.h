@@ -14,7 +14,7 @@ public:
     void UpdateWindowTitles(bool all) override;
     CString GetMainWindowTitle() const override { return "Tavelo"; }
     void SetSetupModified(bool modified) override { m_bSetupModified = modified; }
-    std::vector<CString> GetMeasurementFileNames() const override { return m_files; }
+    std::vector<CString> GetMeasurementFileNames() override { return m_files; }
 
     void OnStartMeasurement();
 

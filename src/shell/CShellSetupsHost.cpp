@@ -1,5 +1,7 @@
 #include "shell/CShellSetupsHost.h"
 
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
@@ -65,4 +67,21 @@ void CShellSetupsHost::StartNextMeasurement()
 {
     if (CTaveloApp* app = CTaveloApp::Get())
         app->OnStartMeasurement();
+}
+
+bool CShellSetupsHost::OnMeasurementCompleted(CTaveloDoc* doc)
+{
+    // A run whose document has gone ends the series.
+    return doc && doc->OnMeasurementCompleted();
+}
+
+bool CShellSetupsHost::CurrentMeasurementIsEmpty(CTaveloDoc* doc) const
+{
+    return doc && doc->GetCurrentMeasurement()->GetChannelCount() == 0;
+}
+
+void CShellSetupsHost::RemoveCurrentMeasurement(CTaveloDoc* doc)
+{
+    if (doc)
+        doc->RemoveMeasurement(doc->GetCurrentMeasurement());
 }

@@ -13,4 +13,7 @@ public:
     void EnableMeasureBar(bool enable) override;
     void SetStatusText(const CString& text) override;
     void StartNextMeasurement() override;
+    bool OnMeasurementCompleted(CTaveloDoc* doc) override;
+    bool CurrentMeasurementIsEmpty(CTaveloDoc* doc) const override;
+    void RemoveCurrentMeasurement(CTaveloDoc* doc) override;
 };

@@ -18,14 +18,17 @@
 #include "shell/CChildFrame.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
-#include "shell/CPlaceholderDocument.h"
 #include "shell/CPlaceholderView.h"
+#include "shell/CShellDocument.h"
+#include "shell/CShellDocumentHost.h"
+#include "shell/CShellEngineHost.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
 #include "shell/TaveloResources.h"
 
 namespace {
 CTaveloApp* g_theApp = nullptr;
+CTaveloApp::DocumentFactory g_documentFactory;
 
 bool hasSoundCard()
 {
@@ -59,11 +62,17 @@ CTaveloApp::~CTaveloApp()
     m_templates.clear();
     if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
         SetupsHost::Install(nullptr);
+    if (m_documentHost && &MainDocumentHost::Current() == m_documentHost.get())
+        MainDocumentHost::Install(nullptr);
+    if (m_engineHost && &CEngineHost::Current() == m_engineHost.get())
+        CEngineHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
 }
 
 CTaveloApp* CTaveloApp::Get() { return g_theApp; }
+
+void CTaveloApp::SetDocumentFactory(DocumentFactory factory) { g_documentFactory = std::move(factory); }
 
 namespace {
 CTaveloApp::PlotViewFactory& plotViewFactory()
@@ -90,7 +99,11 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         fileNo = 16;
     WriteProfileInt(kProfileSection, "FileNo", static_cast<int>(fileNo));
 
-    auto makeDocument = []() -> std::unique_ptr<CCmdTarget> { return std::make_unique<CPlaceholderDocument>(); };
+    auto makeDocument = []() -> std::unique_ptr<CCmdTarget> {
+        if (g_documentFactory)
+            return g_documentFactory();
+        return std::make_unique<CShellDocument>();
+    };
     auto makeFrame = []() -> std::unique_ptr<CMDIChildWnd> { return std::make_unique<CChildFrame>(); };
     auto makeView = [](CCmdTarget* document, CMDIChildWnd* frame) -> std::unique_ptr<CWnd> {
         if (plotViewFactory())
@@ -107,6 +120,10 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 
     m_setupsHost = std::make_unique<CShellSetupsHost>();
     SetupsHost::Install(m_setupsHost.get());
+    m_documentHost = std::make_unique<CShellDocumentHost>();
+    MainDocumentHost::Install(m_documentHost.get());
+    m_engineHost = std::make_unique<CShellEngineHost>();
+    CEngineHost::Install(m_engineHost.get());
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();

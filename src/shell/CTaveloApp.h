@@ -11,6 +11,8 @@
 
 class CCmdTarget;
 class CMainFrame;
+class CShellDocumentHost;
+class CShellEngineHost;
 class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
@@ -24,6 +26,10 @@ public:
 
     // The one application object, or null before it is made.
     static CTaveloApp* Get();
+    // Makes the main document (by default the measurement document); set before InitInstance.
+    // Tests of the windows alone put a stand-in there.
+    using DocumentFactory = std::function<std::unique_ptr<CCmdTarget>()>;
+    static void SetDocumentFactory(DocumentFactory factory);
 
     // Makes the view of a plot window (the program installs the plot view before start-up;
     // without one a placeholder view serves).
@@ -79,6 +85,8 @@ private:
 
     CTaveloCommandLineInfo m_cmdInfo;
     std::unique_ptr<CShellSetupsHost> m_setupsHost;
+    std::unique_ptr<CShellDocumentHost> m_documentHost;
+    std::unique_ptr<CShellEngineHost> m_engineHost;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     CCmdTarget* m_pMainDocument = nullptr;

@@ -17,5 +17,6 @@ public:
     virtual CString GetMainWindowTitle() const = 0;
     virtual void SetSetupModified(bool modified) = 0;
     // The channel files of every measurement, for linked measurements.
-    virtual std::vector<CString> GetMeasurementFileNames() const = 0;
+    // May warn about unsaved measurements, hence not const.
+    virtual std::vector<CString> GetMeasurementFileNames() = 0;
 };

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/resource.h>
 
+#include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
@@ -283,4 +284,19 @@ TEST_F(MeasSetupFile, OtherSoundCardsOpenTheSoundCardDialog)
     EXPECT_TRUE(s.Read(path("nohw.tvm")));
     SetupsHost::Install(&matching);
     EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_F(MeasSetupFile, ShippedDefaultSetupMeasuresWithoutQuestions)
+{
+    // A newcomer's first run starts from this file: a rate of 0 or an empty MLS order would stop
+    // every run with a question about the sweep's start frequency.
+    const fs::path shipped = fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm";
+    writeAll(root / "shipped.tvm", readAll(shipped));
+    CMeasBarSettings s;
+    ASSERT_TRUE(s.Read(path("shipped.tvm")));
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(s.Sheet().GetSamplingRate(), 48000.0);
+    EXPECT_EQ(s.Sheet().mls.order, "16");
+    EXPECT_EQ(s.Sheet().mls.averages, "4");
+    EXPECT_EQ(s.Sheet().mls.type, 0);
 }

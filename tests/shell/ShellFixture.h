@@ -15,6 +15,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "shell/CMainFrame.h"
+#include "shell/CPlaceholderDocument.h"
 #include "shell/CTaveloApp.h"
 
 class ShellTest : public ::testing::Test {
@@ -26,6 +27,9 @@ protected:
         static const std::string home = [] {
             const std::string dir = std::filesystem::temp_directory_path().string() + "/tavelo-shell-" +
                                     std::to_string(::getpid());
+            // An earlier process with the same id may have left its home (and profile) behind.
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
             std::filesystem::create_directories(dir);
             setenv("TAVELO_HOME", dir.c_str(), 1);
             return dir;
@@ -41,11 +45,17 @@ protected:
     {
         app.reset();
         QApplication::processEvents();
+        CTaveloApp::SetDocumentFactory(nullptr);
     }
 
     // Starts the program as main() does; the frame is shown (offscreen).
     bool start(std::vector<CString> args = {})
     {
+        // The window tests count what reaches a stand-in document; the runs need the real one.
+        if (realDocument)
+            CTaveloApp::SetDocumentFactory(nullptr);
+        else
+            CTaveloApp::SetDocumentFactory([] { return std::make_unique<CPlaceholderDocument>(); });
         app = std::make_unique<CTaveloApp>();
         const bool ok = app->InitInstance(args);
         tavelo_test::spinUntil([] { return false; }, 50);
@@ -54,6 +64,7 @@ protected:
 
     CMainFrame* frame() const { return app ? app->GetMainFrame() : nullptr; }
 
+    bool realDocument = false;
     QueuedPrompts prompts;
     DialogScript script;
     std::unique_ptr<CTaveloApp> app;

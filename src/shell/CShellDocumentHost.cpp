@@ -1,0 +1,89 @@
+#include "shell/CShellDocumentHost.h"
+
+#include "setups/CMeasSequencer.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+
+namespace {
+CMainFrame* mainFrame()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+CMeasSequencer* sequencer()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetSequencer() : nullptr;
+}
+}  // namespace
+
+bool CShellDocumentHost::IsRunOnce() const
+{
+    const CTaveloApp* app = CTaveloApp::Get();
+    return app && app->GetCommandLine().m_bRunAndExit;
+}
+
+CString CShellDocumentHost::GetMeasSetupName(bool nameOnly) const
+{
+    const CMainFrame* frame = mainFrame();
+    if (!frame)
+        return "";
+    // Setup names may carry a sub-folder ("temp\temp"); the bare name is the part after it.
+    const std::string name = frame->GetMeasSetupName().str();
+    if (!nameOnly)
+        return name.c_str();
+    const size_t slash = name.find_last_of("\\/");
+    return slash == std::string::npos ? name.c_str() : name.substr(slash + 1).c_str();
+}
+
+CString CShellDocumentHost::GetMeasSetupFullPath() const
+{
+    const CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMeasSetupPath(frame->GetMeasSetupName()) : CString();
+}
+
+void CShellDocumentHost::SetStatusText(const CString& text)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetMessageText(text.c_str());
+}
+
+void CShellDocumentHost::SetMainWindowText(const CString&)
+{
+    // The caption stays the program's own; document titles never go into it.
+}
+
+void CShellDocumentHost::OnStartMeasurement(CTaveloDoc&)
+{
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->OnStartMeasurement();
+}
+
+CTaveloDoc* CShellDocumentHost::GetTargetDocument() const { return CMeasSequencer::GetTargetDocument(); }
+
+void CShellDocumentHost::SetTargetDocument(CTaveloDoc* document) { CMeasSequencer::SetTargetDocument(document); }
+
+bool CShellDocumentHost::StartSequencer(CTaveloDoc& document)
+{
+    CMeasSequencer* s = sequencer();
+    return s && s->StartMeasurement(&document);
+}
+
+bool CShellDocumentHost::StopSequencer()
+{
+    CMeasSequencer* s = sequencer();
+    return s && s->StopMeasurement();
+}
+
+void CShellDocumentHost::SetAutoRestart(bool on)
+{
+    if (CMeasSequencer* s = sequencer())
+        s->SetAutoRestart(on);
+}
+
+bool CShellDocumentHost::IsContinuing() const
+{
+    const CMeasSequencer* s = sequencer();
+    return s && s->GetAutoRestart();
+}

@@ -1,0 +1,75 @@
+#include "shell/CShellEngineHost.h"
+
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
+#include "framework/CStatusBar.h"
+#include "setups/CMeasSequencer.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+
+namespace {
+CMainFrame* mainFrame()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
+}  // namespace
+
+bool CShellEngineHost::SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* records)
+{
+    CTaveloDoc* doc = CMeasSequencer::GetTargetDocument();
+    if (!doc)
+        return false;
+    // The comments of the channels come from the saving defaults, as for every run.
+    return doc->GetCurrentMeasurement()->SetChannels(count, samples, records, true, GUID{});
+}
+
+void CShellEngineHost::UpdateViews(int hint)
+{
+    if (CTaveloDoc* doc = CMeasSequencer::GetTargetDocument())
+        doc->UpdateViews(nullptr, hint, nullptr);
+}
+
+void CShellEngineHost::OnMeasurementFinished()
+{
+    CMainFrame* frame = mainFrame();
+    if (frame && frame->GetSequencer())
+        frame->GetSequencer()->OnMeasurementFinished();
+}
+
+void CShellEngineHost::CancelMeasurement()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SendMessage(WM_COMMAND, 32801, 0);
+}
+
+void CShellEngineHost::StopMeasurement()
+{
+    CMainFrame* frame = mainFrame();
+    if (frame && frame->GetSequencer())
+        frame->GetSequencer()->StopMeasurement();
+}
+
+void CShellEngineHost::StartMeasurement()
+{
+    // The active view's document takes the start command (F2).
+    if (CMainFrame* frame = mainFrame())
+        frame->SendMessage(WM_COMMAND, 32791, 0);
+}
+
+void CShellEngineHost::CloseMainWindow()
+{
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->CloseMainWindow();
+}
+
+void CShellEngineHost::SetStatusText(int pane, const CString& text)
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    if (pane == 0)
+        frame->SetMessageText(text.c_str());
+    else if (CStatusBar* bar = frame->GetStatusBar())
+        bar->SetPaneText(pane, text.c_str());
+}

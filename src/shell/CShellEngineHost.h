@@ -1,0 +1,17 @@
+#pragma once
+// The engine's side of the program: a finished run goes to the target document's newest
+// measurement and its views, the end of a run to the sequencer, cancel and status text to the
+// main frame. The device layer, files and clock keep the engine's defaults.
+#include "engine/CEngineHost.h"
+
+class CShellEngineHost : public CEngineHost {
+public:
+    bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* records) override;
+    void UpdateViews(int hint) override;
+    void OnMeasurementFinished() override;
+    void CancelMeasurement() override;
+    void StopMeasurement() override;
+    void StartMeasurement() override;
+    void CloseMainWindow() override;
+    void SetStatusText(int pane, const CString& text) override;
+};
