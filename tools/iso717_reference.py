@@ -86,8 +86,8 @@ def round_half_away(x):
 
 
 def airborne_terms(r21, rw):
-    def term(spec, lo, hi):
-        x = sum(10 ** ((spec[k] - float(r21[k])) / 10) for k in range(lo, hi + 1))
+    def term(weights, lo, hi):
+        x = sum(10 ** ((weights[k] - float(r21[k])) / 10) for k in range(lo, hi + 1))
         return round_half_away(F(-10 * math.log10(x) - rw))
     return [term(C1, 3, 18), term(CTR, 3, 18), term(C1, 0, 18), term(C1_5K, 0, 20),
             term(C1_5K, 3, 20), term(CTR, 0, 18), term(CTR, 0, 20), term(CTR, 3, 20)]
