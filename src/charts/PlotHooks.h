@@ -43,14 +43,15 @@ struct FreqDomainValues {
 };
 
 // The text refresh options.
+// The text dialog's defaults: units in the axis titles, the comment in the footer, info in names.
 struct RefreshTextValues {
-    bool units = false;
+    bool units = true;
     bool measurementDate = false;
     bool lastPlotDate = false;
-    bool comment = false;
+    bool comment = true;
     bool plotTypeTitle = false;
     bool measurementTitle = false;
-    bool includeInfo = false;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
+    bool includeInfo = true;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
 };
 
 // The parameter plot values the cursor code reads and writes.

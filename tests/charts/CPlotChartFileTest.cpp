@@ -56,6 +56,8 @@ TEST_F(ChartFiles, APlotTakesItsTypesChartFile)
 {
     PlotFixture f;
     f.hooks.setups = setups.string();
+    // With units in the axis titles, clearing the chart empties them for the curves to refill.
+    f.hooks.refresh.units = false;
     CPlotInfo info = *CPlotInfo::Template(4);
     info.SetSelectedFile("Standard");
     CPlot& p = f.Plot();
