@@ -67,16 +67,16 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const CString& path)
+bool CDocument::SerializeFile(const CString& path, bool storing)
 {
-    CArchive archive(path, CArchive::load);
+    CArchive archive(path, storing ? CArchive::store : CArchive::load);
     try {
         Serialize(archive);
     } catch (const CUserException&) {
-        return false;
+        return false;    // the failure has been reported already
     } catch (const std::exception&) {
         CString text;
-        text.Format("Failed to open document %s.", path.c_str());
+        text.Format("Failed to %s document %s.", storing ? "save" : "open", path.c_str());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -84,22 +84,9 @@ bool CDocument::OnOpenDocument(const CString& path)
     return true;
 }
 
-bool CDocument::OnSaveDocument(const CString& path)
-{
-    CArchive archive(path, CArchive::store);
-    try {
-        Serialize(archive);
-    } catch (const CUserException&) {
-        return false;
-    } catch (const std::exception&) {
-        CString text;
-        text.Format("Failed to save document %s.", path.c_str());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    SetModifiedFlag(false);
-    return true;
-}
+bool CDocument::OnOpenDocument(const CString& path) { return SerializeFile(path, false); }
+
+bool CDocument::OnSaveDocument(const CString& path) { return SerializeFile(path, true); }
 
 void CDocument::OnCloseDocument()
 {

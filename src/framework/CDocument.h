@@ -52,6 +52,9 @@ public:
                   AFX_CMDHANDLERINFO* handlerInfo = nullptr) override;
 
 private:
+    // Loads or stores through Serialize; other failures are reported with the path.
+    bool SerializeFile(const CString& path, bool storing);
+
     std::vector<CView*> views_;
     bool modified_ = false;
     CString pathName_;

@@ -36,80 +36,67 @@ const std::vector<int>& listOf(const Row& r) { return r.list ? *r.list : r.ownLi
 
 }  // namespace
 
+PostProcTable::Row& PostProcTable::Add(const CString& key, Kind kind)
+{
+    Row& r = rows_.emplace_back();
+    r.key = key;
+    r.kind = kind;
+    return r;
+}
+
 PostProcTable& PostProcTable::Int(const CString& key, int* bound, long long fallback)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::Int;
+    Row& r = Add(key, Kind::Int);
     r.i = bound;
     r.ownInt = fallback;
-    rows_.push_back(r);
     return *this;
 }
 
 PostProcTable& PostProcTable::Bool(const CString& key, bool* bound, bool fallback)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::Bool;
+    Row& r = Add(key, Kind::Bool);
     r.b = bound;
     r.ownInt = fallback ? 1 : 0;
-    rows_.push_back(r);
     return *this;
 }
 
 PostProcTable& PostProcTable::Float(const CString& key, double* bound, double fallback)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::Float;
+    Row& r = Add(key, Kind::Float);
     r.d = bound;
     r.ownDouble = fallback;
-    rows_.push_back(r);
     return *this;
 }
 
 PostProcTable& PostProcTable::Float(const CString& key, float* bound)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::Float;
+    Row& r = Add(key, Kind::Float);
     r.f = bound;
-    rows_.push_back(r);
     return *this;
 }
 
 PostProcTable& PostProcTable::Double(const CString& key, double* bound, double fallback)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::Double;
+    Row& r = Add(key, Kind::Double);
     r.d = bound;
     r.ownDouble = fallback;
-    rows_.push_back(r);
     return *this;
 }
 
 PostProcTable& PostProcTable::String(const CString& key, CString* bound, const CString& fallback)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::String;
+    Row& r = Add(key, Kind::String);
     r.s = bound;
     r.ownString = fallback;
-    rows_.push_back(r);
     return *this;
 }
 
 PostProcTable& PostProcTable::IntList(const CString& key, std::vector<int>* bound, int count)
 {
-    Row r;
-    r.key = key;
-    r.kind = Kind::IntList;
+    Row& r = Add(key, Kind::IntList);
     r.list = bound;
     r.count = count;
     r.ownList.assign(static_cast<size_t>(count), 0);
-    rows_.push_back(r);
     return *this;
 }
 

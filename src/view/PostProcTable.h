@@ -49,5 +49,7 @@ public:
     static bool ValueOf(const std::string& line, const CString& key, std::string& value);
 
 private:
+    Row& Add(const CString& key, Kind kind);
+
     std::vector<Row> rows_;
 };
