@@ -1,0 +1,202 @@
+#include "engine/MLSTransformPlan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include <emmintrin.h>
+
+#include "engine/MLSButterflies.h"
+#include "engine/MLSTransformBuffer.h"
+
+namespace {
+
+// Values per row block: 256 KB, so that a block and its copy sit in the second-level cache.
+constexpr int kBlockBits = 16;
+constexpr int kMaxOrder = 24;   // at most 256 blocks: a block number fits a byte
+
+// Values per cache line. The passes that stream to or from B places at once go through one
+// line per place kept together in the first-level cache: B lines of a large buffer that lie at
+// about the same offset of their blocks would fall into the same few cache sets.
+constexpr size_t kLine = 16;
+
+// From this order on the buffer is much larger than the second-level cache, and whole lines
+// are written around the caches: the next pass reads them only after all the others.
+constexpr int kStreamOrder = 22;
+
+inline void writeLine(float* to, const float* from, bool stream)
+{
+    if (stream) {
+        for (size_t q = 0; q < kLine; q += 4)
+            _mm_stream_ps(to + q, _mm_load_ps(from + q));
+    } else {
+        std::memcpy(to, from, kLine * sizeof(float));
+    }
+}
+
+// A block of this thread kept for its next transform: a fresh mapping's pages are cleared by
+// the kernel at first touch, which costs about as much as a whole pass, and a run transforms its
+// channels one after another. The content is not cleared. Null when memory cannot be had.
+float* keptBuffer(size_t count)
+{
+    thread_local std::unique_ptr<MLSTransformBuffer<float>> kept;
+    thread_local size_t keptCount = 0;
+    if (!kept || keptCount != count) {
+        kept.reset();
+        keptCount = 0;
+        auto fresh = std::make_unique<MLSTransformBuffer<float>>(count);
+        if (!fresh->get())
+            return nullptr;
+        kept = std::move(fresh);
+        keptCount = count;
+    }
+    return kept->get();
+}
+
+}  // namespace
+
+MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
+    : order_(order), tapMask_(tapMask), L_(size_t{1} << order)
+{
+    blockBits_ = std::min(order, kBlockBits);
+    highBits_ = order - blockBits_;
+    columnBits_ = blockBits_ - highBits_;
+    const size_t blocks = size_t{1} << highBits_;
+    const uint32_t all = static_cast<uint32_t>(L_ - 1);
+    const uint32_t low = (uint32_t{1} << blockBits_) - 1;
+    const uint32_t column = (uint32_t{1} << columnBits_) - 1;
+    std::vector<size_t> cursor(blocks, 0);
+
+    // Input sample k goes to row c(k), the register state whose bit j is s(k - j), starting from
+    // all ones before sample 0.
+    inputBlock_.resize(L_ - 1);
+    scatterTable_.assign(L_, 0);
+    uint32_t c = all;
+    for (size_t k = 0; k + 1 < L_; ++k) {
+        c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & all;
+        const size_t h = c >> blockBits_;
+        inputBlock_[k] = static_cast<uint8_t>(h);
+        scatterTable_[(h << blockBits_) + cursor[h]++] = static_cast<uint16_t>(c & low);
+    }
+
+    // Output sample L - 2 - s is row r(s): r(0) is the tap mask, and r(s + 1) = G r(s) with G the
+    // transposed register map (a Galois register). The samples go forward, so the rows step by
+    // the inverse of G: the bit G shifted out comes back from the top bit (the order is a tap).
+    // A group's slots are its rows in that order; the table gives each slot's place in the
+    // cached group: (row's block) * columns + (row's column in the group).
+    outputGroup_.resize(L_ - 1);
+    gatherTable_.assign(L_, 0);
+    std::fill(cursor.begin(), cursor.end(), 0);
+    const auto back = [&](uint32_t y) {
+        const uint32_t bit = (y >> (order - 1)) & 1u;
+        return ((y ^ (static_cast<uint32_t>(-bit) & tapMask)) << 1 | bit) & all;
+    };
+    uint32_t r = back(tapMask);   // r(L - 2), as r has the period L - 1
+    for (size_t t = 0; t + 1 < L_; ++t, r = back(r)) {
+        const size_t g = (r & low) >> columnBits_;
+        outputGroup_[t] = static_cast<uint8_t>(g);
+        gatherTable_[(g << blockBits_) + cursor[g]++] =
+            static_cast<uint16_t>(((r >> blockBits_) << columnBits_) | (r & column));
+    }
+}
+
+std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_t tapMask)
+{
+    static std::mutex lock;
+    static std::shared_ptr<const MLSTransformPlan> last;
+    if (order < 2 || order > kMaxOrder)
+        return nullptr;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (last && last->order_ == order && last->tapMask_ == tapMask)
+        return last;
+    last.reset();
+    try {
+        last = std::make_shared<const MLSTransformPlan>(order, tapMask);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return last;
+}
+
+// Slot j of column group g lies in segment j / columns, in the group's columns of that block.
+inline size_t MLSTransformPlan::slotAddress(size_t group, size_t slot) const
+{
+    return ((slot >> columnBits_) << blockBits_) + (group << columnBits_) + (slot & ((size_t{1} << columnBits_) - 1));
+}
+
+bool MLSTransformPlan::Run(float* data) const
+{
+    const size_t block = size_t{1} << blockBits_;
+    const size_t blocks = size_t{1} << highBits_;
+    const size_t columns = size_t{1} << columnBits_;
+    float* const W = keptBuffer(L_ + block);
+    if (!W)
+        return false;
+    float* const cache = W + L_;
+    const bool stream = order_ >= kStreamOrder;
+    constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
+    size_t cursor[kMaxBlocks];
+    alignas(64) float lines[kMaxBlocks][kLine];
+
+    // 1. Each sample to the next free slot of its row's block, a line at a time.
+    std::fill(cursor, cursor + blocks, 0);
+    for (size_t k = 0; k + 1 < L_; ++k) {
+        const size_t h = inputBlock_[k];
+        const size_t slot = cursor[h]++;
+        lines[h][slot % kLine] = data[k];
+        if (slot % kLine == kLine - 1)
+            writeLine(W + (h << blockBits_) + slot - (kLine - 1), lines[h], stream);
+    }
+    for (size_t h = 0; h < blocks; ++h) {
+        const size_t rest = cursor[h] % kLine;
+        std::memcpy(W + (h << blockBits_) + cursor[h] - rest, lines[h], rest * sizeof(float));
+    }
+    if (stream)
+        _mm_sfence();
+
+    // 2. Rows in place and the low stages, block by block. Row 0 (no register state) is zero.
+    for (size_t h = 0; h < blocks; ++h) {
+        float* const rows = W + (h << blockBits_);
+        const uint16_t* const at = scatterTable_.data() + (h << blockBits_);
+        const size_t filled = h == 0 ? block - 1 : block;
+        if (h == 0)
+            cache[0] = 0.0f;
+        for (size_t j = 0; j < filled; ++j)
+            cache[at[j]] = rows[j];
+        WalshHadamardBlock(cache, blockBits_);
+        std::memcpy(rows, cache, block * sizeof(float));
+    }
+
+    // 3. The high stages, column group by column group, written back in output order.
+    for (size_t g = 0; g < blocks; ++g) {
+        for (size_t h = 0; h < blocks; ++h)
+            std::memcpy(cache + h * columns, W + (h << blockBits_) + (g << columnBits_), columns * sizeof(float));
+        if (highBits_ > 0)
+            WalshHadamardStages(cache, block, columnBits_, blockBits_);
+        const uint16_t* const from = gatherTable_.data() + (g << blockBits_);
+        for (size_t h = 0; h < blocks; ++h) {
+            float* const out = W + (h << blockBits_) + (g << columnBits_);
+            const uint16_t* const f = from + h * columns;
+            for (size_t j = 0; j < columns; ++j)
+                out[j] = cache[f[j]];
+        }
+    }
+
+    // 4. Each output sample is the next value of its group, read a line at a time (a line never
+    // crosses a segment: a group's columns are whole lines).
+    const float scale = 1.0f / static_cast<float>(L_ - 1);
+    std::fill(cursor, cursor + blocks, 0);
+    for (size_t t = 0; t + 1 < L_; ++t) {
+        const size_t g = outputGroup_[t];
+        const size_t slot = cursor[g]++;
+        if (slot % kLine == 0) {
+            const float* const from = W + slotAddress(g, slot);
+            __builtin_prefetch(from + 2 * kLine);
+            for (size_t q = 0; q < kLine; ++q)
+                lines[g][q] = from[q] * scale;
+        }
+        data[t] = lines[g][slot % kLine];
+    }
+    return true;
+}
