@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -155,36 +156,105 @@ M<double> fromParts(const Layout& L, int n, std::vector<double> re, std::vector<
                  : M<double>::fromData(n, L.count, std::move(re), std::move(im));
 }
 
+// Real parts w[2j] * scale of a half-complex result, j stepping up from j0 (or down, for the
+// mirrored upper half: X(n-k) = conj(X(k))). Appending a range of these to a vector writes each
+// value once, where a sized vector would be filled with zeros first.
+class HalfComplexReals {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = double;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const double*;
+    using reference = double;
+
+    HalfComplexReals(const double* w, std::ptrdiff_t j, std::ptrdiff_t step, double scale)
+        : w_(w), j_(j), step_(step), scale_(scale) {}
+    double operator*() const { return w_[2 * j_] * scale_; }
+    HalfComplexReals& operator++()
+    {
+        j_ += step_;
+        return *this;
+    }
+    HalfComplexReals operator++(int)
+    {
+        HalfComplexReals old = *this;
+        j_ += step_;
+        return old;
+    }
+    HalfComplexReals& operator--()
+    {
+        j_ -= step_;
+        return *this;
+    }
+    HalfComplexReals operator--(int)
+    {
+        HalfComplexReals old = *this;
+        j_ -= step_;
+        return old;
+    }
+    HalfComplexReals& operator+=(difference_type d)
+    {
+        j_ += d * step_;
+        return *this;
+    }
+    HalfComplexReals& operator-=(difference_type d) { return *this += -d; }
+    HalfComplexReals operator+(difference_type d) const { return HalfComplexReals(*this) += d; }
+    HalfComplexReals operator-(difference_type d) const { return HalfComplexReals(*this) -= d; }
+    double operator[](difference_type d) const { return *(*this + d); }
+    difference_type operator-(const HalfComplexReals& o) const { return (j_ - o.j_) / step_; }
+    bool operator==(const HalfComplexReals& o) const { return j_ == o.j_; }
+    bool operator<(const HalfComplexReals& o) const { return *this - o < 0; }
+
+private:
+    const double* w_;
+    std::ptrdiff_t j_;
+    std::ptrdiff_t step_;
+    double scale_;
+};
+
 // Forward transform of real data by the real-to-complex plan. With conj set it gives the
-// inverse instead: ifft(x) = conj(fft(x)) / n for real x.
+// inverse instead: ifft(x) = conj(fft(x)) / n for real x. Every element of the result is
+// written once: neither part is filled with zeros first.
 M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, double scale)
 {
     const size_t un = static_cast<size_t>(n);
     const size_t total = un * static_cast<size_t>(L.count);
-    std::vector<double> re(total);
-    std::vector<double> im(total + 2 + kAlignSlack);   // the work vector; ends as the imaginary parts
-    PlanPtr p = plan(Kind::R2C, n, alignedAt(im, 0));
     const size_t m = static_cast<size_t>(std::min(L.len, n));
+    std::vector<double> re;
+    re.reserve(total);
+    // The work vector, which ends as the imaginary parts. One column goes in as it is read,
+    // behind the zeros up to the 64-byte boundary; several are copied column by column.
+    std::vector<double> im;
+    im.reserve(total + 2 + kAlignSlack);
+    const bool single = L.count == 1 && m > 0;
+    if (single) {
+        const size_t lead = static_cast<size_t>(alignedAt(im, 0) - im.data());
+        im.resize(lead);
+        im.insert(im.end(), x.re(), x.re() + m);
+    }
+    im.resize(total + 2 + kAlignSlack);
+    PlanPtr p = plan(Kind::R2C, n, alignedAt(im, 0));
     const size_t half = un / 2;
     const double sIm = conj ? -scale : scale;
     for (int c = 0; c < L.count; ++c) {
         const size_t off = static_cast<size_t>(c) * un;
         double* w = alignedAt(im, off);
-        if (m > 0)   // an empty input has no data pointer to copy from
-            std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
-        std::fill(w + m, w + un, 0.0);
+        if (!single) {
+            if (m > 0)   // an empty input has no data pointer to copy from
+                std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
+            std::fill(w + m, w + un, 0.0);
+        }
         fftw_execute_dft_r2c(p.get(), w, reinterpret_cast<fftw_complex*>(w));
-        double* r = re.data() + off;
+        // The real parts first: the imaginary parts then move down over the work values.
+        const auto h = static_cast<std::ptrdiff_t>(half), last = static_cast<std::ptrdiff_t>(un - half - 1);
+        re.insert(re.end(), HalfComplexReals(w, 0, 1, scale), HalfComplexReals(w, h + 1, 1, scale));
+        re.insert(re.end(), HalfComplexReals(w, last, -1, scale), HalfComplexReals(w, 0, -1, scale));
         double* i = im.data() + off;   // i + k never passes w + 2k
-        for (size_t k = 0; k <= half; ++k) {
-            r[k] = w[2 * k] * scale;
+        for (size_t k = 0; k <= half; ++k)
             i[k] = w[2 * k + 1] * sIm;
-        }
         // The upper half mirrors the lower one: X(n-k) = conj(X(k)).
-        for (size_t k = half + 1; k < un; ++k) {
-            r[k] = r[un - k];
+        for (size_t k = half + 1; k < un; ++k)
             i[k] = -i[un - k];
-        }
     }
     im.resize(total);
     M<double> out = fromParts(L, n, std::move(re), std::move(im));
