@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "dsp/FFTWindows.h"
@@ -55,6 +56,24 @@ bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highF
     return true;
 }
 
+// Threads for the transforms of m points: long ones (a measurement's whole response) are
+// spread over the machine's cores, at most eight.
+int transformThreads(int m)
+{
+    constexpr int kLong = 1 << 20;
+    if (m < kLong)
+        return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+// 10 log10(p) by the natural logarithm, which the math library computes faster.
+inline double decibels(double power)
+{
+    constexpr double kDbPerNeper = 4.3429448190325182765;   // 10 / ln 10
+    return kDbPerNeper * std::log(power);
+}
+
 // 64-byte aligned start inside a work vector (the in-place real transforms want it).
 double* aligned(std::vector<double>& v)
 {
@@ -80,7 +99,8 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     double* z = aligned(re);
     std::copy(x, x + un, y);
     std::fill(y + un, y + um, 0.0);
-    fftRealInPlace(y, m);
+    const int threads = transformThreads(m);
+    fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
     for (size_t k = 0; k < bins; ++k) {
         const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
@@ -91,8 +111,8 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
         y[2 * k] = edge ? b : 0.5 * b;
         y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
     }
-    ifftRealInPlace(z, m);
-    ifftRealInPlace(y, m);
+    ifftRealInPlace(z, m, threads);
+    ifftRealInPlace(y, m, threads);
     const double scale = 1.0 / m;
     // Down to the vectors' starts; the moves run forwards and never overtake what is unread.
     for (size_t k = 0; k < un; ++k) {
@@ -187,7 +207,7 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
             std::vector<double> re, im;
             analyticColumn(h.re(), n, m, weights, re, im);
             for (size_t k = 0; k < re.size(); ++k)
-                re[k] = 10.0 * std::log10(re[k] * re[k] + im[k] * im[k]);
+                re[k] = decibels(re[k] * re[k] + im[k] * im[k]);
             return M<double>::fromData(h.rows(), h.cols(), std::move(re));
         }
     }
@@ -197,6 +217,6 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     const double* re = etc.re();
     const double* im = etc.im();
     for (long long k = 0; k < count; ++k)
-        db.re()[k] = 10.0 * std::log10(im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k]);
+        db.re()[k] = decibels(im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k]);
     return db;
 }

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -59,11 +61,56 @@ private:
     double* p_;
 };
 
+// FFTW's parallel jobs of a threaded plan, on threads started and joined here: no thread
+// outlives the transform. A job whose thread cannot be started runs on the caller's.
+void parallelJobs(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*)
+{
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(std::max(njobs - 1, 0)));
+    for (int i = 1; i < njobs; ++i) {
+        char* job = jobdata + elsize * static_cast<size_t>(i);
+        try {
+            helpers.emplace_back(work, job);
+        } catch (const std::system_error&) {
+            work(job);
+        }
+    }
+    if (njobs > 0)
+        work(jobdata);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+// Readies FFTW for threaded plans (once; the caller holds the planner lock). False when it
+// cannot, and the plans stay on one thread.
+bool threadsReady()
+{
+    static const bool ready = [] {
+        if (!fftw_init_threads())
+            return false;
+        fftw_threads_set_callback(parallelJobs, nullptr);
+        return true;
+    }();
+    return ready;
+}
+
 // In-place plans, made on the caller's buffer (FFTW_ESTIMATE leaves its contents alone). All
 // buffers of one kind share one alignment, as FFTW requires of a plan's later arrays.
-PlanPtr makePlan(Kind kind, int n, double* buf)
+PlanPtr makePlan(Kind kind, int n, double* buf, int threads = 1)
 {
     std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+    // The thread count is planner state: set for this plan only, back to one after it.
+    const bool threaded = threads > 1 && threadsReady();
+    if (threaded)
+        fftw_plan_with_nthreads(threads);
+    struct OneThreadAfter {
+        bool on;
+        ~OneThreadAfter()
+        {
+            if (on)
+                fftw_plan_with_nthreads(1);
+        }
+    } reset{threaded};
     auto* c = reinterpret_cast<fftw_complex*>(buf);
     fftw_plan p = nullptr;
     switch (kind) {
@@ -88,17 +135,18 @@ PlanPtr makePlan(Kind kind, int n, double* buf)
     });
 }
 
-PlanPtr plan(Kind kind, int n, double* buf)
+PlanPtr plan(Kind kind, int n, double* buf, int threads = 1)
 {
     PlanCache& cache = planCache();
-    const std::pair<int, int> key(n, static_cast<int>(kind));
+    threads = std::max(threads, 1);
+    const std::pair<int, int> key(n, static_cast<int>(kind) + 4 * (threads - 1));
     {
         std::lock_guard<std::mutex> g(cache.lock);
         auto it = cache.plans.find(key);
         if (it != cache.plans.end())
             return it->second;
     }
-    PlanPtr made = makePlan(kind, n, buf);
+    PlanPtr made = makePlan(kind, n, buf, threads);
     std::lock_guard<std::mutex> g(cache.lock);
     // Another thread may have planned the same length meanwhile; keep the first. try_emplace
     // leaves ours alone then, so it is destroyed (under the planner lock) after the cache lock
@@ -322,15 +370,15 @@ M<double> fft(const M<double>& x, const M<double>& n) { return transform(x, n, f
 M<double> ifft(const M<double>& x) { return transform(x, nop_M, true); }
 M<double> ifft(const M<double>& x, const M<double>& n) { return transform(x, n, true); }
 
-void fftRealInPlace(double* buf, int n)
+void fftRealInPlace(double* buf, int n, int threads)
 {
-    PlanPtr p = plan(Kind::R2C, n, buf);
+    PlanPtr p = plan(Kind::R2C, n, buf, threads);
     fftw_execute_dft_r2c(p.get(), buf, reinterpret_cast<fftw_complex*>(buf));
 }
 
-void ifftRealInPlace(double* buf, int n)
+void ifftRealInPlace(double* buf, int n, int threads)
 {
-    PlanPtr p = plan(Kind::C2R, n, buf);
+    PlanPtr p = plan(Kind::C2R, n, buf, threads);
     fftw_execute_dft_c2r(p.get(), reinterpret_cast<fftw_complex*>(buf), buf);
 }
 

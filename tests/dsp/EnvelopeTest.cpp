@@ -170,14 +170,16 @@ M<double> previousHilbert(const M<double>& x, double pad, double type, double fs
 
 }  // namespace
 
-// Odd and even lengths, padded or not, every window, as column and row.
+// Odd and even lengths, padded or not, every window, as column and row; a long response takes
+// the threaded transforms.
 TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
 {
     struct Case {
         int n;
         double pad, type;
     };
-    const Case cases[] = {{1000, 0, 0}, {1001, 0, 1}, {999, 1, 2}, {1024, 0, 3}, {3001, 1, 3}, {777, 0, 3}, {2, 0, 0}};
+    const Case cases[] = {{1000, 0, 0}, {1001, 0, 1}, {999, 1, 2}, {1024, 0, 3}, {3001, 1, 3},
+                          {777, 0, 3},  {2, 0, 0},    {(1 << 20) + 5, 1, 3}};
     std::mt19937 rng(7);
     std::normal_distribution<double> g(0.0, 1.0);
     for (const Case& c : cases) {
