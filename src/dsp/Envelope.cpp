@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -81,13 +82,35 @@ double* aligned(std::vector<double>& v)
     return misalign == 0 ? v.data() : v.data() + (64 - misalign) / sizeof(double);
 }
 
+// Runs body(part, first, last) over [0, count) cut into parts consecutive pieces, on threads
+// started and joined here (part 0 on the caller's; a piece whose thread cannot be started runs
+// there too).
+template <typename Body>
+void inParts(size_t count, int parts, Body body)
+{
+    std::vector<std::thread> helpers;
+    for (int j = 1; j < parts; ++j) {
+        const size_t first = count * static_cast<size_t>(j) / static_cast<size_t>(parts);
+        const size_t last = count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts);
+        try {
+            helpers.emplace_back(body, j, first, last);
+        } catch (const std::system_error&) {
+            body(j, first, last);
+        }
+    }
+    body(0, size_t{0}, count / static_cast<size_t>(parts));
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 // The analytic signal of one real column of n samples, transformed with m >= n points, into re
-// and im (n values each). The one-sided spectrum Y = h X needs no full complex inverse: the real
-// part of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real
-// parts of the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms
-// of m points replace the full complex pair, and the two work vectors become the result.
+// and im (n values each), or with energyInDb its energy 10 log10(re^2 + im^2) into re alone
+// (im then empty). The one-sided spectrum Y = h X needs no full complex inverse: the real part
+// of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real parts of
+// the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms of m points
+// replace the full complex pair, and the two work vectors become the result.
 void analyticColumn(const double* x, int n, int m, const std::vector<double>& h, std::vector<double>& re,
-                    std::vector<double>& im)
+                    std::vector<double>& im, bool energyInDb = false)
 {
     const size_t um = static_cast<size_t>(m);
     const size_t un = static_cast<size_t>(n);
@@ -113,14 +136,44 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     }
     ifftRealInPlace(z, m, threads);
     ifftRealInPlace(y, m, threads);
+
+    // Down to the vectors' starts (z[k] is re[k + dz]), piece by piece on the transform's
+    // threads. Within a piece the moves run forwards and never overtake what is unread; the
+    // few values past a piece's end, which the next piece overwrites first, are read before
+    // any piece starts.
     const double scale = 1.0 / m;
-    // Down to the vectors' starts; the moves run forwards and never overtake what is unread.
-    for (size_t k = 0; k < un; ++k) {
-        re[k] = z[k] * scale;
-        im[k] = y[k] * scale;
+    const size_t dz = static_cast<size_t>(z - re.data()), dy = static_cast<size_t>(y - im.data());
+    const int parts = un >= 64 * kSlack ? threads : 1;
+    std::vector<double> pastEnd(2 * kSlack * static_cast<size_t>(parts), 0.0);
+    for (int j = 0; j + 1 < parts; ++j) {
+        const size_t end = un * static_cast<size_t>(j + 1) / static_cast<size_t>(parts);
+        std::copy(re.data() + end, re.data() + end + dz, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j));
+        std::copy(im.data() + end, im.data() + end + dy, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j) + kSlack);
     }
+    inParts(un, parts, [&](int part, size_t first, size_t last) {
+        const double* savedZ = pastEnd.data() + 2 * kSlack * static_cast<size_t>(part);
+        const double* savedY = savedZ + kSlack;
+        const bool tail = part + 1 < parts;
+        const size_t plain = tail ? last - std::max(dz, dy) : last;
+        const auto put = [&](size_t k, double zk, double yk) {
+            const double r = zk * scale, i = yk * scale;
+            if (energyInDb) {
+                re[k] = decibels(r * r + i * i);
+            } else {
+                re[k] = r;
+                im[k] = i;
+            }
+        };
+        for (size_t k = first; k < plain; ++k)
+            put(k, z[k], y[k]);
+        for (size_t k = plain; k < last; ++k)
+            put(k, k + dz >= last ? savedZ[k + dz - last] : z[k], k + dy >= last ? savedY[k + dy - last] : y[k]);
+    });
     re.resize(un);
-    im.resize(un);
+    if (energyInDb)
+        std::vector<double>().swap(im);
+    else
+        im.resize(un);
 }
 
 }  // namespace
@@ -205,9 +258,7 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
         const int m = pad == 1.0 ? static_cast<int>(std::pow(2.0, nextpow2(M<double>(n)).scalar())) : n;
         if (oneSidedWeights(m, nWindow.scalar(), Fs.scalar(), low.scalar(), high.scalar(), weights)) {
             std::vector<double> re, im;
-            analyticColumn(h.re(), n, m, weights, re, im);
-            for (size_t k = 0; k < re.size(); ++k)
-                re[k] = decibels(re[k] * re[k] + im[k] * im[k]);
+            analyticColumn(h.re(), n, m, weights, re, im, true);
             return M<double>::fromData(h.rows(), h.cols(), std::move(re));
         }
     }
