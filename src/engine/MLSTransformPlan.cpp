@@ -21,6 +21,9 @@ constexpr int kMaxOrder = 24;   // at most 256 blocks: a block number fits a byt
 // about the same offset of their blocks would fall into the same few cache sets.
 constexpr size_t kLine = 16;
 
+// Streams the first-level cache keeps apart by itself.
+constexpr size_t kFewStreams = 16;
+
 // From this order on the buffer is much larger than the second-level cache, and whole lines
 // are written around the caches: the next pass reads them only after all the others.
 constexpr int kStreamOrder = 22;
@@ -139,21 +142,29 @@ bool MLSTransformPlan::Run(float* data) const
     size_t cursor[kMaxBlocks];
     alignas(64) float lines[kMaxBlocks][kLine];
 
-    // 1. Each sample to the next free slot of its row's block, a line at a time.
+    // 1. Each sample to the next free slot of its row's block; with many blocks a line at a
+    // time.
     std::fill(cursor, cursor + blocks, 0);
-    for (size_t k = 0; k + 1 < L_; ++k) {
-        const size_t h = inputBlock_[k];
-        const size_t slot = cursor[h]++;
-        lines[h][slot % kLine] = data[k];
-        if (slot % kLine == kLine - 1)
-            writeLine(W + (h << blockBits_) + slot - (kLine - 1), lines[h], stream);
+    if (blocks <= kFewStreams) {
+        for (size_t k = 0; k + 1 < L_; ++k) {
+            const size_t h = inputBlock_[k];
+            W[(h << blockBits_) + cursor[h]++] = data[k];
+        }
+    } else {
+        for (size_t k = 0; k + 1 < L_; ++k) {
+            const size_t h = inputBlock_[k];
+            const size_t slot = cursor[h]++;
+            lines[h][slot % kLine] = data[k];
+            if (slot % kLine == kLine - 1)
+                writeLine(W + (h << blockBits_) + slot - (kLine - 1), lines[h], stream);
+        }
+        for (size_t h = 0; h < blocks; ++h) {
+            const size_t rest = cursor[h] % kLine;
+            std::memcpy(W + (h << blockBits_) + cursor[h] - rest, lines[h], rest * sizeof(float));
+        }
+        if (stream)
+            _mm_sfence();
     }
-    for (size_t h = 0; h < blocks; ++h) {
-        const size_t rest = cursor[h] % kLine;
-        std::memcpy(W + (h << blockBits_) + cursor[h] - rest, lines[h], rest * sizeof(float));
-    }
-    if (stream)
-        _mm_sfence();
 
     // 2. Rows in place and the low stages, block by block. Row 0 (no register state) is zero.
     for (size_t h = 0; h < blocks; ++h) {
@@ -187,16 +198,23 @@ bool MLSTransformPlan::Run(float* data) const
     // crosses a segment: a group's columns are whole lines).
     const float scale = 1.0f / static_cast<float>(L_ - 1);
     std::fill(cursor, cursor + blocks, 0);
-    for (size_t t = 0; t + 1 < L_; ++t) {
-        const size_t g = outputGroup_[t];
-        const size_t slot = cursor[g]++;
-        if (slot % kLine == 0) {
-            const float* const from = W + slotAddress(g, slot);
-            __builtin_prefetch(from + 2 * kLine);
-            for (size_t q = 0; q < kLine; ++q)
-                lines[g][q] = from[q] * scale;
+    if (blocks <= kFewStreams) {
+        for (size_t t = 0; t + 1 < L_; ++t) {
+            const size_t g = outputGroup_[t];
+            data[t] = W[slotAddress(g, cursor[g]++)] * scale;
         }
-        data[t] = lines[g][slot % kLine];
+    } else {
+        for (size_t t = 0; t + 1 < L_; ++t) {
+            const size_t g = outputGroup_[t];
+            const size_t slot = cursor[g]++;
+            if (slot % kLine == 0) {
+                const float* const from = W + slotAddress(g, slot);
+                __builtin_prefetch(from + 2 * kLine);
+                for (size_t q = 0; q < kLine; ++q)
+                    lines[g][q] = from[q] * scale;
+            }
+            data[t] = lines[g][slot % kLine];
+        }
     }
     return true;
 }
