@@ -21,6 +21,9 @@ constexpr int kMaxOrder = 24;   // at most 256 blocks: a block number fits a byt
 // about the same offset of their blocks would fall into the same few cache sets.
 constexpr size_t kLine = 16;
 
+// Rows per piece that takes its low stages inside the first-level cache (16 KB).
+constexpr int kPieceBits = 12;
+
 // Streams the first-level cache keeps apart by itself.
 constexpr size_t kFewStreams = 16;
 
@@ -72,7 +75,8 @@ MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
     std::vector<size_t> cursor(blocks, 0);
 
     // Input sample k goes to row c(k), the register state whose bit j is s(k - j), starting from
-    // all ones before sample 0.
+    // all ones before sample 0. For every row of a block, the table keeps the slot the samples
+    // fill for it, in their order (row 0 has none).
     inputBlock_.resize(L_ - 1);
     scatterTable_.assign(L_, 0);
     uint32_t c = all;
@@ -80,7 +84,7 @@ MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
         c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & all;
         const size_t h = c >> blockBits_;
         inputBlock_[k] = static_cast<uint8_t>(h);
-        scatterTable_[(h << blockBits_) + cursor[h]++] = static_cast<uint16_t>(c & low);
+        scatterTable_[(h << blockBits_) + (c & low)] = static_cast<uint16_t>(cursor[h]++);
     }
 
     // Output sample L - 2 - s is row r(s): r(0) is the tap mask, and r(s + 1) = G r(s) with G the
@@ -133,10 +137,11 @@ bool MLSTransformPlan::Run(float* data) const
     const size_t block = size_t{1} << blockBits_;
     const size_t blocks = size_t{1} << highBits_;
     const size_t columns = size_t{1} << columnBits_;
-    float* const W = keptBuffer(L_ + block);
+    float* const W = keptBuffer(L_ + 2 * block);
     if (!W)
         return false;
     float* const cache = W + L_;
+    float* const slots = cache + block;
     const bool stream = order_ >= kStreamOrder;
     constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
     size_t cursor[kMaxBlocks];
@@ -166,16 +171,23 @@ bool MLSTransformPlan::Run(float* data) const
             _mm_sfence();
     }
 
-    // 2. Rows in place and the low stages, block by block. Row 0 (no register state) is zero.
+    // 2. Block by block: the slots into the cache, where each piece of rows that fits the
+    // first-level cache is gathered and given the low stages at once, then the block's
+    // remaining low stages. Row 0 (no register state) is zero.
+    const int pieceBits = std::min(blockBits_, kPieceBits);
+    const size_t piece = size_t{1} << pieceBits;
     for (size_t h = 0; h < blocks; ++h) {
         float* const rows = W + (h << blockBits_);
-        const uint16_t* const at = scatterTable_.data() + (h << blockBits_);
-        const size_t filled = h == 0 ? block - 1 : block;
-        if (h == 0)
-            cache[0] = 0.0f;
-        for (size_t j = 0; j < filled; ++j)
-            cache[at[j]] = rows[j];
-        WalshHadamardBlock(cache, blockBits_);
+        const uint16_t* const slotOf = scatterTable_.data() + (h << blockBits_);
+        std::memcpy(slots, rows, (h == 0 ? block - 1 : block) * sizeof(float));
+        for (size_t first = 0; first < block; first += piece) {
+            for (size_t r = first; r < first + piece; ++r)
+                cache[r] = slots[slotOf[r]];
+            if (h == 0 && first == 0)
+                cache[0] = 0.0f;
+            WalshHadamardStages(cache + first, piece, 0, pieceBits);
+        }
+        WalshHadamardStages(cache, block, pieceBits, blockBits_);
         std::memcpy(rows, cache, block * sizeof(float));
     }
 

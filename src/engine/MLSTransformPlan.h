@@ -5,8 +5,8 @@
 // The buffer's 2^N rows are seen as B = 2^(N-b) row blocks of 2^b values (b = min(N, 16)).
 //  1. The period streams in; each sample goes to the next free slot of its row's block (B write
 //     streams).
-//  2. Block by block, the samples move to their rows in a cached copy, which takes the low b
-//     butterfly stages there before it goes back.
+//  2. Block by block, the rows gather their samples from a cached copy of the slots, and take
+//     the low b butterfly stages in the cache before they go back.
 //  3. The high N - b stages pair rows of different blocks: the buffer is taken in B column
 //     groups (the same 2^(b-(N-b)) columns of every block), each copied into the cache, given
 //     those stages, and written back in the order the output will ask for its values.
@@ -29,7 +29,7 @@ public:
     static std::shared_ptr<const MLSTransformPlan> Get(int order, uint32_t tapMask);
 
     // Replaces the 2^order - 1 values of data by the transform, scaled by 1 / (2^order - 1).
-    // The working buffer (2^order + 2^16 floats) is kept per thread for the next call. False
+    // The working buffer (2^order + 2^17 floats) is kept per thread for the next call. False
     // (data unchanged) when memory cannot be had.
     bool Run(float* data) const;
 
@@ -43,7 +43,7 @@ private:
     int highBits_;      // N - b
     int columnBits_;    // b - (N - b): a column group is 2^columnBits_ columns wide
     std::vector<uint8_t> inputBlock_;     // per input sample, the block of its row
-    std::vector<uint16_t> scatterTable_;  // per block and slot, the row in the block
+    std::vector<uint16_t> scatterTable_;  // per block and row, the slot that holds its sample
     std::vector<uint8_t> outputGroup_;    // per output sample, the column group of its row
     std::vector<uint16_t> gatherTable_;   // per group and slot, the value's place in the cached group
 };
