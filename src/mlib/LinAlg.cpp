@@ -180,6 +180,21 @@ M<double> diagonalOf(const M<double>& values)
     return d;
 }
 
+// Balances a general matrix and solves it with the solver (real or complex); the vectors, when
+// wanted, are still those of the balanced matrix. Returns the balancing scale.
+template <class Solver, class Mat>
+Eigen::VectorXd balancedEigen(Mat b, bool wantV, Eigen::VectorXcd& values, CMat& vectors)
+{
+    Eigen::VectorXd scale = balance(b);
+    Solver es(b, wantV);
+    if (es.info() != Eigen::Success)
+        error("eig: the eigenvalue iteration did not converge");
+    values = es.eigenvalues();
+    if (wantV)
+        vectors = es.eigenvectors();
+    return scale;
+}
+
 // Eigenvalues and, when vectors is given, unit-norm eigenvectors of a square matrix.
 M<double> eigen(const M<double>& a, M<double>* vectors)
 {
@@ -217,25 +232,10 @@ M<double> eigen(const M<double>& a, M<double>* vectors)
     Eigen::VectorXd scale;
     Eigen::VectorXcd values;
     CMat v;
-    if (a.isreal()) {
-        RMat b = Eigen::Map<const RMat>(a.re(), n, n);
-        scale = balance(b);
-        Eigen::EigenSolver<RMat> es(b, wantV);
-        if (es.info() != Eigen::Success)
-            error("eig: the eigenvalue iteration did not converge");
-        values = es.eigenvalues();
-        if (wantV)
-            v = es.eigenvectors();
-    } else {
-        CMat b = toEigen(a);
-        scale = balance(b);
-        Eigen::ComplexEigenSolver<CMat> es(b, wantV);
-        if (es.info() != Eigen::Success)
-            error("eig: the eigenvalue iteration did not converge");
-        values = es.eigenvalues();
-        if (wantV)
-            v = es.eigenvectors();
-    }
+    if (a.isreal())
+        scale = balancedEigen<Eigen::EigenSolver<RMat>>(RMat(Eigen::Map<const RMat>(a.re(), n, n)), wantV, values, v);
+    else
+        scale = balancedEigen<Eigen::ComplexEigenSolver<CMat>>(toEigen(a), wantV, values, v);
     if (wantV) {
         v = scale.asDiagonal() * v;
         for (Eigen::Index c = 0; c < v.cols(); ++c) {
