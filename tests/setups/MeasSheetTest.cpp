@@ -46,6 +46,16 @@ void chooseStimulus(CMeasSheet& sheet, int index)
     sheet.m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_STIMULUS, CBN_SELCHANGE), 0);
 }
 
+// The scope page at 48 kHz with a 1024-sample block and the generator on.
+void openScopeAt48k(CMeasSheet& sheet)
+{
+    sheet.Values().mode = 1;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().scope.strCycleTime = "21.33";
+    sheet.Values().scope.useGenerator = true;
+    ASSERT_TRUE(sheet.Open());
+}
+
 class MeasSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -276,11 +286,7 @@ TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
 TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
 {
     CMeasSheet sheet;
-    sheet.Values().mode = 1;
-    sheet.Values().general.strFs = "48000";
-    sheet.Values().scope.strCycleTime = "21.33";
-    sheet.Values().scope.useGenerator = true;
-    ASSERT_TRUE(sheet.Open());
+    ASSERT_NO_FATAL_FAILURE(openScopeAt48k(sheet));
     CMeasSinusoid& scope = sheet.m_pageScope;
     EXPECT_EQ(scope.GetBlockLength(), 1024);
     EXPECT_EQ(scope.GetExcitationType(), 6);
@@ -313,11 +319,7 @@ TEST_F(MeasSheetTest, ScopePageWritesNumbersWithAPointUnderACommaLocale)
     if (!comma.active())
         GTEST_SKIP() << "no German locale on this machine";
     CMeasSheet sheet;
-    sheet.Values().mode = 1;
-    sheet.Values().general.strFs = "48000";
-    sheet.Values().scope.strCycleTime = "21.33";
-    sheet.Values().scope.useGenerator = true;
-    ASSERT_TRUE(sheet.Open());
+    ASSERT_NO_FATAL_FAILURE(openScopeAt48k(sheet));
     CMeasSinusoid& scope = sheet.m_pageScope;
     auto* block = static_cast<CComboBox*>(scope.GetDlgItem(CMeasSinusoid::IDC_BLOCK));
     CString text;
