@@ -11,7 +11,7 @@
 
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
-#include "engine/GermanNumericLocale.h"
+#include "mlib/CommaLocale.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CSliderCtrl.h"
 #include "framework/DialogScript.h"
@@ -315,7 +315,7 @@ TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
 // decimal-comma desktop too.
 TEST_F(MeasSheetTest, ScopePageWritesNumbersWithAPointUnderACommaLocale)
 {
-    GermanNumericLocale comma;
+    CommaLocale comma;
     if (!comma.active())
         GTEST_SKIP() << "no German locale on this machine";
     CMeasSheet sheet;
