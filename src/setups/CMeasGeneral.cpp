@@ -108,7 +108,6 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(G::IDD, "Imp/Freq Res
     CMeasPage::PageButtons(),
 }, DS_CHILD));
 
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
