@@ -116,12 +116,16 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     const size_t un = static_cast<size_t>(n);
     const size_t bins = um / 2 + 1;
     constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
+    // The samples go into im as they are read, behind the zeros up to the 64-byte boundary
+    // and before the padding's zeros: no pass fills what they overwrite.
+    im.clear();
+    im.reserve(um + 2 + kSlack);
+    im.resize(static_cast<size_t>(aligned(im) - im.data()));
+    im.insert(im.end(), x, x + un);
     im.resize(um + 2 + kSlack);
     re.resize(um + 2 + kSlack);
     double* y = aligned(im);
     double* z = aligned(re);
-    std::copy(x, x + un, y);
-    std::fill(y + un, y + um, 0.0);
     const int threads = transformThreads(m);
     fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
