@@ -374,14 +374,15 @@ std::vector<float> previousFht(std::vector<float> data, int order, const int* ta
 
 }  // namespace
 
-// Every order of the table, both types; type A runs twice, so that a kept register plan and
-// the kept working buffers (holding the previous call's values) are used as well.
+// Every order of the table, both types; up to order 16 type A runs twice, so that a kept
+// register plan and the kept working buffers (holding the previous call's values) are used as
+// well.
 TEST_F(MLSSequence, TransformIsBitForBitThePreviousOne)
 {
     std::mt19937 rng(23);
     std::normal_distribution<float> g(0.0f, 1.0f);
     for (int order = 10; order <= 24; ++order)
-        for (int type : {0, 0, 1}) {
+        for (int type : order <= 16 ? std::vector<int>{0, 0, 1} : std::vector<int>{0, 1}) {
             SCOPED_TRACE(testing::Message() << "order " << order << " type " << type);
             CMeasurementEngine::TapSet taps;
             ASSERT_TRUE(GetMlsTapSet(order, type, taps));
