@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -204,80 +203,22 @@ M<double> fromParts(const Layout& L, int n, std::vector<double> re, std::vector<
                  : M<double>::fromData(n, L.count, std::move(re), std::move(im));
 }
 
-// Real parts w[2j] * scale of a half-complex result, j stepping up from j0 (or down, for the
-// mirrored upper half: X(n-k) = conj(X(k))). Appending a range of these to a vector writes each
-// value once, where a sized vector would be filled with zeros first.
-class HalfComplexReals {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = double;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const double*;
-    using reference = double;
-
-    HalfComplexReals(const double* w, std::ptrdiff_t j, std::ptrdiff_t step, double scale)
-        : w_(w), j_(j), step_(step), scale_(scale) {}
-    double operator*() const { return w_[2 * j_] * scale_; }
-    HalfComplexReals& operator++()
-    {
-        j_ += step_;
-        return *this;
-    }
-    HalfComplexReals operator++(int)
-    {
-        HalfComplexReals old = *this;
-        j_ += step_;
-        return old;
-    }
-    HalfComplexReals& operator--()
-    {
-        j_ -= step_;
-        return *this;
-    }
-    HalfComplexReals operator--(int)
-    {
-        HalfComplexReals old = *this;
-        j_ -= step_;
-        return old;
-    }
-    HalfComplexReals& operator+=(difference_type d)
-    {
-        j_ += d * step_;
-        return *this;
-    }
-    HalfComplexReals& operator-=(difference_type d) { return *this += -d; }
-    HalfComplexReals operator+(difference_type d) const { return HalfComplexReals(*this) += d; }
-    HalfComplexReals operator-(difference_type d) const { return HalfComplexReals(*this) -= d; }
-    double operator[](difference_type d) const { return *(*this + d); }
-    difference_type operator-(const HalfComplexReals& o) const { return (j_ - o.j_) / step_; }
-    bool operator==(const HalfComplexReals& o) const { return j_ == o.j_; }
-    bool operator<(const HalfComplexReals& o) const { return *this - o < 0; }
-
-private:
-    const double* w_;
-    std::ptrdiff_t j_;
-    std::ptrdiff_t step_;
-    double scale_;
-};
-
 // Forward transform of real data by the real-to-complex plan. With conj set it gives the
-// inverse instead: ifft(x) = conj(fft(x)) / n for real x. Every element of the result is
-// written once: neither part is filled with zeros first.
+// inverse instead: ifft(x) = conj(fft(x)) / n for real x.
 M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, double scale)
 {
     const size_t un = static_cast<size_t>(n);
     const size_t total = un * static_cast<size_t>(L.count);
     const size_t m = static_cast<size_t>(std::min(L.len, n));
-    std::vector<double> re;
-    re.reserve(total);
+    std::vector<double> re(total);
     // The work vector, which ends as the imaginary parts. One column goes in as it is read,
-    // behind the zeros up to the 64-byte boundary; several are copied column by column.
+    // behind the zeros up to the 64-byte boundary, with no zero-fill before it; several are
+    // copied in column by column.
     std::vector<double> im;
     im.reserve(total + 2 + kAlignSlack);
     const bool single = L.count == 1 && m > 0;
     if (single) {
-        const size_t lead = static_cast<size_t>(alignedAt(im, 0) - im.data());
-        im.resize(lead);
+        im.resize(static_cast<size_t>(alignedAt(im, 0) - im.data()));
         im.insert(im.end(), x.re(), x.re() + m);
     }
     im.resize(total + 2 + kAlignSlack);
@@ -293,16 +234,17 @@ M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, d
             std::fill(w + m, w + un, 0.0);
         }
         fftw_execute_dft_r2c(p.get(), w, reinterpret_cast<fftw_complex*>(w));
-        // The real parts first: the imaginary parts then move down over the work values.
-        const auto h = static_cast<std::ptrdiff_t>(half), last = static_cast<std::ptrdiff_t>(un - half - 1);
-        re.insert(re.end(), HalfComplexReals(w, 0, 1, scale), HalfComplexReals(w, h + 1, 1, scale));
-        re.insert(re.end(), HalfComplexReals(w, last, -1, scale), HalfComplexReals(w, 0, -1, scale));
+        double* r = re.data() + off;
         double* i = im.data() + off;   // i + k never passes w + 2k
-        for (size_t k = 0; k <= half; ++k)
+        for (size_t k = 0; k <= half; ++k) {
+            r[k] = w[2 * k] * scale;
             i[k] = w[2 * k + 1] * sIm;
+        }
         // The upper half mirrors the lower one: X(n-k) = conj(X(k)).
-        for (size_t k = half + 1; k < un; ++k)
+        for (size_t k = half + 1; k < un; ++k) {
+            r[k] = r[un - k];
             i[k] = -i[un - k];
+        }
     }
     im.resize(total);
     M<double> out = fromParts(L, n, std::move(re), std::move(im));
