@@ -31,7 +31,7 @@ bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highF
     const int half = m / 2 + m % 2;
     M<double> w;
     if (type == 0.0) {
-        w = ones(half, 1);
+        return true;   // flat
     } else if (type == 1.0) {
         const M<double> full = hanning(M<double>(2 * half));
         w = full(Idx::range(half + 1, 2 * half));
@@ -45,10 +45,13 @@ bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highF
         int wEnd = static_cast<int>(std::lround(half * highFreq / nyquist));
         wSt = std::clamp(wSt, 1, half);
         wEnd = std::clamp(wEnd, wSt, half);
+        // Zero outside the band: only the band's bins are weighted one by one.
         const M<double> hm = hamming(M<double>(wEnd - wSt + 1));
-        w = zeros(half, 1);
+        std::fill(h.begin(), h.begin() + (wSt - 1), 0.0);
+        std::fill(h.begin() + wEnd, h.begin() + half, 0.0);
         for (int k = 0; k < hm.numel(); ++k)
-            w.re()[wSt - 1 + k] = hm.re()[k];
+            h[static_cast<size_t>(wSt - 1 + k)] *= hm.re()[k];
+        return true;
     } else {
         return false;
     }
@@ -129,15 +132,18 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     const int threads = transformThreads(m);
     fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
-    for (size_t k = 0; k < bins; ++k) {
-        const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
-        const bool edge = k == 0 || (even && k == bins - 1);
-        // Real part's spectrum into z, the imaginary part's (-i Y) into y.
-        z[2 * k] = edge ? a : 0.5 * a;
-        z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
-        y[2 * k] = edge ? b : 0.5 * b;
-        y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
-    }
+    const int parts = un >= 64 * kSlack ? threads : 1;
+    inParts(bins, parts, [&](int, size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
+            const bool edge = k == 0 || (even && k == bins - 1);
+            // Real part's spectrum into z, the imaginary part's (-i Y) into y.
+            z[2 * k] = edge ? a : 0.5 * a;
+            z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
+            y[2 * k] = edge ? b : 0.5 * b;
+            y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
+        }
+    });
     ifftRealInPlace(z, m, threads);
     ifftRealInPlace(y, m, threads);
 
@@ -147,7 +153,6 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     // any piece starts.
     const double scale = 1.0 / m;
     const size_t dz = static_cast<size_t>(z - re.data()), dy = static_cast<size_t>(y - im.data());
-    const int parts = un >= 64 * kSlack ? threads : 1;
     std::vector<double> pastEnd(2 * kSlack * static_cast<size_t>(parts), 0.0);
     for (int j = 0; j + 1 < parts; ++j) {
         const size_t end = un * static_cast<size_t>(j + 1) / static_cast<size_t>(parts);
