@@ -16,15 +16,15 @@ namespace {
 constexpr int kBlockBits = 16;
 constexpr int kMaxOrder = 24;   // at most 256 blocks: a block number fits a byte
 
-// Values per cache line. The passes that stream to or from B places at once go through one
-// line per place kept together in the first-level cache: B lines of a large buffer that lie at
-// about the same offset of their blocks would fall into the same few cache sets.
+// Values per cache line. The samples bound for many blocks gather in one line per block kept
+// together in the first-level cache: single stores to B places of a large buffer, at about the
+// same offset of their blocks, would fall into the same few cache sets, each store a miss.
 constexpr size_t kLine = 16;
 
 // Rows per piece that takes its low stages inside the first-level cache (16 KB).
 constexpr int kPieceBits = 12;
 
-// Streams the first-level cache keeps apart by itself.
+// Write streams the first-level cache keeps apart by itself.
 constexpr size_t kFewStreams = 16;
 
 // From this order on the buffer is much larger than the second-level cache, and whole lines
@@ -126,12 +126,6 @@ std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_
     return last;
 }
 
-// Slot j of column group g lies in segment j / columns, in the group's columns of that block.
-inline size_t MLSTransformPlan::slotAddress(size_t group, size_t slot) const
-{
-    return ((slot >> columnBits_) << blockBits_) + (group << columnBits_) + (slot & ((size_t{1} << columnBits_) - 1));
-}
-
 bool MLSTransformPlan::Run(float* data) const
 {
     const size_t block = size_t{1} << blockBits_;
@@ -206,27 +200,21 @@ bool MLSTransformPlan::Run(float* data) const
         }
     }
 
-    // 4. Each output sample is the next value of its group, read a line at a time (a line never
-    // crosses a segment: a group's columns are whole lines).
+    // 4. Each output sample is the next value of its group: B read streams that step through
+    // a group's columns of one block, then jump to the next block.
     const float scale = 1.0f / static_cast<float>(L_ - 1);
-    std::fill(cursor, cursor + blocks, 0);
-    if (blocks <= kFewStreams) {
-        for (size_t t = 0; t + 1 < L_; ++t) {
-            const size_t g = outputGroup_[t];
-            data[t] = W[slotAddress(g, cursor[g]++)] * scale;
-        }
-    } else {
-        for (size_t t = 0; t + 1 < L_; ++t) {
-            const size_t g = outputGroup_[t];
-            const size_t slot = cursor[g]++;
-            if (slot % kLine == 0) {
-                const float* const from = W + slotAddress(g, slot);
-                __builtin_prefetch(from + 2 * kLine);
-                for (size_t q = 0; q < kLine; ++q)
-                    lines[g][q] = from[q] * scale;
-            }
-            data[t] = lines[g][slot % kLine];
-        }
+    const float* head[kMaxBlocks];
+    for (size_t g = 0; g < blocks; ++g)
+        head[g] = W + (g << columnBits_);
+    for (size_t t = 0; t + 1 < L_; ++t) {
+        const size_t g = outputGroup_[t];
+        const float* p = head[g];
+        data[t] = *p * scale;
+        ++p;
+        if ((static_cast<size_t>(p - W) & (columns - 1)) == 0)
+            p += block - columns;
+        __builtin_prefetch(p + 2 * kLine);
+        head[g] = p;
     }
     return true;
 }

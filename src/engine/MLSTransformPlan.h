@@ -34,8 +34,6 @@ public:
     bool Run(float* data) const;
 
 private:
-    size_t slotAddress(size_t group, size_t slot) const;
-
     int order_;
     uint32_t tapMask_;
     size_t L_;          // 2^order
