@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "mlib/Text.h"
+#include "mlib/WorkerPool.h"
 #include "rat/ResponseBandFilter.h"
 #include "rat/calciacc.h"
 #include "rat/decay.h"
@@ -295,119 +291,6 @@ void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* s
 
 std::atomic<int> g_maxWorkers{0};
 
-// The bands on a small pool of threads: workers take bands in order; the calling thread
-// reports progress and polls cancel band by band in order, as the one-thread loop does.
-// A band a worker could not finish (an error) is left to the calling thread, which computes it
-// again and so raises the error from the caller's own context. Every worker is joined before
-// this object is gone, whichever way the loop ends.
-class BandPool {
-public:
-    BandPool(RacparState& s, const M<double>& r, int workers) : s_(s), r_(r), state_(static_cast<size_t>(s.nr_of_bands) + 1, kPending)
-    {
-        for (int w = 0; w < workers; ++w) {
-            try {
-                threads_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;   // fewer threads; the caller computes what is left
-            }
-        }
-    }
-    ~BandPool()
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    BandPool(const BandPool&) = delete;
-    BandPool& operator=(const BandPool&) = delete;
-
-    // Waits for the band; true when a worker computed it, false when the caller must.
-    bool take(int band)
-    {
-        std::unique_lock<std::mutex> g(lock_);
-        const size_t b = static_cast<size_t>(band);
-        done_.wait(g, [&] { return state_[b] == kDone || (state_[b] == kPending && (stop_ || running_ == 0)); });
-        if (state_[b] == kDone)
-            return true;
-        state_[b] = kDone;   // the caller's from here; no worker takes it
-        return false;
-    }
-    void stop()
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        stop_ = true;
-    }
-
-private:
-    static constexpr int kPending = 0, kClaimed = 1, kDone = 2;
-
-    void work()
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            ++running_;
-        }
-        try {
-            std::unique_ptr<EnvelopeMagnitudes> spectrum;
-            if (s_.spectrum)
-                spectrum = std::make_unique<EnvelopeMagnitudes>(s_.spectrum->size());
-            for (;;) {
-                int band = 0;
-                {
-                    std::lock_guard<std::mutex> g(lock_);
-                    while (next_ <= s_.nr_of_bands && state_[static_cast<size_t>(next_)] != kPending)
-                        ++next_;
-                    if (stop_ || next_ > s_.nr_of_bands)
-                        break;
-                    band = next_++;
-                    state_[static_cast<size_t>(band)] = kClaimed;
-                }
-                BandMaxima mx;
-                bool ok = true;
-                try {
-                    runBand(s_, r_, band, spectrum.get(), mx);
-                } catch (...) {
-                    ok = false;
-                }
-                std::lock_guard<std::mutex> g(lock_);
-                state_[static_cast<size_t>(band)] = ok ? kDone : kPending;
-                if (ok)
-                    maxima_[band] = mx;
-                else
-                    stop_ = true;
-                done_.notify_all();
-            }
-        } catch (...) {
-            // No memory for this worker's transform: the others and the caller go on.
-        }
-        std::lock_guard<std::mutex> g(lock_);
-        --running_;
-        done_.notify_all();
-    }
-
-public:
-    BandMaxima maximaOf(int band)
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        return maxima_[band];
-    }
-
-private:
-    RacparState& s_;
-    const M<double>& r_;
-    std::mutex lock_;
-    std::condition_variable done_;
-    std::vector<int> state_;
-    std::map<int, BandMaxima> maxima_;
-    std::vector<std::thread> threads_;
-    int next_ = 1;
-    int running_ = 0;
-    bool stop_ = false;
-};
-
 }  // namespace
 
 void racparSetMaxWorkers(int workers)
@@ -417,7 +300,7 @@ void racparSetMaxWorkers(int workers)
 
 bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int cores = mlib::WorkerPool::cores();
     const int limit = g_maxWorkers.load();
     // Each band in flight holds its filtered envelopes (one response length per channel) and
     // its modulation transform; the extra threads together hold at most 256 MB or twice the
@@ -429,27 +312,35 @@ bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
     const double budget = std::max(256.0 * 1048576.0, 2.0 * 8.0 * static_cast<double>(r.numel()));
     const int byMemory = 1 + static_cast<int>(budget / perBand);
     const int workers =
-        std::min({static_cast<int>(cores), limit > 0 ? limit : byMemory, s.nr_of_bands});
-    std::unique_ptr<BandPool> pool;
+        std::min({cores, limit > 0 ? limit : byMemory, s.nr_of_bands});
+    // Workers take bands in order, each with its own modulation transform; the calling thread
+    // takes the results band by band in order, reports progress and polls cancel as the
+    // one-thread loop does, and computes again any band a worker failed, so that the error
+    // comes from its own context.
+    std::vector<BandMaxima> maxima(static_cast<size_t>(std::max(s.nr_of_bands, 0)));
+    std::vector<std::unique_ptr<EnvelopeMagnitudes>> spectra(static_cast<size_t>(std::max(workers, 1)) + 1);
+    std::unique_ptr<mlib::WorkerPool> pool;
     if (workers > 1)
-        pool = std::make_unique<BandPool>(s, r, workers);
+        pool = std::make_unique<mlib::WorkerPool>(s.nr_of_bands, workers, [&](int item, int worker) {
+            std::unique_ptr<EnvelopeMagnitudes>& spectrum = spectra[static_cast<size_t>(worker)];
+            if (s.spectrum && !spectrum)
+                spectrum = std::make_unique<EnvelopeMagnitudes>(s.spectrum->size());
+            runBand(s, r, item + 1, spectrum.get(), maxima[static_cast<size_t>(item)]);
+        });
 
     for (int band = 1; band <= s.nr_of_bands; ++band) {
-        BandMaxima mx;
-        if (pool && pool->take(band))
-            mx = pool->maximaOf(band);
-        else
+        BandMaxima& mx = maxima[static_cast<size_t>(band - 1)];
+        if (!pool || !pool->take(band - 1)) {
+            mx = BandMaxima();
             runBand(s, r, band, s.spectrum.get(), mx);
+        }
         s.limitmax = maxSkippingNaN(s.limitmax, mx.limit);
         s.limitlmax = maxSkippingNaN(s.limitlmax, mx.limitl);
         s.limit2max = maxSkippingNaN(s.limit2max, mx.limit2);
 
         // 14. Abort: Esc or Cancel, seen once per band.
-        if (progress && progress->Cancelled()) {
-            if (pool)
-                pool->stop();
-            return false;
-        }
+        if (progress && progress->Cancelled())
+            return false;   // the pool stops and joins its workers on the way out
 
         // 15. Progress.
         if (progress) {
