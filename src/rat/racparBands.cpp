@@ -122,8 +122,12 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
         s.Eearlys(band) = bd.energy(bd.col1, first, first + s.tlims.etsi);
         s.Eearlym(1, band) = bd.energy(bd.col1, first, first + s.tlims.etmi);
         s.Eearlym(2, band) = bd.energy(bd.col1, first, first + s.tlims.etmi2);
-        s.Elatem(1, band) = bd.energy(bd.col1, first + s.tlims.etmi + 1, limit);
-        s.Elatem(2, band) = bd.energy(bd.col1, first + s.tlims.etmi2 + 1, limit);
+        double late1 = 0, late2 = 0;   // both late windows in one pass
+        bd.filt.energyPair(bd.col1, static_cast<long>(first + s.tlims.etmi + 1), static_cast<long>(limit), bd.col1,
+                           static_cast<long>(first + s.tlims.etmi2 + 1), static_cast<long>(limit), s.DCcomp, s.zeropi,
+                           late1, late2);
+        s.Elatem(1, band) = late1;
+        s.Elatem(2, band) = late2;
         // First moment of the energy envelope, time in samples from the start.
         double tc = 0;
         const double* e = rf1.re();
@@ -255,9 +259,19 @@ void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* s
         rf1 = filteredEnergyBackwards(s, bd.filt, col1);
         lfflag = fc < 250;
     } else {
-        rf1 = filteredEnergy(s, bd.filt, col1);
-        if (twoChannels)
-            rf2 = filteredEnergy(s, bd.filt, col2);
+        if (twoChannels) {
+            // Both channels in one pass: the two recursions overlap.
+            rf1 = M<double>(static_cast<int>(s.ir_length), 1);
+            rf2 = M<double>(static_cast<int>(s.ir_length), 1);
+            double* y1 = rf1.re();
+            double* y2 = rf2.re();
+            bd.filt.runPair(col1, col2, s.ir_length, s.DCcomp, 0, [&y1, &y2](double v1, double v2) {
+                *y1++ = v1 * v1;
+                *y2++ = v2 * v2;
+            });
+        } else {
+            rf1 = filteredEnergy(s, bd.filt, col1);
+        }
         lfflag = fc < 125 && !s.broadband;
     }
 
