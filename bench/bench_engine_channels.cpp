@@ -105,6 +105,11 @@ void BM_TransformChannels24(benchmark::State& state)
     for (int c = 0; c < 24; ++c)
         inputMb += engine.averaging[static_cast<size_t>(c % 2)][static_cast<size_t>(2 * (c / 2))].size() * 8.0 /
                    1048576.0;
+    // Once before timing: the transforms' plans are made and kept by the first run of a length.
+    if (TransformChannel(nullptr, 0) != 1) {
+        state.SkipWithError("the transform failed");
+        return;
+    }
     double worst = 0;
     for (auto _ : state) {
         const bool measured = resetPeak();

@@ -377,11 +377,11 @@ private:
     PromptService* previous_;
 };
 
-// Threads for the channels: at most the cores and the channels, and only as many channels in
-// flight as their working copies (the double-precision period, its spectrum and result, about
-// four per channel) fit into 256 MB or the recordings' own size, whichever is more. A channel that
-// needs the first channel's result, the host's files or the emphasis filter's sources keeps the
-// run on the calling thread.
+// Threads for the channels besides the calling thread: at most the cores and the channels in
+// all, and only as many channels in flight as their working copies (the double-precision period,
+// its spectrum and result, about four per channel) fit into 256 MB or the recordings' own size,
+// whichever is more. A channel that needs the first channel's result or the host's files keeps
+// the run on the calling thread.
 std::atomic<int> g_maxChannelThreads{0};
 
 int channelThreads(const ChannelJob& job, int C)
@@ -400,7 +400,7 @@ int channelThreads(const ChannelJob& job, int C)
     const int byMemory = 1 + static_cast<int>(budget / perChannel);
     const int limit = g_maxChannelThreads.load();
     const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, C});
-    return threads > 1 ? threads : 0;
+    return threads - 1;   // besides the calling thread
 }
 
 // Steps 1 to 6 of every channel. The channels run on a few threads when they are independent:

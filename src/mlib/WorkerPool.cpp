@@ -17,7 +17,7 @@ WorkerPool::WorkerPool(int count, int threads, Task task)
 {
     if (count < 1)
         return;
-    const int n = threads < count ? threads : count;
+    const int n = threads < count - 1 ? threads : count - 1;   // the caller takes one item at least
     if (n < 1)
         return;
     threads_.reserve(static_cast<size_t>(n));
@@ -25,7 +25,6 @@ WorkerPool::WorkerPool(int count, int threads, Task task)
     for (int w = 1; w <= n; ++w) {
         try {
             threads_.emplace_back([this, w] { work(w); });
-            ++running_;
         } catch (...) {
             break;   // fewer threads; the caller computes what they leave
         }
@@ -45,7 +44,9 @@ bool WorkerPool::take(int item)
         return false;
     std::unique_lock<std::mutex> g(lock_);
     signed char& s = state_[static_cast<size_t>(item)];
-    changed_.wait(g, [&] { return s == kDone || (s == kPending && (stop_ || running_ == 0)); });
+    // An item no worker has started is the caller's at once: the calling thread works too,
+    // rather than wait.
+    changed_.wait(g, [&] { return s != kClaimed; });
     if (s == kDone)
         return true;
     s = kDone;   // the caller's from here
@@ -96,8 +97,6 @@ void WorkerPool::work(int worker)
             stop_ = true;
         changed_.notify_all();
     }
-    --running_;
-    changed_.notify_all();
 }
 
 }  // namespace mlib

@@ -4,10 +4,11 @@
 //
 // Workers take the items in ascending order and run task(item, worker), worker 1..threads() (0 is
 // left for the calling thread, so that per-thread buffers can be one array indexed by it). The
-// caller asks for each item with take(): it waits until a worker has finished it, or hands it
-// back to the caller to run itself when no worker will (after stop(), after a worker's task
-// threw, or with no workers at all). A throwing task stops the pool, so the caller computes that
-// item again, in its own context, and raises the error from there. Every worker is joined before
+// caller asks for each item with take(): it waits while a worker is running the item, and gets
+// it back to run itself when no worker has started it (the caller is one more worker then), or
+// when the worker's task threw. A throwing task stops the pool, so the caller computes that item
+// again, in its own context, and raises the error from there; so do stop() and a cancel that
+// leaves the caller's loop. Every worker is joined before
 // the destructor returns, however the caller's loop ends: nothing is left running behind a call.
 #include <condition_variable>
 #include <functional>
@@ -21,15 +22,16 @@ class WorkerPool {
 public:
     using Task = std::function<void(int item, int worker)>;
 
-    // Items 0..count-1; starts up to `threads` threads (none when threads < 1 or count < 1; fewer
-    // when the system refuses one). The task must be safe to run on several threads at once.
+    // Items 0..count-1; starts up to `threads` threads besides the caller (none when threads < 1
+    // or count < 2; fewer when the system refuses one). The task must be safe to run on several
+    // threads at once.
     WorkerPool(int count, int threads, Task task);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Once per item. True when a worker finished the item (its results are visible to the caller from here);
-    // false when the caller must run it: no worker starts it after this.
+    // Once per item. True when a worker finished the item (its results are visible to the caller
+    // from here); false when the caller must run it: no worker starts it after this.
     bool take(int item);
     // No worker starts another item; those under way finish.
     void stop();
@@ -47,8 +49,7 @@ private:
     std::condition_variable changed_;
     std::vector<signed char> state_;   // per item: pending, claimed or done
     std::vector<std::thread> threads_;
-    int next_ = 0;      // the first item a worker may still find pending
-    int running_ = 0;   // workers that may still start an item
+    int next_ = 0;   // the first item a worker may still find pending
     bool stop_ = false;
 };
 

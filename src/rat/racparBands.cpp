@@ -332,10 +332,10 @@ bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
     // one-thread loop does, and computes again any band a worker failed, so that the error
     // comes from its own context.
     std::vector<BandMaxima> maxima(static_cast<size_t>(std::max(s.nr_of_bands, 0)));
-    std::vector<std::unique_ptr<EnvelopeMagnitudes>> spectra(static_cast<size_t>(std::max(workers, 1)) + 1);
+    std::vector<std::unique_ptr<EnvelopeMagnitudes>> spectra(static_cast<size_t>(std::max(workers, 1)));
     std::unique_ptr<mlib::WorkerPool> pool;
     if (workers > 1)
-        pool = std::make_unique<mlib::WorkerPool>(s.nr_of_bands, workers, [&](int item, int worker) {
+        pool = std::make_unique<mlib::WorkerPool>(s.nr_of_bands, workers - 1, [&](int item, int worker) {
             std::unique_ptr<EnvelopeMagnitudes>& spectrum = spectra[static_cast<size_t>(worker)];
             if (s.spectrum && !spectrum)
                 spectrum = std::make_unique<EnvelopeMagnitudes>(s.spectrum->size());

@@ -89,15 +89,15 @@ struct BandResult {
 
 std::atomic<int> g_maxThreads{0};
 
-// Threads for nb bands: at most the cores and the bands, and only as many extra bands in flight
-// as fit into 256 MB or twice the response, whichever is more.
+// Threads for nb bands besides the calling thread: at most the cores and the bands in all, and
+// only as many extra bands in flight as fit into 256 MB or twice the response, whichever is more.
 int bandThreads(int nb, double perBandBytes, double responseBytes)
 {
     const int limit = g_maxThreads.load();
     const double budget = std::max(256.0 * 1048576.0, 2.0 * responseBytes);
     const int byMemory = 1 + static_cast<int>(budget / std::max(perBandBytes, 1.0));
     const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, nb});
-    return threads > 1 ? threads : 0;
+    return threads - 1;   // besides the calling thread
 }
 
 // A time in seconds as a whole number of samples (halves away from zero).

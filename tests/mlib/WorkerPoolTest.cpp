@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -33,7 +34,7 @@ struct Outcome {
     std::vector<bool> taken;
 };
 
-Outcome runAll(int count, int threads, int failing = -1, int stopAfter = -1)
+Outcome runAll(int count, int threads, int failFrom = -1, int stopAfter = -1)
 {
     Outcome o;
     std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
@@ -41,11 +42,11 @@ Outcome runAll(int count, int threads, int failing = -1, int stopAfter = -1)
     {
         WorkerPool pool(count, threads, [&](int item, int worker) {
             ++runs[static_cast<size_t>(item)];
-            if (item == failing)
+            if (failFrom >= 0 && item >= failFrom)
                 throw std::runtime_error("band failed");
             o.worker[static_cast<size_t>(item)] = worker;
         });
-        EXPECT_LE(pool.threads(), threads);
+        EXPECT_LE(pool.threads(), std::max(0, std::min(threads, count - 1)));
         for (int i = 0; i < count; ++i) {
             const bool taken = pool.take(i);
             o.taken.push_back(taken);
@@ -82,17 +83,24 @@ TEST(WorkerPool, EveryItemRunsOnceAndNoThreadOutlivesThePool)
     }
 }
 
-TEST(WorkerPool, FailingItemAndStopHandItemsBackToTheCaller)
+TEST(WorkerPool, FailingItemsAndStopHandItemsBackToTheCaller)
 {
     const int before = threadCount();
-    // The failing item is run again by the caller (twice in all); later items nobody had started
-    // come back to the caller too; nothing runs twice otherwise.
+    // From item 10 on every worker's run fails: the caller runs those items itself, once more
+    // where a worker had tried (each of the four workers fails once, then the pool stops).
     Outcome o = runAll(30, 4, 10);
-    EXPECT_FALSE(o.taken[10]);
-    EXPECT_EQ(o.runs[10], 2);
-    for (int i = 0; i < 30; ++i)
-        if (i != 10)
-            EXPECT_EQ(o.runs[static_cast<size_t>(i)], 1) << i;
+    int retried = 0;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        if (i < 10) {
+            EXPECT_EQ(o.runs[static_cast<size_t>(i)], 1);
+        } else {
+            EXPECT_FALSE(o.taken[static_cast<size_t>(i)]);
+            EXPECT_TRUE(o.runs[static_cast<size_t>(i)] == 1 || o.runs[static_cast<size_t>(i)] == 2);
+            retried += o.runs[static_cast<size_t>(i)] - 1;
+        }
+    }
+    EXPECT_LE(retried, 4);
 
     // After a stop every item is still run exactly once.
     o = runAll(30, 4, -1, 2);
