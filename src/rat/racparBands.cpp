@@ -75,28 +75,39 @@ struct Band {
     }
 };
 
-// The band-filtered response of column `col` (whole length), squared.
-M<double> filteredEnergy(const RacparState& s, const ResponseBandFilter& filt, const double* col)
+// The envelopes of a band, kept by each thread from band to band: every band writes them whole,
+// and fresh buffers of a response's length would be mapped and cleared by the system each time.
+struct Envelopes {
+    M<double> rf1, rf2;
+};
+
+// m as an n x 1 column, its old values left where it already is one.
+void column(M<double>& m, long n)
 {
-    M<double> rf(static_cast<int>(s.ir_length), 1);
+    if (m.rows() != n || m.cols() != 1)
+        m = M<double>(static_cast<int>(n), 1);
+}
+
+// The band-filtered response of column `col` (whole length), squared.
+void filteredEnergy(const RacparState& s, const ResponseBandFilter& filt, const double* col, M<double>& rf)
+{
+    column(rf, s.ir_length);
     double* y = rf.re();
     filt.run(col, s.ir_length, 1, s.DCcomp, 0, [&y](double v) {
         *y++ = v * v;
     });
-    return rf;
 }
 
 // Third octaves: column 1 turned round in time and padded, filtered, turned round again, so
 // that the filter's ringing lies before the response; zeropi samples longer than the response.
-M<double> filteredEnergyBackwards(const RacparState& s, const ResponseBandFilter& filt, const double* col)
+void filteredEnergyBackwards(const RacparState& s, const ResponseBandFilter& filt, const double* col, M<double>& rf)
 {
-    M<double> rf(static_cast<int>(s.bir_length), 1);
+    column(rf, s.bir_length);
     double* y = rf.re() + s.bir_length;
     const double* lastSample = s.ir_length > 0 ? col + s.ir_length - 1 : col;
     filt.run(lastSample, s.ir_length, -1, s.DCcomp, s.zeropi, [&y](double v) {
         *--y = v * v;
     });
-    return rf;
 }
 
 // Steps 7 to 13 for a band whose primary decay ends at `limit`.
@@ -244,7 +255,8 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
 }
 
 // One band, steps 1 to 13, into s's band columns (each band writes only its own).
-void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* spectrum, BandMaxima& maxima)
+void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* spectrum, BandMaxima& maxima,
+             Envelopes& env)
 {
     const double* col1 = r.re();
     const double* col2 = r.cols() >= 2 ? r.re() + r.rows() : nullptr;
@@ -253,34 +265,43 @@ void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* s
     const double fc = s.FC(band);
 
     // 1 to 3. Filtering; from here the envelopes hold squared samples.
-    M<double> rf1, rf2;
+    M<double>& rf1 = env.rf1;
+    M<double>& rf2 = env.rf2;
     bool lfflag;
+    double total1 = 0, total2 = 0;
+    bool totals = false;
     if (s.rtthird) {
-        rf1 = filteredEnergyBackwards(s, bd.filt, col1);
+        filteredEnergyBackwards(s, bd.filt, col1, rf1);
         lfflag = fc < 250;
     } else {
         if (twoChannels) {
             // Both channels in one pass: the two recursions overlap.
-            rf1 = M<double>(static_cast<int>(s.ir_length), 1);
-            rf2 = M<double>(static_cast<int>(s.ir_length), 1);
+            column(rf1, s.ir_length);
+            column(rf2, s.ir_length);
             double* y1 = rf1.re();
             double* y2 = rf2.re();
-            bd.filt.runPair(col1, col2, s.ir_length, s.DCcomp, 0, [&y1, &y2](double v1, double v2) {
-                *y1++ = v1 * v1;
-                *y2++ = v2 * v2;
+            // The envelopes' totals for the signal-to-noise ratios are summed on the way, in
+            // findsnr's order.
+            bd.filt.runPair(col1, col2, s.ir_length, s.DCcomp, 0, [&](double v1, double v2) {
+                const double e1 = v1 * v1, e2 = v2 * v2;
+                *y1++ = e1;
+                *y2++ = e2;
+                total1 += e1;
+                total2 += e2;
             });
+            totals = true;
         } else {
-            rf1 = filteredEnergy(s, bd.filt, col1);
+            filteredEnergy(s, bd.filt, col1, rf1);
         }
         lfflag = fc < 125 && !s.broadband;
     }
 
     // 4. Signal-to-noise ratio per filtered channel (one channel fills every row).
     const M<double> nwin(NWIN);
-    const double snr1 = findsnr(rf1, nwin)(1);
+    const double snr1 = totals ? findsnrWithTotal(rf1.re(), rf1.rows(), total1, NWIN) : findsnr(rf1, nwin)(1);
     if (twoChannels) {
         s.snr(1, band) = snr1;
-        s.snr(2, band) = findsnr(rf2, nwin)(1);
+        s.snr(2, band) = totals ? findsnrWithTotal(rf2.re(), rf2.rows(), total2, NWIN) : findsnr(rf2, nwin)(1);
     } else {
         for (int row = 1; row <= s.snr.rows(); ++row)
             s.snr(row, band) = snr1;
@@ -333,20 +354,22 @@ bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
     // comes from its own context.
     std::vector<BandMaxima> maxima(static_cast<size_t>(std::max(s.nr_of_bands, 0)));
     std::vector<std::unique_ptr<EnvelopeMagnitudes>> spectra(static_cast<size_t>(std::max(workers, 1)));
+    std::vector<Envelopes> envelopes(static_cast<size_t>(std::max(workers, 1)));   // 0: the calling thread
     std::unique_ptr<mlib::WorkerPool> pool;
     if (workers > 1)
         pool = std::make_unique<mlib::WorkerPool>(s.nr_of_bands, workers - 1, [&](int item, int worker) {
             std::unique_ptr<EnvelopeMagnitudes>& spectrum = spectra[static_cast<size_t>(worker)];
             if (s.spectrum && !spectrum)
                 spectrum = std::make_unique<EnvelopeMagnitudes>(s.spectrum->size());
-            runBand(s, r, item + 1, spectrum.get(), maxima[static_cast<size_t>(item)]);
+            runBand(s, r, item + 1, spectrum.get(), maxima[static_cast<size_t>(item)],
+                    envelopes[static_cast<size_t>(worker)]);
         });
 
     for (int band = 1; band <= s.nr_of_bands; ++band) {
         BandMaxima& mx = maxima[static_cast<size_t>(band - 1)];
         if (!pool || !pool->take(band - 1)) {
             mx = BandMaxima();
-            runBand(s, r, band, s.spectrum.get(), mx);
+            runBand(s, r, band, s.spectrum.get(), mx, envelopes[0]);
         }
         s.limitmax = maxSkippingNaN(s.limitmax, mx.limit);
         s.limitlmax = maxSkippingNaN(s.limitlmax, mx.limitl);
