@@ -224,13 +224,23 @@ bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, const M<
         }
         ApplyCorrection(H, g, true);
     }
-    M<double> L(H.rows(), H.cols());
-    double* level = L.re();
+    if (outputType < 0 || outputType > 2)
+        return false;
+    // A real H turns into its levels in its own storage.
     const int n = H.numel();
-    const double* re = H.re();
-    const double* im = H.im();
-    for (int k = 0; k < n; ++k)
-        level[k] = im ? std::abs(std::complex<double>(re[k], im[k])) : std::fabs(re[k]);
+    M<double> L;
+    if (H.isreal()) {
+        L = std::move(H);
+        for (int k = 0; k < n; ++k)
+            L.re()[k] = std::fabs(L.re()[k]);
+    } else {
+        L = M<double>(H.rows(), H.cols());
+        const double* re = H.re();
+        const double* im = H.im();
+        for (int k = 0; k < n; ++k)
+            L.re()[k] = std::abs(std::complex<double>(re[k], im[k]));
+    }
+    double* level = L.re();
     Log10Array(level, level, static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const double v = 20.0 * level[k];
@@ -251,7 +261,6 @@ bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, const M<
             L.re()[k] = std::pow(10.0, L.re()[k] / 10.0);
         H = std::move(L);
         break;
-    default: return false;
     }
     return true;
 }

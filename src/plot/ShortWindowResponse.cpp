@@ -114,7 +114,22 @@ bool ShortWindowResponse(M<double>& H, M<double>& f, const M<double>& x, const M
     const bool halfOnly = nmax <= nfft / 2 + 1;
 
     const double dc = removeDC ? DCEstimate(x, halfWindow, windowType) : 0.0;
-    Bins response;
+    // The long spectrum's array is kept for the next call (up to a size worth keeping): a
+    // response's fresh pages cost more than its transform, and waterfall slices come by the
+    // hundred.
+    struct KeptArray {
+        Bins& in;
+        Bins kept;
+        explicit KeptArray(Bins& b) : in(b) { kept.swap(in); }
+        ~KeptArray()
+        {
+            if (kept.capacity() * sizeof(std::complex<double>) <= (16u << 20))
+                in.swap(kept);
+        }
+    };
+    thread_local Bins keptResponse;
+    KeptArray keep(keptResponse);
+    Bins& response = keep.kept;
     if (!LongAndShortSpectrum(response, x, dc, rate, nfft, halfOnly, windowType, start, end, halfWindow, levelType,
                               window, true, "An error has occured when computing Short window."))
         return false;

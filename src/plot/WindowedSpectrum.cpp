@@ -108,7 +108,8 @@ bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<doubl
     }
 
     const int half = nfft / 2 + 1;
-    std::vector<std::complex<double>> out;
+    // Written in the caller's array: its storage serves again when it is already that long.
+    std::vector<std::complex<double>>& out = bins;
     out.resize(halfOnly ? half : nfft);
     // The segment, extended by repeating its last windowed sample (not by zeros), goes into the
     // array as nfft reals; the transform leaves the bins from DC to fs / 2 in their place.
@@ -126,7 +127,6 @@ bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<doubl
     if (!halfOnly)
         for (int k = half; k < nfft; ++k)
             out[k] = std::conj(out[nfft - k]);
-    bins = std::move(out);
     return true;
 }
 
