@@ -19,8 +19,8 @@ mlib::M<double> InverseMagnitudeFromFile(const char* name, const mlib::M<double>
 
 // L = L - norm, norm by mode: 0 none, 1 maximum over [lo, hi), 2 L at fixFreq minus fixLevel,
 // 3 -shiftDB, 4 mean over [lo, hi); any other mode is taken as 0.
-void NormalizeLevel(const mlib::M<double>& f, const mlib::M<double>& fs, mlib::M<double>& L, double& norm, float lo, float hi,
-                    int mode, float fixFreq, float fixLevel, float shiftDB);
+void NormalizeLevel(const mlib::M<double>& f, const mlib::M<double>& fs, mlib::M<double>& L, double& norm, float lo,
+                    float hi, int mode, float fixFreq, float fixLevel, float shiftDB);
 
 // H (magnitudes on the grid f) corrected by the files that are switched on, turned into dB
 // (a zero magnitude gives -400 dB), normalised, and delivered as outputType 0 dB, 1 linear

@@ -91,10 +91,10 @@ bool LongAndShortSpectrum(Bins& H, const M<double>& x, double dc, double fs, int
 
 }  // namespace
 
-bool ShortWindowResponse(M<double>& H, M<double>& f, const M<double>& x, const M<double>& xr, M<double> fs, int divMode, int nfft,
-                         int windowType, int start, int end, int refWindowType, int refStart, int refEnd, bool invert,
-                         bool removeDC, bool halfWindow, bool refHalfWindow, bool fullSpectrum, int levelType,
-                         double fraction, bool plotReference, const TimeWindowSettings& window,
+bool ShortWindowResponse(M<double>& H, M<double>& f, const M<double>& x, const M<double>& xr, M<double> fs,
+                         int divMode, int nfft, int windowType, int start, int end, int refWindowType, int refStart,
+                         int refEnd, bool invert, bool removeDC, bool halfWindow, bool refHalfWindow, bool fullSpectrum,
+                         int levelType, double fraction, bool plotReference, const TimeWindowSettings& window,
                          const TimeWindowSettings& refWindow)
 {
     MLIB_FUNCTION("ShortWindowResponse");

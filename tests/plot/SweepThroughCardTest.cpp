@@ -132,7 +132,8 @@ protected:
                 }
         }
         for (int b = 0; b < 4; ++b) {
-            recorded.push_back(std::make_unique<Buffer>(static_cast<size_t>(engine().firstBlockLength) * rf.blockAlign, b));
+            const size_t size = static_cast<size_t>(engine().firstBlockLength) * rf.blockAlign;
+            recorded.push_back(std::make_unique<Buffer>(size, b));
             in->PrepareHeader(&recorded.back()->header);
             in->AddBuffer(&recorded.back()->header);
         }
