@@ -11,7 +11,7 @@
 
 #include "FrequencyTestSupport.h"
 #include "engine/EngineFixture.h"
-#include "engine/FakeEngineHost.h"
+#include "engine/RunHost.h"
 #include "engine/SyntheticRun.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CExcitationSpectra.h"
@@ -42,14 +42,6 @@ double GroupDelayMs(double w)
     return (kA * (c - kA) / (1 - 2 * kA * c + kA * kA) + kDelay) / kFs * 1000;
 }
 
-class RunHost : public FakeEngineHost {
-public:
-    void PostRunFinished() override { ++finishedPosts; }
-    void PostRunAborted() override { ++abortPosts; }
-    int finishedPosts = 0;
-    int abortPosts = 0;
-};
-
 struct Buffer {
     std::vector<uint8_t> bytes;
     WaveHeader header;
@@ -77,9 +69,7 @@ protected:
         settings().sweepPreSendsText = "1";
         settings().deconvolveAtEnd = true;
         settings().channelCount = 2;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
-        settings().soundCardDelay = 0;
+        useLoopbackSync();
         config.fastClock = true;
         config.channels[0].source = 0;
         config.channels[0].delay = config.channels[1].delay + kDelay;
