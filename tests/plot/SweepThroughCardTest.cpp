@@ -9,7 +9,10 @@
 #include <cmath>
 #include <memory>
 
-#include "FrequencyTestSupport.h"
+#include "PlotFakes.h"
+#include "core/CMeasurement.h"
+#include "core/PlotDataView.h"
+#include "dsp/FFTWindows.h"
 #include "engine/EngineFixture.h"
 #include "engine/RunHost.h"
 #include "engine/SyntheticRun.h"
@@ -21,6 +24,7 @@
 #include "platform/LoopbackCard.h"
 #include "platform/WaveTestSink.h"
 #include "plot/CPlotCalculator.h"
+#include "plot/ShortWindowResponse.h"
 
 using namespace mlib;
 
@@ -53,6 +57,44 @@ struct Buffer {
     }
 };
 
+// The view as the measurement sees it: the plot view's frequency-domain settings, real windows,
+// no reference and no time-data processing.
+class MeasurementDataView : public PlotDataView {
+public:
+    explicit MeasurementDataView(FreqDomainSettings& fd) : fd_(fd) {}
+    CScopeSettings& Scope() override { return fd_.scope; }
+    FreqDomainSettings& FreqDomain() override { return fd_; }
+    bool& StoreTimeReference() override { return no_[0]; }
+    bool& SubtractTimeReference() override { return no_[1]; }
+    bool& StoreFreqReference() override { return no_[2]; }
+    bool NoProcessingOrDCRemoved() const override { return true; }
+    bool ProcessTimeData(M<double>&, double) override { return true; }
+    bool MakeFFTWindow(M<double>& w, int type, int first, int last, bool half) override
+    {
+        return ComputeFFTWindow(w, static_cast<unsigned>(type), first, last, half);
+    }
+    bool IsActivePlotYAxisPlain() const override { return false; }
+    bool GetReferenceData(M<double>&, CChannelInfo&) override { return false; }
+    const CMeasurement* GetReferenceMeasurement() const override { return nullptr; }
+    void RefreshTimeDataPlots() override {}
+    int GetVoltageReference() const override { return 0; }
+
+private:
+    FreqDomainSettings& fd_;
+    bool no_[3] = {false, false, false};
+};
+
+// The plot tests' view, but the spectrum comes from the measurement itself, as in the program.
+class MeasurementView : public plotfakes::FakeView {
+public:
+    bool DivideByFreqReference(M<double>& f, M<double>& H, CMeasurement* m, int channel, int levelOption,
+                               bool flag) override
+    {
+        MeasurementDataView data(settings.freqDomain);
+        return m && m->DivideByFreqReference(f, H, channel, &data, levelOption, flag);
+    }
+};
+
 class SweepThroughCardTest : public EngineFixture {
 protected:
     SweepThroughCardTest()
@@ -77,6 +119,7 @@ protected:
             config.channels[0].response.push_back((1 - kA) * std::pow(kA, n));
         config.channels[1].source = 1;
         CExcitationSpectra::Instance().Release();
+        InstallShortWindowResponseHook();
     }
     ~SweepThroughCardTest() override
     {
@@ -159,14 +202,30 @@ protected:
     // The measured channel as the program stores it, with the run's own record, scaled back by
     // the excitation amplitude (the calibration a user would apply). The engine gives 24-bit
     // responses in 16-bit units.
-    void Store(plotfakes::FrequencyFixture& fx, int bits)
+    // What the plots work on: the measurement, the view (its general time window over the
+    // whole response, rectangular, an FFT of the response's length) and the active plot.
+    struct Plotted {
+        MeasurementView view;
+        plotfakes::FakePlot plot;
+        CMeasurement measurement{plotfakes::FakeDocument()};
+        CChannelInfo record;
+    };
+    void Store(Plotted& fx, int bits)
     {
         const std::vector<float>& h = host.channels[0];
-        M<double> x(static_cast<int>(h.size()), 1);
+        std::vector<float> scaled(h.size());
+        const double amplitude = engine().excitationAmplitude / (bits == 24 ? 256.0 : 1.0);
         for (size_t i = 0; i < h.size(); ++i)
-            x(static_cast<int>(i) + 1) = h[i] / (engine().excitationAmplitude / (bits == 24 ? 256.0 : 1.0));
+            scaled[i] = static_cast<float>(h[i] / amplitude);
         fx.record = host.records[0];
-        fx.SetSamples(x);
+        const float* channels[] = {scaled.data()};
+        ASSERT_TRUE(fx.measurement.SetChannels(1, channels, &fx.record, false, GUID()));
+        const int n = static_cast<int>(h.size());
+        fx.view.settings.freqDomain.fftSize = n;
+        fx.view.settings.freqDomain.fftSizeMode = 1;
+        fx.view.settings.freqDomain.timeWindow.windowLowerLimitSamples = 0;
+        fx.view.settings.freqDomain.timeWindow.windowUpperLimitSamples = n - 1;
+        fx.view.activeMeasurement = &fx.measurement;
     }
 
     LoopbackConfig config;
@@ -194,7 +253,7 @@ TEST_F(SweepThroughCardTest, PlotsShowTheCardsResponseDelayAndNoDistortion)
         host.channels.clear();
         CExcitationSpectra::Instance().Release();
         ASSERT_TRUE(Run()) << engine().abortText.str();
-        plotfakes::FrequencyFixture fx;
+        Plotted fx;
         Store(fx, k.bits);
         ASSERT_EQ(fx.record.GetMeasurementMode().str(), "Sweep");
         ASSERT_EQ(fx.record.length, 65536);
