@@ -6,27 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ExpectValues.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
 
 namespace {
-
-// Reference NaN must come out NaN; other values within tol relative to their size above 1.
-void expectValues(const M<double>& m, const std::vector<double>& re, const std::vector<double>& im = {},
-                  double tol = 1e-12)
-{
-    ASSERT_EQ(static_cast<size_t>(m.numel()), re.size());
-    for (int k = 1; k <= m.numel(); ++k) {
-        if (std::isnan(re[k - 1])) {
-            EXPECT_TRUE(std::isnan(m(k))) << "element " << k;
-            continue;
-        }
-        EXPECT_NEAR(m(k), re[k - 1], tol * std::max(1.0, std::fabs(re[k - 1]))) << "real part of element " << k;
-        const double ref = im.empty() ? 0.0 : im[k - 1];
-        EXPECT_NEAR(m.imag(k), ref, tol * std::max(1.0, std::fabs(ref))) << "imaginary part of element " << k;
-    }
-}
 
 const M<double> xs = BR(0, 0.7, 1.1, 2.5, 3, 4.2, 5.9);
 const M<double> xi = BR(-0.5, 0, 0.3, 1, 2, 2.9, 4, 5.9, 6.5);
@@ -85,6 +70,30 @@ TEST(Spline, MatchesOctave)
     // The same sites given out of order, with their values.
     const M<double> order = BR(4, 1, 7, 3, 6, 2, 5);
     expectValues(spline(xs(order), y(order), xi), splineRef);
+    // The points out of order: backwards, across several pieces and beyond both ends.
+    const M<double> scramble = BR(9, 1, 8, 2, 7, 3, 6, 4, 5);
+    std::vector<double> scrambledRef;
+    for (int k = 1; k <= scramble.numel(); ++k)
+        scrambledRef.push_back(splineRef[static_cast<size_t>(scramble(k)) - 1]);
+    expectValues(spline(xs, y, xi(scramble)), scrambledRef);
+}
+
+TEST(Spline, PointOrderDoesNotMatterOverManyPieces)
+{
+    // 60 sites of a curve whose pieces all differ; the points jump far forward and back.
+    M<double> x(1, 60), y(1, 60);
+    for (int k = 1; k <= 60; ++k) {
+        x(k) = k + 0.3 * std::sin(3.0 * k);
+        y(k) = std::sin(0.7 * x(k)) * std::exp(-0.02 * x(k));
+    }
+    M<double> ascending(1, 400), jumping(1, 400);
+    for (int k = 1; k <= 400; ++k)
+        ascending(k) = -2.0 + 65.0 * (k - 1) / 399.0;
+    for (int k = 1; k <= 400; ++k)
+        jumping(k) = ascending((k * 137) % 400 + 1);
+    const M<double> a = spline(x, y, ascending), j = spline(x, y, jumping);
+    for (int k = 1; k <= 400; ++k)
+        ASSERT_EQ(j(k), a((k * 137) % 400 + 1)) << jumping(k);
 }
 
 TEST(Spline, FewPointsShapesAndErrors)
