@@ -346,12 +346,11 @@ bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
                (s.spectrum ? static_cast<double>(s.spectrum->size()) : 0.0));
     const double budget = std::max(256.0 * 1048576.0, 2.0 * 8.0 * static_cast<double>(r.numel()));
     const int byMemory = 1 + static_cast<int>(budget / perBand);
-    const int workers =
-        std::min({cores, limit > 0 ? limit : byMemory, s.nr_of_bands});
-    // Workers take bands in order, each with its own modulation transform; the calling thread
-    // takes the results band by band in order, reports progress and polls cancel as the
-    // one-thread loop does, and computes again any band a worker failed, so that the error
-    // comes from its own context.
+    const int workers = std::min({cores, limit > 0 ? limit : byMemory, s.nr_of_bands});   // with the caller
+    // Workers take bands in order, each with its own modulation transform and envelopes; the
+    // calling thread takes the results band by band in order (computing itself a band no worker
+    // has started), reports progress and polls cancel as the one-thread loop does, and computes
+    // again any band a worker failed, so that the error comes from its own context.
     std::vector<BandMaxima> maxima(static_cast<size_t>(std::max(s.nr_of_bands, 0)));
     std::vector<std::unique_ptr<EnvelopeMagnitudes>> spectra(static_cast<size_t>(std::max(workers, 1)));
     std::vector<Envelopes> envelopes(static_cast<size_t>(std::max(workers, 1)));   // 0: the calling thread
