@@ -4,12 +4,12 @@
 //
 // Workers take the items in ascending order and run task(item, worker), worker 1..threads() (0 is
 // left for the calling thread, so that per-thread buffers can be one array indexed by it). The
-// caller asks for each item with take(): it waits while a worker is running the item, and gets
-// it back to run itself when no worker has started it (the caller is one more worker then), or
-// when the worker's task threw. A throwing task stops the pool, so the caller computes that item
-// again, in its own context, and raises the error from there; so do stop() and a cancel that
-// leaves the caller's loop. Every worker is joined before
-// the destructor returns, however the caller's loop ends: nothing is left running behind a call.
+// caller asks for each item with take(): it waits while a worker runs the item, and gets the item
+// back to run itself when no worker has started it (the caller is one more worker then) or when
+// the worker's task threw. A throwing task stops the pool, so the caller computes that item again
+// in its own context and raises the error from there. Every worker is joined before the
+// destructor returns, however the caller's loop ends (a cancel, an error): nothing is left
+// running behind a call.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
