@@ -70,8 +70,9 @@ std::string table(const Case& c, int threads)
 
 }  // namespace
 
-TEST(SkardelRacparPool, EveryOptionGivesTheOneThreadTableByteForByte)
+TEST(SkardelRacparPool, EveryOptionGivesTheOneThreadTableByteForByteAndNoThreadStays)
 {
+    const int before = threadCount();
     const Case cases[] = {
         // All nine bands with the speech index and a user decay range.
         {"speech", 48000, 96000, 1000, 1, 2, M<double>::fromCol({-5.0, -25.0})},
@@ -85,14 +86,6 @@ TEST(SkardelRacparPool, EveryOptionGivesTheOneThreadTableByteForByte)
         ASSERT_GT(one.size(), 100u);
         EXPECT_EQ(table(c, 3), one);
         EXPECT_EQ(table(c, 0), one);
+        EXPECT_EQ(threadCount(), before);
     }
-}
-
-TEST(SkardelRacparPool, NoThreadOutlivesACall)
-{
-    const int before = threadCount();
-    const Threads t(4);
-    const Case ok{"ok", 48000, 48000, 100, 1, 2, M<double>()};
-    ASSERT_GT(table(ok, 4).size(), 100u);
-    EXPECT_EQ(threadCount(), before);
 }
