@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/FFTWindows.h"
+#include "dsp/Log10Array.h"
 #include "mlib/Fourier.h"
 #include "mlib/mlib.h"
 
@@ -71,11 +72,12 @@ int transformThreads(int m)
     return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
 
-// 10 log10(p) by the natural logarithm, which the math library computes faster.
-inline double decibels(double power)
+// Powers to 10 log10(power), in place.
+void toDecibels(double* v, size_t n)
 {
-    constexpr double kDbPerNeper = 4.3429448190325182765;   // 10 / ln 10
-    return kDbPerNeper * std::log(power);
+    Log10Array(v, v, n);
+    for (size_t k = 0; k < n; ++k)
+        v[k] *= 10.0;
 }
 
 // 64-byte aligned start inside a work vector (the in-place real transforms want it).
@@ -167,7 +169,7 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
         const auto put = [&](size_t k, double zk, double yk) {
             const double r = zk * scale, i = yk * scale;
             if (energyInDb) {
-                re[k] = decibels(r * r + i * i);
+                re[k] = r * r + i * i;
             } else {
                 re[k] = r;
                 im[k] = i;
@@ -177,6 +179,8 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
             put(k, z[k], y[k]);
         for (size_t k = plain; k < last; ++k)
             put(k, k + dz >= last ? savedZ[k + dz - last] : z[k], k + dy >= last ? savedY[k + dy - last] : y[k]);
+        if (energyInDb)
+            toDecibels(re.data() + first, last - first);
     });
     re.resize(un);
     if (energyInDb)
@@ -277,6 +281,7 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     const double* re = etc.re();
     const double* im = etc.im();
     for (long long k = 0; k < count; ++k)
-        db.re()[k] = decibels(im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k]);
+        db.re()[k] = im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k];
+    toDecibels(db.re(), static_cast<size_t>(count));
     return db;
 }
