@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "dsp/FFTWindows.h"
 #include "dsp/Log10Array.h"
 #include "mlib/Fourier.h"
+#include "mlib/WorkerPool.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -68,8 +67,7 @@ int transformThreads(int m)
     constexpr int kLong = 1 << 20;
     if (m < kLong)
         return 1;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
+    return std::min(WorkerPool::cores(), 8);
 }
 
 // Powers to 10 log10(power), in place.
@@ -87,25 +85,19 @@ double* aligned(std::vector<double>& v)
     return misalign == 0 ? v.data() : v.data() + (64 - misalign) / sizeof(double);
 }
 
-// Runs body(part, first, last) over [0, count) cut into parts consecutive pieces, on threads
-// started and joined here (part 0 on the caller's; a piece whose thread cannot be started runs
-// there too).
+// Runs body(part, first, last) over [0, count) cut into parts consecutive pieces, on the
+// worker pool (every worker joined before the call returns).
 template <typename Body>
 void inParts(size_t count, int parts, Body body)
 {
-    std::vector<std::thread> helpers;
-    for (int j = 1; j < parts; ++j) {
-        const size_t first = count * static_cast<size_t>(j) / static_cast<size_t>(parts);
-        const size_t last = count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts);
-        try {
-            helpers.emplace_back(body, j, first, last);
-        } catch (const std::system_error&) {
-            body(j, first, last);
-        }
-    }
-    body(0, size_t{0}, count / static_cast<size_t>(parts));
-    for (std::thread& t : helpers)
-        t.join();
+    const auto run = [&](int j) {
+        body(j, count * static_cast<size_t>(j) / static_cast<size_t>(parts),
+             count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts));
+    };
+    WorkerPool pool(parts, parts - 1, [&](int item, int) { run(item); });
+    for (int j = 0; j < parts; ++j)
+        if (!pool.take(j))
+            run(j);
 }
 
 // The analytic signal of one real column of n samples, transformed with m >= n points, into re

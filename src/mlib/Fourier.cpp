@@ -9,11 +9,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "mlib/WorkerPool.h"
 
 namespace mlib {
 
@@ -60,24 +60,15 @@ private:
     double* p_;
 };
 
-// FFTW's parallel jobs of a threaded plan, on threads started and joined here: no thread
-// outlives the transform. A job whose thread cannot be started runs on the caller's.
+// FFTW's parallel jobs of a threaded plan, on the worker pool: no thread outlives the
+// transform.
 void parallelJobs(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*)
 {
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(std::max(njobs - 1, 0)));
-    for (int i = 1; i < njobs; ++i) {
-        char* job = jobdata + elsize * static_cast<size_t>(i);
-        try {
-            helpers.emplace_back(work, job);
-        } catch (const std::system_error&) {
-            work(job);
-        }
-    }
-    if (njobs > 0)
-        work(jobdata);
-    for (std::thread& t : helpers)
-        t.join();
+    const auto run = [&](int i) { work(jobdata + elsize * static_cast<size_t>(i)); };
+    WorkerPool pool(njobs, njobs - 1, [&](int item, int) { run(item); });
+    for (int i = 0; i < njobs; ++i)
+        if (!pool.take(i))
+            run(i);
 }
 
 // Readies FFTW for threaded plans (once; the caller holds the planner lock). False when it
