@@ -8,6 +8,7 @@
 #include "dsp/FFTWindows.h"
 #include "dsp/Log10Array.h"
 #include "mlib/Fourier.h"
+#include "mlib/HugePages.h"
 #include "mlib/WorkerPool.h"
 #include "mlib/mlib.h"
 
@@ -20,6 +21,9 @@ namespace {
 // False for any other nWindow.
 bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highFreq, std::vector<double>& h)
 {
+    h.clear();
+    h.reserve(static_cast<size_t>(m / 2 + 1));
+    AdviseHugePages(h.data(), h.capacity() * sizeof(double));
     h.assign(static_cast<size_t>(m / 2 + 1), 0.0);
     h[0] = 1.0;
     const int positive = (m - 1) / 2;
@@ -117,9 +121,13 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     // and before the padding's zeros: no pass fills what they overwrite.
     im.clear();
     im.reserve(um + 2 + kSlack);
+    AdviseHugePages(im.data(), im.capacity() * sizeof(double));
     im.resize(static_cast<size_t>(aligned(im) - im.data()));
     im.insert(im.end(), x, x + un);
     im.resize(um + 2 + kSlack);
+    re.clear();
+    re.reserve(um + 2 + kSlack);
+    AdviseHugePages(re.data(), re.capacity() * sizeof(double));
     re.resize(um + 2 + kSlack);
     double* y = aligned(im);
     double* z = aligned(re);

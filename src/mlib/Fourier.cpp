@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "mlib/HugePages.h"
 #include "mlib/WorkerPool.h"
 
 namespace mlib {
@@ -201,12 +202,17 @@ M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, d
     const size_t un = static_cast<size_t>(n);
     const size_t total = un * static_cast<size_t>(L.count);
     const size_t m = static_cast<size_t>(std::min(L.len, n));
-    std::vector<double> re(total);
+    // Both parts are backed by huge pages before their first touch.
+    std::vector<double> re;
+    re.reserve(total);
+    AdviseHugePages(re.data(), re.capacity() * sizeof(double));
+    re.resize(total);
     // The work vector, which ends as the imaginary parts. One column goes in as it is read,
     // behind the zeros up to the 64-byte boundary, with no zero-fill before it; several are
     // copied in column by column.
     std::vector<double> im;
     im.reserve(total + 2 + kAlignSlack);
+    AdviseHugePages(im.data(), im.capacity() * sizeof(double));
     const bool single = L.count == 1 && m > 0;
     if (single) {
         im.resize(static_cast<size_t>(alignedAt(im, 0) - im.data()));
@@ -325,7 +331,10 @@ M<double> ifftReal(const M<double>& x, const M<double>& nArg)
         return nArg.isempty() ? x : shaped(L, n);
     const size_t un = static_cast<size_t>(n);
     const size_t total = un * static_cast<size_t>(L.count);
-    std::vector<double> out(total + 2 + kAlignSlack);   // in-place work, as for realToComplex
+    std::vector<double> out;   // in-place work, as for realToComplex
+    out.reserve(total + 2 + kAlignSlack);
+    AdviseHugePages(out.data(), out.capacity() * sizeof(double));
+    out.resize(total + 2 + kAlignSlack);
     PlanPtr p = plan(Kind::C2R, n, alignedAt(out, 0));
     const size_t m = static_cast<size_t>(std::min(L.len, n));
     const double scale = 0.5 / n;
