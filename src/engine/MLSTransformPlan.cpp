@@ -31,6 +31,10 @@ constexpr size_t kFewStreams = 16;
 // are written around the caches: the next pass reads them only after all the others.
 constexpr int kStreamOrder = 22;
 
+// How far ahead each output stream prefetches: one line. With B streams, more would push lines
+// out of the first-level cache before their turn.
+constexpr size_t kAheadOut = kLine;
+
 inline void writeLine(float* to, const float* from, bool stream)
 {
     if (stream) {
@@ -131,11 +135,10 @@ bool MLSTransformPlan::Run(float* data) const
     const size_t block = size_t{1} << blockBits_;
     const size_t blocks = size_t{1} << highBits_;
     const size_t columns = size_t{1} << columnBits_;
-    float* const W = keptBuffer(L_ + 2 * block);
+    float* const W = keptBuffer(L_ + block);
     if (!W)
         return false;
     float* const cache = W + L_;
-    float* const slots = cache + block;
     const bool stream = order_ >= kStreamOrder;
     constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
     size_t cursor[kMaxBlocks];
@@ -165,18 +168,21 @@ bool MLSTransformPlan::Run(float* data) const
             _mm_sfence();
     }
 
-    // 2. Block by block: the slots into the cache, where each piece of rows that fits the
-    // first-level cache is gathered and given the low stages at once, then the block's
-    // remaining low stages. Row 0 (no register state) is zero.
+    // 2. Block by block: each piece of rows that fits the first-level cache gathers its samples
+    // from the block's slots into the cache and takes the low stages at once, then the block
+    // takes its remaining low stages. While one block is gathered, the next one's slots are
+    // fetched into the second-level cache. Row 0 (no register state) is zero.
     const int pieceBits = std::min(blockBits_, kPieceBits);
     const size_t piece = size_t{1} << pieceBits;
     for (size_t h = 0; h < blocks; ++h) {
         float* const rows = W + (h << blockBits_);
         const uint16_t* const slotOf = scatterTable_.data() + (h << blockBits_);
-        std::memcpy(slots, rows, (h == 0 ? block - 1 : block) * sizeof(float));
+        const float* const nextRows = h + 1 < blocks ? rows + block : rows;
         for (size_t first = 0; first < block; first += piece) {
+            for (size_t q = first; q < first + piece; q += kLine)
+                __builtin_prefetch(nextRows + q, 0, 2);
             for (size_t r = first; r < first + piece; ++r)
-                cache[r] = slots[slotOf[r]];
+                cache[r] = rows[slotOf[r]];
             if (h == 0 && first == 0)
                 cache[0] = 0.0f;
             WalshHadamardStages(cache + first, piece, 0, pieceBits);
@@ -206,15 +212,32 @@ bool MLSTransformPlan::Run(float* data) const
     const float* head[kMaxBlocks];
     for (size_t g = 0; g < blocks; ++g)
         head[g] = W + (g << columnBits_);
-    for (size_t t = 0; t + 1 < L_; ++t) {
+    const auto next = [&](size_t t) {
         const size_t g = outputGroup_[t];
         const float* p = head[g];
-        data[t] = *p * scale;
+        const float v = *p * scale;
         ++p;
         if ((static_cast<size_t>(p - W) & (columns - 1)) == 0)
             p += block - columns;
-        __builtin_prefetch(p + 2 * kLine);
+        __builtin_prefetch(p + kAheadOut);
         head[g] = p;
+        return v;
+    };
+    const size_t count = L_ - 1;
+    size_t t = 0;
+    if (stream) {
+        // Whole output lines go around the caches: the caller reads them later, if at all.
+        for (; t < count && (reinterpret_cast<uintptr_t>(data + t) & 63) != 0; ++t)
+            data[t] = next(t);
+        alignas(64) float line[kLine];
+        for (; t + kLine <= count; t += kLine) {
+            for (size_t q = 0; q < kLine; ++q)
+                line[q] = next(t + q);
+            writeLine(data + t, line, true);
+        }
+        _mm_sfence();
     }
+    for (; t < count; ++t)
+        data[t] = next(t);
     return true;
 }

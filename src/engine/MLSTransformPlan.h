@@ -10,7 +10,8 @@
 //  3. The high N - b stages pair rows of different blocks: the buffer is taken in B column
 //     groups (the same 2^(b-(N-b)) columns of every block), each copied into the cache, given
 //     those stages, and written back in the order the output will ask for its values.
-//  4. The output streams out, each sample the next value of its group (B read streams).
+//  4. The output streams out, each sample the next value of its group (B read streams); for a
+//     large buffer, a line at a time around the caches.
 // Which block or group each sample belongs to, and where each slot's value goes, depends on the
 // register alone: the plan keeps it in tables of 6 bytes per row, made once per register.
 #include <cstddef>
@@ -29,7 +30,7 @@ public:
     static std::shared_ptr<const MLSTransformPlan> Get(int order, uint32_t tapMask);
 
     // Replaces the 2^order - 1 values of data by the transform, scaled by 1 / (2^order - 1).
-    // The working buffer (2^order + 2^17 floats) is kept per thread for the next call. False
+    // The working buffer (2^order + 2^16 floats) is kept per thread for the next call. False
     // (data unchanged) when memory cannot be had.
     bool Run(float* data) const;
 
