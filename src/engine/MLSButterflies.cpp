@@ -29,18 +29,21 @@ void radix2Scalar(float* w, size_t n, size_t h)
         }
 }
 
-// Stages 0 and 1 inside each group of four values, by lane shuffles. Multiplying by -1 flips the
+// Stages 0 and 1 inside one group of four values, by lane shuffles. Multiplying by -1 flips the
 // sign exactly, and a + (-b) is a - b.
-void stages01(float* w, size_t n)
+inline V4 stages01Of(V4 v)
 {
     const V4 sign0 = {1.0f, -1.0f, 1.0f, -1.0f};
     const V4 sign1 = {1.0f, 1.0f, -1.0f, -1.0f};
     typedef int I4 __attribute__((vector_size(16)));
-    for (size_t x = 0; x < n; x += 4) {
-        const V4 v = load(w + x);
-        const V4 y = __builtin_shuffle(v, I4{0, 0, 2, 2}) + __builtin_shuffle(v, I4{1, 1, 3, 3}) * sign0;
-        store(w + x, __builtin_shuffle(y, I4{0, 1, 0, 1}) + __builtin_shuffle(y, I4{2, 3, 2, 3}) * sign1);
-    }
+    const V4 y = __builtin_shuffle(v, I4{0, 0, 2, 2}) + __builtin_shuffle(v, I4{1, 1, 3, 3}) * sign0;
+    return __builtin_shuffle(y, I4{0, 1, 0, 1}) + __builtin_shuffle(y, I4{2, 3, 2, 3}) * sign1;
+}
+
+void stages01(float* w, size_t n)
+{
+    for (size_t x = 0; x < n; x += 4)
+        store(w + x, stages01Of(load(w + x)));
 }
 
 // One, two or three stages of half-width h >= 4 (radix 2, 4, 8), four values at a time.
@@ -75,34 +78,33 @@ void radix4(float* w, size_t n, size_t h)
     }
 }
 
+// Three stages over eight rows at any strides; in place when in == out.
+void radix8Rows(const float* in, size_t is, float* out, size_t os, size_t width)
+{
+    for (size_t j = 0; j < width; j += 4) {
+        const float* p = in + j;
+        const V4 x0 = load(p), x1 = load(p + is), x2 = load(p + 2 * is), x3 = load(p + 3 * is);
+        const V4 x4 = load(p + 4 * is), x5 = load(p + 5 * is), x6 = load(p + 6 * is), x7 = load(p + 7 * is);
+        const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
+        const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
+        const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
+        const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
+        float* q = out + j;
+        store(q, b0 + b4);
+        store(q + os, b1 + b5);
+        store(q + 2 * os, b2 + b6);
+        store(q + 3 * os, b3 + b7);
+        store(q + 4 * os, b0 - b4);
+        store(q + 5 * os, b1 - b5);
+        store(q + 6 * os, b2 - b6);
+        store(q + 7 * os, b3 - b7);
+    }
+}
+
 void radix8(float* w, size_t n, size_t h)
 {
-    for (size_t x = 0; x < n; x += 8 * h) {
-        float* p0 = w + x;
-        float* p1 = p0 + h;
-        float* p2 = p1 + h;
-        float* p3 = p2 + h;
-        float* p4 = p3 + h;
-        float* p5 = p4 + h;
-        float* p6 = p5 + h;
-        float* p7 = p6 + h;
-        for (size_t j = 0; j < h; j += 4) {
-            const V4 x0 = load(p0 + j), x1 = load(p1 + j), x2 = load(p2 + j), x3 = load(p3 + j);
-            const V4 x4 = load(p4 + j), x5 = load(p5 + j), x6 = load(p6 + j), x7 = load(p7 + j);
-            const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
-            const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
-            const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
-            const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
-            store(p0 + j, b0 + b4);
-            store(p1 + j, b1 + b5);
-            store(p2 + j, b2 + b6);
-            store(p3 + j, b3 + b7);
-            store(p4 + j, b0 - b4);
-            store(p5 + j, b1 - b5);
-            store(p6 + j, b2 - b6);
-            store(p7 + j, b3 - b7);
-        }
-    }
+    for (size_t x = 0; x < n; x += 8 * h)
+        radix8Rows(w + x, h, w + x, h, h);
 }
 
 }  // namespace
@@ -144,4 +146,17 @@ void WalshHadamardBlock(float* w, int order)
     for (size_t base = 0; base < n; base += sub)
         WalshHadamardStages(w + base, sub, 0, kL1Order);
     WalshHadamardStages(w, n, kL1Order, order);
+}
+
+void WalshHadamard8(const float* in, size_t inStride, float* out, size_t outStride, size_t width)
+{
+    radix8Rows(in, inStride, out, outStride, width);
+}
+
+void GatherWithStages01(float* w, const float* from, const uint16_t* index, size_t n)
+{
+    for (size_t x = 0; x < n; x += 4) {
+        const V4 v = {from[index[x]], from[index[x + 1]], from[index[x + 2]], from[index[x + 3]]};
+        store(w + x, stages01Of(v));
+    }
 }

@@ -21,8 +21,8 @@ constexpr int kMaxOrder = 24;   // at most 256 blocks: a block number fits a byt
 // same offset of their blocks, would fall into the same few cache sets, each store a miss.
 constexpr size_t kLine = 16;
 
-// Rows per piece that takes its low stages inside the first-level cache (16 KB).
-constexpr int kPieceBits = 12;
+// Rows per piece that takes its low stages inside the first-level cache (32 KB).
+constexpr int kPieceBits = 13;
 
 // Write streams the first-level cache keeps apart by itself.
 constexpr size_t kFewStreams = 16;
@@ -181,26 +181,48 @@ bool MLSTransformPlan::Run(float* data) const
         for (size_t first = 0; first < block; first += piece) {
             for (size_t q = first; q < first + piece; q += kLine)
                 __builtin_prefetch(nextRows + q, 0, 2);
-            for (size_t r = first; r < first + piece; ++r)
-                cache[r] = rows[slotOf[r]];
-            if (h == 0 && first == 0)
+            if (h == 0 && first == 0) {
+                for (size_t r = 1; r < piece; ++r)
+                    cache[r] = rows[slotOf[r]];
                 cache[0] = 0.0f;
-            WalshHadamardStages(cache + first, piece, 0, pieceBits);
+                WalshHadamardStages(cache, piece, 0, pieceBits);
+            } else {
+                GatherWithStages01(cache + first, rows, slotOf + first, piece);
+                WalshHadamardStages(cache + first, piece, 2, pieceBits);
+            }
         }
-        WalshHadamardStages(cache, block, pieceBits, blockBits_);
-        std::memcpy(rows, cache, block * sizeof(float));
+        // The last three stages take the block back out of the cache.
+        if (blockBits_ - pieceBits == 3) {
+            const size_t third = block / 8;
+            WalshHadamard8(cache, third, rows, third, third);
+        } else {
+            WalshHadamardStages(cache, block, pieceBits, blockBits_);
+            std::memcpy(rows, cache, block * sizeof(float));
+        }
     }
 
     // 3. The high stages, column group by column group, written back in output order.
     for (size_t g = 0; g < blocks; ++g) {
-        for (size_t h = 0; h < blocks; ++h)
-            std::memcpy(cache + h * columns, W + (h << blockBits_) + (g << columnBits_), columns * sizeof(float));
-        if (highBits_ > 0)
+        const float* const group = W + (g << columnBits_);
+        if (highBits_ >= 3) {
+            // The first three stages bring the group into the cache.
+            for (size_t h = 0; h < blocks; h += 8)
+                WalshHadamard8(group + (h << blockBits_), block, cache + h * columns, columns, columns);
+            WalshHadamardStages(cache, block, columnBits_ + 3, blockBits_);
+        } else {
+            for (size_t h = 0; h < blocks; ++h)
+                std::memcpy(cache + h * columns, group + (h << blockBits_), columns * sizeof(float));
             WalshHadamardStages(cache, block, columnBits_, blockBits_);
+        }
         const uint16_t* const from = gatherTable_.data() + (g << blockBits_);
         for (size_t h = 0; h < blocks; ++h) {
             float* const out = W + (h << blockBits_) + (g << columnBits_);
             const uint16_t* const f = from + h * columns;
+            // The next group's columns of this block follow these: fetch them into the
+            // second-level cache now, as short runs far apart are not fetched ahead by themselves.
+            if (stream && g + 1 < blocks)
+                for (size_t q = 0; q < columns; q += kLine)
+                    __builtin_prefetch(out + columns + q, 0, 2);
             for (size_t j = 0; j < columns; ++j)
                 out[j] = cache[f[j]];
         }
