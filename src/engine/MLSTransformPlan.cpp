@@ -45,6 +45,21 @@ inline void writeLine(float* to, const float* from, bool stream)
     }
 }
 
+// Each sample to the next free slot of its block, through one line per block; whole lines go
+// out as they fill, the rest after the last sample.
+template <bool kStream>
+void scatterByLines(const float* data, const uint8_t* blockOf, size_t count, float* W, int blockBits,
+                    uint32_t* cursor, float (*lines)[kLine])
+{
+    for (size_t k = 0; k < count; ++k) {
+        const size_t h = blockOf[k];
+        const uint32_t slot = cursor[h]++;
+        lines[h][slot % kLine] = data[k];
+        if (slot % kLine == kLine - 1)
+            writeLine(W + (h << blockBits) + slot - (kLine - 1), lines[h], kStream);
+    }
+}
+
 // A block of this thread kept for its next transform: a fresh mapping's pages are cleared by
 // the kernel at first touch, which costs about as much as a whole pass, and a run transforms its
 // channels one after another. The content is not cleared. Null when memory cannot be had.
@@ -141,25 +156,25 @@ bool MLSTransformPlan::Run(float* data) const
     float* const cache = W + L_;
     const bool stream = order_ >= kStreamOrder;
     constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
-    size_t cursor[kMaxBlocks];
+    uint32_t cursor[kMaxBlocks];
     alignas(64) float lines[kMaxBlocks][kLine];
 
     // 1. Each sample to the next free slot of its row's block; with many blocks a line at a
     // time.
     std::fill(cursor, cursor + blocks, 0);
+    const uint8_t* const blockOf = inputBlock_.data();
+    const size_t count = L_ - 1;
     if (blocks <= kFewStreams) {
-        for (size_t k = 0; k + 1 < L_; ++k) {
-            const size_t h = inputBlock_[k];
+        for (size_t k = 0; k < count; ++k) {
+            const size_t h = blockOf[k];
             W[(h << blockBits_) + cursor[h]++] = data[k];
         }
+    } else if (stream) {
+        scatterByLines<true>(data, blockOf, count, W, blockBits_, cursor, lines);
     } else {
-        for (size_t k = 0; k + 1 < L_; ++k) {
-            const size_t h = inputBlock_[k];
-            const size_t slot = cursor[h]++;
-            lines[h][slot % kLine] = data[k];
-            if (slot % kLine == kLine - 1)
-                writeLine(W + (h << blockBits_) + slot - (kLine - 1), lines[h], stream);
-        }
+        scatterByLines<false>(data, blockOf, count, W, blockBits_, cursor, lines);
+    }
+    if (blocks > kFewStreams) {
         for (size_t h = 0; h < blocks; ++h) {
             const size_t rest = cursor[h] % kLine;
             std::memcpy(W + (h << blockBits_) + cursor[h] - rest, lines[h], rest * sizeof(float));
@@ -167,7 +182,6 @@ bool MLSTransformPlan::Run(float* data) const
         if (stream)
             _mm_sfence();
     }
-
     // 2. Block by block: each piece of rows that fits the first-level cache gathers its samples
     // from the block's slots into the cache and takes the low stages at once, then the block
     // takes its remaining low stages. While one block is gathered, the next one's slots are
@@ -234,8 +248,9 @@ bool MLSTransformPlan::Run(float* data) const
     const float* head[kMaxBlocks];
     for (size_t g = 0; g < blocks; ++g)
         head[g] = W + (g << columnBits_);
+    const uint8_t* const groupOf = outputGroup_.data();
     const auto next = [&](size_t t) {
-        const size_t g = outputGroup_[t];
+        const size_t g = groupOf[t];
         const float* p = head[g];
         const float v = *p * scale;
         ++p;
@@ -245,7 +260,6 @@ bool MLSTransformPlan::Run(float* data) const
         head[g] = p;
         return v;
     };
-    const size_t count = L_ - 1;
     size_t t = 0;
     if (stream) {
         // Whole output lines go around the caches: the caller reads them later, if at all.
