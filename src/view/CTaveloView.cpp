@@ -762,11 +762,31 @@ void CTaveloView::PlotChannel(const CChannelRef& ref)
     if (first == -1) {
         const bool waterfall = GetPlotType(active) == 7;
         const int count = waterfall ? std::min(1, ref.measurement->GetChannelCount()) : ref.measurement->GetChannelCount();
+        ComputeCurvesAhead(ref.measurement, count, active);
+        struct Drop {
+            std::unique_ptr<FrequencyCurveBatch>& batch;
+            ~Drop() { batch.reset(); }
+        } drop{m_curvesAhead};
         for (int c = 0; c < count; ++c)
             PlotCurve(CChannelRef(ref.measurement, c), active, -1);
         return;
     }
     PlotCurve(ref, active, -1);
+}
+
+// The frequency responses of every channel run ahead on the worker pool, unless a reference
+// file is to be stored or subtracted (the first channel does that, and switches it off).
+void CTaveloView::ComputeCurvesAhead(CMeasurement* m, int channels, int plot)
+{
+    m_curvesAhead.reset();
+    if (GetPlotType(plot) != 4 || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
+        m_data.StoreFreqReference())
+        return;
+    try {
+        m_curvesAhead = PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(m, channels, *this);
+    } catch (const std::exception&) {
+        m_curvesAhead.reset();   // then each channel is computed in its turn
+    }
 }
 
 void CTaveloView::PlotCurve(const CChannelRef& ref, int plot, int series)

@@ -49,3 +49,12 @@ bool DefaultPlotCalculation::PlotParameter(PlotTarget&, int, CMeasurement*, int,
 {
     return false;
 }
+
+std::unique_ptr<FrequencyCurveBatch> DefaultPlotCalculation::ComputeFrequencyCurvesAhead(CMeasurement* m, int channels,
+                                                                                         PlotViewServices& view)
+{
+    auto batch = std::make_unique<FrequencyCurveBatch>();
+    if (!batch->Compute(m, channels, view))
+        return nullptr;
+    return batch;
+}

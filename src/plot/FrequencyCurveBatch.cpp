@@ -1,0 +1,167 @@
+#include "plot/FrequencyCurveBatch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "core/CMeasurement.h"
+#include "mlib/WorkerPool.h"
+#include "plot/FrequencyCurveSteps.h"
+#include "plot/PlotSettings.h"
+#include "plot/PlotViewServices.h"
+
+namespace {
+
+std::atomic<int> g_maxThreads{0};
+
+// Keeps the messages of one channel's steps on the thread that computes them. A box with a
+// choice cannot be answered here: it is noted, and the channel is left to the GUI thread.
+class KeptMessages : public PromptService {
+public:
+    KeptMessages() : previous_(PromptService::installForThisThread(this)) {}
+    ~KeptMessages() override { PromptService::installForThisThread(previous_); }
+    KeptMessages(const KeptMessages&) = delete;
+    KeptMessages& operator=(const KeptMessages&) = delete;
+    int messageBox(const MessageBoxRequest& request) override
+    {
+        if ((request.type & MB_TYPEMASK) != MB_OK)
+            asked = true;
+        kept.push_back(request);
+        return defaultAnswer(request.type);
+    }
+    std::vector<MessageBoxRequest> kept;
+    bool asked = false;
+
+private:
+    PromptService* previous_;
+};
+
+// Threads besides the calling one: at most the cores and the channels in all, and only as many
+// channels in flight as their working copies (the samples, a reference, the spectrum and its
+// magnitude, about six arrays of the longer of data and transform) fit into 256 MB or the
+// measurement's own size, whichever is more.
+int ExtraThreads(const CMeasurement& m, int channels, int fftSize)
+{
+    long long longest = 1;
+    for (int c = 0; c < channels; ++c)
+        longest = std::max<long long>(longest, m.GetData(c).numel());
+    const double perChannel = 6.0 * 8.0 * static_cast<double>(std::max<long long>(longest, fftSize));
+    const double data = 8.0 * static_cast<double>(longest) * channels;
+    const double budget = std::max(256.0 * 1048576.0, data);
+    const int byMemory = 1 + static_cast<int>(budget / perChannel);
+    const int limit = g_maxThreads.load();
+    return std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, channels}) - 1;
+}
+
+}  // namespace
+
+void FrequencyCurveBatch::SetMaxThreads(int threads)
+{
+    g_maxThreads = std::max(0, threads);
+}
+
+bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, PlotViewServices& view)
+{
+    measurement_ = measurement;
+    curves_.clear();
+    if (!measurement || channels < 2 || channels > measurement->GetChannelCount())
+        return false;
+    const PlotViewSettings& settings = view.Settings();
+    const FreqResponseSettings& fr = settings.freqResponse;
+    const int type = fr.type;
+    if (type == 7 || type == 10)
+        return false;   // ratings: no curve per channel
+    const bool bands = (type == 3 || type == 4) && fr.typeFast == 0;
+    double incidenceCos = 1.0;
+    bool levelled = false;
+    float lo = 0, hi = 0;
+    std::vector<CString> micFiles(static_cast<size_t>(channels)), tuneFiles(static_cast<size_t>(channels));
+    if (!bands) {
+        // Distortion asks and moves the time window; a tiny FFT size moves it too; the
+        // frequency-domain reference file may be switched off by the first channel that misses it.
+        const FreqDomainSettings& fd = settings.freqDomain;
+        if (fr.distortion || fd.fftSize <= 2 || fd.divideFreqRefMeas)
+            return false;
+        if (FrequencyCurveSmoothed(fr) && fr.smoothing.Problem())
+            return false;
+        if (type == 8 || type == 9) {
+            CString comment;
+            if (!view.GetActivePlotChannelComment(comment))
+                return false;
+            incidenceCos = std::cos(FrequencyCurveIncidence(comment));
+        }
+        // A shift of the maximum within the axis range reads the axis as the curves before have
+        // left it: such levels are made when the curve is added. The other shifts use no
+        // range but the guidelines'.
+        levelled = fr.shiftType != 1;
+        if (levelled) {
+            if (fr.shiftType == 4) {
+                lo = static_cast<float>(settings.guidelines.freqMin);
+                hi = static_cast<float>(settings.guidelines.freqMax);
+            }
+            for (int c = 0; c < channels; ++c) {
+                if (fr.micCompensation && !view.GetCompensationFile(micFiles[static_cast<size_t>(c)], c, true))
+                    return false;
+                if (fr.tuneEQ && !view.GetCompensationFile(tuneFiles[static_cast<size_t>(c)], c, false))
+                    return false;
+            }
+        }
+    }
+    const int extra = ExtraThreads(*measurement, channels, bands ? 0 : settings.freqDomain.fftSize);
+    if (extra < 1)
+        return false;
+
+    curves_.resize(static_cast<size_t>(channels));
+    auto run = [&](int c) {
+        KeptMessages messages;
+        auto curve = std::make_unique<Curve>();
+        curve->levelled = levelled;
+        CChannelInfo& info = measurement->GetChannelInfo(c);
+        const double fs = info.samplingFrequency;
+        if (bands) {
+            curve->ok = FrequencyCurveBands(curve->f, curve->H, measurement, c, view);
+        } else if (FrequencyCurveSpectrum(curve->f, curve->H, measurement, c, view)) {
+            FrequencyCurveQuantity(curve->H, type, incidenceCos);
+            if (FrequencyCurveSmoothed(fr))
+                FrequencyCurveSmoothing(curve->f, curve->H, fr, fs,
+                                        info.IsEnergyLevel(view.Settings().freqDomain.scope));
+            curve->ok = !levelled || FrequencyCurveLevels(curve->f, curve->H, fr, false, fs, lo, hi,
+                                                          micFiles[static_cast<size_t>(c)],
+                                                          tuneFiles[static_cast<size_t>(c)]);
+        }
+        curve->messages = std::move(messages.kept);
+        if (!messages.asked)
+            curves_[static_cast<size_t>(c)] = std::move(curve);
+    };
+    {
+        mlib::WorkerPool pool(channels, extra, [&](int c, int) { run(c); });
+        for (int c = 0; c < channels; ++c) {
+            if (pool.take(c))
+                continue;
+            try {
+                run(c);
+            } catch (...) {
+                // Left to the one-channel path, which reports it in its turn.
+            }
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<FrequencyCurveBatch::Curve> FrequencyCurveBatch::Take(const CMeasurement* measurement, int channel)
+{
+    if (!measurement || measurement != measurement_ || channel < 0 || channel >= static_cast<int>(curves_.size()))
+        return nullptr;
+    return std::move(curves_[static_cast<size_t>(channel)]);
+}
+
+bool FrequencyCurveBatch::Replay(Curve& curve, mlib::M<double>& f, mlib::M<double>& H)
+{
+    for (const MessageBoxRequest& m : curve.messages)
+        PromptService::current().messageBox(m);
+    if (!curve.ok)
+        return false;
+    f = std::move(curve.f);
+    H = std::move(curve.H);
+    return true;
+}
