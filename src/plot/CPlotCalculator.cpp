@@ -20,16 +20,12 @@
 #include "plot/PlotViewServices.h"
 #include "rat/Schroeder.h"
 #include "dsp/ExcitationGenerators.h"
-#include "dsp/MinimumPhase.h"
-#include "dsp/PhaseResponse.h"
-#include "plot/BandLevels.h"
 #include "plot/CRealFreqMarker.h"
 #include "plot/FrequencyAxis.h"
 #include "plot/FrequencyCurveBatch.h"
 #include "plot/FrequencyCurveSteps.h"
 #include "plot/FrequencyGuidelines.h"
 #include "plot/HarmonicDistortion.h"
-#include "plot/MicrophoneCompensation.h"
 #include "plot/SpecificLoudness.h"
 
 using namespace mlib;
@@ -300,14 +296,10 @@ private:
     bool scope_;
 };
 
-// A vector as a row or a column in place: a long spectrum is not copied to change its shape.
+// A vector as a row in place: a long spectrum is not copied to change its shape.
 void MakeRow(M<double>& v)
 {
     v.reshapeInPlace(1, v.numel());
-}
-void MakeColumn(M<double>& v)
-{
-    v.reshapeInPlace(v.numel(), 1);
 }
 
 // v without its first element, as a row (one copy; waterfalls do this for every slice).
@@ -329,10 +321,11 @@ bool NoProcessingOrDCRemoved(const PlotViewSettings& s)
 }
 
 // The channel's curve steps as the view computed them ahead, if it did.
-std::unique_ptr<FrequencyCurveBatch::Curve> TakeAhead(PlotViewServices& view, CMeasurement* measurement, int channel)
+std::unique_ptr<FrequencyCurveBatch::Curve> TakeAhead(PlotViewServices& view, CMeasurement* measurement, int channel,
+                                                      int plotType)
 {
     FrequencyCurveBatch* batch = view.FrequencyCurvesAhead();
-    return batch ? batch->Take(measurement, channel) : nullptr;
+    return batch ? batch->Take(measurement, channel, plotType) : nullptr;
 }
 
 const char* const kDistortionPrefix =
@@ -375,7 +368,7 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
     // Band path: octave and third-octave levels by filtering in the time domain. The loudness
     // types need the 28 bands of the loudness calculation, which only the spectrum path gives.
     if ((type == 3 || type == 4) && fr.typeFast == 0) {
-        std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel);
+        std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel, 4);
         if (ahead ? !FrequencyCurveBatch::Replay(*ahead, f, H) : !FrequencyCurveBands(f, H, measurement, channel, view))
             return false;
         SpecificLoudnessCurve(H, f, view);
@@ -415,7 +408,7 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
     }
 
     // The heavy steps may have run ahead on the worker pool (never with distortion).
-    std::unique_ptr<FrequencyCurveBatch::Curve> ahead = distortion ? nullptr : TakeAhead(view, measurement, channel);
+    std::unique_ptr<FrequencyCurveBatch::Curve> ahead = distortion ? nullptr : TakeAhead(view, measurement, channel, 4);
     bool levelled = false;
     if (ahead) {
         if (!FrequencyCurveBatch::Replay(*ahead, f, H))
@@ -548,37 +541,17 @@ bool CPlotCalculator::PlotPhase(PlotTarget& plot, int curveType, CMeasurement* m
 {
     if (!measurement)
         return false;
-    PlotViewSettings& settings = view.Settings();
-    PhaseSettings& ph = settings.phase;
-    if (ph.useSmoothing && !ph.smoothing.Validate())
-        return false;
-    M<double> f, H;
-    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
-        return false;
-    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
-    // The range is cut to fs/2 before the lower end is lowered to it, so that a range above fs/2
-    // still removes the delay at fs/2.
-    double from = ph.removeDelayFrom, to = ph.removeDelayTo;
-    if (ph.removeDelay) {
-        if (to > fs / 2.0)
-            to = fs / 2.0;
-        if (from > to)
-            from = to;
+    M<double> f, P;
+    if (std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel, 5)) {
+        if (!FrequencyCurveBatch::Replay(*ahead, f, P))
+            return false;
+    } else {
+        PhaseSettings& ph = view.Settings().phase;
+        if (ph.useSmoothing && !ph.smoothing.Validate())
+            return false;
+        if (!FrequencyCurvePhase(f, P, measurement, channel, view))
+            return false;
     }
-    const SmoothingSettings& sm = ph.smoothing;
-    M<double> fOut;
-    MakeColumn(H);
-    MakeRow(f);
-    M<double> P = ComputePhase(H, f, M<double>(static_cast<double>(ph.phaseType)),
-                               M<double>(fs), M<double>(ph.yAxis == 1 ? 1.0 : 0.0),
-                               M<double>(ph.subtractDelay ? 1.0 : 0.0), M<double>(static_cast<double>(ph.subtractDelayMs)),
-                               M<double>(ph.removeDelay ? 1.0 : 0.0), M<double>(from), M<double>(to),
-                               M<double>(ph.useSmoothing ? 1.0 : 0.0), sm.GetParamVector(),
-                               M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
-                               M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
-    f = std::move(fOut);
-    MakeRow(f);
-    MakeRow(P);
     if (!ComputeSweepFrequencyRange(f, P, measurement, view))
         return false;
     AddPhaseLikeCurve(plot, view, f, P, measurement, channel, curveType, seriesIndex, true);
@@ -590,35 +563,16 @@ bool CPlotCalculator::PlotGroupDelay(PlotTarget& plot, int curveType, CMeasureme
 {
     if (!measurement)
         return false;
-    PlotViewSettings& settings = view.Settings();
-    GroupDelaySettings& gd = settings.groupDelay;
-    if (gd.useSmoothing && !gd.smoothing.Validate())
-        return false;
-    M<double> f, H;
-    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
-        return false;
-    MakeRow(f);
-    if (f.numel() < 3)
-        return false;
-    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
-    const SmoothingSettings& sm = gd.smoothing;
-    M<double> fOut;
-    MakeColumn(H);
-    const M<double> phase =
-        ComputePhase(H, f, M<double>(gd.processingType + 1.0), M<double>(fs), M<double>(0.0),
-                     M<double>(0.0), M<double>(0.0), M<double>(0.0), M<double>(1.0), M<double>(1.0), M<double>(0.0),
-                     sm.GetParamVector(), M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
-                     M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
-    // The bin spacing of the spectrum itself: the settings' FFT size can be smaller than the
-    // size the spectrum was actually made with.
-    const double fftSize = fs / (f(2) - f(1));
-    M<double> G = GroupDelay(phase, M<double>(fs), M<double>(fftSize), M<double>(gd.yAxis == 1 ? 1.0 : 0.0));
-    MakeRow(G);
-    if (gd.useSmoothing) {
-        MakeColumn(G);
-        G = sm.Smooth(G, f, fs, sm.GetParamVector());
-        MakeRow(G);
-        MakeRow(f);
+    M<double> f, G;
+    if (std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel, 6)) {
+        if (!FrequencyCurveBatch::Replay(*ahead, f, G))
+            return false;
+    } else {
+        GroupDelaySettings& gd = view.Settings().groupDelay;
+        if (gd.useSmoothing && !gd.smoothing.Validate())
+            return false;
+        if (!FrequencyCurveGroupDelay(f, G, measurement, channel, view))
+            return false;
     }
     if (!ComputeSweepFrequencyRange(f, G, measurement, view))
         return false;

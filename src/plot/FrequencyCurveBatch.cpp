@@ -60,15 +60,28 @@ void FrequencyCurveBatch::SetMaxThreads(int threads)
     g_maxThreads = std::max(0, threads);
 }
 
-bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, PlotViewServices& view)
+bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, int plotType, PlotViewServices& view)
 {
     measurement_ = measurement;
+    plotType_ = plotType;
     curves_.clear();
     if (!measurement || channels < 2 || channels > measurement->GetChannelCount())
         return false;
     const PlotViewSettings& settings = view.Settings();
+    const FreqDomainSettings& fd = settings.freqDomain;
+    // A tiny FFT size moves the time window to the data; the frequency-domain reference file may
+    // be switched off by the first channel that misses it.
+    const bool spectrumChanges = fd.fftSize <= 2 || fd.divideFreqRefMeas;
+    if (plotType == 5 || plotType == 6) {
+        const bool smoothing = plotType == 5 ? settings.phase.useSmoothing : settings.groupDelay.useSmoothing;
+        const SmoothingSettings& sm = plotType == 5 ? settings.phase.smoothing : settings.groupDelay.smoothing;
+        if (spectrumChanges || (smoothing && sm.Problem()))
+            return false;
+    } else if (plotType != 4) {
+        return false;
+    }
     const FreqResponseSettings& fr = settings.freqResponse;
-    const int type = fr.type;
+    const int type = plotType == 4 ? fr.type : -1;
     if (type == 7 || type == 10)
         return false;   // ratings: no curve per channel
     const bool bands = (type == 3 || type == 4) && fr.typeFast == 0;
@@ -76,11 +89,9 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, PlotV
     bool levelled = false;
     float lo = 0, hi = 0;
     std::vector<CString> micFiles(static_cast<size_t>(channels)), tuneFiles(static_cast<size_t>(channels));
-    if (!bands) {
-        // Distortion asks and moves the time window; a tiny FFT size moves it too; the
-        // frequency-domain reference file may be switched off by the first channel that misses it.
-        const FreqDomainSettings& fd = settings.freqDomain;
-        if (fr.distortion || fd.fftSize <= 2 || fd.divideFreqRefMeas)
+    if (plotType == 4 && !bands) {
+        // Distortion asks, moves the time window and re-plots.
+        if (fr.distortion || spectrumChanges)
             return false;
         if (FrequencyCurveSmoothed(fr) && fr.smoothing.Problem())
             return false;
@@ -107,7 +118,7 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, PlotV
             }
         }
     }
-    const int extra = ExtraThreads(*measurement, channels, bands ? 0 : settings.freqDomain.fftSize);
+    const int extra = ExtraThreads(*measurement, channels, bands ? 0 : fd.fftSize);
     if (extra < 1)
         return false;
 
@@ -118,7 +129,11 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, PlotV
         curve->levelled = levelled;
         CChannelInfo& info = measurement->GetChannelInfo(c);
         const double fs = info.samplingFrequency;
-        if (bands) {
+        if (plotType == 5) {
+            curve->ok = FrequencyCurvePhase(curve->f, curve->H, measurement, c, view);
+        } else if (plotType == 6) {
+            curve->ok = FrequencyCurveGroupDelay(curve->f, curve->H, measurement, c, view);
+        } else if (bands) {
             curve->ok = FrequencyCurveBands(curve->f, curve->H, measurement, c, view);
         } else if (FrequencyCurveSpectrum(curve->f, curve->H, measurement, c, view)) {
             FrequencyCurveQuantity(curve->H, type, incidenceCos);
@@ -148,9 +163,11 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, PlotV
     return true;
 }
 
-std::unique_ptr<FrequencyCurveBatch::Curve> FrequencyCurveBatch::Take(const CMeasurement* measurement, int channel)
+std::unique_ptr<FrequencyCurveBatch::Curve> FrequencyCurveBatch::Take(const CMeasurement* measurement, int channel,
+                                                                      int plotType)
 {
-    if (!measurement || measurement != measurement_ || channel < 0 || channel >= static_cast<int>(curves_.size()))
+    if (!measurement || measurement != measurement_ || plotType != plotType_ || channel < 0 ||
+        channel >= static_cast<int>(curves_.size()))
         return nullptr;
     return std::move(curves_[static_cast<size_t>(channel)]);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The heavy part of the frequency-response curves of a measurement's channels (spectrum,
-// quantity, smoothing, levels), computed ahead on the worker pool before a plot window adds the
+// The heavy part of the frequency curves of a measurement's channels (the frequency response's
+// spectrum, quantity, smoothing and levels; the phase; the group delay), computed ahead on the worker pool before a plot window adds the
 // curves one channel after another. Each channel's part holds the messages its steps gave; the
 // window shows them when it adds that channel's curve, so the user sees what the one-channel path
 // shows, in the same order, and every curve equals the one-channel curve bit for bit.
@@ -27,13 +27,14 @@ public:
         std::vector<MessageBoxRequest> messages;
     };
 
-    // Computes channels 0..channels-1 of the measurement with the view's settings, when their
-    // curves can be computed ahead and more than one thread is at hand (the window computes them
-    // itself otherwise). True when it computed them. Runs on the GUI thread; the view's
-    // settings must not change until the curves are taken.
-    bool Compute(CMeasurement* measurement, int channels, PlotViewServices& view);
-    // The channel's part, once; null when it was not computed ahead.
-    std::unique_ptr<Curve> Take(const CMeasurement* measurement, int channel);
+    // Computes the curves of plot type 4 (frequency response), 5 (phase) or 6 (group delay) of
+    // channels 0..channels-1 of the measurement with the view's settings, when they can be
+    // computed ahead and more than one thread is at hand (the window computes them itself
+    // otherwise). True when it computed them. Runs on the GUI thread; the view's settings must
+    // not change until the curves are taken.
+    bool Compute(CMeasurement* measurement, int channels, int plotType, PlotViewServices& view);
+    // The channel's part for that plot type, once; null when it was not computed ahead.
+    std::unique_ptr<Curve> Take(const CMeasurement* measurement, int channel, int plotType);
     // Shows the part's messages, in order, then hands over its f and H; false when its steps
     // failed.
     static bool Replay(Curve& curve, mlib::M<double>& f, mlib::M<double>& H);
@@ -44,5 +45,6 @@ public:
 
 private:
     const CMeasurement* measurement_ = nullptr;
+    int plotType_ = -1;
     std::vector<std::unique_ptr<Curve>> curves_;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/CMeasurement.h"
+#include "dsp/MinimumPhase.h"
+#include "dsp/PhaseResponse.h"
 #include "mlib/mlib.h"
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
@@ -139,6 +141,71 @@ bool FrequencyCurveLevels(M<double>& f, M<double>& H, const FreqResponseSettings
         const double value = outputType == 0 ? 10.0 * std::log10(sum) : outputType == 1 ? std::sqrt(sum) : sum;
         f = horzcat(f, M<double>(31500.0));
         H = horzcat(H, M<double>(value));
+    }
+    return true;
+}
+
+bool FrequencyCurvePhase(M<double>& f, M<double>& P, CMeasurement* measurement, int channel, PlotViewServices& view)
+{
+    const PhaseSettings& ph = view.Settings().phase;
+    M<double> H;
+    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
+        return false;
+    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
+    // The range is cut to fs/2 before the lower end is lowered to it, so that a range above fs/2
+    // still removes the delay at fs/2.
+    double from = ph.removeDelayFrom, to = ph.removeDelayTo;
+    if (ph.removeDelay) {
+        if (to > fs / 2.0)
+            to = fs / 2.0;
+        if (from > to)
+            from = to;
+    }
+    const SmoothingSettings& sm = ph.smoothing;
+    M<double> fOut;
+    MakeColumn(H);
+    MakeRow(f);
+    P = ComputePhase(H, f, M<double>(static_cast<double>(ph.phaseType)), M<double>(fs),
+                     M<double>(ph.yAxis == 1 ? 1.0 : 0.0), M<double>(ph.subtractDelay ? 1.0 : 0.0),
+                     M<double>(static_cast<double>(ph.subtractDelayMs)), M<double>(ph.removeDelay ? 1.0 : 0.0),
+                     M<double>(from), M<double>(to), M<double>(ph.useSmoothing ? 1.0 : 0.0), sm.GetParamVector(),
+                     M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
+                     M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
+    f = std::move(fOut);
+    MakeRow(f);
+    MakeRow(P);
+    return true;
+}
+
+bool FrequencyCurveGroupDelay(M<double>& f, M<double>& G, CMeasurement* measurement, int channel,
+                              PlotViewServices& view)
+{
+    const GroupDelaySettings& gd = view.Settings().groupDelay;
+    M<double> H;
+    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
+        return false;
+    MakeRow(f);
+    if (f.numel() < 3)
+        return false;
+    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
+    const SmoothingSettings& sm = gd.smoothing;
+    M<double> fOut;
+    MakeColumn(H);
+    const M<double> phase =
+        ComputePhase(H, f, M<double>(gd.processingType + 1.0), M<double>(fs), M<double>(0.0), M<double>(0.0),
+                     M<double>(0.0), M<double>(0.0), M<double>(1.0), M<double>(1.0), M<double>(0.0),
+                     sm.GetParamVector(), M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
+                     M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
+    // The bin spacing of the spectrum itself: the settings' FFT size can be smaller than the
+    // size the spectrum was actually made with.
+    const double fftSize = fs / (f(2) - f(1));
+    G = GroupDelay(phase, M<double>(fs), M<double>(fftSize), M<double>(gd.yAxis == 1 ? 1.0 : 0.0));
+    MakeRow(G);
+    if (gd.useSmoothing) {
+        MakeColumn(G);
+        G = sm.Smooth(G, f, fs, sm.GetParamVector());
+        MakeRow(G);
+        MakeRow(f);
     }
     return true;
 }

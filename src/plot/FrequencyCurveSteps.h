@@ -38,3 +38,11 @@ void FrequencyCurveSmoothing(mlib::M<double>& f, mlib::M<double>& H, const FreqR
 // uses. False after "Could not calculate frequency response".
 bool FrequencyCurveLevels(mlib::M<double>& f, mlib::M<double>& H, const FreqResponseSettings& fr, bool distortion,
                           double fs, float lo, float hi, const CString& micFile, const CString& tuneFile);
+
+// The phase curve of the phase plot type by the view's phase settings (smoothing validated).
+bool FrequencyCurvePhase(mlib::M<double>& f, mlib::M<double>& P, CMeasurement* measurement, int channel,
+                         PlotViewServices& view);
+// The group-delay curve of the group-delay plot type (smoothing validated); false, silently,
+// for a spectrum of fewer than three bins.
+bool FrequencyCurveGroupDelay(mlib::M<double>& f, mlib::M<double>& G, CMeasurement* measurement, int channel,
+                              PlotViewServices& view);

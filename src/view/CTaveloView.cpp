@@ -774,16 +774,18 @@ void CTaveloView::PlotChannel(const CChannelRef& ref)
     PlotCurve(ref, active, -1);
 }
 
-// The frequency responses of every channel run ahead on the worker pool, unless a reference
-// file is to be stored or subtracted (the first channel does that, and switches it off).
+// The frequency curves of every channel run ahead on the worker pool, unless a reference file
+// is to be stored or subtracted (the first channel does that, and switches it off).
 void CTaveloView::ComputeCurvesAhead(CMeasurement* m, int channels, int plot)
 {
     m_curvesAhead.reset();
-    if (GetPlotType(plot) != 4 || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
+    const int type = GetPlotType(plot);
+    if ((type != 4 && type != 5 && type != 6) || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
         m_data.StoreFreqReference())
         return;
     try {
-        m_curvesAhead = PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(m, channels, *this);
+        m_curvesAhead =
+            PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(m, channels, type, *this);
     } catch (const std::exception&) {
         m_curvesAhead.reset();   // then each channel is computed in its turn
     }

@@ -51,10 +51,11 @@ bool DefaultPlotCalculation::PlotParameter(PlotTarget&, int, CMeasurement*, int,
 }
 
 std::unique_ptr<FrequencyCurveBatch> DefaultPlotCalculation::ComputeFrequencyCurvesAhead(CMeasurement* m, int channels,
+                                                                                         int plotType,
                                                                                          PlotViewServices& view)
 {
     auto batch = std::make_unique<FrequencyCurveBatch>();
-    if (!batch->Compute(m, channels, view))
+    if (!batch->Compute(m, channels, plotType, view))
         return nullptr;
     return batch;
 }

@@ -28,9 +28,11 @@ public:
     virtual bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) = 0;
     virtual bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                                PlotViewServices& view) = 0;
-    // The heavy part of the frequency-response curves of channels 0..channels-1, computed ahead
-    // for PlotFrequencyResponse to take; null when they are computed one by one.
-    virtual std::unique_ptr<FrequencyCurveBatch> ComputeFrequencyCurvesAhead(CMeasurement*, int, PlotViewServices&)
+    // The heavy part of the frequency-response, phase or group-delay curves (plot type 4, 5 or
+    // 6) of channels 0..channels-1, computed ahead for the plot calls to take; null when they
+    // are computed one by one.
+    virtual std::unique_ptr<FrequencyCurveBatch> ComputeFrequencyCurvesAhead(CMeasurement*, int, int,
+                                                                             PlotViewServices&)
     {
         return nullptr;
     }

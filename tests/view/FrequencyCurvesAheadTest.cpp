@@ -35,6 +35,7 @@ struct Case {
     std::vector<int> silent;   // channels of zeros
     std::function<void(PlotViewSettings&)> set;
     std::vector<int> answers;
+    int plotType = 4;   // 5 phase, 6 group delay
 };
 
 // Each channel its own decay and tone, so a curve put in the wrong place shows.
@@ -69,7 +70,7 @@ void Draw(const Case& c, int threads, Drawn& out, CTaveloDoc& doc, CTaveloView& 
         prompts.queue(a);
     CMeasurement* m = AddRun(doc, c);
     view.SetDocument(&doc);
-    view.PlotTypeSettings().SetPlotType(0, 4);
+    view.PlotTypeSettings().SetPlotType(0, c.plotType);
     view.m_settings.freqResponse.xAxis = 1;
     c.set(view.m_settings);
     view.m_bEraseBeforePlot = true;
@@ -134,6 +135,13 @@ TEST(FrequencyCurvesAhead, PooledCurvesAndMessagesEqualTheOneThreadPath)
         {"questions asked on the GUI thread", 48000, {},
          [](PlotViewSettings& s) { s.freqDomain.fftSize = 200000; },
          {IDOK, IDCANCEL, IDOK, IDOK, IDOK, IDCANCEL, IDOK, IDOK}},
+        {"smoothed phase without its delay", 48000, {},
+         [](PlotViewSettings& s) {
+             s.phase.useSmoothing = true;
+             s.phase.removeDelay = true;
+         },
+         {}, 5},
+        {"smoothed group delay", 48000, {}, [](PlotViewSettings& s) { s.groupDelay.useSmoothing = true; }, {}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +177,8 @@ TEST(FrequencyCurvesAhead, PooledCurvesAndMessagesEqualTheOneThreadPath)
     }
 }
 
-// What a curve's steps would change in the view's settings, or ask, keeps the curves one by one.
+// What a curve's steps would change in the view's settings, or ask, keeps the curves one by one,
+// and so do the plot types without such steps.
 TEST(FrequencyCurvesAhead, SettingsThatChangeTheViewKeepCurvesOneByOne)
 {
     if (mlib::WorkerPool::cores() < 2)
@@ -179,6 +188,7 @@ TEST(FrequencyCurvesAhead, SettingsThatChangeTheViewKeepCurvesOneByOne)
         const char* name;
         std::function<void(PlotViewSettings&)> set;
         bool ahead;
+        int plotType = 4;
     };
     const std::vector<Row> rows = {
         {"plain magnitude", [](PlotViewSettings&) {}, true},
@@ -193,6 +203,18 @@ TEST(FrequencyCurvesAhead, SettingsThatChangeTheViewKeepCurvesOneByOne)
          },
          false},
         {"rating", [](PlotViewSettings& s) { s.freqResponse.type = 7; }, false},
+        {"phase", [](PlotViewSettings&) {}, true, 5},
+        {"phase smoothing that fails validation",
+         [](PlotViewSettings& s) {
+             s.phase.useSmoothing = true;
+             s.phase.smoothing.pointsPerBandwidth = "0";
+         },
+         false, 5},
+        {"group delay", [](PlotViewSettings&) {}, true, 6},
+        {"group delay by the reference file", [](PlotViewSettings& s) { s.freqDomain.divideFreqRefMeas = true; },
+         false, 6},
+        {"impulse response", [](PlotViewSettings&) {}, false, 0},
+        {"waterfall", [](PlotViewSettings&) {}, false, 7},
     };
     const Case run{"", 48000, {}, [](PlotViewSettings&) {}, {}};
     for (const Row& row : rows) {
@@ -205,9 +227,9 @@ TEST(FrequencyCurvesAhead, SettingsThatChangeTheViewKeepCurvesOneByOne)
         row.set(view.m_settings);
         FrequencyCurveBatch::SetMaxThreads(2);
         DefaultPlotCalculation calc;
-        const bool ahead = calc.ComputeFrequencyCurvesAhead(m, kChannels, view) != nullptr;
+        const bool ahead = calc.ComputeFrequencyCurvesAhead(m, kChannels, row.plotType, view) != nullptr;
         FrequencyCurveBatch::SetMaxThreads(1);
-        EXPECT_FALSE(calc.ComputeFrequencyCurvesAhead(m, kChannels, view)) << "one thread";
+        EXPECT_FALSE(calc.ComputeFrequencyCurvesAhead(m, kChannels, row.plotType, view)) << "one thread";
         FrequencyCurveBatch::SetMaxThreads(0);
         EXPECT_EQ(ahead, row.ahead);
         EXPECT_TRUE(prompts.asked().empty());   // deciding shows nothing
