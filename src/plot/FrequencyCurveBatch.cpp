@@ -39,12 +39,13 @@ private:
 // Threads besides the calling one: at most the cores and the channels in all, and only as many
 // channels in flight as their working copies (the samples, a reference, the spectrum and its
 // magnitude, about six arrays of the longer of data and transform) fit into 256 MB or the
-// measurement's own size, whichever is more.
-int ExtraThreads(const CMeasurement& m, int channels, int fftSize)
+// channels' own samples, whichever is more.
+int ExtraThreads(const std::vector<CChannelRef>& list, int fftSize)
 {
+    const int channels = static_cast<int>(list.size());
     long long longest = 1;
-    for (int c = 0; c < channels; ++c)
-        longest = std::max<long long>(longest, m.GetData(c).numel());
+    for (const CChannelRef& ref : list)
+        longest = std::max<long long>(longest, ref.measurement->GetData(ref.channel).numel());
     const double perChannel = 6.0 * 8.0 * static_cast<double>(std::max<long long>(longest, fftSize));
     const double data = 8.0 * static_cast<double>(longest) * channels;
     const double budget = std::max(256.0 * 1048576.0, data);
@@ -60,12 +61,16 @@ void FrequencyCurveBatch::SetMaxThreads(int threads)
     g_maxThreads = std::max(0, threads);
 }
 
-bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, int plotType, PlotViewServices& view)
+bool FrequencyCurveBatch::Compute(const std::vector<CChannelRef>& list, int plotType, PlotViewServices& view)
 {
-    measurement_ = measurement;
     plotType_ = plotType;
+    channels_.clear();
     curves_.clear();
-    if (!measurement || channels < 2 || channels > measurement->GetChannelCount())
+    for (const CChannelRef& ref : list)
+        if (!ref.measurement || ref.channel < 0 || ref.channel >= ref.measurement->GetChannelCount())
+            return false;
+    const int channels = static_cast<int>(list.size());
+    if (channels < 2)
         return false;
     const PlotViewSettings& settings = view.Settings();
     const FreqDomainSettings& fd = settings.freqDomain;
@@ -110,20 +115,24 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, int p
                 lo = static_cast<float>(settings.guidelines.freqMin);
                 hi = static_cast<float>(settings.guidelines.freqMax);
             }
-            for (int c = 0; c < channels; ++c) {
-                if (fr.micCompensation && !view.GetCompensationFile(micFiles[static_cast<size_t>(c)], c, true))
+            for (int i = 0; i < channels; ++i) {
+                const int c = list[static_cast<size_t>(i)].channel;
+                if (fr.micCompensation && !view.GetCompensationFile(micFiles[static_cast<size_t>(i)], c, true))
                     return false;
-                if (fr.tuneEQ && !view.GetCompensationFile(tuneFiles[static_cast<size_t>(c)], c, false))
+                if (fr.tuneEQ && !view.GetCompensationFile(tuneFiles[static_cast<size_t>(i)], c, false))
                     return false;
             }
         }
     }
-    const int extra = ExtraThreads(*measurement, channels, bands ? 0 : fd.fftSize);
+    const int extra = ExtraThreads(list, bands ? 0 : fd.fftSize);
     if (extra < 1)
         return false;
 
+    channels_ = list;
     curves_.resize(static_cast<size_t>(channels));
-    auto run = [&](int c) {
+    auto run = [&](int i) {
+        CMeasurement* measurement = list[static_cast<size_t>(i)].measurement;
+        const int c = list[static_cast<size_t>(i)].channel;
         KeptMessages messages;
         auto curve = std::make_unique<Curve>();
         curve->levelled = levelled;
@@ -141,20 +150,20 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, int p
                 FrequencyCurveSmoothing(curve->f, curve->H, fr, fs,
                                         info.IsEnergyLevel(view.Settings().freqDomain.scope));
             curve->ok = !levelled || FrequencyCurveLevels(curve->f, curve->H, fr, false, fs, lo, hi,
-                                                          micFiles[static_cast<size_t>(c)],
-                                                          tuneFiles[static_cast<size_t>(c)]);
+                                                          micFiles[static_cast<size_t>(i)],
+                                                          tuneFiles[static_cast<size_t>(i)]);
         }
         curve->messages = std::move(messages.kept);
         if (!messages.asked)
-            curves_[static_cast<size_t>(c)] = std::move(curve);
+            curves_[static_cast<size_t>(i)] = std::move(curve);
     };
     {
-        mlib::WorkerPool pool(channels, extra, [&](int c, int) { run(c); });
-        for (int c = 0; c < channels; ++c) {
-            if (pool.take(c))
+        mlib::WorkerPool pool(channels, extra, [&](int i, int) { run(i); });
+        for (int i = 0; i < channels; ++i) {
+            if (pool.take(i))
                 continue;
             try {
-                run(c);
+                run(i);
             } catch (...) {
                 // Left to the one-channel path, which reports it in its turn.
             }
@@ -166,10 +175,12 @@ bool FrequencyCurveBatch::Compute(CMeasurement* measurement, int channels, int p
 std::unique_ptr<FrequencyCurveBatch::Curve> FrequencyCurveBatch::Take(const CMeasurement* measurement, int channel,
                                                                       int plotType)
 {
-    if (!measurement || measurement != measurement_ || plotType != plotType_ || channel < 0 ||
-        channel >= static_cast<int>(curves_.size()))
+    if (!measurement || plotType != plotType_)
         return nullptr;
-    return std::move(curves_[static_cast<size_t>(channel)]);
+    for (size_t i = 0; i < channels_.size(); ++i)
+        if (channels_[i].measurement == measurement && channels_[i].channel == channel && curves_[i])
+            return std::move(curves_[i]);
+    return nullptr;
 }
 
 bool FrequencyCurveBatch::Replay(Curve& curve, mlib::M<double>& f, mlib::M<double>& H)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CChannelRef.h"
 #include "mlib/M.h"
 #include "platform/PromptService.h"
 
@@ -28,11 +29,10 @@ public:
     };
 
     // Computes the curves of plot type 4 (frequency response), 5 (phase) or 6 (group delay) of
-    // channels 0..channels-1 of the measurement with the view's settings, when they can be
-    // computed ahead and more than one thread is at hand (the window computes them itself
-    // otherwise). True when it computed them. Runs on the GUI thread; the view's settings must
-    // not change until the curves are taken.
-    bool Compute(CMeasurement* measurement, int channels, int plotType, PlotViewServices& view);
+    // the channels with the view's settings, when they can be computed ahead and more than one
+    // thread is at hand (the window computes them itself otherwise). True when it computed them.
+    // Runs on the GUI thread; the view's settings must not change until the curves are taken.
+    bool Compute(const std::vector<CChannelRef>& channels, int plotType, PlotViewServices& view);
     // The channel's part for that plot type, once; null when it was not computed ahead.
     std::unique_ptr<Curve> Take(const CMeasurement* measurement, int channel, int plotType);
     // Shows the part's messages, in order, then hands over its f and H; false when its steps
@@ -44,7 +44,7 @@ public:
     static void SetMaxThreads(int threads);
 
 private:
-    const CMeasurement* measurement_ = nullptr;
     int plotType_ = -1;
-    std::vector<std::unique_ptr<Curve>> curves_;
+    std::vector<CChannelRef> channels_;
+    std::vector<std::unique_ptr<Curve>> curves_;   // one per channel, null when taken or left out
 };

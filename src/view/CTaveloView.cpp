@@ -26,6 +26,12 @@
 
 namespace {
 
+// Drops the curves computed ahead when the loop that adds them ends, however it ends.
+struct CurvesAheadScope {
+    std::unique_ptr<FrequencyCurveBatch>& batch;
+    ~CurvesAheadScope() { batch.reset(); }
+};
+
 const char* const kPlotFailed =
     "The plotting was not successful.\nYou may try 'Plot->Refresh All' or 'Plot->Add curve...'\nIf this does not "
     "help, try to reload the setup from 'Setup->Load...'.";
@@ -444,6 +450,8 @@ void CTaveloView::FlushAveraged()
                 continue;
             view->m_plots->SetActiveIndex(p);
             RepaintOff off(plot);
+            view->ComputeCurvesAhead(mine, p);
+            const CurvesAheadScope ahead{view->m_curvesAhead};
             for (const CChannelRef& c : mine)
                 view->PlotCurve(c, p, plot->FindCurveIndex(c));
         }
@@ -762,13 +770,13 @@ void CTaveloView::PlotChannel(const CChannelRef& ref)
     if (first == -1) {
         const bool waterfall = GetPlotType(active) == 7;
         const int count = waterfall ? std::min(1, ref.measurement->GetChannelCount()) : ref.measurement->GetChannelCount();
-        ComputeCurvesAhead(ref.measurement, count, active);
-        struct Drop {
-            std::unique_ptr<FrequencyCurveBatch>& batch;
-            ~Drop() { batch.reset(); }
-        } drop{m_curvesAhead};
+        std::vector<CChannelRef> channels;
         for (int c = 0; c < count; ++c)
-            PlotCurve(CChannelRef(ref.measurement, c), active, -1);
+            channels.emplace_back(ref.measurement, c);
+        ComputeCurvesAhead(channels, active);
+        const CurvesAheadScope ahead{m_curvesAhead};
+        for (const CChannelRef& c : channels)
+            PlotCurve(c, active, -1);
         return;
     }
     PlotCurve(ref, active, -1);
@@ -776,7 +784,7 @@ void CTaveloView::PlotChannel(const CChannelRef& ref)
 
 // The frequency curves of every channel run ahead on the worker pool, unless a reference file
 // is to be stored or subtracted (the first channel does that, and switches it off).
-void CTaveloView::ComputeCurvesAhead(CMeasurement* m, int channels, int plot)
+void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, int plot)
 {
     m_curvesAhead.reset();
     const int type = GetPlotType(plot);
@@ -785,7 +793,7 @@ void CTaveloView::ComputeCurvesAhead(CMeasurement* m, int channels, int plot)
         return;
     try {
         m_curvesAhead =
-            PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(m, channels, type, *this);
+            PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(channels, type, *this);
     } catch (const std::exception&) {
         m_curvesAhead.reset();   // then each channel is computed in its turn
     }
@@ -1189,6 +1197,8 @@ bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelR
                 plot->RemoveMeasurementSeries(*it);
                 m_nSlotCounter = 1;
             }
+        ComputeCurvesAhead(std::vector<CChannelRef>(curves.rbegin(), curves.rend()), active);
+        const CurvesAheadScope ahead{m_curvesAhead};
         for (auto it = curves.rbegin(); it != curves.rend(); ++it)
             if (!PlotByType(*it, active, plot->FindCurveIndex(*it)))
                 return false;

@@ -234,7 +234,7 @@ private:
     bool PlotFrequencyResponseType(PlotCalculation& calc, const CChannelRef& ref, CPlot& plot, int series,
                                    CString& yTitle);
     void SetAxisLogarithmic(CPlot& plot, int axis, bool on);
-    void ComputeCurvesAhead(CMeasurement* m, int channels, int plot);
+    void ComputeCurvesAhead(const std::vector<CChannelRef>& channels, int plot);
     void RouteNewMeasurement(const CChannelRef& ref);
     void RecomputeAveraged(CMeasurement* m);
     static void FlushAveraged();

@@ -24,8 +24,13 @@ namespace {
 
 constexpr int kChannels = 8;
 
+struct Series {
+    CString name, title;
+    std::vector<double> x, y;
+};
+
 struct Drawn {
-    std::vector<const ChartSeries*> series;
+    std::vector<Series> series;
     std::vector<MessageBoxRequest> asked;
 };
 
@@ -62,6 +67,14 @@ CMeasurement* AddRun(CTaveloDoc& doc, const Case& c)
     return m;
 }
 
+std::vector<CChannelRef> Channels(CMeasurement* m)
+{
+    std::vector<CChannelRef> list;
+    for (int ch = 0; ch < kChannels; ++ch)
+        list.emplace_back(m, ch);
+    return list;
+}
+
 // Draws the measurement into a fresh view with at most `threads` threads for the curves.
 void Draw(const Case& c, int threads, Drawn& out, CTaveloDoc& doc, CTaveloView& view, QueuedPrompts& prompts)
 {
@@ -79,7 +92,8 @@ void Draw(const Case& c, int threads, Drawn& out, CTaveloDoc& doc, CTaveloView& 
     view.DoUpdate(13, &ref);
     const ChartModel& chart = view.Plots().GetPlot(0)->Chart();
     for (int i = 0; i < chart.SeriesCount(); ++i)
-        out.series.push_back(chart.Series(i));
+        out.series.push_back({chart.Series(i)->name, chart.Series(i)->title, chart.Series(i)->XValues(),
+                              chart.Series(i)->YValues()});
     out.asked = prompts.asked();
     FrequencyCurveBatch::SetMaxThreads(0);
 }
@@ -94,6 +108,27 @@ std::string Plain(const CString& text)
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// The same curves bit for bit (names and titles up to the measurements' GUIDs and numbers) and
+// the same messages in the same order.
+void ExpectSame(const Drawn& one, const Drawn& pooled)
+{
+    ASSERT_EQ(pooled.series.size(), one.series.size());
+    for (size_t i = 0; i < one.series.size(); ++i) {
+        const Series& a = one.series[i];
+        const Series& b = pooled.series[i];
+        EXPECT_EQ(Plain(a.name), Plain(b.name)) << i;
+        EXPECT_EQ(Plain(a.title), Plain(b.title)) << i;
+        EXPECT_TRUE(SameBits(a.x, b.x)) << i;
+        EXPECT_TRUE(SameBits(a.y, b.y)) << i;
+    }
+    ASSERT_EQ(pooled.asked.size(), one.asked.size());
+    for (size_t i = 0; i < one.asked.size(); ++i) {
+        EXPECT_EQ(pooled.asked[i].text, one.asked[i].text) << i;
+        EXPECT_EQ(pooled.asked[i].caption, one.asked[i].caption) << i;
+        EXPECT_EQ(pooled.asked[i].type, one.asked[i].type) << i;
+    }
 }
 
 }  // namespace
@@ -158,21 +193,7 @@ TEST(FrequencyCurvesAhead, PooledCurvesAndMessagesEqualTheOneThreadPath)
             CTaveloView view;
             Drawn pooled;
             Draw(c, threads, pooled, doc, view, prompts);
-            ASSERT_EQ(pooled.series.size(), one.series.size());
-            for (size_t i = 0; i < one.series.size(); ++i) {
-                const ChartSeries& a = *one.series[i];
-                const ChartSeries& b = *pooled.series[i];
-                EXPECT_EQ(Plain(a.name), Plain(b.name)) << i;
-                EXPECT_EQ(Plain(a.title), Plain(b.title)) << i;
-                EXPECT_TRUE(SameBits(a.XValues(), b.XValues())) << i;
-                EXPECT_TRUE(SameBits(a.YValues(), b.YValues())) << i;
-            }
-            ASSERT_EQ(pooled.asked.size(), one.asked.size());
-            for (size_t i = 0; i < one.asked.size(); ++i) {
-                EXPECT_EQ(pooled.asked[i].text, one.asked[i].text) << i;
-                EXPECT_EQ(pooled.asked[i].caption, one.asked[i].caption) << i;
-                EXPECT_EQ(pooled.asked[i].type, one.asked[i].type) << i;
-            }
+            ExpectSame(one, pooled);
         }
     }
 }
@@ -227,11 +248,51 @@ TEST(FrequencyCurvesAhead, SettingsThatChangeTheViewKeepCurvesOneByOne)
         row.set(view.m_settings);
         FrequencyCurveBatch::SetMaxThreads(2);
         DefaultPlotCalculation calc;
-        const bool ahead = calc.ComputeFrequencyCurvesAhead(m, kChannels, row.plotType, view) != nullptr;
+        const bool ahead = calc.ComputeFrequencyCurvesAhead(Channels(m), row.plotType, view) != nullptr;
         FrequencyCurveBatch::SetMaxThreads(1);
-        EXPECT_FALSE(calc.ComputeFrequencyCurvesAhead(m, kChannels, row.plotType, view)) << "one thread";
+        EXPECT_FALSE(calc.ComputeFrequencyCurvesAhead(Channels(m), row.plotType, view)) << "one thread";
         FrequencyCurveBatch::SetMaxThreads(0);
         EXPECT_EQ(ahead, row.ahead);
         EXPECT_TRUE(prompts.asked().empty());   // deciding shows nothing
+    }
+}
+
+// A replot recomputes every curve of the plot, here of two overlaid measurements, after a
+// change of the smoothing: ahead on the pool, as one by one.
+TEST(FrequencyCurvesAhead, RefreshOfEveryCurveEqualsTheOneThreadPath)
+{
+    InstallShortWindowResponseHook();
+    const Case run{"", 48000, {}, [](PlotViewSettings& s) { s.freqResponse.type = 4; }, {}};
+    const Case other{"", 44100, {3}, [](PlotViewSettings&) {}, {}};   // its channel 3 all zeros
+    Drawn results[2];
+    const int threads[2] = {1, 0};
+    for (int k = 0; k < 2; ++k) {
+        FrequencyCurveBatch::SetMaxThreads(threads[k]);
+        QueuedPrompts prompts;
+        CTaveloDoc doc;
+        CTaveloView view;
+        view.SetDocument(&doc);
+        view.PlotTypeSettings().SetPlotType(0, 4);
+        run.set(view.m_settings);
+        view.m_bEraseBeforePlot = false;
+        view.OnInitialUpdate();
+        for (const Case* c : {&run, &other}) {
+            CChannelRef ref(AddRun(doc, *c), 0);
+            view.DoUpdate(13, &ref);
+        }
+        view.m_settings.freqResponse.smoothing.powerSmoothing = 1;
+        view.m_settings.freqResponse.yAxis = 1;
+        view.ReplotActivePlot(true);
+        const ChartModel& chart = view.Plots().GetPlot(0)->Chart();
+        for (int i = 0; i < chart.SeriesCount(); ++i)
+            results[k].series.push_back({chart.Series(i)->name, chart.Series(i)->title, chart.Series(i)->XValues(),
+                                         chart.Series(i)->YValues()});
+        results[k].asked = prompts.asked();
+        FrequencyCurveBatch::SetMaxThreads(0);
+        if (k == 0) {
+            EXPECT_EQ(view.Plots().GetPlot(0)->CountCurves(), 2 * kChannels - 1);
+            continue;
+        }
+        ExpectSame(results[0], results[1]);
     }
 }
