@@ -21,6 +21,7 @@
 #include "framework/CControlBar.h"
 #include "framework/CDockState.h"
 #include "framework/CStatusBar.h"
+#include "framework/CRecentFileList.h"
 #include "framework/CWinApp.h"
 #include "framework/FrameWindow.h"
 
@@ -153,8 +154,47 @@ void CFrameWnd::UpdateAllCommandUI()
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
+void CFrameWnd::UpdateRecentFileItems(QMenu* menu)
+{
+    const auto isRecent = [](const QAction* a) {
+        const unsigned id = a->data().toUInt();
+        return !a->isSeparator() && !a->menu() && id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE16;
+    };
+    const QList<QAction*> actions = menu->actions();
+    int last = -1;
+    for (int i = 0; i < actions.size(); ++i)
+        if (isRecent(actions[i]))
+            last = i;
+    if (last < 0)
+        return;
+    QAction* before = last + 1 < actions.size() ? actions[last + 1] : nullptr;
+    QAction* placeholder = GetCommandAction(ID_FILE_MRU_FILE1);
+    for (QAction* a : actions)
+        if (isRecent(a)) {
+            menu->removeAction(a);
+            if (a != placeholder)
+                a->deleteLater();
+        }
+    const CWinApp* app = AfxGetApp();
+    const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+    // An empty list shows its placeholder, which the update pass disables.
+    if (!list || list->GetCount() == 0) {
+        menu->insertAction(before, placeholder);
+        return;
+    }
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(i);
+        auto* a = new QAction(qs(list->GetMenuText(i)), menu);
+        a->setData(id);
+        a->setStatusTip(placeholder->statusTip());
+        QObject::connect(a, &QAction::triggered, m_hWnd, [this, id] { ExecuteCommand(id); });
+        menu->insertAction(before, a);
+    }
+}
+
 void CFrameWnd::UpdateMenu(QMenu* menu)
 {
+    UpdateRecentFileItems(menu);
     for (QAction* a : menu->actions()) {
         if (a->isSeparator() || a->menu())
             continue;

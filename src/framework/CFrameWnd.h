@@ -82,6 +82,8 @@ protected:
     virtual void OnBuildMenu(QMenu* menu);
     // Before a popup shows: its items' update pass.
     void UpdateMenu(QMenu* menu);
+    // The recent-file entries of the application's list, where the menu holds their first id.
+    void UpdateRecentFileItems(QMenu* menu);
 
     std::map<unsigned, QAction*> m_actions;
     std::vector<CControlBar*> m_bars;

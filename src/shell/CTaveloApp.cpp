@@ -19,9 +19,12 @@
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderView.h"
+#include "core/ui/CTaveloDoc.h"
+#include "shell/CPlotWindowView.h"
 #include "shell/CShellDocument.h"
 #include "shell/CShellDocumentHost.h"
 #include "shell/CShellEngineHost.h"
+#include "shell/CShellFrameHost.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
 #include "shell/TaveloResources.h"
@@ -66,6 +69,8 @@ CTaveloApp::~CTaveloApp()
         MainDocumentHost::Install(nullptr);
     if (m_engineHost && &CEngineHost::Current() == m_engineHost.get())
         CEngineHost::Install(nullptr);
+    if (m_frameHost && DocumentHost::Current() == m_frameHost.get())
+        DocumentHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
 }
@@ -98,6 +103,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     if (fileNo >= 16)
         fileNo = 16;
     WriteProfileInt(kProfileSection, "FileNo", static_cast<int>(fileNo));
+    LoadStdProfileSettings(fileNo);
 
     auto makeDocument = []() -> std::unique_ptr<CCmdTarget> {
         if (g_documentFactory)
@@ -108,6 +114,16 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     auto makeView = [](CCmdTarget* document, CMDIChildWnd* frame) -> std::unique_ptr<CWnd> {
         if (plotViewFactory())
             return plotViewFactory()(document, frame);
+        // The measurement document is shown by the plot view; stand-in documents of the window
+        // tests by a placeholder.
+        if (auto* measurements = dynamic_cast<CTaveloDoc*>(document)) {
+            auto view = std::make_unique<CPlotWindowView>();
+            view->SetDocument(measurements);
+            if (!view->Create(nullptr))
+                return nullptr;
+            view->OnInitialUpdate();
+            return view;
+        }
         auto view = std::make_unique<CPlaceholderView>();
         if (!view->Create())
             return nullptr;
@@ -124,6 +140,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     MainDocumentHost::Install(m_documentHost.get());
     m_engineHost = std::make_unique<CShellEngineHost>();
     CEngineHost::Install(m_engineHost.get());
+    m_frameHost = std::make_unique<CShellFrameHost>();
+    DocumentHost::Install(m_frameHost.get());
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
@@ -360,10 +378,9 @@ void CTaveloApp::OnStartMeasurement()
     }
 }
 
-void CTaveloApp::OpenDocumentFile(const CString& path)
+bool CTaveloApp::OpenDocumentFile(const CString& path)
 {
-    if (m_pMainDocumentIf)
-        m_pMainDocumentIf->OpenMeasurementFile(path);
+    return m_pMainDocumentIf && m_pMainDocumentIf->OpenMeasurementFile(path);
 }
 
 void CTaveloApp::OnFileOpen()

@@ -21,6 +21,9 @@
 #include "platform/WaveDevices.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSequencer.h"
+#include "charts/CPlot.h"
+#include "framework/CRecentFileList.h"
+#include "shell/CPlotWindowView.h"
 #include "ShellFixture.h"
 
 #include <QMainWindow>
@@ -37,6 +40,12 @@ std::vector<double> samples(const CMeasurement& m, int channel)
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = d(static_cast<int>(i) + 1);
     return out;
+}
+
+size_t peakIndex(const std::vector<double>& v)
+{
+    return static_cast<size_t>(
+        std::max_element(v.begin(), v.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
 }
 
 class EndToEndTest : public ShellTest {
@@ -80,6 +89,21 @@ protected:
         v.mls.preSends = "1";
     }
 
+    // The plot view of the active plot window, its time plot set to samples and linear
+    // amplitude so that the chart's points are the response's samples.
+    CPlotWindowView* view() const
+    {
+        CMDIChildWnd* child = frame()->MDIGetActive();
+        return child ? dynamic_cast<CPlotWindowView*>(child->GetActiveView()) : nullptr;
+    }
+    void plotSamplesLinearly()
+    {
+        view()->m_settings.timeData[0].xAxis = 0;
+        view()->m_settings.timeData[0].yAxis = 1;
+    }
+    // The time plot's series of the measured channel (channel 1) and of the loop-back.
+    const ChartModel& timeChart() const { return view()->Plots().GetPlot(0)->Chart(); }
+
     CTaveloDoc* document() const
     {
         CMDIChildWnd* child = frame()->MDIGetActive();
@@ -104,10 +128,12 @@ protected:
 
 }  // namespace
 
-TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoTheDocument)
+TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoThePlotWindow)
 {
     ASSERT_TRUE(start());
     ASSERT_NE(document(), nullptr);
+    ASSERT_NE(view(), nullptr) << "the plot window shows no plot view";
+    plotSamplesLinearly();
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
@@ -115,21 +141,33 @@ TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoTheDocument)
     ASSERT_EQ(m->GetChannelCount(), 2);
     const std::vector<double> h = samples(*m, 0);
     const std::vector<double> ref = samples(*m, 1);
-    const auto peak = std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    const auto refPeak = std::max_element(ref.begin(), ref.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    EXPECT_EQ(peak - h.begin(), kDelay);
-    EXPECT_EQ(refPeak - ref.begin(), 0);
+    EXPECT_EQ(peakIndex(h), static_cast<size_t>(kDelay));
+    EXPECT_EQ(peakIndex(ref), 0u);
     // Against the played amplitude (full scale at the sheet's MLS level, in recorded units) and
     // against the loop-back channel, which the card passes unchanged.
     const double played = std::trunc(32767.0 * std::pow(10.0, frame()->GetMeasSheet()->Values().levels.mlsLevel / 20.0));
-    EXPECT_NEAR(*peak / played, kGain, 1e-3) << *peak;
-    EXPECT_NEAR(*refPeak / played, 1.0, 1e-3) << *refPeak;
-    EXPECT_NEAR(*peak / *refPeak, kGain, 1e-3);
+    EXPECT_NEAR(h[peakIndex(h)] / played, kGain, 1e-3) << h[peakIndex(h)];
+    EXPECT_NEAR(ref[peakIndex(ref)] / played, 1.0, 1e-3) << ref[peakIndex(ref)];
+
+    // What the plot window shows: one series per channel, the measured one peaking at the
+    // card's delay with half the loop-back's height.
+    const ChartModel& chart = timeChart();
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    const ChartSeries* measured = chart.Series(0);
+    const ChartSeries* loopBack = chart.Series(1);
+    const size_t k = peakIndex(measured->YValues());
+    EXPECT_DOUBLE_EQ(measured->XValues()[k], kDelay);
+    EXPECT_DOUBLE_EQ(loopBack->XValues()[peakIndex(loopBack->YValues())], 0.0);
+    EXPECT_NEAR(measured->YValues()[k] / loopBack->YValues()[peakIndex(loopBack->YValues())], kGain, 1e-3);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
-TEST_F(EndToEndTest, AMeasuredResponseIsSavedAndReadsBackBitForBit)
+TEST_F(EndToEndTest, ASavedResponseReopensThroughFileOpenBitForBitAndIsARecentFile)
 {
     ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    plotSamplesLinearly();
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
     CTaveloDoc* doc = document();
@@ -145,15 +183,35 @@ TEST_F(EndToEndTest, AMeasuredResponseIsSavedAndReadsBackBitForBit)
     ASSERT_TRUE(doc->SaveMeasurement(m));
     const CString first = m->GetFile(0).GetPath();
     ASSERT_TRUE(std::filesystem::is_regular_file(first.c_str())) << first.str();
+    // Closed: the document and the plot window hold nothing of it any more.
     ASSERT_TRUE(doc->RemoveMeasurement(m));
+    view()->m_bEraseBeforePlot = true;
 
-    // Opening through File Open needs the plot view, which places the opened measurement; the
-    // document's reader is what it then calls.
-    CMeasurement* back = doc->AddMeasurement();
-    ASSERT_TRUE(back->Load(&first, 1));
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {first};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->ExecuteCommand(57601));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+
+    CMeasurement* back = document()->GetCurrentMeasurement();
+    ASSERT_GE(back->GetChannelCount(), 1);
     const std::vector<double> reopened = samples(*back, 0);
     ASSERT_EQ(reopened.size(), measured.size());
     EXPECT_EQ(std::memcmp(reopened.data(), measured.data(), measured.size() * sizeof(double)), 0);
+    // The plot window shows the reopened response, peak where it was measured.
+    const ChartModel& chart = timeChart();
+    ASSERT_GE(chart.SeriesCount(), 1);
+    const ChartSeries* s = chart.Series(chart.SeriesCount() - back->GetChannelCount());
+    EXPECT_DOUBLE_EQ(s->XValues()[peakIndex(s->YValues())], kDelay);
+
+    const CRecentFileList* recent = app->GetRecentFileList();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_GE(recent->GetCount(), 1);
+    EXPECT_EQ((*recent)[0], first);
+    EXPECT_EQ(ProfileStore::instance().GetProfileString("Recent File List", "File1", ""), first);
 }
 
 // "/M setup /R": the program measures once at start-up and closes its main window by itself.
