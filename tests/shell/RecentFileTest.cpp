@@ -1,0 +1,164 @@
+// The recent-file list: its size from the profile, its entries in the File menu, and files
+// reaching it only when the main document opened them.
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
+
+#include "ShellFixture.h"
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
+#include "framework/CMDIChildWnd.h"
+#include "framework/CRecentFileList.h"
+
+namespace {
+
+class RecentFileTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        realDocument = true;
+        std::filesystem::create_directories(AppFolders::dataDir());
+        wav = (std::filesystem::path(AppFolders::dataDir()) / "three.wav").string().c_str();
+        std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", wav.c_str(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    CTaveloDoc* document() const { return dynamic_cast<CTaveloDoc*>(app->GetMainDocument()); }
+
+    // The File menu as it shows: its update pass run, as before it opens.
+    QMenu* fileMenu() const
+    {
+        QMenu* menu = frame()->GetMainWindow()->menuBar()->actions().front()->menu();
+        emit menu->aboutToShow();
+        return menu;
+    }
+    // The texts of the File menu's recent-file items, and whether each is enabled.
+    std::vector<std::pair<std::string, bool>> recentItems() const
+    {
+        std::vector<std::pair<std::string, bool>> items;
+        for (QAction* a : fileMenu()->actions()) {
+            const unsigned id = a->data().toUInt();
+            if (!a->isSeparator() && id >= 57616 && id <= 57631)
+                items.emplace_back(a->text().toStdString(), a->isEnabled());
+        }
+        return items;
+    }
+    QAction* recentAction(int index) const
+    {
+        for (QAction* a : fileMenu()->actions())
+            if (!a->isSeparator() && a->data().toUInt() == 57616u + static_cast<unsigned>(index))
+                return a;
+        return nullptr;
+    }
+
+    CString wav;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, FileNoSetsTheSizeOfTheRecentFileList)
+{
+    struct Case {
+        const char* stored;   // null: not in the profile
+        int written;
+        int size;             // 0: no list
+    };
+    const Case cases[] = {{nullptr, 9, 9}, {"5", 5, 5}, {"16", 16, 16}, {"20", 16, 16}, {"-1", 16, 16}, {"0", 0, 0}};
+    for (const Case& c : cases) {
+        ProfileStore& profile = ProfileStore::instance();
+        profile.WriteProfileString("Tavelo", "FileNo", c.stored);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(profile.GetProfileInt("Tavelo", "FileNo", -100), c.written) << (c.stored ? c.stored : "missing");
+        const CRecentFileList* list = app->GetRecentFileList();
+        EXPECT_EQ(list ? list->GetSize() : 0, c.size) << (c.stored ? c.stored : "missing");
+        app.reset();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
+{
+    ProfileStore& profile = ProfileStore::instance();
+    profile.WriteProfileInt("Tavelo", "FileNo", 2);
+    ASSERT_TRUE(start());
+    // An empty list shows its placeholder, disabled.
+    auto items = recentItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], std::make_pair(std::string("Recent File"), false));
+
+    ASSERT_TRUE(app->OpenDocumentFile(wav));
+    app->AddToRecentFileList("/older/a.tvx");
+    app->AddToRecentFileList("/older/b.tvx");   // two entries: the file opened first drops off
+    items = recentItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], std::make_pair(std::string("&1 /older/b.tvx"), true));
+    EXPECT_EQ(items[1], std::make_pair(std::string("&2 /older/a.tvx"), true));
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", ""), "/older/b.tvx");
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", ""), "/older/a.tvx");
+
+    // Opened again from the File menu, through the document, and first in the list again.
+    app->AddToRecentFileList(wav);
+    app->AddToRecentFileList("/older/b.tvx");
+    const int before = static_cast<int>(document()->GetMeasurements().size());
+    QAction* second = recentAction(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->text().toStdString(), "&2 " + wav.str());
+    second->trigger();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_EQ(static_cast<int>(document()->GetMeasurements().size()), before + 1);
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+    items = recentItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].first, "&1 " + wav.str());
+    EXPECT_EQ(items[1].first, "&2 /older/b.tvx");
+
+    // A listed file that is gone: its box, and it leaves the list (the other entry stays).
+    recentAction(1)->trigger();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(prompts.asked()[0].text.str().find("/older/b.tvx"), std::string::npos) << prompts.asked()[0].text.str();
+    items = recentItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].first, "&1 " + wav.str());
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", "none"), "none");
+
+    // The list is the profile's: the next start shows it.
+    app.reset();
+    QApplication::processEvents();
+    ASSERT_TRUE(start());
+    items = recentItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].first, "&1 " + wav.str());
+}
+
+TEST_F(RecentFileTest, AFileOnTheCommandLineIsOpenedAndListedAMissingOneOnlyNamed)
+{
+    ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(prompts.asked()[0].text.str().find("/nonexistent/m1.tvx"), std::string::npos) << prompts.asked()[0].text.str();
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 0);
+    ASSERT_NE(app->GetRecentFileList(), nullptr);
+    EXPECT_EQ(app->GetRecentFileList()->GetCount(), 0);
+    app.reset();
+    QApplication::processEvents();
+    prompts.clear();
+
+    ASSERT_TRUE(start({wav}));
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+    ASSERT_EQ(app->GetRecentFileList()->GetCount(), 1);
+    EXPECT_EQ((*app->GetRecentFileList())[0], wav);
+}
+
+TEST_F(RecentFileTest, WithFileNoZeroTheMenuKeepsItsPlaceholderAndOpensListNothing)
+{
+    ProfileStore::instance().WriteProfileInt("Tavelo", "FileNo", 0);
+    ASSERT_TRUE(start({wav}));
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+    EXPECT_EQ(app->GetRecentFileList(), nullptr);
+    const auto items = recentItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], std::make_pair(std::string("Recent File"), false));
+    EXPECT_TRUE(ProfileStore::instance().GetProfileString("Recent File List", "File1", "").IsEmpty());
+}
