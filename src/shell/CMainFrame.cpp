@@ -35,7 +35,9 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
+#include "core/CSavingDefaults.h"
 #include "shell/CMainFrameSetupSection.h"
+#include "shell/CSavingDefaultsSection.h"
 #include "shell/ClampRectToScreen.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
@@ -234,6 +236,8 @@ CMainFrame::~CMainFrame()
     }
     if (m_setupSection)
         CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, nullptr);
+    if (m_savingDefaultsSection)
+        CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, nullptr);
     CloseMixerApps();
     m_placements.clear();
 }
@@ -246,6 +250,9 @@ bool CMainFrame::Create()
     // The setup files' reader and writer reach the window layout and this frame's section here.
     m_setupSection = std::make_unique<CMainFrameSetupSection>(*this);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, m_setupSection.get());
+    m_savingDefaults = std::make_unique<CSavingDefaults>();
+    m_savingDefaultsSection = std::make_unique<CSavingDefaultsSection>(*m_savingDefaults);
+    CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, m_savingDefaultsSection.get());
     SetChildMenuResource(129);
     GetMainWindow()->resize(1024, 768);
     return OnCreate();

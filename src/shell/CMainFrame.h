@@ -20,6 +20,8 @@
 #include "shell/CWindowPlacementEntry.h"
 
 class CMainFrameSetupSection;
+class CSavingDefaults;
+class CSavingDefaultsSection;
 class CMeasSheet;
 class CMeasSequencer;
 class CMeasurementDialog;
@@ -71,6 +73,8 @@ public:
     // Made once at start-up (not shown); it lives until the program ends.
     void CreateMeasSheet();
     CMeasSheet* GetMeasSheet() const { return m_pSheet.get(); }
+    // The program's saving defaults, read from and written to each measurement setup.
+    CSavingDefaults* GetSavingDefaults() const { return m_savingDefaults.get(); }
     // Opens the sheet when it is closed, stores its values when it is open.
     bool ApplyMeasSheet();
     void OnMeasurementSettings();
@@ -186,6 +190,8 @@ private:
     CString m_strCurrentSetup;
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
+    std::unique_ptr<CSavingDefaults> m_savingDefaults;
+    std::unique_ptr<CSavingDefaultsSection> m_savingDefaultsSection;
     std::unique_ptr<CMeasSheet> m_pSheet;
     std::unique_ptr<CMeasurementDialog> m_pRunWindow;
     std::unique_ptr<CMeasSequencer> m_pSequencer;

@@ -1,5 +1,6 @@
 #include "shell/CShellDocumentHost.h"
 
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
@@ -17,6 +18,18 @@ CMeasSequencer* sequencer()
     return frame ? frame->GetSequencer() : nullptr;
 }
 }  // namespace
+
+int CShellDocumentHost::GetSavingMode() const
+{
+    // The measurement tasks' "Post_SavingOfMeas", as the setup and the sheet keep it.
+    return CMeasBarSettings::Instance().Sheet().general.savingOfMeas;
+}
+
+CSavingDefaults* CShellDocumentHost::GetSavingDefaults()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetSavingDefaults() : nullptr;
+}
 
 bool CShellDocumentHost::IsRunOnce() const
 {

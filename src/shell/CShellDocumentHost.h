@@ -5,6 +5,8 @@
 
 class CShellDocumentHost : public MainDocumentHost {
 public:
+    int GetSavingMode() const override;
+    CSavingDefaults* GetSavingDefaults() override;
     bool IsRunOnce() const override;
     CString GetMeasSetupName(bool nameOnly) const override;
     CString GetMeasSetupFullPath() const override;

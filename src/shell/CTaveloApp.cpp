@@ -354,6 +354,9 @@ void CTaveloApp::OnStartMeasurement()
     // No plot is touched here: without a view there is none, and the view marks its own plot.
     if (!m_pMainDocument)
         OnWindowNew();
+    // The run's file names start from the saving defaults as the loaded setup left them.
+    if (auto* document = dynamic_cast<CTaveloDoc*>(m_pMainDocument); document && m_pMainFrame)
+        document->GetFileNameManager().SetSavingDefaults(m_pMainFrame->GetSavingDefaults());
     m_bStartSuppressed = false;
     if (m_templates.empty() || !m_pMainFrame)
         return;
