@@ -904,8 +904,11 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
     RefreshCurrentSetupName(current);
-    if (read && openWindows && app && app->GetMainDocument())
+    if (read && openWindows && app && app->GetMainDocument()) {
+        if (!temp)
+            app->OpenStartupWindows();
         ApplyWindowLayout();
+    }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
     return true;

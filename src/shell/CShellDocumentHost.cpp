@@ -62,9 +62,11 @@ void CShellDocumentHost::SetStatusText(const CString& text)
         frame->SetMessageText(text.c_str());
 }
 
-void CShellDocumentHost::SetMainWindowText(const CString&)
+void CShellDocumentHost::SetMainWindowText(const CString& text)
 {
-    // The caption stays the program's own; document titles never go into it.
+    // "Tavelo - <setup>" as the document builds it; the framework never adds a document title.
+    if (CMainFrame* frame = mainFrame())
+        frame->SetTitle(text.c_str());
 }
 
 void CShellDocumentHost::OnStartMeasurement(CTaveloDoc&)

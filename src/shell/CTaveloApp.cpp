@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ProfileStore.h"
 #include "shell/CChildFrame.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderView.h"
@@ -27,6 +28,7 @@
 #include "shell/CShellFrameHost.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
+#include "shell/IPlotView.h"
 #include "shell/TaveloResources.h"
 
 namespace {
@@ -347,6 +349,47 @@ void CTaveloApp::OnWindowNew()
     }
     if (m_pMainDocumentIf)
         m_pMainDocumentIf->UpdateWindowTitles(true);
+}
+
+void CTaveloApp::OpenStartupWindows()
+{
+    if (m_templates.empty() || !m_pMainFrame || !m_pMainDocument)
+        return;
+    std::vector<CString> names;
+    {
+        const std::string list = CMeasBarSettings::Instance().startupOptions().String("OpenWindowsOnStartup").str();
+        size_t start = 0;
+        for (size_t bar; start <= list.size(); start = bar + 1) {
+            bar = list.find('|', start);
+            if (bar == std::string::npos)
+                bar = list.size();
+            if (bar > start)
+                names.emplace_back(list.substr(start, bar - start).c_str());
+        }
+    }
+    if (names.empty())
+        return;
+    const std::vector<CMDIChildWnd*> old = GetMainDocumentFrames();
+    // From the last entry to the first, so that the first listed window ends on top.
+    CMDIChildWnd* last = nullptr;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
+        if (!frame) {
+            AfxMessageBox("Error: Could not open new window");
+            return;
+        }
+        m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
+        SetActiveView(frame->GetActiveView());
+        // The window's post-processing setup: its name (the settings themselves stay the view's).
+        if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()))
+            view->SetSetupName(*it);
+        last = frame;
+    }
+    // The document keeps its new windows, so closing the old ones asks nothing.
+    for (CMDIChildWnd* frame : old)
+        frame->DestroyWindow();
+    if (last)
+        last->MDIActivate();
 }
 
 void CTaveloApp::OnStartMeasurement()

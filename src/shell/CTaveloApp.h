@@ -68,6 +68,10 @@ public:
     bool IsInteractive() const { return m_bInteractive; }
     bool IsStartingUp() const { return m_bStartingUp; }
     void CloseMainWindow();
+    // The plot windows a loaded setup lists to open at start (its start-up options, names of
+    // post-processing setups): each gets a window of the main document named after it, and the
+    // windows open before go.
+    void OpenStartupWindows();
     // Files handed to the program (command line, File Open, recent-file list) go into the main
     // document; no document is made for them. True when the file was opened.
     bool OpenDocumentFile(const CString& path) override;

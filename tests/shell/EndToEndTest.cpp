@@ -19,6 +19,7 @@
 #include "platform/AppFolders.h"
 #include "platform/LoopbackCard.h"
 #include "platform/WaveDevices.h"
+#include "plot/ShortWindowResponse.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSequencer.h"
 #include "charts/CPlot.h"
@@ -27,6 +28,10 @@
 #include "ShellFixture.h"
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
 
 namespace {
 
@@ -214,6 +219,67 @@ TEST_F(EndToEndTest, ASavedResponseReopensThroughFileOpenBitForBitAndIsARecentFi
     EXPECT_EQ(ProfileStore::instance().GetProfileString("Recent File List", "File1", ""), first);
 }
 
+// Three inputs of the loopback card, each 10 samples later and half as loud as the one before,
+// measured in one run: the window's impulse plot and its frequency plot (log axis) show one
+// series per channel, the impulses where the card put them, the spectra 6.02 dB apart.
+TEST_F(EndToEndTest, AThreeChannelLoopbackRunIsPlottedInTheWindow)
+{
+    ProfileStore& profile = ProfileStore::instance();
+    for (int c = 0; c < 3; ++c) {
+        const std::string n = std::to_string(c + 1);
+        profile.WriteProfileInt("VirtualSoundCard", ("Delay" + n).c_str(), 100 + 10 * c);
+        profile.WriteProfileString("VirtualSoundCard", ("Gain" + n).c_str(), std::to_string(std::pow(0.5, c)).c_str());
+        profile.WriteProfileInt("VirtualSoundCard", ("Source" + n).c_str(), 1);
+    }
+    InstallShortWindowResponseHook();   // as the program does at start
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    plotSamplesLinearly();
+    view()->PlotTypeSettings().m_nPlotCountChoice = 1;   // two plots: impulse and frequency response
+    view()->PlotTypeSettings().SetPlotType(1, 4);
+    view()->m_settings.freqResponse.xAxis = 1;           // logarithmic frequency axis
+    view()->ApplyPlotLayout();
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 2;   // three channels
+    // Channels 3-4 from the card's second input pair, as chosen under "Multi-channel Input Devices".
+    CSoundCardSetup::Instance().DeviceMap().SetDeviceId(0, 0);
+    CSoundCardSetup::Instance().DeviceMap().SetDeviceId(1, 1);
+    const bool ended = measure();
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    ASSERT_TRUE(ended) << "the run did not end";
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    ASSERT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+
+    const ChartModel& impulses = timeChart();
+    ASSERT_EQ(impulses.SeriesCount(), 3);
+    EXPECT_FALSE(impulses.Axis(ChartAxis::Bottom)->logarithmic);
+    std::vector<double> heights;
+    for (int c = 0; c < 3; ++c) {
+        const ChartSeries* s = impulses.Series(c);
+        const size_t k = peakIndex(s->YValues());
+        EXPECT_DOUBLE_EQ(s->XValues()[k], 100.0 + 10.0 * c) << c;
+        heights.push_back(s->YValues()[k]);
+    }
+    EXPECT_NEAR(heights[1] / heights[0], 0.5, 1e-3);
+    EXPECT_NEAR(heights[2] / heights[0], 0.25, 1e-3);
+
+    const ChartModel& spectra = view()->Plots().GetPlot(1)->Chart();
+    ASSERT_EQ(spectra.SeriesCount(), 3);
+    EXPECT_TRUE(spectra.Axis(ChartAxis::Bottom)->logarithmic);
+    for (int c = 0; c + 1 < 3; ++c) {
+        const auto& a = spectra.Series(c)->YValues();
+        const auto& b = spectra.Series(c + 1)->YValues();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        const auto& f = spectra.Series(c)->XValues();
+        for (size_t i = 0; i < a.size(); i += std::max<size_t>(1, a.size() / 50))
+            EXPECT_NEAR(a[i] - b[i], 6.0206, 0.01) << c << " at " << f[i] << " Hz";
+    }
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
+
 // "/M setup /R": the program measures once at start-up and closes its main window by itself.
 TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
 {
@@ -257,4 +323,37 @@ TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
     EXPECT_EQ(std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
                   h.begin(),
               kDelay);
+}
+
+// The program after one loopback run, as a user sees it: the plot window's caption names its
+// setup, plot type and measurement; the impulse plot is titled on both axes. With
+// TAVELO_SCREENSHOT set (tools/screenshot_loopback_run.sh, under Xvfb) the screen is saved.
+TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    tavelo_test::spinUntil([] { return false; }, 300);
+    // The window named after its post-processing setup, the plot type of its active plot and the
+    // (unsaved) measurement routed to it; the main window after the measurement setup.
+    const CMeasurement* m = document()->GetCurrentMeasurement();
+    const std::string caption = frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
+    EXPECT_EQ(caption, "Default - Plot: Time Data (Impulse Response), Measurement" +
+                           std::to_string(m->GetSequenceNumber()) + " , channel1");
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Sound Cards_Default");
+    const ChartModel& chart = timeChart();
+    EXPECT_EQ(chart.SeriesCount(), 2);
+    EXPECT_EQ(chart.Axis(ChartAxis::Bottom)->title, "Time [ms]");
+    EXPECT_EQ(chart.Axis(ChartAxis::Left)->title, "Level [dB]");
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
+        QMainWindow* main = frame()->GetMainWindow();
+        QScreen* screen = main->screen();
+        QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = main->grab();
+        EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
+    }
 }
