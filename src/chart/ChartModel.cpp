@@ -230,7 +230,7 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
     *hi = mx;
 }
 
-double ChartModel::CalcPosValue(int axis, double value) const
+double ChartModel::MapAlongAxis(int axis, double x, AxisMap map) const
 {
     const ChartAxis* a = Axis(axis);
     if (!a)
@@ -238,21 +238,13 @@ double ChartModel::CalcPosValue(int axis, double value) const
     double lo, hi;
     AxisRange(axis, &lo, &hi);
     if (ChartAxis::IsHorizontal(axis) || axis == ChartAxis::Depth)
-        return ChartAxis::ValueToPixel(value, lo, hi, a->logarithmic, plotRect_.left, plotRect_.right);
-    return ChartAxis::ValueToPixel(value, lo, hi, a->logarithmic, plotRect_.bottom, plotRect_.top);
+        return map(x, lo, hi, a->logarithmic, plotRect_.left, plotRect_.right);
+    return map(x, lo, hi, a->logarithmic, plotRect_.bottom, plotRect_.top);
 }
 
-double ChartModel::CalcPosPoint(int axis, double pixel) const
-{
-    const ChartAxis* a = Axis(axis);
-    if (!a)
-        return std::numeric_limits<double>::quiet_NaN();
-    double lo, hi;
-    AxisRange(axis, &lo, &hi);
-    if (ChartAxis::IsHorizontal(axis) || axis == ChartAxis::Depth)
-        return ChartAxis::PixelToValue(pixel, lo, hi, a->logarithmic, plotRect_.left, plotRect_.right);
-    return ChartAxis::PixelToValue(pixel, lo, hi, a->logarithmic, plotRect_.bottom, plotRect_.top);
-}
+double ChartModel::CalcPosValue(int axis, double value) const { return MapAlongAxis(axis, value, &ChartAxis::ValueToPixel); }
+
+double ChartModel::CalcPosPoint(int axis, double pixel) const { return MapAlongAxis(axis, pixel, &ChartAxis::PixelToValue); }
 
 int ChartModel::AxisPosition(int axis) const
 {

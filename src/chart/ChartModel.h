@@ -106,6 +106,11 @@ public:
     static int VerticalAxisOf(const ChartSeries& s) { return s.verticalAxis == 1 ? ChartAxis::Right : ChartAxis::Left; }
 
 private:
+    using AxisMap = double (*)(double x, double lo, double hi, bool log, double p0, double p1);
+    // One of ChartAxis's mappings over the axis's shown range and its pixel span: the plot
+    // rectangle's left to right for horizontal and depth axes, bottom to top for vertical ones.
+    double MapAlongAxis(int axis, double x, AxisMap map) const;
+
     std::vector<std::unique_ptr<ChartSeries>> series_;
     std::array<ChartAxis, 6> axes_;
     std::map<int, ChartTextBlock> texts_;

@@ -124,6 +124,93 @@ bool hasTwoChannelMark(const std::vector<std::string>& lines, size_t headerEnd)
     return false;
 }
 
+// The WAV reader's pass over a file: its format, the program's records and the data chunk's size.
+bool readWaveHeader(const CString& path, PcmWaveFormat& format, std::vector<CChannelInfo>& records, uint64_t& dataBytes)
+{
+    const bool headerRead = ReadWaveFile(2, path, &format, &records) == 0;
+    dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
+    ReadWaveFile(4, "", nullptr, nullptr);
+    return headerRead;
+}
+
+// What a WAV file tells of each of its channels.
+void setWaveFields(CChannelInfo& record, int frames, const PcmWaveFormat& format)
+{
+    record.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(frames) + 1.0)));
+    record.inputBits = format.bitsPerSample;
+    record.outputBits = format.bitsPerSample;
+    record.samplingFrequency = static_cast<float>(format.samplesPerSec);
+}
+
+// Opens a file the WAV reader has accepted with libsndfile, which decodes every sample format.
+// The two readers must agree on the file, and the samples must fit what the data chunk holds
+// (no codec packs more than eight samples into a byte). Null, with the error shown, otherwise.
+SNDFILE* openSoundFile(const CString& path, const PcmWaveFormat& format, uint64_t dataBytes, SF_INFO& info)
+{
+    SNDFILE* sf = sf_open(StoredPath::Resolve(path.str()).c_str(), SFM_READ, &info);
+    if (sf && (info.channels != format.channels || info.frames < 0 || info.frames > std::numeric_limits<int>::max() - 1 ||
+               static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > dataBytes * 8)) {
+        sf_close(sf);
+        sf = nullptr;
+    }
+    if (!sf) {
+        showError("Could not read the audio file");
+        return nullptr;
+    }
+    sf_command(sf, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    return sf;
+}
+
+// Integer PCM comes back in the file's own integer units, so a 16-bit file gives its sample
+// values; float files keep the 32-bit full scale.
+double sampleUnitOf(const SF_INFO& info)
+{
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: return 128.0;
+    case SF_FORMAT_PCM_24: return 8388608.0;
+    case SF_FORMAT_PCM_32: return 2147483648.0;
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE: return 2147483647.0;
+    default: return 32768.0;   // 16-bit PCM; companded and ADPCM data decode to 16 bits
+    }
+}
+
+enum class SoundRead { Done, Failed, OutOfMemory };
+
+// Reads every frame in blocks, handing each interleaved block and its first frame to `take`.
+template <class Take>
+SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, Take take)
+{
+    const int frames = static_cast<int>(info.frames);
+    const int blockFrames = frames < 4096 ? frames : 4096;
+    std::vector<double> block;
+    try {
+        block.resize(static_cast<size_t>(blockFrames) * static_cast<size_t>(info.channels));
+    } catch (const std::bad_alloc&) {
+        return SoundRead::OutOfMemory;
+    }
+    for (int done = 0; done < frames;) {
+        const int want = frames - done < blockFrames ? frames - done : blockFrames;
+        if (sf_readf_double(sf, block.data(), want) != want)
+            return SoundRead::Failed;
+        take(block.data(), done, want);
+        done += want;
+    }
+    return SoundRead::Done;
+}
+
+// Closes the file and shows what went wrong; true when the read was complete.
+bool closeSoundFile(SNDFILE* sf, SoundRead result)
+{
+    sf_close(sf);
+    if (result == SoundRead::OutOfMemory)
+        showError("Out of memory.");
+    else if (result == SoundRead::Failed)
+        showError("Could not read the audio file");
+    return result == SoundRead::Done;
+}
+
 
 }  // namespace
 
@@ -343,76 +430,40 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
     std::vector<CChannelInfo> records(static_cast<size_t>(channel) + 1, record);
     for (CChannelInfo& r : records)
         r.sourceKind = 2;
-    const bool headerRead = ReadWaveFile(2, path, &format, &records) == 0;
-    const uint64_t dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
-    ReadWaveFile(4, "", nullptr, nullptr);
-    if (!headerRead)
+    uint64_t dataBytes = 0;
+    if (!readWaveHeader(path, format, records, dataBytes))
         return false;
 
-    const std::string native = StoredPath::Resolve(path.str());
     SF_INFO info{};
-    SNDFILE* sf = sf_open(native.c_str(), SFM_READ, &info);
-    if (!sf) {
-        showError("Could not read the audio file");
+    SNDFILE* sf = openSoundFile(path, format, dataBytes, info);
+    if (!sf)
         return false;
-    }
-    auto failRead = [&]() {
-        sf_close(sf);
-        showError("Could not read the audio file");
+    if (channel >= info.channels) {
+        closeSoundFile(sf, SoundRead::Failed);
         FreeBuffers();
         return false;
-    };
-    // The two readers must agree on the file, and the samples must fit what the data chunk
-    // holds (no codec packs more than eight samples into a byte).
-    if (info.channels != format.channels || channel >= info.channels || info.frames < 0 ||
-        info.frames > std::numeric_limits<int>::max() - 1 ||
-        static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > dataBytes * 8)
-        return failRead();
-
-    // Integer PCM comes back in the file's own integer units, so a 16-bit file gives its sample
-    // values; float files keep the 32-bit full scale.
-    double unit = 32768.0;
-    switch (info.format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8: unit = 128.0; break;
-    case SF_FORMAT_PCM_16: unit = 32768.0; break;
-    case SF_FORMAT_PCM_24: unit = 8388608.0; break;
-    case SF_FORMAT_PCM_32: unit = 2147483648.0; break;
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_DOUBLE: unit = 2147483647.0; break;
-    default: unit = 32768.0; break;   // companded and ADPCM data decode to 16 bits
     }
-    sf_command(sf, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
-
+    const double unit = sampleUnitOf(info);
     const int frames = static_cast<int>(info.frames);
     const int channels = info.channels;
-    const int blockFrames = frames < 4096 ? frames : 4096;
     std::vector<double> out;
-    std::vector<double> block;
     try {
         out.resize(static_cast<size_t>(frames));
-        block.resize(static_cast<size_t>(blockFrames) * static_cast<size_t>(channels));
     } catch (const std::bad_alloc&) {
-        sf_close(sf);
-        showError("Out of memory.");
+        return closeSoundFile(sf, SoundRead::OutOfMemory);
+    }
+    const SoundRead result = readSoundBlocks(sf, info, [&](const double* block, int first, int count) {
+        for (int i = 0; i < count; ++i)
+            out[static_cast<size_t>(first + i)] = block[static_cast<size_t>(i) * channels + channel] * unit;
+    });
+    if (!closeSoundFile(sf, result)) {
+        FreeBuffers();
         return false;
     }
-    for (int done = 0; done < frames;) {
-        const int want = frames - done < blockFrames ? frames - done : blockFrames;
-        if (sf_readf_double(sf, block.data(), want) != want)
-            return failRead();
-        for (int i = 0; i < want; ++i)
-            out[static_cast<size_t>(done + i)] = block[static_cast<size_t>(i) * channels + channel] * unit;
-        done += want;
-    }
-    sf_close(sf);
 
     CChannelInfo read = records[static_cast<size_t>(channel)];
     read.channelIndex = channel;
-    read.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(frames) + 1.0)));
-    read.inputBits = format.bitsPerSample;
-    read.outputBits = format.bitsPerSample;
-    read.samplingFrequency = static_cast<float>(format.samplesPerSec);
+    setWaveFields(read, frames, format);
 
     doubles_ = std::move(out);
     sampleFormat_ = kDouble;
@@ -915,9 +966,8 @@ bool CMeasFileIO::ReadMonoWav16(const CString& path, CChannelInfo& record)
     PcmWaveFormat format;
     std::vector<CChannelInfo> records(1, record);
     records[0].sourceKind = 2;
-    const bool headerRead = ReadWaveFile(2, path, &format, &records) == 0;
-    const uint64_t dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
-    ReadWaveFile(4, "", nullptr, nullptr);
+    uint64_t dataBytes = 0;
+    const bool headerRead = readWaveHeader(path, format, records, dataBytes);
     if (!headerRead || format.channels != 1 || format.bitsPerSample != 16) {
         showError("Only 16 bit mono wav files are supported");
         return false;
@@ -958,10 +1008,7 @@ bool CMeasFileIO::ReadMonoWav16(const CString& path, CChannelInfo& record)
     count_ = static_cast<int>(count);
     CChannelInfo read = records[0];
     read.channelIndex = 0;
-    read.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(count) + 1.0)));
-    read.inputBits = format.bitsPerSample;
-    read.outputBits = format.bitsPerSample;
-    read.samplingFrequency = static_cast<float>(format.samplesPerSec);
+    setWaveFields(read, static_cast<int>(count), format);
     read.length = count_;
     record = read;
     return true;
@@ -1042,39 +1089,20 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
         read[c].sourceKind = 2;
         read[c].channelIndex = static_cast<int>(c);
     }
-    const bool headerRead = ReadWaveFile(2, path, &format, &read) == 0;
-    const uint64_t dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
-    ReadWaveFile(4, "", nullptr, nullptr);
-    if (!headerRead)
+    uint64_t dataBytes = 0;
+    if (!readWaveHeader(path, format, read, dataBytes))
         return false;
 
     SF_INFO info{};
-    SNDFILE* sf = sf_open(StoredPath::Resolve(path.str()).c_str(), SFM_READ, &info);
-    if (!sf) {
-        showError("Could not read the audio file");
+    SNDFILE* sf = openSoundFile(path, format, dataBytes, info);
+    if (!sf)
         return false;
-    }
-    auto failRead = [&]() {
-        sf_close(sf);
-        showError("Could not read the audio file");
-        return false;
-    };
     const size_t channels = read.size();
-    if (info.channels != format.channels || static_cast<size_t>(info.channels) != channels || info.frames < 0 ||
-        info.frames > std::numeric_limits<int>::max() - 1 ||
-        static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > dataBytes * 8)
-        return failRead();
-    double unit = 32768.0;
-    switch (info.format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8: unit = 128.0; break;
-    case SF_FORMAT_PCM_24: unit = 8388608.0; break;
-    case SF_FORMAT_PCM_32: unit = 2147483648.0; break;
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_DOUBLE: unit = 2147483647.0; break;
-    default: unit = 32768.0; break;
+    if (static_cast<size_t>(info.channels) != channels) {
+        closeSoundFile(sf, SoundRead::Failed);
+        return false;
     }
-    sf_command(sf, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    const double unit = sampleUnitOf(info);
     // Each channel's factor as ReadFile applies it: the file's own, or 1 when it has none.
     std::vector<double> factor(channels, 1.0);
     for (size_t c = 0; c < channels && c < static_cast<size_t>(ChannelScaleTable::kSize); ++c) {
@@ -1082,35 +1110,24 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
         factor[c] = f == 0.0 || !std::isfinite(f) ? 1.0 : f;
     }
     const int frames = static_cast<int>(info.frames);
-    const int blockFrames = frames < 4096 ? frames : 4096;
     std::vector<std::vector<float>> out(channels);
-    std::vector<double> block;
     try {
         for (auto& o : out)
             o.resize(static_cast<size_t>(frames));
-        block.resize(static_cast<size_t>(blockFrames) * channels);
     } catch (const std::bad_alloc&) {
-        sf_close(sf);
-        showError("Out of memory.");
-        return false;
+        return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
-    for (int done = 0; done < frames;) {
-        const int want = frames - done < blockFrames ? frames - done : blockFrames;
-        if (sf_readf_double(sf, block.data(), want) != want)
-            return failRead();
-        for (int i = 0; i < want; ++i)
+    const SoundRead result = readSoundBlocks(sf, info, [&](const double* block, int first, int count) {
+        for (int i = 0; i < count; ++i)
             for (size_t c = 0; c < channels; ++c)
-                out[c][static_cast<size_t>(done + i)] =
+                out[c][static_cast<size_t>(first + i)] =
                     static_cast<float>(block[static_cast<size_t>(i) * channels + c] * unit * factor[c]);
-        done += want;
-    }
-    sf_close(sf);
+    });
+    if (!closeSoundFile(sf, result))
+        return false;
     for (size_t c = 0; c < channels; ++c) {
         read[c].channelIndex = static_cast<int>(c);
-        read[c].sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(frames) + 1.0)));
-        read[c].inputBits = format.bitsPerSample;
-        read[c].outputBits = format.bitsPerSample;
-        read[c].samplingFrequency = static_cast<float>(format.samplesPerSec);
+        setWaveFields(read[c], frames, format);
         read[c].length = frames;
     }
     samples = std::move(out);

@@ -102,14 +102,19 @@ uint32_t CMixer::GetSourceLineId(int destination, int source)
     return line.lineId;
 }
 
+bool CMixer::LineById(uint32_t lineId, MixerLine& line) const
+{
+    line.lineId = lineId;
+    return device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) == MMSYSERR_NOERROR;
+}
+
 bool CMixer::GetLineControls(uint32_t lineId, std::vector<MixerControl>& controls)
 {
     controls.clear();
     if (!IsOpen())
         return false;
     MixerLine line;
-    line.lineId = lineId;
-    if (device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR || line.controls == 0)
+    if (!LineById(lineId, line) || line.controls == 0)
         return false;
     return device_->GetLineControls(lineId, controls) == MMSYSERR_NOERROR && !controls.empty();
 }
@@ -195,8 +200,7 @@ bool CMixer::SelectRecordLines(const std::vector<uint32_t>& lineIds)
     if (mode == 0 || lineIds.empty() || !IsOpen())
         return false;
     MixerLine first;
-    first.lineId = lineIds[0];
-    if (device_->GetLineInfo(first, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR)
+    if (!LineById(lineIds[0], first))
         return false;
     const uint32_t destId = GetSourceLineId(static_cast<int>(first.destination), -1);
     std::vector<uint32_t> items;
@@ -209,8 +213,7 @@ bool CMixer::SelectRecordLines(const std::vector<uint32_t>& lineIds)
     const bool reverse = mode == 1 ? isVersion51() : mode != 2;
     for (const uint32_t id : lineIds) {
         MixerLine line;
-        line.lineId = id;
-        if (device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR)
+        if (!LineById(id, line))
             return false;
         MixerLine again;
         again.destination = line.destination;
@@ -240,8 +243,7 @@ bool CMixer::SetControlChannel(uint32_t lineId, int channel, uint32_t type, uint
     if (!IsOpen())
         return false;
     MixerLine line;
-    line.lineId = lineId;
-    if (device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR || line.controls == 0)
+    if (!LineById(lineId, line) || line.controls == 0)
         return false;
     if (channel < 0 || static_cast<uint32_t>(channel) >= line.channels)
         return false;
@@ -280,8 +282,7 @@ bool CMixer::SetVolume(uint32_t lineId, uint32_t value)
     if (!IsOpen())
         return false;
     MixerLine line;
-    line.lineId = lineId;
-    if (device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR)
+    if (!LineById(lineId, line))
         return false;
     bool ok = line.channels > 0;
     for (uint32_t ch = 0; ch < line.channels && ok; ++ch)
@@ -309,8 +310,7 @@ bool CMixer::SetLineSwitch(uint32_t lineId, uint32_t type, uint32_t value)
     if (CSoundCardSetup::Instance().GetMixerLineSelection() == 0 || !IsOpen())
         return false;
     MixerLine line;
-    line.lineId = lineId;
-    if (device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR)
+    if (!LineById(lineId, line))
         return false;
     // A line whose source index reads 0 is addressed as its destination line.
     const int source = line.source == 0 ? -1 : static_cast<int>(line.source);
@@ -329,8 +329,7 @@ bool CMixer::SaveControls(uint32_t lineId, uint32_t type, SavedMixerControlStack
     if (!IsOpen())
         return false;
     MixerLine line;
-    line.lineId = lineId;
-    if (device_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != MMSYSERR_NOERROR)
+    if (!LineById(lineId, line))
         return false;
     if (switchClass && line.controls > 100)
         return false;

@@ -77,6 +77,8 @@ public:
 
 private:
     bool OpenFor(bool input, int waveDeviceId);
+    // The line's information by its id; false when the device does not know it.
+    bool LineById(uint32_t lineId, MixerLine& line) const;
 
     std::shared_ptr<IMixerDevice> device_;
     MixerCaps caps_;

@@ -36,6 +36,17 @@ void setAllChannels(CMixer& mixer, uint32_t lineId, uint32_t type, uint32_t valu
         mixer.SetControlChannel(lineId, static_cast<int>(ch), type, value);
 }
 
+// Which volumes the level adjustments leave alone: the measurement path's (play, ch. 1 and ch. 2
+// inputs) and the sync path's (sync output and input).
+void holdVolumes(CSoundCardSetup& setup, bool measurement, bool sync)
+{
+    setup.SetHoldPlayVolume(measurement);
+    setup.SetHoldCh1InputVolume(measurement);
+    setup.SetHoldCh2InputVolume(measurement);
+    setup.SetHoldSyncOutputVolume(sync);
+    setup.SetHoldSyncInputVolume(sync);
+}
+
 struct AudioInterface {
     DynamicLibrary library;
     int (*devicePresent)() = nullptr;
@@ -117,11 +128,7 @@ void RestoreMixer()
     CMixer& out = *setup.GetOutputMixer();
     if (in.HasSingleMicrophoneInput())
         return;
-    setup.SetHoldPlayVolume(true);
-    setup.SetHoldSyncOutputVolume(true);
-    setup.SetHoldSyncInputVolume(true);
-    setup.SetHoldCh1InputVolume(true);
-    setup.SetHoldCh2InputVolume(true);
+    holdVolumes(setup, true, true);
     // Restored from copies: the saved state stays for a later restore until the next save.
     SavedMixerState copy = SavedMixerState::Current();
     in.RestoreControls(copy.inputVolumes);
@@ -234,11 +241,7 @@ void SwitchToMeasurementInput()
     if (sync != rec)
         in.SetLineSwitch(sync, MIXERCONTROL_CONTROLTYPE_MUTE, 1);
     SetAudioInterfaceSwitches(false, false);
-    setup.SetHoldSyncOutputVolume(true);
-    setup.SetHoldSyncInputVolume(true);
-    setup.SetHoldPlayVolume(false);
-    setup.SetHoldCh1InputVolume(false);
-    setup.SetHoldCh2InputVolume(false);
+    holdVolumes(setup, false, true);
     setup.SetPlayVolume(-1);
     setup.SetCh1InputVolume(-1);
     if (CMeasurementEngine::Instance().twoChannelDevices)
@@ -258,11 +261,7 @@ void SwitchToSyncInput()
     in.SetLineSwitch(sync, MIXERCONTROL_CONTROLTYPE_MUTE, 0);
     const bool right = setup.Values().bSyncInputCh != 0;
     SetAudioInterfaceSwitches(!right, right);
-    setup.SetHoldPlayVolume(true);
-    setup.SetHoldCh1InputVolume(true);
-    setup.SetHoldCh2InputVolume(true);
-    setup.SetHoldSyncOutputVolume(false);
-    setup.SetHoldSyncInputVolume(false);
+    holdVolumes(setup, true, false);
     setup.SetSyncOutputVolume(-1);
     setup.SetSyncInputVolume(-1);
     in.SetLineSwitch(sync, MIXERCONTROL_CONTROLTYPE_MUTE, 0);

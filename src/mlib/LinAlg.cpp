@@ -149,6 +149,30 @@ Mat solveSystem(const Mat& a, const Rhs& b)
     return a.completeOrthogonalDecomposition().solve(b);
 }
 
+// The inverse from the LU factors, with a warning when it is badly conditioned; false, with the
+// warning, for a matrix singular to machine precision (rcond + 1 == 1).
+template <class Mat>
+bool luInverse(const Mat& a, Mat& inverse)
+{
+    const Eigen::PartialPivLU<Mat> lu(a);
+    const double rcond = luCondition(lu);
+    if (rcond + 1.0 == 1.0) {
+        warnSingular(rcond);
+        return false;
+    }
+    if (rcond < eps)
+        warnSingular(rcond);
+    inverse = lu.inverse();
+    return true;
+}
+
+M<double> fromReal(const RMat& x)
+{
+    M<double> out(static_cast<int>(x.rows()), static_cast<int>(x.cols()));
+    Eigen::Map<RMat>(out.re(), x.rows(), x.cols()) = x;
+    return out;
+}
+
 M<double> columnOf(const Eigen::VectorXcd& v)
 {
     M<double> out(static_cast<int>(v.size()), 1);
@@ -180,6 +204,21 @@ M<double> diagonalOf(const M<double>& values)
     return d;
 }
 
+// Balances a general matrix and solves it with the solver (real or complex); the vectors, when
+// wanted, are still those of the balanced matrix. Returns the balancing scale.
+template <class Solver, class Mat>
+Eigen::VectorXd balancedEigen(Mat b, bool wantV, Eigen::VectorXcd& values, CMat& vectors)
+{
+    Eigen::VectorXd scale = balance(b);
+    Solver es(b, wantV);
+    if (es.info() != Eigen::Success)
+        error("eig: the eigenvalue iteration did not converge");
+    values = es.eigenvalues();
+    if (wantV)
+        vectors = es.eigenvectors();
+    return scale;
+}
+
 // Eigenvalues and, when vectors is given, unit-norm eigenvectors of a square matrix.
 M<double> eigen(const M<double>& a, M<double>* vectors)
 {
@@ -200,10 +239,8 @@ M<double> eigen(const M<double>& a, M<double>* vectors)
             Eigen::SelfAdjointEigenSolver<RMat> es(Eigen::Map<const RMat>(a.re(), n, n), opt);
             if (es.info() != Eigen::Success)
                 error("eig: the eigenvalue iteration did not converge");
-            if (wantV) {
-                const RMat& v = es.eigenvectors();
-                *vectors = M<double>::fromData(n, n, std::vector<double>(v.data(), v.data() + v.size()));
-            }
+            if (wantV)
+                *vectors = fromReal(es.eigenvectors());
             return columnOf(Eigen::VectorXd(es.eigenvalues()));
         }
         Eigen::SelfAdjointEigenSolver<CMat> es(toEigen(a), opt);
@@ -217,25 +254,10 @@ M<double> eigen(const M<double>& a, M<double>* vectors)
     Eigen::VectorXd scale;
     Eigen::VectorXcd values;
     CMat v;
-    if (a.isreal()) {
-        RMat b = Eigen::Map<const RMat>(a.re(), n, n);
-        scale = balance(b);
-        Eigen::EigenSolver<RMat> es(b, wantV);
-        if (es.info() != Eigen::Success)
-            error("eig: the eigenvalue iteration did not converge");
-        values = es.eigenvalues();
-        if (wantV)
-            v = es.eigenvectors();
-    } else {
-        CMat b = toEigen(a);
-        scale = balance(b);
-        Eigen::ComplexEigenSolver<CMat> es(b, wantV);
-        if (es.info() != Eigen::Success)
-            error("eig: the eigenvalue iteration did not converge");
-        values = es.eigenvalues();
-        if (wantV)
-            v = es.eigenvectors();
-    }
+    if (a.isreal())
+        scale = balancedEigen<Eigen::EigenSolver<RMat>>(RMat(Eigen::Map<const RMat>(a.re(), n, n)), wantV, values, v);
+    else
+        scale = balancedEigen<Eigen::ComplexEigenSolver<CMat>>(toEigen(a), wantV, values, v);
     if (wantV) {
         v = scale.asDiagonal() * v;
         for (Eigen::Index c = 0; c < v.cols(); ++c) {
@@ -258,11 +280,8 @@ M<double> mldivide(const M<double>& a, const M<double>& b)
     if (a.isempty() || b.isempty())
         return M<double>(a.cols(), b.cols());
     if (a.isreal() && b.isreal()) {
-        const RMat x = solveSystem(RMat(Eigen::Map<const RMat>(a.re(), a.rows(), a.cols())),
-                                   Eigen::Map<const RMat>(b.re(), b.rows(), b.cols()));
-        M<double> out(static_cast<int>(x.rows()), static_cast<int>(x.cols()));
-        Eigen::Map<RMat>(out.re(), x.rows(), x.cols()) = x;
-        return out;
+        return fromReal(solveSystem(RMat(Eigen::Map<const RMat>(a.re(), a.rows(), a.cols())),
+                                    Eigen::Map<const RMat>(b.re(), b.rows(), b.cols())));
     }
     return fromEigen(solveSystem(toEigen(a), toEigen(b)));
 }
@@ -286,29 +305,13 @@ M<double> inv(const M<double>& a)
         warnSingular(0.0);
         return singular;
     }
-    // Singular to machine precision (rcond + 1 == 1): every element Inf, with the warning.
+    // Singular to machine precision: every element Inf, with the warning.
     if (a.isreal()) {
-        const Eigen::PartialPivLU<RMat> lu(Eigen::Map<const RMat>(a.re(), n, n));
-        const double rcond = luCondition(lu);
-        if (rcond + 1.0 == 1.0) {
-            warnSingular(rcond);
-            return singular;
-        }
-        if (rcond < eps)
-            warnSingular(rcond);
-        M<double> out(n, n);
-        Eigen::Map<RMat>(out.re(), n, n) = lu.inverse();
-        return out;
+        RMat x;
+        return luInverse(RMat(Eigen::Map<const RMat>(a.re(), n, n)), x) ? fromReal(x) : singular;
     }
-    const Eigen::PartialPivLU<CMat> lu(toEigen(a));
-    const double rcond = luCondition(lu);
-    if (rcond + 1.0 == 1.0) {
-        warnSingular(rcond);
-        return singular;
-    }
-    if (rcond < eps)
-        warnSingular(rcond);
-    return fromEigen(lu.inverse());
+    CMat x;
+    return luInverse(toEigen(a), x) ? fromEigen(x) : singular;
 }
 
 M<double> eig(const M<double>& a)

@@ -72,35 +72,32 @@ bool teq(double u, double v, double ct)
 
 M<double> emptyRow() { return M<double>(1, 0); }
 
+// A filled matrix whose size is given as a size vector, or as two scalars; errors name fn.
+M<double> filledOfSize(const M<double>& sz, double value, const char* fn)
+{
+    int m, n;
+    sizeVector(sz, m, n, fn);
+    return filled(m, n, value);
+}
+
+M<double> filledOfSizes(const M<double>& m, const M<double>& n, double value, const char* fn)
+{
+    return filled(sizeValue(m, fn), sizeValue(n, fn), value);
+}
+
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------------
 
 M<double> zeros(int n) { return filled(n, n, 0.0); }
 M<double> zeros(int m, int n) { return filled(m, n, 0.0); }
-M<double> zeros(const M<double>& sz)
-{
-    int m, n;
-    sizeVector(sz, m, n, "zeros");
-    return filled(m, n, 0.0);
-}
-M<double> zeros(const M<double>& m, const M<double>& n)
-{
-    return filled(sizeValue(m, "zeros"), sizeValue(n, "zeros"), 0.0);
-}
+M<double> zeros(const M<double>& sz) { return filledOfSize(sz, 0.0, "zeros"); }
+M<double> zeros(const M<double>& m, const M<double>& n) { return filledOfSizes(m, n, 0.0, "zeros"); }
 
 M<double> ones(int n) { return filled(n, n, 1.0); }
 M<double> ones(int m, int n) { return filled(m, n, 1.0); }
-M<double> ones(const M<double>& sz)
-{
-    int m, n;
-    sizeVector(sz, m, n, "ones");
-    return filled(m, n, 1.0);
-}
-M<double> ones(const M<double>& m, const M<double>& n)
-{
-    return filled(sizeValue(m, "ones"), sizeValue(n, "ones"), 1.0);
-}
+M<double> ones(const M<double>& sz) { return filledOfSize(sz, 1.0, "ones"); }
+M<double> ones(const M<double>& m, const M<double>& n) { return filledOfSizes(m, n, 1.0, "ones"); }
 
 M<double> eye(int n) { return identity(n, n); }
 M<double> eye(int m, int n) { return identity(m, n); }

@@ -44,6 +44,66 @@ long toAlsa(uint32_t v, long lo, long hi)
     return lo + static_cast<long>((hi - lo) * (v / 65535.0) + 0.5);
 }
 
+// The playback and capture halves of ALSA's simple-element volume calls, so that one piece of
+// code reads and writes either direction.
+struct VolumeCalls {
+    bool capture;
+    int (*hasVolume)(snd_mixer_elem_t*);
+    int (*isMono)(snd_mixer_elem_t*);
+    int (*range)(snd_mixer_elem_t*, long*, long*);
+    int (*get)(snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, long*);
+    int (*set)(snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, long);
+    const char* volumeSuffix;
+};
+
+const VolumeCalls kPlayback{false,
+                            snd_mixer_selem_has_playback_volume,
+                            snd_mixer_selem_is_playback_mono,
+                            snd_mixer_selem_get_playback_volume_range,
+                            snd_mixer_selem_get_playback_volume,
+                            snd_mixer_selem_set_playback_volume,
+                            " Volume"};
+const VolumeCalls kCapture{true,
+                           snd_mixer_selem_has_capture_volume,
+                           snd_mixer_selem_is_capture_mono,
+                           snd_mixer_selem_get_capture_volume_range,
+                           snd_mixer_selem_get_capture_volume,
+                           snd_mixer_selem_set_capture_volume,
+                           " Capture Volume"};
+
+// A source line for one direction of an element, with its volume control when it has one.
+VirtualMixerLine sourceLine(snd_mixer_elem_t* e, const std::string& en, const VolumeCalls& calls)
+{
+    VirtualMixerLine l;
+    l.componentType = componentOf(en, calls.capture);
+    l.name = en.c_str();
+    l.channels = calls.isMono(e) ? 1 : 2;
+    if (calls.hasVolume(e)) {
+        VirtualMixerControl c;
+        c.type = MIXERCONTROL_CONTROLTYPE_VOLUME;
+        c.name = (en + calls.volumeSuffix).c_str();
+        long lo = 0, hi = 0, v = 0;
+        calls.range(e, &lo, &hi);
+        for (uint32_t ch = 0; ch < l.channels; ++ch) {
+            calls.get(e, static_cast<snd_mixer_selem_channel_id_t>(ch), &v);
+            c.values.push_back(toModel(v, lo, hi));
+        }
+        l.controls.push_back(c);
+    }
+    return l;
+}
+
+// Writes the model's per-channel values; stops at the first error and returns it.
+int setVolume(const VolumeCalls& calls, snd_mixer_elem_t* elem, const std::vector<uint32_t>& v)
+{
+    long lo = 0, hi = 0;
+    calls.range(elem, &lo, &hi);
+    int e = 0;
+    for (size_t ch = 0; ch < v.size() && e >= 0; ++ch)
+        e = calls.set(elem, static_cast<snd_mixer_selem_channel_id_t>(ch), toAlsa(v[ch], lo, hi));
+    return e;
+}
+
 CString mixerNameOf(const CString& pcm)
 {
     const int at = pcm.Find("CARD=");
@@ -93,22 +153,7 @@ std::shared_ptr<IMixerDevice> AlsaMixer::Open(const CString& pcm)
             continue;
         }
         if (snd_mixer_selem_has_playback_volume(e) || snd_mixer_selem_has_playback_switch(e)) {
-            VirtualMixerLine l;
-            l.componentType = componentOf(en, false);
-            l.name = en.c_str();
-            l.channels = snd_mixer_selem_is_playback_mono(e) ? 1 : 2;
-            if (snd_mixer_selem_has_playback_volume(e)) {
-                VirtualMixerControl c;
-                c.type = MIXERCONTROL_CONTROLTYPE_VOLUME;
-                c.name = (en + " Volume").c_str();
-                long lo = 0, hi = 0, v = 0;
-                snd_mixer_selem_get_playback_volume_range(e, &lo, &hi);
-                for (uint32_t ch = 0; ch < l.channels; ++ch) {
-                    snd_mixer_selem_get_playback_volume(e, static_cast<snd_mixer_selem_channel_id_t>(ch), &v);
-                    c.values.push_back(toModel(v, lo, hi));
-                }
-                l.controls.push_back(c);
-            }
+            VirtualMixerLine l = sourceLine(e, en, kPlayback);
             if (snd_mixer_selem_has_playback_switch(e)) {
                 VirtualMixerControl c;
                 c.type = MIXERCONTROL_CONTROLTYPE_MUTE;
@@ -122,22 +167,7 @@ std::shared_ptr<IMixerDevice> AlsaMixer::Open(const CString& pcm)
             playback.sources.push_back(l);
         }
         if (snd_mixer_selem_has_capture_volume(e) || snd_mixer_selem_has_capture_switch(e)) {
-            VirtualMixerLine l;
-            l.componentType = componentOf(en, true);
-            l.name = en.c_str();
-            l.channels = snd_mixer_selem_is_capture_mono(e) ? 1 : 2;
-            if (snd_mixer_selem_has_capture_volume(e)) {
-                VirtualMixerControl c;
-                c.type = MIXERCONTROL_CONTROLTYPE_VOLUME;
-                c.name = (en + " Capture Volume").c_str();
-                long lo = 0, hi = 0, v = 0;
-                snd_mixer_selem_get_capture_volume_range(e, &lo, &hi);
-                for (uint32_t ch = 0; ch < l.channels; ++ch) {
-                    snd_mixer_selem_get_capture_volume(e, static_cast<snd_mixer_selem_channel_id_t>(ch), &v);
-                    c.values.push_back(toModel(v, lo, hi));
-                }
-                l.controls.push_back(c);
-            }
+            VirtualMixerLine l = sourceLine(e, en, kCapture);
             // One item per recording source, so that items and sources line up.
             switches.push_back(snd_mixer_selem_has_capture_switch(e) ? e : nullptr);
             capture.sources.push_back(l);
@@ -235,20 +265,15 @@ int AlsaMixer::SetControlDetails(uint32_t controlId, const std::vector<uint32_t>
         if (b.controlId != controlId)
             continue;
         int e = 0;
-        long lo = 0, hi = 0;
         switch (b.kind) {
         case Binding::PlaybackVolume:
-            snd_mixer_selem_get_playback_volume_range(b.elem, &lo, &hi);
-            for (size_t ch = 0; ch < v.size() && e >= 0; ++ch)
-                e = snd_mixer_selem_set_playback_volume(b.elem, static_cast<snd_mixer_selem_channel_id_t>(ch), toAlsa(v[ch], lo, hi));
+            e = setVolume(kPlayback, b.elem, v);
             break;
         case Binding::PlaybackMute:
             e = snd_mixer_selem_set_playback_switch_all(b.elem, v.empty() || v[0] == 0 ? 1 : 0);
             break;
         case Binding::CaptureVolume:
-            snd_mixer_selem_get_capture_volume_range(b.elem, &lo, &hi);
-            for (size_t ch = 0; ch < v.size() && e >= 0; ++ch)
-                e = snd_mixer_selem_set_capture_volume(b.elem, static_cast<snd_mixer_selem_channel_id_t>(ch), toAlsa(v[ch], lo, hi));
+            e = setVolume(kCapture, b.elem, v);
             break;
         case Binding::CaptureEnum:
             for (size_t i = 0; i < v.size(); ++i)

@@ -104,24 +104,9 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(G::IDD, "Imp/Freq Res
         rc::AUTOCHECKBOX(G::IDC_PRESSURE_GRADIENT, "Ch 2 = Ch 2 - Ch 1"),
         rc::ROW({rc::PUSHBUTTON(G::IDC_CARD, "Ca&rd..."), rc::STRETCH()}),
     })}, CMeasPage::IDC_MORE_PART),
-    rc::AUTOCHECKBOX(CMeasPage::IDC_DONT_OPEN, "&Don't open this dialog when measuring"),
-    rc::BUTTONS({rc::PUSHBUTTON(CMeasPage::IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"),
-                 rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(CMeasPage::IDC_HELP, "Help")}),
+    CMeasPage::DontOpenCheck("&Don't open this dialog when measuring"),
+    CMeasPage::PageButtons(),
 }, DS_CHILD));
-
-CString fmt(const char* f, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
-
-CString fmtInt(const char* f, int v)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 
 }  // namespace
 
@@ -244,7 +229,7 @@ double CMeasGeneral::GetStartFrequency()
     }
     v.general.startFreq = start;
     if (m_hWnd)
-        SetDlgItemText(IDC_START_FREQ, fmt("%1.1f", start));
+        SetDlgItemText(IDC_START_FREQ, CString::Formatted("%1.1f", start));
     return start;
 }
 
@@ -361,7 +346,7 @@ void CMeasGeneral::OnDecaySelected()
     if (!(d > 0))
         d = 1.0;
     c->DeleteString(0);
-    c->InsertString(0, fmt("%1.1f", d));
+    c->InsertString(0, CString::Formatted("%1.1f", d));
     c->SetCurSel(0);
 }
 
@@ -372,7 +357,7 @@ void CMeasGeneral::OnDurationSelected()
     if (!(d > 0))
         d = 3.0;
     c->DeleteString(0);
-    c->InsertString(0, fmt("%1.1f", d));
+    c->InsertString(0, CString::Formatted("%1.1f", d));
     c->SetCurSel(0);
 }
 
@@ -566,7 +551,7 @@ void CMeasGeneral::UpdateControls()
             EnableItem(id, false);
         for (int id : outputIds)
             ShowItem(id, false);
-        SetDlgItemText(IDC_CONNECT_TEXT, fmtInt("Connect the reference signal to input ch. %d", k));
+        SetDlgItemText(IDC_CONNECT_TEXT, CString::Formatted("Connect the reference signal to input ch. %d", k));
         ShowItem(IDC_CONNECT_TEXT, true);
     } else {
         for (int id : {static_cast<int>(IDC_REFERENCE), static_cast<int>(IDC_WHEN), static_cast<int>(IDC_WHEN_LABEL)})
@@ -584,7 +569,7 @@ void CMeasGeneral::UpdateControls()
         ShowItem(IDC_DELAY, reference > 0);
         ShowItem(IDC_CONNECT_TEXT, !generator);
         if (reference == 0) {
-            SetDlgItemText(IDC_CONNECT_TEXT, fmtInt("Connect sound card output to input ch. %d.", k));
+            SetDlgItemText(IDC_CONNECT_TEXT, CString::Formatted("Connect sound card output to input ch. %d.", k));
             static_cast<CComboBox*>(GetDlgItem(IDC_WHEN))->SetCurSel(0);
         } else if (reference == 2) {
             SetDlgItemText(IDC_CONNECT_TEXT, "Impulse response will not be computed.");

@@ -1,6 +1,5 @@
 #include "setups/CMeasLevels.h"
 
-#include <cstdio>
 
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
@@ -37,17 +36,10 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(L::IDD, "Levels", {
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Post offset [dB]:"), rc::ROW({rc::EDITTEXT(L::IDC_POST_OFFSET, ES_AUTOHSCROLL, 8), rc::STRETCH()})),
         rc::AUTOCHECKBOX(L::IDC_INVERT, "&Invert output signal"),
     })}, CMeasPage::IDC_MORE_PART),
-    rc::AUTOCHECKBOX(CMeasPage::IDC_DONT_OPEN, "&Don't open this dialog"),
-    rc::BUTTONS({rc::PUSHBUTTON(CMeasPage::IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"),
-                 rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(CMeasPage::IDC_HELP, "Help")}),
+    CMeasPage::DontOpenCheck("&Don't open this dialog"),
+    CMeasPage::PageButtons(),
 }, DS_CHILD));
 
-CString fmt(const char* f, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasLevels, CMeasPage)
@@ -154,7 +146,7 @@ void CMeasLevels::UpdateOutputLevel()
         v.levels.currentLevel = text;
         SetDlgItemText(IDC_CURRENT, text);
     } else {
-        v.levels.currentLevel = fmt("%1.3f", StoredLevelOfSignalType(v.levels, s));
+        v.levels.currentLevel = CString::Formatted("%1.3f", StoredLevelOfSignalType(v.levels, s));
     }
     UpdateLevelUnitDisplay();
 }
@@ -204,7 +196,7 @@ void CMeasLevels::UpdateLevelUnitDisplay()
         CalibratedLevelDisplay(calibration.quantity, GetLevelUnitIndex(), calibration.levelDb, calibration.dbFlag);
     v.levels.vrmsDisplay = d.vrms;
     m_bReactToEntry = false;
-    SetDlgItemText(IDC_CALIBRATED, fmt("%3.4f", d.value));
+    SetDlgItemText(IDC_CALIBRATED, CString::Formatted("%3.4f", d.value));
     m_bReactToEntry = true;
     ShowItem(IDC_CALIBRATED, c);
     ShowItem(IDC_EQUALS, c);
@@ -225,6 +217,6 @@ void CMeasLevels::OnCalibratedEntry()
     if (!CalibratedEntryLevel(ItemNumber(ActiveLevelControl()), x, v.levels.lastCalibratedValue, v.levels.vrmsDisplay,
                               level))
         return;
-    SetDlgItemText(ActiveLevelControl(), fmt("%3.4f", level));
+    SetDlgItemText(ActiveLevelControl(), CString::Formatted("%3.4f", level));
     v.levels.lastCalibratedValue = x;
 }

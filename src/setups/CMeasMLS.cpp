@@ -12,14 +12,6 @@
 namespace {
 using P = CMeasMLS;
 
-std::vector<CString> averages()
-{
-    std::vector<CString> items;
-    for (int n = 1; n <= 2048; n *= 2)
-        items.push_back(CString(std::to_string(n).c_str()));
-    return items;
-}
-
 std::vector<CString> orders()
 {
     std::vector<CString> items;
@@ -33,7 +25,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "MLS", {
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Sequence order:"), rc::ROW({rc::COMBOBOX(P::IDC_ORDER, CBS_DROPDOWN, orders(), 10), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Sequence duration [s]:"), rc::LTEXT(P::IDC_SEQUENCE, "")),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "No. of cycles (averages):"),
-                  rc::ROW({rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, averages(), 10), rc::STRETCH()})),
+                  rc::ROW({rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, CMeasPage::PowersOfTwo(2048), 10), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "No. of pre-send cycles:"),
                   rc::ROW({rc::COMBOBOX(P::IDC_PRESENDS, CBS_DROPDOWN, {"1", "2", "3", "5", "10", "20", "40", "100"}, 10),
                            rc::STRETCH()})),
@@ -43,9 +35,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "MLS", {
                                           rc::ROW({rc::COMBOBOX(P::IDC_TYPE, CBS_DROPDOWNLIST, {"A", "B"}, 6),
                                                    rc::STRETCH()}))})},
                  CMeasPage::IDC_MORE_PART),
-    rc::AUTOCHECKBOX(CMeasPage::IDC_DONT_OPEN, "&Don't open this dialog"),
-    rc::BUTTONS({rc::PUSHBUTTON(CMeasPage::IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"),
-                 rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(CMeasPage::IDC_HELP, "Help")}),
+    CMeasPage::DontOpenCheck("&Don't open this dialog"),
+    CMeasPage::PageButtons(),
 }, DS_CHILD));
 }  // namespace
 

@@ -19,6 +19,22 @@ CMeasPage::CMeasPage(int templateId, const char* caption, CMeasSheet* sheet, Mea
 {
 }
 
+DlgItem CMeasPage::DontOpenCheck(const char* text) { return rc::AUTOCHECKBOX(IDC_DONT_OPEN, text); }
+
+DlgItem CMeasPage::PageButtons()
+{
+    return rc::BUTTONS({rc::PUSHBUTTON(IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"), rc::PUSHBUTTON(IDCANCEL, "Cancel"),
+                        rc::PUSHBUTTON(IDC_HELP, "Help")});
+}
+
+std::vector<CString> CMeasPage::PowersOfTwo(int last)
+{
+    std::vector<CString> items;
+    for (int n = 1; n <= last; n *= 2)
+        items.push_back(CString(std::to_string(n).c_str()));
+    return items;
+}
+
 void CMeasPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);

@@ -2,7 +2,10 @@
 // What the five pages of the measurement settings sheet share: the sheet's stored values, the
 // More/Less button (1740), the shared "don't open" check box (1622), the page's own Close (IDOK)
 // and Cancel buttons, and every command marking the page modified first.
+#include <vector>
+
 #include "engine/MeasSheetValues.h"
+#include "framework/CDialogTemplate.h"
 #include "framework/CMoreLessButton.h"
 #include "framework/CPropertyPage.h"
 
@@ -13,6 +16,13 @@ public:
     enum : int { IDC_MORE = 1740, IDC_DONT_OPEN = 1622, IDC_MORE_PART = 1998, IDC_HELP = 9 };
 
     CMeasPage(int templateId, const char* caption, CMeasSheet* sheet, MeasSheetValues* values);
+
+    // The foot every page's template ends with: the "don't open" check box (its text differs per
+    // page) and the More, Close, Cancel and Help buttons.
+    static DlgItem DontOpenCheck(const char* text);
+    static DlgItem PageButtons();
+    // "1", "2", "4", ... up to `last`: the count lists of the averages combos.
+    static std::vector<CString> PowersOfTwo(int last);
 
     // Close stores and closes; Cancel discards what changed since the last store.
     void OnOK() override;

@@ -1,7 +1,6 @@
 #include "setups/CMeasSinusoid.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
@@ -14,14 +13,6 @@
 
 namespace {
 using P = CMeasSinusoid;
-
-std::vector<CString> averages()
-{
-    std::vector<CString> items;
-    for (int n = 1; n <= 1024; n *= 2)
-        items.push_back(CString(std::to_string(n).c_str()));
-    return items;
-}
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
     rc::FORM({
@@ -47,7 +38,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
                                {"4000", "8000", "11025", "22050", "44100", "48000", "96000", "192000", "Type in value"}, 12)),
         rc::FIELD(rc::LTEXT(P::IDC_BLOCK_LABEL, "Length of recorded data [ms]:"),
                   rc::ROW({rc::COMBOBOX(P::IDC_BLOCK, CBS_DROPDOWN, {}, 12), rc::LTEXT(P::IDC_BLOCK_SAMPLES, "")})),
-        rc::FIELD(rc::LTEXT(P::IDC_AVERAGES_LABEL, "Averages:"), rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, averages(), 8)),
+        rc::FIELD(rc::LTEXT(P::IDC_AVERAGES_LABEL, "Averages:"), rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, CMeasPage::PowersOfTwo(1024), 8)),
         rc::FIELD(rc::LTEXT(P::IDC_PRESEND_LABEL, "Pre-send duration [ms]:"), rc::EDITTEXT(P::IDC_PRESEND, ES_AUTOHSCROLL, 8)),
     }),
     rc::GROUPBOX("", {rc::FORM({
@@ -59,17 +50,10 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
                            rc::PUSHBUTTON(11, "&D..."), rc::PUSHBUTTON(1639, "&T...")})),
         rc::FIELD(rc::PUSHBUTTON(1838, "&Filtering"), rc::AUTOCHECKBOX(P::IDC_FILTERING_ON, "On")),
     })}, CMeasPage::IDC_MORE_PART),
-    rc::AUTOCHECKBOX(CMeasPage::IDC_DONT_OPEN, "&Don't open this dialog when measuring"),
-    rc::BUTTONS({rc::PUSHBUTTON(CMeasPage::IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"),
-                 rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(CMeasPage::IDC_HELP, "Help")}),
+    CMeasPage::DontOpenCheck("&Don't open this dialog when measuring"),
+    CMeasPage::PageButtons(),
 }, DS_CHILD));
 
-CString fmt(const char* f, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasSinusoid, CMeasPage)
@@ -186,7 +170,7 @@ void CMeasSinusoid::FillBlockList()
     if (!IsUsableSamplingRate(fs))
         return;
     for (int k = 8; k <= 22; ++k)
-        block->AddString(fmt("%4.2f", std::exp2(k) / fs * 1000.0));
+        block->AddString(CString::Formatted("%4.2f", std::exp2(k) / fs * 1000.0));
 }
 
 void CMeasSinusoid::SliderRangeAndPosition()
@@ -212,8 +196,8 @@ LRESULT CMeasSinusoid::OnHScroll(WPARAM, LPARAM)
     if (x == v.scope.sliderPosition)
         return 0;
     const double f = SliderToFrequency(m_nSliderCount, x, GetSamplingRate(), GetBlockLength(), IsSliderLinear());
-    SetDlgItemText(IDC_SINE_FREQ, fmt("%1.2f", f));
-    v.scope.sineFreqInHz = fmt("%f", f);
+    SetDlgItemText(IDC_SINE_FREQ, CString::Formatted("%1.2f", f));
+    v.scope.sineFreqInHz = CString::Formatted("%f", f);
     v.scope.sliderPosition = x;
     return 0;
 }
@@ -227,7 +211,7 @@ void CMeasSinusoid::OnFrequencyTyped()
     const bool linear = IsSliderLinear();
     slider->SetPos(FrequencyToSlider(m_nSliderCount, ItemNumber(IDC_SINE_FREQ), fs, linear));
     const double f = SliderToFrequency(m_nSliderCount, slider->GetPos(), fs, GetBlockLength(), linear);
-    SetDlgItemText(IDC_SINE_FREQ, fmt("%1.2f", f));
+    SetDlgItemText(IDC_SINE_FREQ, CString::Formatted("%1.2f", f));
 }
 
 void CMeasSinusoid::OnSpin(NMHDR* hdr, LRESULT* result)
@@ -265,7 +249,7 @@ void CMeasSinusoid::OnBlockChanged()
     const double fs = GetSamplingRate();
     const double samples = std::trunc(ItemNumber(IDC_BLOCK) * 0.001 * fs + 0.5);
     SetDlgItemText(IDC_BLOCK_SAMPLES, IsUsableSamplingRate(fs) && std::isfinite(samples)
-                                          ? fmt("%.0f", samples) : CString(""));
+                                          ? CString::Formatted("%.0f", samples) : CString(""));
     SliderRangeAndPosition();
 }
 

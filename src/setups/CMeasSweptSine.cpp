@@ -1,6 +1,5 @@
 #include "setups/CMeasSweptSine.h"
 
-#include <cstdio>
 
 #include "engine/InitMeasurement.h"
 #include "framework/CComboBox.h"
@@ -12,14 +11,6 @@
 namespace {
 using S = CMeasSweptSine;
 
-std::vector<CString> powersOfTwo(int last)
-{
-    std::vector<CString> items;
-    for (int n = 1; n <= last; n *= 2)
-        items.push_back(CString(std::to_string(n).c_str()));
-    return items;
-}
-
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(S::IDD, "Sweep", {
     rc::FORM({
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Sweep type:"),
@@ -30,7 +21,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(S::IDD, "Sweep", {
         rc::FIELD(rc::LTEXT(IDC_STATIC, "No. of pre-send cycles:"),
                   rc::ROW({rc::COMBOBOX(S::IDC_PRESENDS, CBS_DROPDOWN, {"0", "1"}, 10), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "No. of meas. cycles:"),
-                  rc::ROW({rc::COMBOBOX(S::IDC_AVERAGES, CBS_DROPDOWN, powersOfTwo(1024), 10), rc::STRETCH()})),
+                  rc::ROW({rc::COMBOBOX(S::IDC_AVERAGES, CBS_DROPDOWN, CMeasPage::PowersOfTwo(1024), 10), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Total duration   [s]:"), rc::LTEXT(S::IDC_TOTAL, "")),
     }),
     rc::GROUPBOX("", {
@@ -43,17 +34,10 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(S::IDD, "Sweep", {
         rc::AUTOCHECKBOX(S::IDC_RESAMPLE, "&Resample if sweep stops at low frequency (default checked)"),
         rc::BUTTONS({rc::PUSHBUTTON(S::IDC_EXPORT, "&Export to WAV")}),
     }, CMeasPage::IDC_MORE_PART),
-    rc::AUTOCHECKBOX(CMeasPage::IDC_DONT_OPEN, "&Don't open this dialog"),
-    rc::BUTTONS({rc::PUSHBUTTON(CMeasPage::IDC_MORE, "&More"), rc::DEFPUSHBUTTON(IDOK, "Close"),
-                 rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(CMeasPage::IDC_HELP, "Help")}),
+    CMeasPage::DontOpenCheck("&Don't open this dialog"),
+    CMeasPage::PageButtons(),
 }, DS_CHILD));
 
-CString fmt(const char* f, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasSweptSine, CMeasPage)
@@ -115,7 +99,7 @@ void CMeasSweptSine::UpdateTotalDuration()
     const SheetDurations d = SweepDurations(m_pMeasSheet->GetSamplingRate(), ItemNumber(IDC_LENGTH),
                                             ItemNumber(IDC_PRESENDS), ItemNumber(IDC_AVERAGES),
                                             GetSyncSequenceDuration());
-    SetDlgItemText(IDC_TOTAL, d.valid ? fmt("%.2f", d.total) : CString("-"));
+    SetDlgItemText(IDC_TOTAL, d.valid ? CString::Formatted("%.2f", d.total) : CString("-"));
 }
 
 void CMeasSweptSine::UpdateDurations()
@@ -124,8 +108,8 @@ void CMeasSweptSine::UpdateDurations()
         return;
     UpdateTotalDuration();
     const SheetDurations d = SweepDurations(m_pMeasSheet->GetSamplingRate(), ItemNumber(IDC_LENGTH), 0, 0, 0);
-    SetDlgItemText(IDC_SILENCE, d.valid ? fmt("%1.2f", d.silence) : CString("-"));
-    SetDlgItemText(IDC_CYCLE, d.valid ? fmt("%1.2f", d.cycle) : CString("-"));
+    SetDlgItemText(IDC_SILENCE, d.valid ? CString::Formatted("%1.2f", d.silence) : CString("-"));
+    SetDlgItemText(IDC_CYCLE, d.valid ? CString::Formatted("%1.2f", d.cycle) : CString("-"));
 }
 
 void CMeasSweptSine::OnCountSelected()

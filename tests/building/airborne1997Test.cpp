@@ -13,8 +13,6 @@ using namespace mlib;
 
 namespace {
 
-const std::vector<double> kFreq = {50,  63,  80,   100,  125,  160,  200,  250,  315,  400, 500,
-                                   630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000};
 const std::vector<double> kRef = {NaN, NaN, NaN, 33, 36, 39, 42, 45, 48, 51, 52,
                                   53,  54,  55,  56, 56, 56, 56, 56, NaN, NaN};
 const double kSabine = 24 * std::log(10.0) / 343;

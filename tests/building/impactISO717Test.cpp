@@ -13,8 +13,6 @@ using namespace mlib;
 
 namespace {
 
-const std::vector<double> kFreq = {50,  63,  80,   100,  125,  160,  200,  250,  315,  400, 500,
-                                   630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000};
 const std::vector<double> kRef = {NaN, NaN, NaN, 62, 62, 62, 62, 62, 62, 61, 60,
                                   59,  58,  57,  54, 51, 48, 45, 42, NaN, NaN};
 

@@ -8,7 +8,7 @@
 
 #include "chart/ChartFile.h"
 #include "chart/ChartModel.h"
-#include "../mlib/CommaLocale.h"
+#include "mlib/CommaLocale.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 // locale of the text format.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +11,7 @@
 
 #include "core/CMeasFileIO.h"
 #include "core/MeasFileTestSupport.h"
+#include "mlib/CommaLocale.h"
 #include "platform/PromptService.h"
 
 using meastest::F32;
@@ -68,23 +66,26 @@ ReadResult read(const std::string& path, int channel = 0)
     return r;
 }
 
-// Switches the process to a locale whose decimal separator is a comma, building one in the
-// scratch folder when the system has none installed. False when that cannot be done.
-bool useDecimalCommaLocale()
+// Writes the bytes as `path` and reads it: the reader must refuse it with one error box,
+// `message` with the path in its %s, and leave the caller's samples, record and comment as
+// they were (nothing half-loaded).
+void expectRefused(const std::string& path, const std::string& bytes, const char* message)
 {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-        if (std::setlocale(LC_ALL, name))
-            return true;
-    const std::string dir = meastest::Folder("locale");
-    const std::string target = dir + "/de_DE.UTF-8";
-    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    setenv("LOCPATH", dir.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    WriteBytes(path, bytes);
+    QueuedPrompts prompts;
+    std::vector<float> samples{42.0f};
+    CChannelInfo record;
+    record.SetDefaults();
+    CChannelInfo::SetText(record.name, "kept");
+    const std::string before = recordBytes(record);
+    CString comment = "kept";
+    EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, record, comment)) << path;
+    EXPECT_EQ(samples, std::vector<float>{42.0f}) << path;
+    EXPECT_EQ(recordBytes(record), before) << path;
+    EXPECT_EQ(comment, "kept") << path;
+    ASSERT_EQ(prompts.asked().size(), 1u) << path;
+    EXPECT_EQ(prompts.asked()[0].text, CString::Formatted(message, path.c_str())) << path;
+    EXPECT_EQ(prompts.asked()[0].caption, "Tavelo Error") << path;
 }
 
 }  // namespace
@@ -176,25 +177,8 @@ TEST(MeasFileIO, DamagedBinaryFilesAreReportedAndNothingIsLoaded)
         {"offset_past_end.tvx", offsetPastEnd},  {"offset_in_header.tvx", offsetInHeader},
         {"negative_length.tvx", negative},       {"huge_length.tvx", huge},
     };
-    for (const auto& [name, bytes] : files) {
-        const std::string path = dir + "/" + name;
-        WriteBytes(path, bytes);
-        QueuedPrompts prompts;
-        std::vector<float> samples{42.0f};
-        CChannelInfo record;
-        record.SetDefaults();
-        CChannelInfo::SetText(record.name, "kept");
-        const std::string before = recordBytes(record);
-        CString comment = "kept";
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, record, comment)) << name;
-        EXPECT_EQ(samples, std::vector<float>{42.0f}) << name;
-        EXPECT_EQ(recordBytes(record), before) << name;
-        EXPECT_EQ(comment, "kept") << name;
-        ASSERT_EQ(prompts.asked().size(), 1u) << name;
-        EXPECT_EQ(prompts.asked()[0].text, CString("The file " + path + " is either corrupt or not a Tavelo Binary file"))
-            << name;
-        EXPECT_EQ(prompts.asked()[0].caption, "Tavelo Error");
-    }
+    for (const auto& [name, bytes] : files)
+        expectRefused(dir + "/" + name, bytes, "The file %s is either corrupt or not a Tavelo Binary file");
 }
 
 TEST(MeasFileIO, WriteFileRefusesMismatchedRecords)
@@ -214,13 +198,6 @@ TEST(MeasFileIO, WriteFileRefusesMismatchedRecords)
 TEST(MeasFileIO, TextFileInTheCLocaleWhateverTheProcessLocale)
 {
     const std::string dir = meastest::Folder("text");
-    const bool comma = useDecimalCommaLocale();
-    if (comma) {
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-        ASSERT_STREQ(probe, "1,5");
-    }
-
     CChannelInfo record;
     record.SetDefaults();
     record.length = 4;
@@ -233,8 +210,13 @@ TEST(MeasFileIO, TextFileInTheCLocaleWhateverTheProcessLocale)
     CChannelInfo::SetText(record.comment, "hello");
     const float samples[] = {1.0f, -2.5f, 0.25f, 1234.5678f};
     const std::string path = dir + "/meas.tvt";
-    const bool written = CMeasFileIO::Instance().WriteFile(path.c_str(), samples, &record, 1, 1, 2, false);
-    std::setlocale(LC_ALL, "C");
+    bool written = false, comma = false;
+    {
+        // Written and read under a decimal comma where one can be had, else in C.
+        const CommaLocale locale;
+        comma = locale.active();
+        written = CMeasFileIO::Instance().WriteFile(path.c_str(), samples, &record, 1, 1, 2, false);
+    }
     ASSERT_TRUE(written);
     EXPECT_EQ(record.version, 1u);
 
@@ -244,15 +226,16 @@ TEST(MeasFileIO, TextFileInTheCLocaleWhateverTheProcessLocale)
               "#Maximum recording level\n-3\n#Channel\n5\n#Comments (one line)\n[hello]\n#End of header#\n"
               "1.000000\n-2.500000\n0.250000\n1234.567749\n");
 
-    if (comma)
-        useDecimalCommaLocale();
     CChannelInfo back;
     back.SetDefaults();
     CChannelInfo::SetText(back.comment, "caller's");
     std::vector<float> got;
     CString comment;
-    const bool readOk = CMeasFileIO::Instance().ReadFile(path.c_str(), got, 0, back, comment);
-    std::setlocale(LC_ALL, "C");
+    bool readOk = false;
+    {
+        const CommaLocale locale;
+        readOk = CMeasFileIO::Instance().ReadFile(path.c_str(), got, 0, back, comment);
+    }
     ASSERT_TRUE(readOk);
     ASSERT_EQ(got.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
@@ -299,17 +282,8 @@ TEST(MeasFileIO, TextFilesWithCrLfAndDamagedHeaders)
         {v2, "The file %s is not the correct version of a Tavelo Ascii file"},
     };
     int i = 0;
-    for (const auto& [bytes, message] : cases) {
-        const std::string path = dir + "/bad" + std::to_string(i++) + ".tvt";
-        WriteBytes(path, bytes);
-        QueuedPrompts prompts;
-        EXPECT_FALSE(read(path).ok) << path;
-        ASSERT_EQ(prompts.asked().size(), 1u) << path;
-        CString expected;
-        expected.Format(message.c_str(), path.c_str());
-        EXPECT_EQ(prompts.asked()[0].text, expected);
-        EXPECT_EQ(prompts.asked()[0].caption, "Tavelo Error");
-    }
+    for (const auto& [bytes, message] : cases)
+        expectRefused(dir + "/bad" + std::to_string(i++) + ".tvt", bytes, message.c_str());
 }
 
 // Damaged data and sampling frequencies that no measurement has: each file is refused with the
@@ -356,25 +330,8 @@ TEST(MeasFileIO, ImplausibleRatesAndDamagedTextDataAreRefused)
         {"zero_v1.tvx", older(0), v1},
         {"negative_v1.tvx", older(static_cast<uint32_t>(-48000)), v1},
     };
-    for (const Case& c : cases) {
-        const std::string path = dir + "/" + c.name;
-        WriteBytes(path, c.bytes);
-        QueuedPrompts prompts;
-        std::vector<float> samples{42.0f};
-        CChannelInfo record;
-        record.SetDefaults();
-        CChannelInfo::SetText(record.name, "kept");
-        const std::string before = recordBytes(record);
-        CString comment = "kept";
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, record, comment)) << c.name;
-        EXPECT_EQ(samples, std::vector<float>{42.0f}) << c.name;
-        EXPECT_EQ(recordBytes(record), before) << c.name;
-        EXPECT_EQ(comment, "kept") << c.name;
-        ASSERT_EQ(prompts.asked().size(), 1u) << c.name;
-        CString expected;
-        expected.Format(c.message, path.c_str());
-        EXPECT_EQ(prompts.asked()[0].text, expected) << c.name;
-    }
+    for (const Case& c : cases)
+        expectRefused(dir + "/" + c.name, c.bytes, c.message);
 
     // The same files with sound rates and data load; blank lines after the data are no damage.
     struct Good {
@@ -429,16 +386,8 @@ TEST(MeasFileIO, OlderBinaryVersion)
         {v1(1, 40, 3, "abc", 10), "An error occured in reading the file %s"},
     };
     int i = 0;
-    for (const auto& [bytes, message] : bad) {
-        const std::string path = dir + "/bad" + std::to_string(i++) + ".tvx";
-        WriteBytes(path, bytes);
-        QueuedPrompts prompts;
-        EXPECT_FALSE(read(path).ok) << path;
-        ASSERT_EQ(prompts.asked().size(), 1u) << path;
-        CString expected;
-        expected.Format(message, path.c_str());
-        EXPECT_EQ(prompts.asked()[0].text, expected);
-    }
+    for (const auto& [bytes, message] : bad)
+        expectRefused(dir + "/bad" + std::to_string(i++) + ".tvx", bytes, message);
 }
 
 TEST(MeasFileIO, ChannelCountOfFilesOtherThanWav)

@@ -19,7 +19,7 @@
 #include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/MeasFileTestSupport.h"
-#include "engine/GermanNumericLocale.h"
+#include "mlib/CommaLocale.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -276,7 +276,7 @@ TEST(MeasurementFiles, AFailedOrKilledSaveLeavesThePreviousFile)
 
 TEST(MeasurementFiles, TextFileSavedUnderAGermanLocaleReadsInTheCLocale)
 {
-    GermanNumericLocale german;
+    CommaLocale german;
     if (!german.active())
         GTEST_SKIP() << "no German locale on this machine";
     QueuedPrompts prompts;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/CAdvancedOptions.h"
-#include "GermanNumericLocale.h"
+#include "mlib/CommaLocale.h"
 
 TEST(AdvancedOptions, Defaults)
 {
@@ -44,7 +44,7 @@ TEST(AdvancedOptions, PercentagesAsTheDialogReadsThem)
 
 TEST(AdvancedOptions, PercentagesKeepTheirDecimalsUnderADecimalCommaLocale)
 {
-    const GermanNumericLocale german;
+    const CommaLocale german;
     if (!german.active())
         GTEST_SKIP() << "no de_DE locale on this machine";
     EXPECT_FLOAT_EQ(CAdvancedOptions::ParsePercentage("42.25"), 42.25f);

@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "engine/CBlockRecorder.h"
+#include "platform/PcmFormat.h"
 
 namespace {
-
-PcmWaveFormat format(int channels, int bits)
-{
-    PcmWaveFormat f;
-    f.channels = static_cast<uint16_t>(channels);
-    f.bitsPerSample = static_cast<uint16_t>(bits);
-    f.samplesPerSec = 48000;
-    f.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    return f;
-}
 
 std::string written(const CBlockRecorder& r, int index, int channel, bool* ok)
 {
@@ -40,7 +31,7 @@ TEST(BlockRecorder, KeepsBlocksOnlyWhileRecording)
     CBlockRecorder r;
     const int16_t block[] = {1, -2, 3, -4};
     EXPECT_FALSE(r.Add(block, sizeof block, 7));
-    r.Start(format(2, 16));
+    r.Start(pcmFormat(2, 16, 48000));
     EXPECT_TRUE(r.IsRecording());
     EXPECT_TRUE(r.Add(block, sizeof block, 7));
     EXPECT_TRUE(r.Add(block, 4, 9));
@@ -50,7 +41,7 @@ TEST(BlockRecorder, KeepsBlocksOnlyWhileRecording)
     EXPECT_EQ(r.GetValue(2), 0);
     EXPECT_EQ(r.GetValue(-1), 0);
 
-    r.Start(format(1, 16));   // a new recording drops the old blocks
+    r.Start(pcmFormat(1, 16, 48000));   // a new recording drops the old blocks
     EXPECT_EQ(r.Count(), 0);
     r.Clear();
     EXPECT_FALSE(r.IsRecording());
@@ -59,7 +50,7 @@ TEST(BlockRecorder, KeepsBlocksOnlyWhileRecording)
 TEST(BlockRecorder, ChannelAsText)
 {
     CBlockRecorder r;
-    r.Start(format(2, 16));
+    r.Start(pcmFormat(2, 16, 48000));
     const int16_t block[] = {1, -2, 300, -4000, 32767, -32768};
     ASSERT_TRUE(r.Add(block, sizeof block, 0));
     bool ok = false;
@@ -72,7 +63,7 @@ TEST(BlockRecorder, ChannelAsText)
     EXPECT_FALSE(ok);
     EXPECT_FALSE(r.WriteChannelAsText(nullptr, 0, 0));
 
-    r.Start(format(1, 24));
+    r.Start(pcmFormat(1, 24, 48000));
     const unsigned char b24[] = {1, 0, 0, 2, 0, 0};
     ASSERT_TRUE(r.Add(b24, sizeof b24, 0));
     EXPECT_EQ(written(r, 0, 0, &ok), "Does not support 24 bit file saving\n");

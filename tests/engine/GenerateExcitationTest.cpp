@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "GermanNumericLocale.h"
+#include "mlib/CommaLocale.h"
 #include "core/CChannelInfo.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/MLSSequence.h"
@@ -119,7 +119,7 @@ TEST_F(GenerateExcitationTest, SinusoidFrequencyCorrections)
 // process locale: "1.5" read as 1 would fall below fs / (2 n) and give a silent period.
 TEST_F(GenerateExcitationTest, SinusoidFrequencyTextIsReadWithADecimalPoint)
 {
-    const GermanNumericLocale german;
+    const CommaLocale german;
     if (!german.active())
         GTEST_SKIP() << "no de_DE locale on this machine";
     prepare(16384);

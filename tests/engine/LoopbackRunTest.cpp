@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "EngineFixture.h"
-#include "FakeEngineHost.h"
+#include "Resonance.h"
+#include "RunHost.h"
 #include "SyntheticRun.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CExcitationSpectra.h"
@@ -19,14 +20,6 @@
 #include "platform/WaveTestSink.h"
 
 namespace {
-
-class RunHost : public FakeEngineHost {
-public:
-    void PostRunFinished() override { ++finishedPosts; }
-    void PostRunAborted() override { ++abortPosts; }
-    int finishedPosts = 0;
-    int abortPosts = 0;
-};
 
 struct Buffer {
     std::vector<uint8_t> bytes;
@@ -43,15 +36,9 @@ class LoopbackRunTest : public EngineFixture {
 protected:
     LoopbackRunTest()
     {
-        settings().signalType = settings().excitationType = 1;
-        settings().mlsOrderText = "12";
-        settings().mlsAveragesText = "4";
-        settings().mlsPreSendsText = "1";
-        settings().deconvolveAtEnd = true;
+        useShortMls();
         settings().channelCount = 2;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
-        settings().soundCardDelay = 0;
+        useLoopbackSync();
         config.fastClock = true;
         CExcitationSpectra::Instance().Release();
     }
@@ -159,19 +146,11 @@ protected:
     RunHost host;
 };
 
-std::vector<double> resonance(int taps)
-{
-    std::vector<double> h(static_cast<size_t>(taps));
-    for (int i = 0; i < taps; ++i)
-        h[static_cast<size_t>(i)] = 0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0);
-    return h;
-}
-
 }  // namespace
 
 TEST_F(LoopbackRunTest, MlsRunThroughTheCardGivesTheSystemsResponse)
 {
-    const auto h = resonance(256);
+    const auto h = resonance(0, 256, 0.02);
     config.channels[0].source = 0;
     config.channels[0].response.assign(20, 0.0);
     config.channels[0].response.insert(config.channels[0].response.end(), h.begin(), h.end());
@@ -203,7 +182,7 @@ TEST_F(LoopbackRunTest, MlsRunsOfManyChannelsThroughTheCard)
         settings().channelCount = k.channels;
         host.finishedPosts = host.abortPosts = 0;
         config.channels = {};
-        const auto h = resonance(k.taps);
+        const auto h = resonance(0, k.taps, 0.02);
         const int devices = (k.channels + 1) / 2;
         for (int c = 0; c < 2 * devices; ++c) {
             LoopbackChannel& ch = config.channels[static_cast<size_t>(c)];

@@ -7,7 +7,8 @@
 #include <complex>
 
 #include "EngineFixture.h"
-#include "FakeEngineHost.h"
+#include "Resonance.h"
+#include "RunHost.h"
 #include "SyntheticRun.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CExcitationSpectra.h"
@@ -23,22 +24,6 @@
 #include <filesystem>
 
 namespace {
-
-class RunHost : public FakeEngineHost {
-public:
-    void PostRunFinished() override { ++finishedPosts; }
-    void PostRunAborted() override { ++abortPosts; }
-    int finishedPosts = 0;
-    int abortPosts = 0;
-};
-
-std::vector<double> resonance(int delay, int taps, double gain)
-{
-    std::vector<double> h(static_cast<size_t>(delay + taps), 0.0);
-    for (int i = 0; i < taps; ++i)
-        h[static_cast<size_t>(delay + i)] = gain * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0);
-    return h;
-}
 
 // |FFT| of x over n points.
 std::vector<double> magnitude(const std::vector<double>& x, int n)
@@ -161,12 +146,8 @@ TEST_F(MeasurementRunTest, TwentyFourBitRecordingEqualsSixteenBit)
     const auto h = resonance(20, 256, 0.02);
     std::vector<std::vector<double>> results;
     for (int bits : {16, 24}) {
-        settings().signalType = settings().excitationType = 1;
-        settings().mlsOrderText = "12";
-        settings().mlsAveragesText = "4";
-        settings().deconvolveAtEnd = true;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
+        useShortMls();
+        useLoopbackSync();
         settings().recordingBits = bits;
         SyntheticRun run;
         run.bits = bits;
@@ -185,10 +166,7 @@ TEST_F(MeasurementRunTest, TwentyFourBitRecordingEqualsSixteenBit)
 
 TEST_F(MeasurementRunTest, TwentyFourChannelsWithoutLoopbackKeepTheirRelativeDelays)
 {
-    settings().signalType = settings().excitationType = 1;
-    settings().mlsOrderText = "12";
-    settings().mlsAveragesText = "2";
-    settings().deconvolveAtEnd = true;
+    useShortMls("2");
     settings().loopbackSync = false;
     settings().syncMode = 1;
     settings().channelCount = 24;
@@ -209,12 +187,8 @@ TEST_F(MeasurementRunTest, TwentyFourChannelsWithoutLoopbackKeepTheirRelativeDel
 
 TEST_F(MeasurementRunTest, HandedOverChannelsSaveAndReadBackAlike)
 {
-    settings().signalType = settings().excitationType = 1;
-    settings().mlsOrderText = "12";
-    settings().mlsAveragesText = "4";
-    settings().deconvolveAtEnd = true;
-    settings().loopbackSync = true;
-    settings().syncMode = 3;
+    useShortMls();
+    useLoopbackSync();
     settings().channelCount = 2;
     SyntheticRun run;
     run.responses = {resonance(20, 256, 0.02)};

@@ -10,6 +10,7 @@
 #include "engine/CWaveEngine.h"
 #include "platform/LoopbackCard.h"
 #include "platform/MixerDevices.h"
+#include "platform/PcmFormat.h"
 #include "platform/VirtualMixer.h"
 #include "platform/WaveDevices.h"
 #include "platform/WaveStream.h"
@@ -39,16 +40,8 @@ protected:
     // The run state of a played excitation: mono or stereo output and input at the widths.
     void SetFormats(int rate, int playBits, int playChannels, int recBits, int recChannels)
     {
-        auto set = [rate](PcmWaveFormat& f, int bits, int channels) {
-            f = PcmWaveFormat{};
-            f.channels = static_cast<uint16_t>(channels);
-            f.bitsPerSample = static_cast<uint16_t>(bits);
-            f.samplesPerSec = static_cast<uint32_t>(rate);
-            f.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-            f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
-        };
-        set(engine().playbackFormat, playBits, playChannels);
-        set(engine().recordingFormat, recBits, recChannels);
+        engine().playbackFormat = pcmFormat(playChannels, playBits, rate);
+        engine().recordingFormat = pcmFormat(recChannels, recBits, rate);
         engine().stereoPlayback = playChannels == 2;
         engine().stereoRecording = recChannels == 2;
     }

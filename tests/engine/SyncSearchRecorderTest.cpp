@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "EngineFixture.h"
-#include "FakeEngineHost.h"
+#include "Resonance.h"
+#include "RunHost.h"
 #include "SyntheticRun.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CExcitationSpectra.h"
@@ -17,35 +18,13 @@
 
 namespace {
 
-class RunHost : public FakeEngineHost {
-public:
-    void PostRunFinished() override { ++finishedPosts; }
-    void PostRunAborted() override { ++abortPosts; }
-    int finishedPosts = 0;
-    int abortPosts = 0;
-};
-
-std::vector<double> resonance(int delay, int taps)
-{
-    std::vector<double> h(static_cast<size_t>(delay + taps), 0.0);
-    for (int i = 0; i < taps; ++i)
-        h[static_cast<size_t>(delay + i)] = 0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0);
-    return h;
-}
-
 class SyncSearchRecorderTest : public EngineFixture {
 protected:
     SyncSearchRecorderTest()
     {
-        settings().signalType = settings().excitationType = 1;
-        settings().mlsOrderText = "12";
-        settings().mlsAveragesText = "4";
-        settings().mlsPreSendsText = "1";
-        settings().deconvolveAtEnd = true;   // as the sheet sets it for MLS
+        useShortMls();
         settings().channelCount = 2;
-        settings().loopbackSync = true;
-        settings().syncMode = 3;
-        settings().soundCardDelay = 0;
+        useLoopbackSync();
         CExcitationSpectra::Instance().Release();
     }
     ~SyncSearchRecorderTest() override { CExcitationSpectra::Instance().Release(); }
@@ -69,7 +48,7 @@ TEST_F(SyncSearchRecorderTest, PulseSyncRunEndsWithResponsesAtTheirDelays)
 {
     settings().channelCount = 4;
     start();
-    run.responses = {resonance(20, 256), resonance(21, 256), resonance(22, 256)};
+    run.responses = {resonance(20, 256, 0.02), resonance(21, 256, 0.02), resonance(22, 256, 0.02)};
     run.Run();
     ASSERT_EQ(host.finishedPosts, 1);
     EXPECT_EQ(host.abortPosts, 0);
@@ -144,7 +123,7 @@ TEST_F(SyncSearchRecorderTest, FractionalPreSendSkipsTheLeadIn)
     start();
     engine().preSends = 1.25;   // the page takes whole numbers; a setup may hold a fraction
     ASSERT_TRUE(rec().OnOpen());
-    run.responses = {resonance(20, 64)};
+    run.responses = {resonance(20, 64, 0.02)};
     run.Run();
     EXPECT_EQ(host.finishedPosts, 1);
     EXPECT_EQ(host.abortPosts, 0);
@@ -168,7 +147,7 @@ TEST_F(SyncSearchRecorderTest, SequenceSyncWithThreeDevicesPassesItsEndCheck)
     settings().useMlsAsSync = true;
     settings().channelCount = 6;
     start();
-    run.responses = {resonance(20, 64), resonance(21, 64)};
+    run.responses = {resonance(20, 64, 0.02), resonance(21, 64, 0.02)};
     run.Run();
     EXPECT_EQ(host.abortPosts, 0) << engine().abortText.str();
     EXPECT_EQ(host.finishedPosts, 1);

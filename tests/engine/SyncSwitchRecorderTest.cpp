@@ -4,22 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "FakeEngineHost.h"
+#include "RunHost.h"
 #include "engine/CSyncSwitchRecorder.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 
 namespace {
-
-class RunHost : public FakeEngineHost {
-public:
-    void PostRunFinished() override { ++finishedPosts; }
-    void PostRunAborted() override { ++abortPosts; }
-    void SwitchRecordingInput(bool measurement) override { switches.push_back(measurement); }
-    int finishedPosts = 0;
-    int abortPosts = 0;
-    std::vector<bool> switches;
-};
 
 class SyncSwitchRecorderTest : public EngineFixture {
 protected:

@@ -1,29 +1,62 @@
 #pragma once
-// Switches the process to a locale whose decimal point is a comma, for one test; files and
-// texts must still read and write a point.
+// Switches the process to a locale whose decimal point is a comma for one scope, as Qt's start-up
+// does on a German desktop: files and texts must still read and write a point. Where the system
+// has no such locale installed, one is built with localedef in the test program's scratch folder;
+// active() is false when that cannot be done either. The previous locale comes back at the end.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 class CommaLocale {
 public:
-    CommaLocale()
+    CommaLocale() : saved_(std::setlocale(LC_ALL, nullptr))
     {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE@euro"})
-            if (std::setlocale(LC_ALL, name)) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "%.1f", 1.5);
-                active_ = std::strcmp(buf, "1,5") == 0;
-                if (active_)
-                    return;
-            }
-        std::setlocale(LC_ALL, "C");
+        active_ = useInstalled() || (buildOne() && useInstalled());
+        if (!active_)
+            std::setlocale(LC_ALL, saved_.c_str());
     }
-    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
     CommaLocale(const CommaLocale&) = delete;
     CommaLocale& operator=(const CommaLocale&) = delete;
     bool active() const { return active_; }
 
 private:
+    static bool useInstalled()
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE@euro"})
+            if (std::setlocale(LC_ALL, name)) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+                if (std::strcmp(buf, "1,5") == 0)
+                    return true;
+            }
+        return false;
+    }
+
+    // German from the system's locale sources, found through LOCPATH from then on.
+    static bool buildOne()
+    {
+        const std::string dir = std::string(TAVELO_TEST_SCRATCH) + "/locale";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::string target = dir + "/de_DE.UTF-8";
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            return false;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        setenv("LOCPATH", dir.c_str(), 1);
+        return true;
+    }
+
+    std::string saved_;
     bool active_ = false;
 };

@@ -9,41 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "NumberRows.h"
+#include "ExpectValues.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
 
 namespace {
 
-void expectValues(const M<double>& m, const std::vector<double>& re, const std::vector<double>& im = {},
-                  double tol = 1e-12)
-{
-    ASSERT_EQ(static_cast<size_t>(m.numel()), re.size());
-    for (int k = 1; k <= m.numel(); ++k) {
-        EXPECT_NEAR(m(k), re[k - 1], tol * std::max(1.0, std::fabs(re[k - 1]))) << "real part of element " << k;
-        const double ref = im.empty() ? 0.0 : im[k - 1];
-        EXPECT_NEAR(m.imag(k), ref, tol * std::max(1.0, std::fabs(ref))) << "imaginary part of element " << k;
-    }
-}
-
-// A fixture file: one row of numbers per line.
-std::vector<std::vector<double>> readLines(const std::string& name)
-{
-    std::ifstream in(std::string(TAVELO_TEST_DATA) + "/mlib/" + name);
-    EXPECT_TRUE(in.good()) << name;
-    std::vector<std::vector<double>> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        std::vector<double> row;
-        double v;
-        while (s >> v)
-            row.push_back(v);
-        if (!row.empty())
-            lines.push_back(row);
-    }
-    return lines;
-}
+// A fixture file of tests/data/mlib/: one row of numbers per line.
+std::vector<std::vector<double>> readLines(const std::string& name) { return readNumberRows("mlib/" + name); }
 
 const std::vector<double> butterB = {0.00034053765272012754, 0.002043225916320765, 0.0051080647908019134,
                                      0.0068107530544025512,  0.0051080647908019134, 0.002043225916320765,

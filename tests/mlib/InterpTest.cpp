@@ -6,27 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ExpectValues.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
 
 namespace {
-
-// Reference NaN must come out NaN; other values within tol relative to their size above 1.
-void expectValues(const M<double>& m, const std::vector<double>& re, const std::vector<double>& im = {},
-                  double tol = 1e-12)
-{
-    ASSERT_EQ(static_cast<size_t>(m.numel()), re.size());
-    for (int k = 1; k <= m.numel(); ++k) {
-        if (std::isnan(re[k - 1])) {
-            EXPECT_TRUE(std::isnan(m(k))) << "element " << k;
-            continue;
-        }
-        EXPECT_NEAR(m(k), re[k - 1], tol * std::max(1.0, std::fabs(re[k - 1]))) << "real part of element " << k;
-        const double ref = im.empty() ? 0.0 : im[k - 1];
-        EXPECT_NEAR(m.imag(k), ref, tol * std::max(1.0, std::fabs(ref))) << "imaginary part of element " << k;
-    }
-}
 
 const M<double> xs = BR(0, 0.7, 1.1, 2.5, 3, 4.2, 5.9);
 const M<double> xi = BR(-0.5, 0, 0.3, 1, 2, 2.9, 4, 5.9, 6.5);

@@ -10,23 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "PcmFormat.h"
 #include "WaveTestSink.h"
 #include "platform/AlsaPcmApi.h"
 #include "platform/AlsaWaveStream.h"
 #include "platform/WaveDevices.h"
 
 namespace {
-
-PcmWaveFormat format(int channels, int bits, int rate)
-{
-    PcmWaveFormat f;
-    f.channels = static_cast<uint16_t>(channels);
-    f.bitsPerSample = static_cast<uint16_t>(bits);
-    f.samplesPerSec = static_cast<uint32_t>(rate);
-    f.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
-    return f;
-}
 
 // libasound stand-in: opening and configuring answer chosen errors; reads and writes follow a
 // script (a result per call; after the script, whole periods).
@@ -113,7 +103,7 @@ TEST(AlsaWaveStreamTest, OpenErrorsMapToResultsWithATextNamingTheDevice)
         std::unique_ptr<WaveStream> s;
         CString text;
         EXPECT_EQ(AlsaWaveStream::Open(alsa, CString("hw:CARD=X,DEV=0"), CString("plughw:CARD=X,DEV=0"),
-                                       WaveStream::Direction::Input, format(2, 32, 192000), nullptr, &s, &text),
+                                       WaveStream::Direction::Input, pcmFormat(2, 32, 192000), nullptr, &s, &text),
                   c.result);
         EXPECT_EQ(s, nullptr);
         EXPECT_NE(text.Find("hw:CARD=X,DEV=0"), -1) << text.c_str();
@@ -122,10 +112,10 @@ TEST(AlsaWaveStreamTest, OpenErrorsMapToResultsWithATextNamingTheDevice)
     // A busy device passes the format query; a refused format does not.
     FakeAlsa busy;
     busy.openError = -EBUSY;
-    EXPECT_EQ(AlsaWaveStream::Query(busy, CString("x"), WaveStream::Direction::Output, format(2, 16, 48000)), 0);
+    EXPECT_EQ(AlsaWaveStream::Query(busy, CString("x"), WaveStream::Direction::Output, pcmFormat(2, 16, 48000)), 0);
     FakeAlsa refusing;
     refusing.configureError = -EINVAL;
-    EXPECT_EQ(AlsaWaveStream::Query(refusing, CString("x"), WaveStream::Direction::Input, format(2, 32, 192000)),
+    EXPECT_EQ(AlsaWaveStream::Query(refusing, CString("x"), WaveStream::Direction::Input, pcmFormat(2, 32, 192000)),
               WAVERR_BADFORMAT);
 }
 
@@ -142,7 +132,7 @@ CaptureRun recordThrough(FakeAlsa& alsa, int blocks)
     std::unique_ptr<WaveStream> s;
     CString text;
     EXPECT_EQ(AlsaWaveStream::Open(alsa, CString("hw:CARD=X,DEV=0"), CString("x"), WaveStream::Direction::Input,
-                                   format(2, 16, 48000), &sink, &s, &text),
+                                   pcmFormat(2, 16, 48000), &sink, &s, &text),
               0);
     std::vector<std::unique_ptr<Buffer>> buffers;
     for (int b = 0; b < 4; ++b) {
@@ -207,7 +197,7 @@ TEST(AlsaWaveStreamTest, PlaybackUnderrunFlagsTheNextBuffer)
     WaveTestSink sink;
     std::unique_ptr<WaveStream> s;
     ASSERT_EQ(AlsaWaveStream::Open(alsa, CString("hw:CARD=X,DEV=0"), CString("x"), WaveStream::Direction::Output,
-                                   format(2, 16, 48000), &sink, &s, nullptr),
+                                   pcmFormat(2, 16, 48000), &sink, &s, nullptr),
               0);
     std::vector<std::unique_ptr<Buffer>> buffers;
     for (int b = 0; b < 3; ++b) {
@@ -268,11 +258,11 @@ TEST(AlsaWaveStreamTest, CapturePcmOverTwoChannelsIsListedAsPairsOfOneStream)
 
     WaveTestSink sink;
     std::unique_ptr<WaveStream> a, c;
-    ASSERT_EQ(WaveDevices::Open(D::Input, 0, format(2, 16, 48000), &sink, &a), 0);
-    ASSERT_EQ(WaveDevices::Open(D::Input, 2, format(2, 16, 48000), &sink, &c), 0);
+    ASSERT_EQ(WaveDevices::Open(D::Input, 0, pcmFormat(2, 16, 48000), &sink, &a), 0);
+    ASSERT_EQ(WaveDevices::Open(D::Input, 2, pcmFormat(2, 16, 48000), &sink, &c), 0);
     // One stream: every pair at one rate.
     std::unique_ptr<WaveStream> b;
-    EXPECT_EQ(WaveDevices::Open(D::Input, 1, format(2, 16, 44100), &sink, &b), WAVERR_BADFORMAT);
+    EXPECT_EQ(WaveDevices::Open(D::Input, 1, pcmFormat(2, 16, 44100), &sink, &b), WAVERR_BADFORMAT);
     Buffer ba(256 * 4), bc(256 * 4);
     a->PrepareHeader(&ba.header);
     a->AddBuffer(&ba.header);
@@ -310,7 +300,7 @@ TEST(AlsaWaveStreamTest, NullPcmMovesBuffersAtEveryWidth)
             SCOPED_TRACE(bits);
             WaveTestSink sink;
             std::unique_ptr<WaveStream> s;
-            const PcmWaveFormat f = format(2, bits, 48000);
+            const PcmWaveFormat f = pcmFormat(2, bits, 48000);
             ASSERT_EQ(AlsaWaveStream::Open(AlsaPcmApi::Real(), CString("null"), CString("null"), dir, f, &sink, &s, nullptr), 0);
             std::vector<std::unique_ptr<Buffer>> buffers;
             for (int b = 0; b < 3; ++b) {

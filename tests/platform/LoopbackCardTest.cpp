@@ -8,23 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "PcmFormat.h"
 #include "WaveTestSink.h"
 #include "platform/LoopbackCard.h"
 #include "platform/WaveDevices.h"
 #include "platform/WaveStream.h"
 
 namespace {
-
-PcmWaveFormat format(int channels, int bits, int rate)
-{
-    PcmWaveFormat f;
-    f.channels = static_cast<uint16_t>(channels);
-    f.bitsPerSample = static_cast<uint16_t>(bits);
-    f.samplesPerSec = static_cast<uint32_t>(rate);
-    f.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
-    return f;
-}
 
 int32_t readSample(const uint8_t* p, int bits)
 {
@@ -91,7 +81,7 @@ TEST_F(LoopbackCardTest, PlaybackReturnsDelayedAndScaledAtEveryWidth)
         config.channels[1].gain = 0.5;
         config.channels[1].delay = 41;
         LoopbackCard::Instance().Configure(config);
-        const PcmWaveFormat f = format(2, bits, 48000);
+        const PcmWaveFormat f = pcmFormat(2, bits, 48000);
         WaveTestSink sink;
         auto out = open(-1, f, &sink);
         auto in = open(0, f, &sink);
@@ -155,7 +145,7 @@ TEST_F(LoopbackCardTest, LongResponseIsTheDirectConvolution)
     config.channels[0].response = h;
     config.channels[0].delay = 13;
     LoopbackCard::Instance().Configure(config);
-    const PcmWaveFormat f = format(1, 24, 48000);
+    const PcmWaveFormat f = pcmFormat(1, 24, 48000);
     WaveTestSink sink;
     auto out = open(-1, f, &sink);
     auto in = open(0, f, &sink);
@@ -192,7 +182,7 @@ TEST_F(LoopbackCardTest, LongResponseIsTheDirectConvolution)
 TEST_F(LoopbackCardTest, RealTimeClockDeliversAtTheRate)
 {
     LoopbackCard::Instance().Configure(LoopbackConfig{});
-    const PcmWaveFormat f = format(2, 16, 48000);
+    const PcmWaveFormat f = pcmFormat(2, 16, 48000);
     WaveTestSink sink;
     auto in = open(0, f, &sink);
     Buffer a(4800u * 4), b(4800u * 4);
@@ -221,7 +211,7 @@ struct Recording {
 Recording record(const LoopbackConfig& config, int blocks, int frames, bool resetAfter = true)
 {
     LoopbackCard::Instance().Configure(config);
-    const PcmWaveFormat f = format(2, 16, 48000);
+    const PcmWaveFormat f = pcmFormat(2, 16, 48000);
     WaveTestSink sink;
     std::unique_ptr<WaveStream> in;
     EXPECT_EQ(LoopbackCard::Instance().Open(0, f, &sink, "Virtual loopback 1-2", &in), MMSYSERR_NOERROR);
@@ -293,7 +283,7 @@ TEST_F(LoopbackCardTest, ResetHandsBackQueuedBuffersWithTheirBytes)
     config.fastClock = true;
     config.stepFrames = 2048;
     LoopbackCard::Instance().Configure(config);
-    const PcmWaveFormat f = format(2, 16, 48000);
+    const PcmWaveFormat f = pcmFormat(2, 16, 48000);
     WaveTestSink sink;
     auto in = open(0, f, &sink);
     std::vector<std::unique_ptr<Buffer>> buffers;
@@ -328,20 +318,20 @@ TEST_F(LoopbackCardTest, RefusedFormatsAndSecondOpens)
     config.faults.push_back({LoopbackFault::Kind::Busy, 5, 0, 0, 0});
     LoopbackCard& card = LoopbackCard::Instance();
     card.Configure(config);
-    EXPECT_EQ(card.QueryFormat(0, format(2, 32, 192000)), WAVERR_BADFORMAT);
-    EXPECT_EQ(card.QueryFormat(1, format(2, 32, 192000)), MMSYSERR_NOERROR);
-    EXPECT_EQ(card.QueryFormat(-1, format(2, 24, 48000)), WAVERR_BADFORMAT);
-    EXPECT_EQ(card.QueryFormat(-1, format(2, 8, 48000)), WAVERR_BADFORMAT);
-    EXPECT_EQ(card.QueryFormat(-1, format(3, 16, 48000)), WAVERR_BADFORMAT);
+    EXPECT_EQ(card.QueryFormat(0, pcmFormat(2, 32, 192000)), WAVERR_BADFORMAT);
+    EXPECT_EQ(card.QueryFormat(1, pcmFormat(2, 32, 192000)), MMSYSERR_NOERROR);
+    EXPECT_EQ(card.QueryFormat(-1, pcmFormat(2, 24, 48000)), WAVERR_BADFORMAT);
+    EXPECT_EQ(card.QueryFormat(-1, pcmFormat(2, 8, 48000)), WAVERR_BADFORMAT);
+    EXPECT_EQ(card.QueryFormat(-1, pcmFormat(3, 16, 48000)), WAVERR_BADFORMAT);
     WaveTestSink sink;
     std::unique_ptr<WaveStream> a, b, c;
-    EXPECT_EQ(card.Open(0, format(2, 16, 48000), &sink, "x", &a), MMSYSERR_NOERROR);
-    EXPECT_EQ(card.Open(0, format(2, 16, 48000), &sink, "x", &b), MMSYSERR_ALLOCATED);
-    EXPECT_EQ(card.Open(5, format(2, 16, 48000), &sink, "x", &b), MMSYSERR_ALLOCATED);
+    EXPECT_EQ(card.Open(0, pcmFormat(2, 16, 48000), &sink, "x", &a), MMSYSERR_NOERROR);
+    EXPECT_EQ(card.Open(0, pcmFormat(2, 16, 48000), &sink, "x", &b), MMSYSERR_ALLOCATED);
+    EXPECT_EQ(card.Open(5, pcmFormat(2, 16, 48000), &sink, "x", &b), MMSYSERR_ALLOCATED);
     // One clock: a second rate is refused while a stream is open.
-    EXPECT_EQ(card.Open(1, format(2, 16, 44100), &sink, "x", &c), WAVERR_BADFORMAT);
+    EXPECT_EQ(card.Open(1, pcmFormat(2, 16, 44100), &sink, "x", &c), WAVERR_BADFORMAT);
     a.reset();
-    EXPECT_EQ(card.Open(0, format(2, 16, 44100), &sink, "x", &b), MMSYSERR_NOERROR);
+    EXPECT_EQ(card.Open(0, pcmFormat(2, 16, 44100), &sink, "x", &b), MMSYSERR_NOERROR);
 }
 
 // 24 channels at 192 kHz and 32 bits for 10 s, pair k delayed 40 + k: every frame arrives in
@@ -356,7 +346,7 @@ TEST_F(LoopbackCardTest, TwentyFourChannelsArriveWhole)
     const int bits = 32;
     const int rate = 192000;
     const int64_t total = 10LL * rate;
-    const PcmWaveFormat f = format(2, bits, rate);
+    const PcmWaveFormat f = pcmFormat(2, bits, rate);
     WaveTestSink sink;
     LoopbackCard& card = LoopbackCard::Instance();
     std::unique_ptr<WaveStream> out;
@@ -449,7 +439,7 @@ TEST(WaveDevicesTest, WithoutASoundCardOnlyTheLoopbackCardIsListedAndIsTheDefaul
 
     WaveTestSink sink;
     std::unique_ptr<WaveStream> a, b;
-    PcmWaveFormat f = format(2, 16, 48000);
+    PcmWaveFormat f = pcmFormat(2, 16, 48000);
     ASSERT_EQ(WaveDevices::Open(D::Input, WAVE_MAPPER, f, &sink, &a), MMSYSERR_NOERROR);
     EXPECT_EQ(WaveDevices::Open(D::Input, 0, f, &sink, &b), MMSYSERR_ALLOCATED);
     EXPECT_NE(WaveDevices::GetLastErrorText().Find("Virtual loopback 1-2"), -1);

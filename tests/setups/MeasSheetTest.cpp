@@ -11,6 +11,8 @@
 
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
+#include "mlib/CommaLocale.h"
+#include "engine/MeasSheetRules.h"
 #include "framework/CSliderCtrl.h"
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
@@ -42,6 +44,16 @@ void chooseStimulus(CMeasSheet& sheet, int index)
 {
     static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_STIMULUS))->SetCurSel(index);
     sheet.m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_STIMULUS, CBN_SELCHANGE), 0);
+}
+
+// The scope page at 48 kHz with a 1024-sample block and the generator on.
+void openScopeAt48k(CMeasSheet& sheet)
+{
+    sheet.Values().mode = 1;
+    sheet.Values().general.strFs = "48000";
+    sheet.Values().scope.strCycleTime = "21.33";
+    sheet.Values().scope.useGenerator = true;
+    ASSERT_TRUE(sheet.Open());
 }
 
 class MeasSheetTest : public ::testing::Test {
@@ -274,11 +286,7 @@ TEST_F(MeasSheetTest, StoredModeOutsideTheListAndChannelCount)
 TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
 {
     CMeasSheet sheet;
-    sheet.Values().mode = 1;
-    sheet.Values().general.strFs = "48000";
-    sheet.Values().scope.strCycleTime = "21.33";
-    sheet.Values().scope.useGenerator = true;
-    ASSERT_TRUE(sheet.Open());
+    ASSERT_NO_FATAL_FAILURE(openScopeAt48k(sheet));
     CMeasSinusoid& scope = sheet.m_pageScope;
     EXPECT_EQ(scope.GetBlockLength(), 1024);
     EXPECT_EQ(scope.GetExcitationType(), 6);
@@ -301,6 +309,27 @@ TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, "The block must hold at least 256 samples.");
     EXPECT_EQ(sheet.Values().scope.strCycleTime, "21.33");
+}
+
+// The pages read their numbers back with a point, so they must write them with one on a
+// decimal-comma desktop too.
+TEST_F(MeasSheetTest, ScopePageWritesNumbersWithAPointUnderACommaLocale)
+{
+    CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no German locale on this machine";
+    CMeasSheet sheet;
+    ASSERT_NO_FATAL_FAILURE(openScopeAt48k(sheet));
+    CMeasSinusoid& scope = sheet.m_pageScope;
+    auto* block = static_cast<CComboBox*>(scope.GetDlgItem(CMeasSinusoid::IDC_BLOCK));
+    CString text;
+    block->GetLBText(0, text);
+    EXPECT_EQ(text, "5.33");
+    static_cast<CSliderCtrl*>(scope.GetDlgItem(CMeasSinusoid::IDC_SLIDER))->SetPos(50);
+    scope.SendMessage(WM_HSCROLL, MAKEWPARAM(4, 50), 0);
+    scope.GetDlgItemText(CMeasSinusoid::IDC_SINE_FREQ, text);
+    EXPECT_EQ(text, "24000.00");
+    EXPECT_EQ(SheetNumber(sheet.Values().scope.sineFreqInHz), 24000.0);
 }
 
 TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)

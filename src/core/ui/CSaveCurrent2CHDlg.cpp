@@ -2,8 +2,6 @@
 
 #include "core/PathUtilities.h"
 #include "core/ui/SaveDialogCommon.h"
-#include "core/ui/ShowHelpTopic.h"
-#include "framework/CDialogTemplate.h"
 #include "platform/StoredPath.h"
 
 namespace {
@@ -15,8 +13,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CSaveCurrent2CHDlg::I
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Comment ch2:"), rc::EDITTEXT(CSaveCurrent2CHDlg::IDC_COMMENT2)),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Title:"), rc::EDITTEXT(CSaveCurrent2CHDlg::IDC_TITLE)),
     }),
-    rc::ROW({rc::PUSHBUTTON(IDC_DEFAULTS, "&Defaults..."), rc::PUSHBUTTON(IDC_TASKS, "&Tasks..."), rc::STRETCH(),
-             rc::PUSHBUTTON(IDHELP, "&Help")}),
+    CSaveMeasurementFileDlg::ButtonRow(),
 }, DS_CHILD));
 
 bool hasFolder(const CString& path)
@@ -39,31 +36,24 @@ CString withoutFileTypeExtension(const CString& name)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSaveCurrent2CHDlg, CFileDialog)
+BEGIN_MESSAGE_MAP(CSaveCurrent2CHDlg, CSaveMeasurementFileDlg)
     ON_EN_CHANGE(IDC_FILE2, OnFile2Change)
     ON_EN_CHANGE(IDC_COMMENT1, OnComment1Change)
     ON_EN_CHANGE(IDC_COMMENT2, OnComment2Change)
-    ON_EN_CHANGE(IDC_TITLE, OnTitleChange)
-    ON_BN_CLICKED(save_dialogs::IDC_DEFAULTS, OnDefaults)
-    ON_BN_CLICKED(save_dialogs::IDC_TASKS, OnTasks)
-    ON_BN_CLICKED(IDHELP, OnHelp)
 END_MESSAGE_MAP()
 
-CSaveCurrent2CHDlg::CSaveCurrent2CHDlg() : CFileDialog(false) {}
+CSaveCurrent2CHDlg::CSaveCurrent2CHDlg() : CSaveMeasurementFileDlg(kHelpTopic) {}
 
 void CSaveCurrent2CHDlg::Setup(const CString& folder, const CString& fileName1, const CString& fileName2,
                                SaveDialogManager* manager)
 {
-    m_pManager = manager;
     m_ofn.lpstrTitle = "Save Active Measurement As";
-    m_strExtension = PresetFileFields(m_ofn, IDD, fileName1);
-    m_strFolder = CString(StoredPath::Resolve(folder.str()));
-    m_ofn.lpstrInitialDir = m_strFolder;
+    PresetFile(IDD, folder, fileName1, manager);
+    m_strFolder = m_ofn.lpstrInitialDir;
     m_strFile2 = fileName2;
     if (manager) {
         m_strComment1 = manager->GetCommentText(0);
         m_strComment2 = manager->GetCommentText(1);
-        m_strTitle = manager->GetTitle();
     }
 }
 
@@ -74,14 +64,14 @@ bool CSaveCurrent2CHDlg::OnInitDialog()
     if (!m_strFolder.IsEmpty() && !file2Folder.IsEmpty() &&
         AddTrailingBackslash(file2Folder) == AddTrailingBackslash(m_strFolder))
         m_strFile2 = NameWithoutFolder(m_strFile2);
-    CFileDialog::OnInitDialog();
+    CSaveMeasurementFileDlg::OnInitDialog();
     SetControlText(IDC_FILE_NAME_LABEL, "File ch.1:");
     return true;
 }
 
 void CSaveCurrent2CHDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CFileDialog::DoDataExchange(pDX);
+    CSaveMeasurementFileDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_FILE2, m_strFile2);
     DDX_Text(pDX, IDC_COMMENT1, m_strComment1);
     DDX_Text(pDX, IDC_COMMENT2, m_strComment2);
@@ -92,7 +82,6 @@ void CSaveCurrent2CHDlg::DoDataExchange(CDataExchange* pDX)
 void CSaveCurrent2CHDlg::OnFile2Change() { GetDlgItemText(IDC_FILE2, m_strFile2); }
 void CSaveCurrent2CHDlg::OnComment1Change() { GetDlgItemText(IDC_COMMENT1, m_strComment1); }
 void CSaveCurrent2CHDlg::OnComment2Change() { GetDlgItemText(IDC_COMMENT2, m_strComment2); }
-void CSaveCurrent2CHDlg::OnTitleChange() { GetDlgItemText(IDC_TITLE, m_strTitle); }
 
 CString CSaveCurrent2CHDlg::GetSecondFilePath() const
 {
@@ -104,13 +93,3 @@ CString CSaveCurrent2CHDlg::GetSecondFilePath() const
         return AddTrailingBackslash(GetFolderPath()) + name + "." + ext;
     return name + "." + ext;
 }
-
-void CSaveCurrent2CHDlg::OnDefaults() { save_dialogs::OnDefaults(m_pManager, this); }
-
-void CSaveCurrent2CHDlg::OnTasks()
-{
-    if (m_pManager)
-        m_pManager->DoMeasTasksDlg();
-}
-
-void CSaveCurrent2CHDlg::OnHelp() { ShowHelpTopic(kHelpTopic, this); }

@@ -1,17 +1,15 @@
 #pragma once
 // The save dialog of a two-channel measurement kept in two files: the file dialog names the
 // first file, the extra controls the second, both channels' comments and the title.
-#include "core/ui/SaveDialogManager.h"
-#include "framework/CFileDialog.h"
+#include "core/ui/CSaveMeasurementFileDlg.h"
 
-class CSaveCurrent2CHDlg : public CFileDialog {
+class CSaveCurrent2CHDlg : public CSaveMeasurementFileDlg {
 public:
     enum : int {
         IDD = 260,
         IDC_FILE2 = 1183,
         IDC_COMMENT1 = 1182,
         IDC_COMMENT2 = 1181,
-        IDC_TITLE = 1259,
         kHelpTopic = 510,
     };
 
@@ -23,10 +21,7 @@ public:
 
     CString m_strComment1;
     CString m_strComment2;
-    CString m_strTitle;
     CString m_strFile2;
-    CString m_strExtension;
-    SaveDialogManager* m_pManager = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -34,10 +29,6 @@ protected:
     void OnFile2Change();
     void OnComment1Change();
     void OnComment2Change();
-    void OnTitleChange();
-    void OnDefaults();
-    void OnTasks();
-    void OnHelp();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/FakeEngineHost.h"
+#include "engine/Resonance.h"
 #include "engine/SyntheticRun.h"
 #include "engine/CAdvancedOptions.h"
 #include "engine/CBlockAccumulator.h"
@@ -52,18 +53,9 @@ class MeasurementDialogTest : public EngineFixture {
 protected:
     MeasurementDialogTest()
     {
-        settings().signalType = settings().excitationType = 1;
-        settings().mlsOrderText = "12";
-        settings().mlsAveragesText = "4";
-        settings().mlsPreSendsText = "1";
-        settings().deconvolveAtEnd = true;
+        useShortMls();
         settings().channelCount = 2;
-        // The sound-card setup: loop-back sync with end check on the right input, no fixed delay.
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CSoundCardSetup::Instance().Values().nSyncMode = 3;
-        CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
-        CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
-        CSoundCardSetup::Instance().SetImpulseResponseReference(1);
+        useLoopbackSyncCard();
         host.dialog = &dialog;
         EXPECT_TRUE(dialog.CreateHidden());
         dialog.SetScheduler([this](int ms, std::function<void()> step) {
@@ -280,12 +272,8 @@ TEST_F(MeasurementDialogTest, MlsRunsOfManyChannelsThroughTheController)
         SyntheticRun run;
         // Channel c: a decaying 1 kHz resonance from sample 20 + c; the last device's right
         // input is the loop-back.
-        for (int c = 0; c < k.channels; ++c) {
-            std::vector<double> h(static_cast<size_t>(20 + c + k.taps), 0.0);
-            for (int i = 0; i < k.taps; ++i)
-                h[static_cast<size_t>(20 + c + i)] = 0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0);
-            run.responses.push_back(h);
-        }
+        for (int c = 0; c < k.channels; ++c)
+            run.responses.push_back(resonance(20 + c, k.taps, 0.02));
         run.Run();
         ASSERT_FALSE(dialog.IsRunActive());
         const int measured = k.channels % 2 == 0 ? k.channels - 1 : k.channels;

@@ -14,6 +14,7 @@
 #include "engine/CExcitationSpectra.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/EngineFixture.h"
+#include "engine/Resonance.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/QtTestApp.h"
 #include "platform/LoopbackCard.h"
@@ -65,18 +66,9 @@ protected:
         MixerDevices::ResetLoopbackMixer();
         CSoundCardSetup::Instance() = CSoundCardSetup();
         CExcitationSpectra::Instance().Release();
-        settings().signalType = settings().excitationType = 1;
-        settings().mlsOrderText = "12";
-        settings().mlsAveragesText = "4";
-        settings().mlsPreSendsText = "1";
-        settings().deconvolveAtEnd = true;
+        useShortMls();
         settings().channelCount = 2;
-        // The sound-card setup: loop-back sync with end check on the right input, no fixed delay.
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CSoundCardSetup::Instance().Values().nSyncMode = 3;
-        CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
-        CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
-        CSoundCardSetup::Instance().SetImpulseResponseReference(1);
+        useLoopbackSyncCard();
     }
     ~ProgramRunTest() override
     {
@@ -94,9 +86,7 @@ TEST_F(ProgramRunTest, StartThroughTheLoopbackCardToTheHandOver)
 {
     LoopbackConfig config;
     config.fastClock = true;
-    std::vector<double> h(20, 0.0);
-    for (int i = 0; i < 256; ++i)
-        h.push_back(0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    const std::vector<double> h = resonance(20, 256, 0.02);
     config.channels[0].source = 0;
     config.channels[0].response = h;
     config.channels[1].source = 1;   // the loop-back
@@ -169,9 +159,7 @@ TEST_F(ProgramRunTest, SweepSingleAndMultiThroughTheCard)
 {
     LoopbackConfig config;
     config.fastClock = true;
-    std::vector<double> h(20, 0.0);
-    for (int i = 0; i < 256; ++i)
-        h.push_back(0.1 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    const std::vector<double> h = resonance(20, 256, 0.1);
     config.channels[0].source = 0;
     config.channels[0].response = h;
     config.channels[1].source = 1;
@@ -220,9 +208,7 @@ TEST_F(ProgramRunTest, SyncSwitchingRunThroughTheCard)
     CSoundCardSetup::Instance().Values().bUseMLSAsSync = true;
     LoopbackConfig config;
     config.fastClock = true;
-    std::vector<double> h(20, 0.0);
-    for (int i = 0; i < 256; ++i)
-        h.push_back(0.02 * std::exp(-i / 40.0) * std::cos(2.0 * M_PI * 1000.0 * i / 48000.0));
+    const std::vector<double> h = resonance(20, 256, 0.02);
     config.channels[0].source = 0;
     config.channels[0].response = h;
     config.channels[0].noise = 1e-5;
