@@ -451,6 +451,30 @@ void CMainFrame::EnableMeasureBar(bool enable)
             w->EnableWindow(enable);
 }
 
+void CMainFrame::ShowSheetValuesInMeasureBar()
+{
+    if (!m_bMeasureBarCreated)
+        return;
+    const MeasSheetValues& v = CMeasBarSettings::Instance().Sheet();
+    auto combo = [this](int id) { return static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(id)); };
+    auto show = [&](int id, const CString& text) {
+        CComboBox* c = combo(id);
+        if (!c || text.IsEmpty())
+            return;
+        const int index = c->FindStringExact(-1, text.c_str());
+        if (index >= 0)
+            c->SetCurSel(index);
+        else
+            c->SetWindowText(text.c_str());
+    };
+    show(1005, v.mls.order);
+    show(1002, v.mls.averages);
+    show(1010, v.mls.preSends);
+    // The sequence stays chosen (a setup is written only with A or B selected).
+    if (CComboBox* c = combo(1003); c && (v.mls.type == 0 || v.mls.type == 1))
+        c->SetCurSel(v.mls.type);
+}
+
 void CMainFrame::EnableMeasureBarControls(bool enable)
 {
     if (!m_bMeasureBarCreated)
@@ -904,6 +928,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
     RefreshCurrentSetupName(current);
+    ShowSheetValuesInMeasureBar();
     if (read && openWindows && app && app->GetMainDocument()) {
         if (!temp)
             app->OpenStartupWindows();

@@ -88,6 +88,9 @@ public:
     void ShowStandardToolbar(bool fifth);
     void EnableMeasureBar(bool enable);
     void EnableMeasureBarControls(bool enable);
+    // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
+    // (the sheet's MLS values); the bar's own lists only offer choices.
+    void ShowSheetValuesInMeasureBar();
 
     // ---- the setup's window layout and main-frame section ---------------------------------------
     bool WriteWindowLayout(std::ostream& os);

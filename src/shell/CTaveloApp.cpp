@@ -410,6 +410,7 @@ void CTaveloApp::OnStartMeasurement()
             sheet->SaveSettings();
         if (!sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
             return;
+        m_pMainFrame->ShowSheetValuesInMeasureBar();
     }
     if (m_pMainDocument) {
         CMDIChildWnd* active = m_pMainFrame->MDIGetActive();

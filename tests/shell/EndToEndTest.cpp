@@ -332,8 +332,18 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
 {
     ASSERT_TRUE(start());
     ASSERT_NE(view(), nullptr);
+    // The measure bar shows what the loaded setup measures with (the shipped one: order 16,
+    // 4 averages, one pre-send, sequence A) ...
+    auto bar = [this](int id) { return frame()->GetMeasureBar()->GetDlgItem(id)->GetWindowText().str(); };
+    EXPECT_EQ(bar(1005), "16");
+    EXPECT_EQ(bar(1002), "4");
+    EXPECT_EQ(bar(1010), "1");
+    EXPECT_EQ(bar(1003), "A");
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
+    // ... and, after a run, what it measured with.
+    EXPECT_EQ(bar(1005), "12");
+    EXPECT_EQ(bar(1002), "4");
     tavelo_test::spinUntil([] { return false; }, 300);
     // The window named after its post-processing setup, the plot type of its active plot and the
     // (unsaved) measurement routed to it; the main window after the measurement setup.
