@@ -188,9 +188,10 @@ TEST_F(EndToEndTest, ASavedResponseReopensThroughFileOpenBitForBitAndIsARecentFi
     ASSERT_TRUE(doc->SaveMeasurement(m));
     const CString first = m->GetFile(0).GetPath();
     ASSERT_TRUE(std::filesystem::is_regular_file(first.c_str())) << first.str();
-    // Closed: the document and the plot window hold nothing of it any more.
+    // Closed: the plot window and the document hold nothing of it any more.
+    for (int p = 0; p < view()->Plots().GetCount(); ++p)
+        view()->Plots().GetPlot(p)->EraseAllCurves();
     ASSERT_TRUE(doc->RemoveMeasurement(m));
-    view()->m_bEraseBeforePlot = true;
 
     FileDialogAnswer answer;
     answer.result = IDOK;
