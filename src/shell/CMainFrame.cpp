@@ -37,6 +37,7 @@
 #include "setups/CMeasSheet.h"
 #include "core/CSavingDefaults.h"
 #include "shell/CMainFrameSetupSection.h"
+#include "shell/COpenPlotDlg.h"
 #include "shell/CSavingDefaultsSection.h"
 #include "shell/ClampRectToScreen.h"
 #include "shell/CTaveloApp.h"
@@ -449,6 +450,40 @@ void CMainFrame::EnableMeasureBar(bool enable)
     for (int id : {1028, 1005, 1007, 1002, 1010, 1003, 1011, 1013, 1014, 1029})
         if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
             w->EnableWindow(enable);
+}
+
+bool CMainFrame::SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve)
+{
+    COpenPlotDlg dlg(true, nullptr, nullptr,
+                     OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLETEMPLATE,
+                     "Supported Files (*.tvx,*.tvt,*.wav,*.tim,*.txt)|*.tvx;*.tvt;*.wav;*.tim;*.txt;*.sdf|"
+                     "Tavelo Binary Files (*.tvx)|*.tvx|Tavelo Text Files (*.tvt)|*.tvt|16-bit WAV Files (*.wav)|*.wav|"
+                     "MLSSA Files (*.tim)|*.tim|Text Files (*.txt)|*.txt||",
+                     this);
+    dlg.m_ofn.nMaxFile = 100000;
+    dlg.m_ofn.lpTemplateName = COpenPlotDlg::IDD;
+    dlg.m_bPerformDeconvolution = deconvolve;
+    CTaveloApp* app = CTaveloApp::Get();
+    // A stored Windows drive root (the old default) names no folder here: the last open folder
+    // serves instead.
+    CString folder = ProfileStore::instance().GetProfileString("Tavelo", "FileOpenDirectory", "");
+    if (folder.IsEmpty() || folder.CompareNoCase("c:\\") == 0)
+        folder = app ? app->m_strLastOpenFolder : CString();
+    dlg.m_ofn.lpstrInitialDir = app ? app->ExpandSetupsMacro(folder) : folder;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    deconvolve = dlg.m_bPerformDeconvolution;
+    const std::vector<CString>& chosen = dlg.GetPathNames();
+    paths.insert(paths.end(), chosen.begin(), chosen.end());
+    if (!chosen.empty()) {
+        const CString& first = chosen.front();
+        const int slash = first.ReverseFind('/');
+        const CString firstFolder = slash >= 0 ? first.Left(slash + 1) : CString();
+        ProfileStore::instance().WriteProfileString("Tavelo", "FileOpenDirectory", firstFolder.c_str());
+        if (app)
+            app->m_strLastOpenFolder = firstFolder;
+    }
+    return true;
 }
 
 void CMainFrame::ShowSheetValuesInMeasureBar()

@@ -91,6 +91,9 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
+    // The open dialog of measurement files (multi-selection, "Perform deconvolution" starting
+    // from and returned in `deconvolve`); the chosen paths are appended. False on Cancel.
+    bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve);
 
     // ---- the setup's window layout and main-frame section ---------------------------------------
     bool WriteWindowLayout(std::ostream& os);

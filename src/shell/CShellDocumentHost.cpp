@@ -75,6 +75,12 @@ void CShellDocumentHost::OnStartMeasurement(CTaveloDoc&)
         app->OnStartMeasurement();
 }
 
+bool CShellDocumentHost::SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve)
+{
+    CMainFrame* frame = mainFrame();
+    return frame && frame->SelectMeasurementFiles(paths, deconvolve);
+}
+
 CTaveloDoc* CShellDocumentHost::GetTargetDocument() const { return CMeasSequencer::GetTargetDocument(); }
 
 void CShellDocumentHost::SetTargetDocument(CTaveloDoc* document) { CMeasSequencer::SetTargetDocument(document); }

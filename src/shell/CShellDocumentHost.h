@@ -13,6 +13,7 @@ public:
     void SetStatusText(const CString& text) override;
     void SetMainWindowText(const CString& text) override;
     void OnStartMeasurement(CTaveloDoc& document) override;
+    bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve) override;
 
     CTaveloDoc* GetTargetDocument() const override;
     void SetTargetDocument(CTaveloDoc* document) override;

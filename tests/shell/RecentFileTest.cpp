@@ -3,6 +3,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileDialog>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ShellFixture.h"
@@ -10,6 +13,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CRecentFileList.h"
+#include "framework/QtPromptService.h"
 
 namespace {
 
@@ -161,4 +165,56 @@ TEST_F(RecentFileTest, WithFileNoZeroTheMenuKeepsItsPlaceholderAndOpensListNothi
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0], std::make_pair(std::string("Recent File"), false));
     EXPECT_TRUE(ProfileStore::instance().GetProfileString("Recent File List", "File1", "").IsEmpty());
+}
+
+// File > Open in a plot window: the measurement-file dialog (with its deconvolution choice), the
+// chosen file opened into the document and listed, its folder remembered for the next time.
+TEST_F(RecentFileTest, OpenInAPlotWindowOpensTheChosenFilesAndRemembersTheirFolder)
+{
+    ASSERT_TRUE(start());
+    const std::string folder = std::filesystem::path(wav.str()).parent_path().string() + "/";
+    // Cancelled: nothing opened, nothing asked.
+    ASSERT_TRUE(frame()->ExecuteCommand(32875));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].templateId, 549);
+    EXPECT_NE(prompts.askedFiles()[0].flags & OFN_ALLOWMULTISELECT, 0u);
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 0);
+
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {wav};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->ExecuteCommand(32875));
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+    ASSERT_NE(app->GetRecentFileList(), nullptr);
+    EXPECT_EQ((*app->GetRecentFileList())[0], wav);
+    EXPECT_EQ(ProfileStore::instance().GetProfileString("Tavelo", "FileOpenDirectory", "").str(), folder);
+    EXPECT_EQ(app->m_strLastOpenFolder.str(), folder);
+    // The next dialog starts there.
+    ASSERT_TRUE(frame()->ExecuteCommand(32875));
+    ASSERT_EQ(prompts.askedFiles().size(), 3u);
+    EXPECT_EQ(prompts.askedFiles()[2].initialFolder.str(), folder);
+}
+
+// With TAVELO_SCREENSHOT set (run under Xvfb), the open dialog of a plot window is saved as a
+// picture for a person to look at, then cancelled.
+TEST_F(RecentFileTest, OpenDialogScreenshot)
+{
+    const char* path = std::getenv("TAVELO_SCREENSHOT");
+    if (!path || !*path)
+        GTEST_SKIP() << "TAVELO_SCREENSHOT not set";
+    ASSERT_TRUE(start());
+    QtPromptService qt;
+    PromptService::install(&qt);
+    bool saved = false;
+    QTimer::singleShot(500, [&] {
+        if (auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            saved = fd->grab().save(QString::fromUtf8(path));
+            QMetaObject::invokeMethod(fd, "reject");
+        }
+    });
+    frame()->ExecuteCommand(32875);
+    PromptService::install(&prompts);
+    EXPECT_TRUE(saved);
 }
