@@ -132,7 +132,8 @@ BENCHMARK(BM_ShortWindowResponse_1M)->Unit(benchmark::kMillisecond);
 
 // The magnitude response of a 2^20-sample response in dB, smoothed over third octaves (four
 // bands per third octave) and interpolated back onto the bins: the frequency-response plot's
-// spectrum path.
+// spectrum path. The peak leaves out the spectrum array that the response keeps between calls
+// (8 MB here), made in the first run.
 void BM_FrequencyResponseThirdOctave_1M(benchmark::State& state)
 {
     static const M<double> x = Decay(kResponse);
@@ -143,10 +144,12 @@ void BM_FrequencyResponseThirdOctave_1M(benchmark::State& state)
         M<double> H, f;
         ShortWindowResponse(H, f, x, M<double>(), M<double>(48000.0), 0, kResponse, 0, 0, kResponse - 1, 0, 0, 0,
                             false, false, false, false, false, 0, 1.0, false, window, window);
-        M<double> axis = reshape(f, 1, f.numel());
-        M<double> S = smoothing.Smooth(abs(H), axis, 48000.0, smoothing.GetParamVector());
+        // As the plot calculator does it: f is a row already, H turns into a column in place.
+        M<double> S = abs(H);
+        S.reshapeInPlace(S.numel(), 1);
+        S = smoothing.Smooth(S, f, 48000.0, smoothing.GetParamVector());
         double norm = 0;
-        MicrophoneCompensation(S, norm, 0, axis, M<double>(48000.0), "", false, "", false, 0, 0, 0, 0, 0, 0, 0);
+        MicrophoneCompensation(S, norm, 0, f, M<double>(48000.0), "", false, "", false, 0, 0, 0, 0, 0, 0, 0);
         benchmark::DoNotOptimize(S.re());
     };
     run();

@@ -2,7 +2,10 @@
 """Times the cases of bench/bench_plot.cpp with numpy on the same data, in one run, and prints
 both side by side with their peak memory. Not part of CI.
 
-    /usr/bin/python3 tools/bench_plot_scipy.py [path/to/bench_plot]
+    /usr/bin/python3 tools/bench_plot_scipy.py [path/to/bench_plot [path/to/earlier/bench_plot]]
+
+With a second program (an earlier build of the benchmark) its times are printed beside ours, from
+the same run.
 
 Energy in bins is numpy's convolution of the squares with ones(201); the short-window response
 is two real FFTs of 2^20 points, the linear crossfade and the positive half. numpy's peak memory
@@ -118,6 +121,20 @@ def main():
         "BM_WaterfallETF_1s": measure(lambda v: waterfall(v, False), x1s, 5) + (48000,),
         "BM_WaterfallCSD_1s": measure(lambda v: waterfall(v, True), x1s, 5) + (48000,),
     }
+    ours = run_benchmark(bench)
+    earlier = run_benchmark(sys.argv[2]) if len(sys.argv) > 2 else None
+
+    print("%-36s %10s %10s %10s %10s %8s %8s%s" % ("case", "ours ms", "numpy ms", "ours MB", "numpy MB",
+                                                   "ours n", "numpy n", "  earlier ms" if earlier else ""))
+    for name, (t, peak, length) in theirs.items():
+        o = ours[name]
+        extra = "  %10.1f" % (earlier[name][0] * 1e3) if earlier and name in earlier else ""
+        print("%-36s %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f%s" % (name, o[0] * 1e3, t * 1e3, o[1],
+                                                                  peak / 2**20, o[2], peak / (8.0 * length), extra))
+
+
+def run_benchmark(bench):
+    """Best time, peak MB and peak arrays of each case over three repetitions of the program."""
     res = subprocess.run([bench, "--benchmark_repetitions=3", "--benchmark_format=json"], check=True,
                          capture_output=True, text=True)
     ours = {}
@@ -129,13 +146,7 @@ def main():
         name = r["run_name"]
         best = ours.get(name, (t, r.get("peak_MB", 0.0), r.get("peak_arrays", 0.0)))
         ours[name] = (min(t, best[0]), r.get("peak_MB", 0.0), r.get("peak_arrays", 0.0))
-
-    print("%-36s %10s %10s %10s %10s %8s %8s" % ("case", "ours ms", "numpy ms", "ours MB", "numpy MB",
-                                                 "ours n", "numpy n"))
-    for name, (t, peak, length) in theirs.items():
-        o = ours[name]
-        print("%-36s %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f" % (name, o[0] * 1e3, t * 1e3, o[1],
-                                                                peak / 2**20, o[2], peak / (8.0 * length)))
+    return ours
 
 
 if __name__ == "__main__":

@@ -7,8 +7,8 @@
 
 // H and f receive the response and its frequencies; window and refWindow carry the short-window
 // settings of the measurement and of the reference.
-using ShortWindowResponseFunction = bool (*)(mlib::M<double>& H, mlib::M<double>& f, mlib::M<double> x,
-                                             mlib::M<double> xr, mlib::M<double> fs, int divMode, int nfft,
+using ShortWindowResponseFunction = bool (*)(mlib::M<double>& H, mlib::M<double>& f, const mlib::M<double>& x,
+                                             const mlib::M<double>& xr, mlib::M<double> fs, int divMode, int nfft,
                                              int windowType, int start, int end, int refWindowType, int refStart,
                                              int refEnd, bool invert, bool removeDC, bool halfWindow,
                                              bool refHalfWindow, bool fullSpectrum, int levelType, double fraction,

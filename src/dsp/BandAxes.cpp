@@ -11,20 +11,27 @@ using namespace mlib;
 namespace {
 
 // Bin frequencies read by 1-based index; an index beyond them is the runtime's index error.
+// A view of the caller's axis (a long spectrum's axis is not copied).
 class Bins {
 public:
-    explicit Bins(const M<double>& f) : f_(f.re(), f.re() + f.numel()) {}
-    int size() const { return static_cast<int>(f_.size()); }
+    explicit Bins(const M<double>& f) : f_(f.re()), n_(f.numel()) {}
+    int size() const { return n_; }
     double operator()(int i) const
     {
         if (i < 1 || i > size())
             throwIndexError(i, size());
         return f_[static_cast<size_t>(i - 1)];
     }
-    std::vector<double>& values() { return f_; }
+    // Leaves the first bin out of the view.
+    void DropFirst()
+    {
+        ++f_;
+        --n_;
+    }
 
 private:
-    std::vector<double> f_;
+    const double* f_;
+    int n_;
 };
 
 // Places band (fl, fh) with the forward-only indices low and high: the first bin strictly
@@ -176,7 +183,7 @@ M<double> octband(const M<double>& f, const M<double>& L, const M<double>& fc, M
     Bins bins(f);
     int corr = 0;
     if (bins(1) == 0.0) {
-        bins.values().erase(bins.values().begin());
+        bins.DropFirst();
         corr = 1;
     }
     const int N = bins.size();

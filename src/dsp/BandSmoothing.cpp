@@ -68,9 +68,29 @@ M<double> smooth(const M<double>& H, const M<double>& fli, const M<double>& fhi,
             throwIndexError(a < 1 ? a : b, total);
         cplx value;
         if (!im) {
-            double s = 0.0;
-            for (int k = a - 1; k < b; ++k)
-                s += rms ? re[k] * re[k] : re[k];
+            // Four running sums: one sum would wait on each addition before the next.
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            int k = a - 1;
+            if (rms) {
+                for (; k + 4 <= b; k += 4) {
+                    s0 += re[k] * re[k];
+                    s1 += re[k + 1] * re[k + 1];
+                    s2 += re[k + 2] * re[k + 2];
+                    s3 += re[k + 3] * re[k + 3];
+                }
+                for (; k < b; ++k)
+                    s0 += re[k] * re[k];
+            } else {
+                for (; k + 4 <= b; k += 4) {
+                    s0 += re[k];
+                    s1 += re[k + 1];
+                    s2 += re[k + 2];
+                    s3 += re[k + 3];
+                }
+                for (; k < b; ++k)
+                    s0 += re[k];
+            }
+            const double s = (s0 + s1) + (s2 + s3);
             const double v = bIntegrate ? s : s / count;   // the mean of no bins is NaN
             value = rms ? std::sqrt(v) : v;
         } else {
@@ -172,9 +192,16 @@ M<double> freqsmooth(const M<double>& H, const M<double>& f, const M<double>& Fs
     }
     if (bInterpolateBack != 0) {
         Hsmooth = spline(axis, Hsmooth, f);
-        axis = f;
+        if (&f_axis != &f)
+            f_axis = f;
+    } else {
+        f_axis = std::move(axis);
     }
-    f_axis = std::move(axis);
+    // A single column turns into a row without moving its values.
+    if (Hsmooth.cols() == 1) {
+        Hsmooth.reshapeInPlace(1, Hsmooth.rows());
+        return Hsmooth;
+    }
     return transpose(Hsmooth);
 }
 

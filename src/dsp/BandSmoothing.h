@@ -23,6 +23,7 @@ mlib::M<double> smooth(const mlib::M<double>& H, const mlib::M<double>& fli, con
 // in Hz; PointsPerDiv: band centres per bandwidth. bIntegrate: band sums instead of means.
 // Returns the band values as a row (one per band, constant-bandwidth bands first) and their
 // centre frequencies as a column in f_axis; with interpolation back, the values at f and f.
+// f_axis may be f itself: it is written last.
 mlib::M<double> freqsmooth(const mlib::M<double>& H, const mlib::M<double>& f, const mlib::M<double>& Fs,
                            const mlib::M<double>& SmoothType, const mlib::M<double>& OctDiv,
                            const mlib::M<double>& LinearBW, const mlib::M<double>& PointsPerDiv,

@@ -107,24 +107,45 @@ size_t pieceOf(const std::vector<double>& x, double v)
     return std::min(std::max(k, size_t(1)) - 1, x.size() - 2);
 }
 
+// pieceOf, starting from the piece of the previous point: the points are mostly ascending
+// (a frequency axis), so a few steps forward usually find the piece.
+size_t pieceFrom(const std::vector<double>& x, double v, size_t hint)
+{
+    const size_t last = x.size() - 2;
+    if (hint > 0 && v < x[hint])
+        return pieceOf(x, v);
+    for (int steps = 0; steps < 8; ++steps) {
+        if (hint >= last || !(x[hint + 1] <= v))
+            return hint;
+        ++hint;
+    }
+    return pieceOf(x, v);
+}
+
 void evalSpline(const std::vector<double>& x, const std::vector<double>& y, const double* xi, size_t m,
                 bool nanOutside, double* out)
 {
     const std::vector<double> s = splineSlopes(x, y);
     const double lo = x.front(), hi = x.back();
+    // The cubic of each piece, once: a piece serves many points.
+    const size_t pieces = x.size() - 1;
+    std::vector<double> c(pieces), d(pieces);
+    for (size_t i = 0; i < pieces; ++i) {
+        const double h = x[i + 1] - x[i];
+        const double del = (y[i + 1] - y[i]) / h;
+        c[i] = (3.0 * del - 2.0 * s[i] - s[i + 1]) / h;
+        d[i] = (s[i] + s[i + 1] - 2.0 * del) / (h * h);
+    }
+    size_t i = 0;
     for (size_t k = 0; k < m; ++k) {
         const double v = xi[k];
         if (std::isnan(v) || (nanOutside && (v < lo || v > hi))) {
             out[k] = NaN;
             continue;
         }
-        const size_t i = pieceOf(x, v);
-        const double h = x[i + 1] - x[i];
-        const double del = (y[i + 1] - y[i]) / h;
-        const double c = (3.0 * del - 2.0 * s[i] - s[i + 1]) / h;
-        const double d = (s[i] + s[i + 1] - 2.0 * del) / (h * h);
+        i = pieceFrom(x, v, i);
         const double t = v - x[i];
-        out[k] = y[i] + t * (s[i] + t * (c + t * d));
+        out[k] = y[i] + t * (s[i] + t * (c[i] + t * d[i]));
     }
 }
 
@@ -158,7 +179,7 @@ void interpolate(const Sites& s, const M<double>& y, int columns, const M<double
 {
     const size_t n = s.x.size();
     const size_t m = static_cast<size_t>(xi.numel());
-    std::vector<double> xv(xi.re(), xi.re() + m);
+    const double* xv = xi.re();   // out is a new matrix: it never shares xi's storage
     if (y.iscomplex())
         out.makeComplex();
     for (int c = 0; c < columns; ++c) {
@@ -167,9 +188,9 @@ void interpolate(const Sites& s, const M<double>& y, int columns, const M<double
             double* dst = (part == 0 ? out.re() : out.im()) + static_cast<size_t>(c) * m;
             const std::vector<double> yc = gather(s, src);
             if (method == Method::Spline)
-                evalSpline(s.x, yc, xv.data(), m, nanOutside, dst);
+                evalSpline(s.x, yc, xv, m, nanOutside, dst);
             else
-                evalLinear(s.x, yc, xv.data(), m, dst);
+                evalLinear(s.x, yc, xv, m, dst);
         }
     }
     out.dropZeroImag();

@@ -325,9 +325,14 @@ double IncidenceAngle(const CString& comment)
     return AfxAtof(rest) * pi / 180.0;
 }
 
-M<double> AsRow(const M<double>& v)
+// A vector as a row or a column in place: a long spectrum is not copied to change its shape.
+void MakeRow(M<double>& v)
 {
-    return reshape(v, 1, v.numel());
+    v.reshapeInPlace(1, v.numel());
+}
+void MakeColumn(M<double>& v)
+{
+    v.reshapeInPlace(v.numel(), 1);
 }
 
 // v without its first element, as a row (one copy; waterfalls do this for every slice).
@@ -444,8 +449,8 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
         }
         if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
             return false;
-        f = AsRow(f);
-        H = AsRow(H);
+        MakeRow(f);
+        MakeRow(H);
     }
 
     // The reflection types need the complex response.
@@ -468,15 +473,17 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
         H = std::move(R);
     } else if (!H.isempty())
         H = abs(H);
-    fFund = f;
-    HFund = H;
+    if (distortion) {
+        fFund = f;
+        HFund = H;
+    }
 
     if (distortion) {
         if (!SweepHarmonicDistortion(order, f, H, fFund, HFund, measurement, channel, view, checksFailed,
                                      guard.Window().windowLowerLimitSamples))
             return false;
-        f = AsRow(f);
-        H = AsRow(H);
+        MakeRow(f);
+        MakeRow(H);
     }
 
     if (fr.useSmoothing || (type >= 3 && type <= 7)) {
@@ -486,8 +493,10 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
         // Only the band types are band codes of the smoothing; the others smooth as set.
         options(5) = type >= 3 && type <= 6 ? type : 0;
         options(6) = info.IsEnergyLevel(settings.freqDomain.scope) ? 1.0 : 0.0;
-        H = AsRow(fr.smoothing.Smooth(reshape(H, H.numel(), 1), f, fs, options));
-        f = AsRow(f);
+        MakeColumn(H);
+        H = fr.smoothing.Smooth(H, f, fs, options);
+        MakeRow(H);
+        MakeRow(f);
     }
 
     float lo = 0, hi = 0;
@@ -610,15 +619,18 @@ bool CPlotCalculator::PlotPhase(PlotTarget& plot, int curveType, CMeasurement* m
     }
     const SmoothingSettings& sm = ph.smoothing;
     M<double> fOut;
-    M<double> P = ComputePhase(reshape(H, H.numel(), 1), AsRow(f), M<double>(static_cast<double>(ph.phaseType)),
+    MakeColumn(H);
+    MakeRow(f);
+    M<double> P = ComputePhase(H, f, M<double>(static_cast<double>(ph.phaseType)),
                                M<double>(fs), M<double>(ph.yAxis == 1 ? 1.0 : 0.0),
                                M<double>(ph.subtractDelay ? 1.0 : 0.0), M<double>(static_cast<double>(ph.subtractDelayMs)),
                                M<double>(ph.removeDelay ? 1.0 : 0.0), M<double>(from), M<double>(to),
                                M<double>(ph.useSmoothing ? 1.0 : 0.0), sm.GetParamVector(),
                                M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
                                M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
-    f = AsRow(fOut);
-    P = AsRow(P);
+    f = std::move(fOut);
+    MakeRow(f);
+    MakeRow(P);
     if (!ComputeSweepFrequencyRange(f, P, measurement, view))
         return false;
     AddPhaseLikeCurve(plot, view, f, P, measurement, channel, curveType, seriesIndex, true);
@@ -637,24 +649,28 @@ bool CPlotCalculator::PlotGroupDelay(PlotTarget& plot, int curveType, CMeasureme
     M<double> f, H;
     if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
         return false;
-    f = AsRow(f);
+    MakeRow(f);
     if (f.numel() < 3)
         return false;
     const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
     const SmoothingSettings& sm = gd.smoothing;
     M<double> fOut;
+    MakeColumn(H);
     const M<double> phase =
-        ComputePhase(reshape(H, H.numel(), 1), f, M<double>(gd.processingType + 1.0), M<double>(fs), M<double>(0.0),
+        ComputePhase(H, f, M<double>(gd.processingType + 1.0), M<double>(fs), M<double>(0.0),
                      M<double>(0.0), M<double>(0.0), M<double>(0.0), M<double>(1.0), M<double>(1.0), M<double>(0.0),
                      sm.GetParamVector(), M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
                      M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
     // The bin spacing of the spectrum itself: the settings' FFT size can be smaller than the
     // size the spectrum was actually made with.
     const double fftSize = fs / (f(2) - f(1));
-    M<double> G = AsRow(GroupDelay(phase, M<double>(fs), M<double>(fftSize), M<double>(gd.yAxis == 1 ? 1.0 : 0.0)));
+    M<double> G = GroupDelay(phase, M<double>(fs), M<double>(fftSize), M<double>(gd.yAxis == 1 ? 1.0 : 0.0));
+    MakeRow(G);
     if (gd.useSmoothing) {
-        G = AsRow(sm.Smooth(reshape(G, G.numel(), 1), f, fs, sm.GetParamVector()));
-        f = AsRow(f);
+        MakeColumn(G);
+        G = sm.Smooth(G, f, fs, sm.GetParamVector());
+        MakeRow(G);
+        MakeRow(f);
     }
     if (!ComputeSweepFrequencyRange(f, G, measurement, view))
         return false;

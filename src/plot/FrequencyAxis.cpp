@@ -50,8 +50,17 @@ M<double> BinFrequencies(int N, double fs, int k0, int nmax)
 {
     const int count = std::max(nmax - k0 + 1, 0);
     M<double> freq(1, count);
-    for (int k = 0; k < count; ++k)
-        freq.re()[k] = static_cast<double>(k0 - 1 + k) / N * fs;
+    double* p = freq.re();
+    if (N > 0 && (N & (N - 1)) == 0) {
+        // Dividing by a power of two is multiplying by its exact inverse: the same values,
+        // without a division per bin.
+        const double inverse = 1.0 / N;
+        for (int k = 0; k < count; ++k)
+            p[k] = static_cast<double>(k0 - 1 + k) * inverse * fs;
+    } else {
+        for (int k = 0; k < count; ++k)
+            p[k] = static_cast<double>(k0 - 1 + k) / N * fs;
+    }
     return freq;
 }
 

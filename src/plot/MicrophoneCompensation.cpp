@@ -1,11 +1,13 @@
 #include "plot/MicrophoneCompensation.h"
 
 #include <cmath>
+#include <complex>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "dsp/Log10Array.h"
 #include "mlib/mlib.h"
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
@@ -166,7 +168,7 @@ M<double> InverseMagnitudeFromFile(const char* name, const M<double>& f, const M
     return g;
 }
 
-void NormalizeLevel(M<double> f, M<double> fs, M<double>& L, double& norm, float lo, float hi, int mode,
+void NormalizeLevel(const M<double>& f, const M<double>& fs, M<double>& L, double& norm, float lo, float hi, int mode,
                     float fixFreq, float fixLevel, float shiftDB)
 {
     MLIB_FUNCTION("NormalizeLevel");
@@ -183,10 +185,14 @@ void NormalizeLevel(M<double> f, M<double> fs, M<double>& L, double& norm, float
     case 3: norm = -shiftDB; break;
     default: norm = 0.0; break;   // mode 0, and modes no settings dialog offers
     }
-    L = L - norm;
+    if (norm != 0.0) {
+        double* p = L.re();
+        for (int k = 0; k < L.numel(); ++k)
+            p[k] -= norm;
+    }
 }
 
-bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, M<double> f, M<double> fs,
+bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, const M<double>& f, const M<double>& fs,
                             const char* microphoneFile, bool microphoneOn, const char* tuneEqFile, bool tuneEqOn,
                             float lo, float hi, int mode, float fixFreq, float fixLevel, float shiftDB,
                             double linearSubtract)
@@ -218,10 +224,27 @@ bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, M<double
         }
         ApplyCorrection(H, g, true);
     }
-    M<double> L(H.rows(), H.cols());
-    for (int k = 0; k < H.numel(); ++k) {
-        const double v = 20.0 * std::log10(H.isreal() ? std::fabs(H.re()[k]) : std::abs(H.c(k + 1)));
-        L.re()[k] = std::isinf(v) ? -400.0 : v;
+    if (outputType < 0 || outputType > 2)
+        return false;
+    // A real H turns into its levels in its own storage.
+    const int n = H.numel();
+    M<double> L;
+    if (H.isreal()) {
+        L = std::move(H);
+        for (int k = 0; k < n; ++k)
+            L.re()[k] = std::fabs(L.re()[k]);
+    } else {
+        L = M<double>(H.rows(), H.cols());
+        const double* re = H.re();
+        const double* im = H.im();
+        for (int k = 0; k < n; ++k)
+            L.re()[k] = std::abs(std::complex<double>(re[k], im[k]));
+    }
+    double* level = L.re();
+    Log10Array(level, level, static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const double v = 20.0 * level[k];
+        level[k] = std::isinf(v) ? -400.0 : v;
     }
     NormalizeLevel(f, fs, L, norm, lo, hi, mode, fixFreq, fixLevel, shiftDB);
     switch (outputType) {
@@ -238,7 +261,6 @@ bool MicrophoneCompensation(M<double>& H, double& norm, int outputType, M<double
             L.re()[k] = std::pow(10.0, L.re()[k] / 10.0);
         H = std::move(L);
         break;
-    default: return false;
     }
     return true;
 }

@@ -19,14 +19,15 @@ mlib::M<double> InverseMagnitudeFromFile(const char* name, const mlib::M<double>
 
 // L = L - norm, norm by mode: 0 none, 1 maximum over [lo, hi), 2 L at fixFreq minus fixLevel,
 // 3 -shiftDB, 4 mean over [lo, hi); any other mode is taken as 0.
-void NormalizeLevel(mlib::M<double> f, mlib::M<double> fs, mlib::M<double>& L, double& norm, float lo, float hi,
-                    int mode, float fixFreq, float fixLevel, float shiftDB);
+void NormalizeLevel(const mlib::M<double>& f, const mlib::M<double>& fs, mlib::M<double>& L, double& norm, float lo,
+                    float hi, int mode, float fixFreq, float fixLevel, float shiftDB);
 
 // H (magnitudes on the grid f) corrected by the files that are switched on, turned into dB
 // (a zero magnitude gives -400 dB), normalised, and delivered as outputType 0 dB, 1 linear
 // (minus linearSubtract for mode 3), 2 squared. False after a message when a file cannot be
 // used, and for another output type.
-bool MicrophoneCompensation(mlib::M<double>& H, double& norm, int outputType, mlib::M<double> f, mlib::M<double> fs,
+bool MicrophoneCompensation(mlib::M<double>& H, double& norm, int outputType, const mlib::M<double>& f,
+                            const mlib::M<double>& fs,
                             const char* microphoneFile, bool microphoneOn, const char* tuneEqFile, bool tuneEqOn,
                             float lo, float hi, int mode, float fixFreq, float fixLevel, float shiftDB,
                             double linearSubtract);

@@ -17,27 +17,26 @@ using Bins = std::vector<std::complex<double>>;
 
 namespace {
 
-// Subtracts the DC estimate: the mean of the first half for a half or rectangular window (the
-// tail of an impulse response is not its DC), of all samples otherwise.
-void RemoveDC(M<double>& x, bool halfWindow, int windowType)
+// The DC estimate: the mean of the first half for a half or rectangular window (the tail of an
+// impulse response is not its DC), of all samples otherwise. The spectra subtract it from the
+// samples they read, so the response is not copied.
+double DCEstimate(const M<double>& x, bool halfWindow, int windowType)
 {
     const int n = x.numel();
     const int count = (halfWindow || windowType == 0) ? n / 2 : n;
     if (count < 1)
-        return;
-    double* p = x.re();
+        return 0.0;
+    const double* p = x.re();
     double sum = 0.0;
     for (int k = 0; k < count; ++k)
         sum += p[k];
-    const double dc = sum / count;
-    for (int k = 0; k < n; ++k)
-        p[k] -= dc;
+    return sum / count;
 }
 
 // The long-window spectrum, joined to the short-window one when the short window is on and
 // shorter than the long one. False when a window or spectrum fails.
-bool LongAndShortSpectrum(Bins& H, const M<double>& x, double fs, int nfft, bool halfOnly, int windowType, int start,
-                          int end, bool halfWindow, int levelType, const TimeWindowSettings& shortWindow,
+bool LongAndShortSpectrum(Bins& H, const M<double>& x, double dc, double fs, int nfft, bool halfOnly, int windowType,
+                          int start, int end, bool halfWindow, int levelType, const TimeWindowSettings& shortWindow,
                           bool scaleShort, const char* failureText)
 {
     // The last short window is kept: the slices of a waterfall use one window many times. A
@@ -49,20 +48,21 @@ bool LongAndShortSpectrum(Bins& H, const M<double>& x, double fs, int nfft, bool
     };
     thread_local WindowCache cache;
     const int length = end - start + 1;
-    M<double> w;
+    M<double> w;   // empty: rectangular, which needs no window
     const bool cached = cache.type == windowType && cache.length == length && cache.half == halfWindow && length > 0;
-    if (cached) {
-        w = cache.w;
-    } else if (!ComputeFFTWindow(w, static_cast<unsigned>(windowType), start, end, halfWindow)) {
-        return false;
+    if (windowType != 0) {
+        if (cached)
+            w = cache.w;
+        else if (!ComputeFFTWindow(w, static_cast<unsigned>(windowType), start, end, halfWindow))
+            return false;
     }
-    if (!cached && length <= 65536) {
+    if (windowType != 0 && !cached && length <= 65536) {
         cache.type = windowType;
         cache.length = length;
         cache.half = halfWindow;
         cache.w = w;
     }
-    if (!WindowedSpectrumBins(H, x, nfft, start, end, w, levelType, halfOnly))
+    if (!WindowedSpectrumBins(H, x, nfft, start, end, w, levelType, halfOnly, nullptr, dc))
         return false;
     w = M<double>();
     if (!shortWindow.adaptiveWin)
@@ -71,10 +71,10 @@ bool LongAndShortSpectrum(Bins& H, const M<double>& x, double fs, int nfft, bool
     if (nShort >= end - start)
         return true;   // a short window as long as the long one is no short window
     M<double> w2;
-    if (!ComputeFFTWindow(w2, static_cast<unsigned>(windowType), start, start + nShort, halfWindow))
+    if (windowType != 0 && !ComputeFFTWindow(w2, static_cast<unsigned>(windowType), start, start + nShort, halfWindow))
         return false;
     Bins Hs;
-    if (!WindowedSpectrumBins(Hs, x, nfft, start, start + nShort, w2, levelType, halfOnly))
+    if (!WindowedSpectrumBins(Hs, x, nfft, start, start + nShort, w2, levelType, halfOnly, nullptr, dc))
         return false;
     if (scaleShort && levelType == 1) {
         const double scale = static_cast<double>(nShort) / (end - start + 1);
@@ -91,10 +91,10 @@ bool LongAndShortSpectrum(Bins& H, const M<double>& x, double fs, int nfft, bool
 
 }  // namespace
 
-bool ShortWindowResponse(M<double>& H, M<double>& f, M<double> x, M<double> xr, M<double> fs, int divMode, int nfft,
-                         int windowType, int start, int end, int refWindowType, int refStart, int refEnd, bool invert,
-                         bool removeDC, bool halfWindow, bool refHalfWindow, bool fullSpectrum, int levelType,
-                         double fraction, bool plotReference, const TimeWindowSettings& window,
+bool ShortWindowResponse(M<double>& H, M<double>& f, const M<double>& x, const M<double>& xr, M<double> fs,
+                         int divMode, int nfft, int windowType, int start, int end, int refWindowType, int refStart,
+                         int refEnd, bool invert, bool removeDC, bool halfWindow, bool refHalfWindow, bool fullSpectrum,
+                         int levelType, double fraction, bool plotReference, const TimeWindowSettings& window,
                          const TimeWindowSettings& refWindow)
 {
     MLIB_FUNCTION("ShortWindowResponse");
@@ -113,24 +113,35 @@ bool ShortWindowResponse(M<double>& H, M<double>& f, M<double> x, M<double> xr, 
     const int nmax = fullSpectrum ? nfft : PositiveHalfCount(nfft, fraction);
     const bool halfOnly = nmax <= nfft / 2 + 1;
 
-    if (removeDC)
-        RemoveDC(x, halfWindow, windowType);
-    Bins response;
-    if (!LongAndShortSpectrum(response, x, rate, nfft, halfOnly, windowType, start, end, halfWindow, levelType, window,
-                              true, "An error has occured when computing Short window."))
+    const double dc = removeDC ? DCEstimate(x, halfWindow, windowType) : 0.0;
+    // The long spectrum's array is kept for the next call (up to a size worth keeping): a
+    // response's fresh pages cost more than its transform, and waterfall slices come by the
+    // hundred.
+    struct KeptArray {
+        Bins& in;
+        Bins kept;
+        explicit KeptArray(Bins& b) : in(b) { kept.swap(in); }
+        ~KeptArray()
+        {
+            if (kept.capacity() * sizeof(std::complex<double>) <= (16u << 20))
+                in.swap(kept);
+        }
+    };
+    thread_local Bins keptResponse;
+    KeptArray keep(keptResponse);
+    Bins& response = keep.kept;
+    if (!LongAndShortSpectrum(response, x, dc, rate, nfft, halfOnly, windowType, start, end, halfWindow, levelType,
+                              window, true, "An error has occured when computing Short window."))
         return false;
-    x = M<double>();   // the samples are no longer needed
 
     if (withReference) {
-        if (removeDC)
-            RemoveDC(xr, refHalfWindow, refWindowType);
+        const double refDC = removeDC ? DCEstimate(xr, refHalfWindow, refWindowType) : 0.0;
         Bins Hr;
-        if (!LongAndShortSpectrum(Hr, xr, rate, nfft, halfOnly, refWindowType, refStart, refEnd, refHalfWindow,
+        if (!LongAndShortSpectrum(Hr, xr, refDC, rate, nfft, halfOnly, refWindowType, refStart, refEnd, refHalfWindow,
                                   levelType, refWindow, false,
                                   "An error has occured when computing Short window for reference (division) "
                                   "measurement."))
             return false;
-        xr = M<double>();
         for (size_t k = 0; k < response.size(); ++k) {
             const std::complex<double> a = response[k], b = Hr[k];
             switch (divMode) {

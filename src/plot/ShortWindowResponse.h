@@ -10,7 +10,7 @@
 // divMode: 0 H, 1 H ./ Hr, 2 H .* conj(Hr), 3 coherence, other H. window and refWindow give the
 // short windows (check box, length in ms, crossfade band in Hz) of the measurement and of the
 // reference. False when a window cannot be made or a spectrum fails (H undefined then).
-bool ShortWindowResponse(mlib::M<double>& H, mlib::M<double>& f, mlib::M<double> x, mlib::M<double> xr,
+bool ShortWindowResponse(mlib::M<double>& H, mlib::M<double>& f, const mlib::M<double>& x, const mlib::M<double>& xr,
                          mlib::M<double> fs, int divMode, int nfft, int windowType, int start, int end,
                          int refWindowType, int refStart, int refEnd, bool invert, bool removeDC, bool halfWindow,
                          bool refHalfWindow, bool fullSpectrum, int levelType, double fraction, bool plotReference,

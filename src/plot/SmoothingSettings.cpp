@@ -64,10 +64,8 @@ double SmoothingSettings::StartOctaveFrequency() const { return AfxAtof(startOct
 mlib::M<double> SmoothingSettings::Smooth(const mlib::M<double>& H, mlib::M<double>& f, double fs,
                                           const mlib::M<double>& options) const
 {
-    mlib::M<double> axis;
-    mlib::M<double> out = freqsmooth(H, f, mlib::M<double>(fs), options, mlib::M<double>(OctaveFraction()),
-                                     mlib::M<double>(ConstantBandwidth()), mlib::M<double>(PointsPerBandwidth()),
-                                     mlib::M<double>(StartOctaveFrequency()), integration != 0, axis);
-    f = std::move(axis);
-    return out;
+    // f is the axis in and out: interpolated back, it stays as it is (no copy of a long axis).
+    return freqsmooth(H, f, mlib::M<double>(fs), options, mlib::M<double>(OctaveFraction()),
+                      mlib::M<double>(ConstantBandwidth()), mlib::M<double>(PointsPerBandwidth()),
+                      mlib::M<double>(StartOctaveFrequency()), integration != 0, f);
 }

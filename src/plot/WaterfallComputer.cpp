@@ -142,23 +142,21 @@ bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
     }
     CChannelInfo& info = measurement_->GetChannelInfo(channel_);
     const TimeWindowSettings plain;
-    // Only the slice's own samples go to the transform: the whole data per slice would be
-    // copied as often as there are slices.
-    M<double> segment(last - start + 1, 1);
-    std::copy(data_.re() + start, data_.re() + last + 1, segment.re());
-    if (!ShortWindowResponse(H, f, std::move(segment), M<double>(), M<double>(fs_), 0, n, windowType, 0, last - start,
-                             0, 0, 0, false, false, half, false, false, info.GetLevelType(settings.freqDomain.scope),
-                             1.0, false, plain, plain)) {
+    // The transform reads the slice's samples where they are.
+    if (!ShortWindowResponse(H, f, data_, M<double>(), M<double>(fs_), 0, n, windowType, start, last, 0, 0, 0, false,
+                             false, half, false, false, info.GetLevelType(settings.freqDomain.scope), 1.0, false, plain,
+                             plain)) {
         AfxMessageBox("Could not calculate waterfall frequency response");
         return false;
     }
     M<double> magnitude(1, H.numel());
-    for (int i = 1; i <= H.numel(); ++i) {
-        const cplx h = H.c(i);
-        magnitude(i) = std::sqrt(h.real() * h.real() + h.imag() * h.imag());
-    }
+    const double* re = H.re();
+    const double* im = H.im();
+    double* m = magnitude.re();
+    for (int i = 0; i < H.numel(); ++i)
+        m[i] = im ? std::sqrt(re[i] * re[i] + im[i] * im[i]) : std::fabs(re[i]);
     H = std::move(magnitude);
-    f = reshape(f, 1, f.numel());
+    f.reshapeInPlace(1, f.numel());
     if (w.smoothingOn) {
         if (!w.smoothing.Validate())
             return false;
@@ -262,10 +260,15 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
             break;
         }
         if (w.reference) {
-            M<double> r = refH;
-            if (csd_ && refH.numel() != H.numel())
-                r = interp1(refF, refH, f, "linear");
-            H = H - reshape(r, H.rows(), H.cols());
+            const M<double> r =
+                csd_ && refH.numel() != H.numel() ? interp1(refF, refH, f, "linear") : M<double>();
+            const M<double>& ref = r.isempty() ? refH : r;
+            if (ref.numel() != H.numel())
+                error("Waterfall: the reference slice differs in length");
+            double* h = H.re();
+            const double* q = ref.re();
+            for (int i = 0; i < H.numel(); ++i)
+                h[i] -= q[i];
         }
         WaterfallSlice slice;
         slice.start = k * shift_;

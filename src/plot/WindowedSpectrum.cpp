@@ -61,7 +61,7 @@ void RealTransformInPlace(std::complex<double>* data, int n)
 }  // namespace
 
 bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<double>& x, int nfft, int start, int end,
-                          const M<double>& w, int scaling, bool halfOnly, FreqDomainSettings* settings)
+                          const M<double>& w, int scaling, bool halfOnly, FreqDomainSettings* settings, double dc)
 {
     MLIB_FUNCTION("WindowedSpectrum");
     // The segment must lie inside the data: end = length(x) would read one past it. Checked
@@ -78,7 +78,8 @@ bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<doubl
             settings->fftSize = raised;
         nfft = raised;
     }
-    if (w.length() != L)
+    const bool rectangular = w.isempty();
+    if (!rectangular && w.length() != L)
         error("WindowedSpectrum: the window length differs from the segment length");
     if (scaling < 0 || scaling > 4)
         return false;
@@ -87,8 +88,8 @@ bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<doubl
     const double* pw = w.re();
     double factor = 1.0;
     if (scaling == 1 || scaling == 3) {
-        double sum = 0.0;
-        for (int k = 0; k < L; ++k)
+        double sum = rectangular ? L : 0.0;
+        for (int k = 0; !rectangular && k < L; ++k)
             sum += pw[k];
         const double coherentGain = sum / L;
         factor = scaling == 1 ? std::sqrt(2.0) / L / coherentGain : 1.0 / coherentGain / std::sqrt(double(L));
@@ -107,13 +108,18 @@ bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<doubl
     }
 
     const int half = nfft / 2 + 1;
-    std::vector<std::complex<double>> out;
+    // Written in the caller's array: its storage serves again when it is already that long.
+    std::vector<std::complex<double>>& out = bins;
     out.resize(halfOnly ? half : nfft);
     // The segment, extended by repeating its last windowed sample (not by zeros), goes into the
     // array as nfft reals; the transform leaves the bins from DC to fs / 2 in their place.
     double* ps = reinterpret_cast<double*>(out.data());
-    for (int k = 0; k < L; ++k)
-        ps[k] = px[start + k] * pw[k] * factor;
+    if (rectangular)
+        for (int k = 0; k < L; ++k)
+            ps[k] = (px[start + k] - dc) * factor;
+    else
+        for (int k = 0; k < L; ++k)
+            ps[k] = (px[start + k] - dc) * pw[k] * factor;
     const double last = ps[L - 1];
     for (int k = L; k < nfft; ++k)
         ps[k] = last;
@@ -121,7 +127,6 @@ bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const M<doubl
     if (!halfOnly)
         for (int k = half; k < nfft; ++k)
             out[k] = std::conj(out[nfft - k]);
-    bins = std::move(out);
     return true;
 }
 

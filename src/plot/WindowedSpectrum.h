@@ -18,10 +18,12 @@ bool WindowedSpectrum(mlib::M<double>& spectrum, const mlib::M<double>& x, int n
                       const mlib::M<double>& w, int scaling, FreqDomainSettings* settings = nullptr);
 
 // The same into a plain array: all nfft bins, or with halfOnly the floor(nfft / 2) + 1 bins from
-// DC to fs / 2, computed by one real transform in the array's own storage.
+// DC to fs / 2, computed by one real transform in the array's own storage. dc is subtracted
+// from every sample of the segment before the window; an empty w is the rectangular window
+// (exactly as a window of ones, without making one as long as the segment).
 bool WindowedSpectrumBins(std::vector<std::complex<double>>& bins, const mlib::M<double>& x, int nfft, int start,
                           int end, const mlib::M<double>& w, int scaling, bool halfOnly,
-                          FreqDomainSettings* settings = nullptr);
+                          FreqDomainSettings* settings = nullptr, double dc = 0.0);
 
 // The lowest power of two at or above n (1 for n below 2).
 int NextPowerOfTwo(long long n);

@@ -339,27 +339,20 @@ void CMeasGeneral::FillCorrectionList()
     list->SetCurSel(at >= 0 ? at : 0);
 }
 
-void CMeasGeneral::OnDecaySelected()
+void CMeasGeneral::ChosenNumberToTop(int id, double (*number)(const CString&), double fallback)
 {
-    auto* c = static_cast<CComboBox*>(GetDlgItem(IDC_MAX_DECAY));
-    double d = ParseMaxDecayText(c->GetLBText(c->GetCurSel()));
+    auto* c = static_cast<CComboBox*>(GetDlgItem(id));
+    double d = number(c->GetLBText(c->GetCurSel()));
     if (!(d > 0))
-        d = 1.0;
+        d = fallback;
     c->DeleteString(0);
     c->InsertString(0, CString::Formatted("%1.1f", d));
     c->SetCurSel(0);
 }
 
-void CMeasGeneral::OnDurationSelected()
-{
-    auto* c = static_cast<CComboBox*>(GetDlgItem(IDC_TOTAL_DURATION));
-    double d = SheetNumber(c->GetLBText(c->GetCurSel()));
-    if (!(d > 0))
-        d = 3.0;
-    c->DeleteString(0);
-    c->InsertString(0, CString::Formatted("%1.1f", d));
-    c->SetCurSel(0);
-}
+void CMeasGeneral::OnDecaySelected() { ChosenNumberToTop(IDC_MAX_DECAY, ParseMaxDecayText, 1.0); }
+
+void CMeasGeneral::OnDurationSelected() { ChosenNumberToTop(IDC_TOTAL_DURATION, SheetNumber, 3.0); }
 
 void CMeasGeneral::OnStimulusChanged()
 {

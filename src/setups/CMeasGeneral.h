@@ -48,6 +48,9 @@ protected:
 
     void OnDecaySelected();
     void OnDurationSelected();
+    // The chosen entry's number (the fallback where it reads as none) becomes the combo's first
+    // entry, the one its edit field shows.
+    void ChosenNumberToTop(int id, double (*number)(const CString&), double fallback);
     void OnStimulusChanged();
     void OnReferenceChanged();
     void OnModeChanged();

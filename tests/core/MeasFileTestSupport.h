@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "core/CProgramContext.h"
+#include "platform/ScratchFolder.h"
 
 namespace meastest {
 
 namespace fs = std::filesystem;
 
-inline std::string Folder(const char* name)
-{
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "meas" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
+inline std::string Folder(const char* name) { return freshScratchFolder("meas", name).string(); }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {

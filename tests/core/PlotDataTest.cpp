@@ -61,9 +61,9 @@ struct FakeView : PlotDataView {
 
 // The hook's stand-in: |DFT| of x over start..end, and the division mode it was asked for.
 int seenDivMode = -1;
-bool plainDft(mlib::M<double>& H, mlib::M<double>& f, mlib::M<double> x, mlib::M<double>, mlib::M<double> fs,
-              int divMode, int nfft, int, int start, int end, int, int, int, bool, bool, bool, bool, bool, int, double,
-              bool, const TimeWindowSettings&, const TimeWindowSettings&)
+bool plainDft(mlib::M<double>& H, mlib::M<double>& f, const mlib::M<double>& x, const mlib::M<double>&,
+              mlib::M<double> fs, int divMode, int nfft, int, int start, int end, int, int, int, bool, bool, bool, bool,
+              bool, int, double, bool, const TimeWindowSettings&, const TimeWindowSettings&)
 {
     seenDivMode = divMode;
     const int n = end - start + 1;

@@ -10,18 +10,13 @@
 #include "core/SetupLines.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string folder(const char* name)
-{
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "setuplines" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
+std::string folder(const char* name) { return freshScratchFolder("setuplines", name).string(); }
 
 void writeBytes(const std::string& path, const std::string& bytes)
 {

@@ -14,18 +14,13 @@
 #include "core/StringUtilities.h"
 #include "platform/ProfileStore.h"
 #include "platform/StoredPath.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path folder(const char* name)
-{
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "utilities" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path folder(const char* name) { return freshScratchFolder("utilities", name); }
 
 void writeBytes(const fs::path& path, const std::string& bytes)
 {

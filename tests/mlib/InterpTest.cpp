@@ -70,6 +70,30 @@ TEST(Spline, MatchesOctave)
     // The same sites given out of order, with their values.
     const M<double> order = BR(4, 1, 7, 3, 6, 2, 5);
     expectValues(spline(xs(order), y(order), xi), splineRef);
+    // The points out of order: backwards, across several pieces and beyond both ends.
+    const M<double> scramble = BR(9, 1, 8, 2, 7, 3, 6, 4, 5);
+    std::vector<double> scrambledRef;
+    for (int k = 1; k <= scramble.numel(); ++k)
+        scrambledRef.push_back(splineRef[static_cast<size_t>(scramble(k)) - 1]);
+    expectValues(spline(xs, y, xi(scramble)), scrambledRef);
+}
+
+TEST(Spline, PointOrderDoesNotMatterOverManyPieces)
+{
+    // 60 sites of a curve whose pieces all differ; the points jump far forward and back.
+    M<double> x(1, 60), y(1, 60);
+    for (int k = 1; k <= 60; ++k) {
+        x(k) = k + 0.3 * std::sin(3.0 * k);
+        y(k) = std::sin(0.7 * x(k)) * std::exp(-0.02 * x(k));
+    }
+    M<double> ascending(1, 400), jumping(1, 400);
+    for (int k = 1; k <= 400; ++k)
+        ascending(k) = -2.0 + 65.0 * (k - 1) / 399.0;
+    for (int k = 1; k <= 400; ++k)
+        jumping(k) = ascending((k * 137) % 400 + 1);
+    const M<double> a = spline(x, y, ascending), j = spline(x, y, jumping);
+    for (int k = 1; k <= 400; ++k)
+        ASSERT_EQ(j(k), a((k * 137) % 400 + 1)) << jumping(k);
 }
 
 TEST(Spline, FewPointsShapesAndErrors)

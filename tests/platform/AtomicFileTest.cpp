@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/AtomicFile.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +31,7 @@ extern "C" mode_t umask(mode_t mask)
 
 namespace {
 
-fs::path folder(const char* name)
-{
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "atomic" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path folder(const char* name) { return freshScratchFolder("atomic", name); }
 
 std::string readBytes(const fs::path& p)
 {

@@ -6,18 +6,13 @@
 
 #include "platform/AppFolders.h"
 #include "platform/StoredPath.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path folder(const char* name)
-{
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "storedpath" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path folder(const char* name) { return freshScratchFolder("storedpath", name); }
 
 struct RootGuard {
     explicit RootGuard(std::string root) { StoredPath::SetSetupsRootProvider([root] { return root; }); }

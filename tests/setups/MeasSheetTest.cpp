@@ -189,6 +189,34 @@ TEST_F(MeasSheetTest, ModeTwoStoreAdjustsDurations)
     EXPECT_EQ(sheet.Values().general.strTotalDuration, "3.00");
 }
 
+// Picking a list entry of the decay or duration combo puts its number on top, where the edit
+// field shows it; a heading line gives the combo's default.
+TEST_F(MeasSheetTest, ChosenDecayOrDurationEntryBecomesTheTopNumber)
+{
+    CMeasSheet sheet;
+    ASSERT_TRUE(sheet.Open());
+    struct Case {
+        int id;
+        int index;
+        const char* top;
+    };
+    const Case cases[] = {
+        {CMeasGeneral::IDC_MAX_DECAY, 3, "0.7"},        // "0.7        (living room)"
+        {CMeasGeneral::IDC_MAX_DECAY, 1, "1.0"},        // "Acoustical system:"
+        {CMeasGeneral::IDC_TOTAL_DURATION, 6, "10.0"},  // "10"
+        {CMeasGeneral::IDC_TOTAL_DURATION, 1, "3.0"},   // "A higher value should give..."
+    };
+    for (const Case& c : cases) {
+        auto* combo = static_cast<CComboBox*>(sheet.m_pageGeneral.GetDlgItem(c.id));
+        const int count = combo->GetCount();
+        combo->SetCurSel(c.index);
+        sheet.m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(c.id, CBN_SELCHANGE), 0);
+        EXPECT_EQ(combo->GetLBText(0), c.top) << c.id << " entry " << c.index;
+        EXPECT_EQ(combo->GetCurSel(), 0);
+        EXPECT_EQ(combo->GetCount(), count) << "the top entry is replaced, not added";
+    }
+}
+
 TEST_F(MeasSheetTest, ExportWritesTheSweepAt16Bits)
 {
     for (int playBits : {16, 24}) {

@@ -26,6 +26,7 @@
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "platform/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,13 +58,7 @@ struct Dialog : CDialog {
     CButton* more() { return static_cast<CButton*>(GetDlgItem(IDC_MORE)); }
 };
 
-fs::path folder(const char* name)
-{
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "gui" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path folder(const char* name) { return freshScratchFolder("gui", name); }
 
 FileDialogAnswer ok(const fs::path& p)
 {
