@@ -36,6 +36,8 @@
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "core/CSavingDefaults.h"
+#include "core/ui/CSavingDefaultsDlg.h"
+#include "core/ui/CTaveloDoc.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/COpenPlotDlg.h"
 #include "shell/CSavingDefaultsSection.h"
@@ -190,6 +192,7 @@ CRect screenRect()
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32791, OnStartMeasurement)
     ON_COMMAND(32801, OnCancelMeasurement)
+    ON_COMMAND(32789, OnSavingDefaults)
     ON_COMMAND(32806, OnToggleDeletePrevious)
     ON_UPDATE_COMMAND_UI(32806, OnUpdateToggleDeletePrevious)
     ON_COMMAND(32977, OnTogglePlotTypeToolbar)
@@ -252,6 +255,11 @@ bool CMainFrame::Create()
     m_setupSection = std::make_unique<CMainFrameSetupSection>(*this);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, m_setupSection.get());
     m_savingDefaults = std::make_unique<CSavingDefaults>();
+    // A folder that cannot be made, or a counter past its stop, shows the dialog to the user.
+    m_savingDefaults->showDialog = [this] {
+        CSavingDefaultsDlg dlg(*m_savingDefaults, this);
+        return dlg.DoModal() == IDOK;
+    };
     m_savingDefaultsSection = std::make_unique<CSavingDefaultsSection>(*m_savingDefaults);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, m_savingDefaultsSection.get());
     SetChildMenuResource(129);
@@ -1001,6 +1009,16 @@ void CMainFrame::OnCancelMeasurement()
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
     SetMessageText("Measurement canceled");
+}
+
+void CMainFrame::OnSavingDefaults()
+{
+    CSavingDefaultsDlg dlg(*m_savingDefaults, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CTaveloApp* app = CTaveloApp::Get();
+    if (auto* document = app ? dynamic_cast<CTaveloDoc*>(app->GetMainDocument()) : nullptr)
+        document->GetFileNameManager().SetSavingDefaults(m_savingDefaults.get());
 }
 
 void CMainFrame::OnToggleDeletePrevious() { m_bDeletePrevious = !m_bDeletePrevious; }

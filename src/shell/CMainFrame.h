@@ -127,6 +127,8 @@ public:
     // ---- commands --------------------------------------------------------------------------------
     void OnStartMeasurement();
     void OnCancelMeasurement();
+    // "Saving Defaults": on OK the main document's file names start from the new values.
+    void OnSavingDefaults();
     void CancelMeasurement() { OnCancelMeasurement(); }
     void OnToggleDeletePrevious();
     void OnUpdateToggleDeletePrevious(CCmdUI* ui);

@@ -7,6 +7,8 @@
 
 #include "ShellFixture.h"
 #include "core/CSavingDefaults.h"
+#include "core/ui/CSavingDefaultsDlg.h"
+#include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
 
 namespace {
@@ -56,4 +58,28 @@ TEST_F(ShellTest, RunAndExitReadsSetupsWithoutNumberingAndTheTaskSavingModeReach
     EXPECT_NE(MainDocumentHost::Current().GetSavingMode(), 3);
     ASSERT_TRUE(frame()->LoadMeasSetup("Automatic", false, false, false));
     EXPECT_EQ(MainDocumentHost::Current().GetSavingMode(), 3);
+}
+
+// Measurement > Saving Defaults (Ctrl+D): the dialog edits the program's saving defaults, and the
+// document's next file names start from them.
+TEST_F(ShellTest, SavingDefaultsCommandEditsTheDefaultsTheDocumentSavesWith)
+{
+    realDocument = true;
+    ASSERT_TRUE(start());
+    const std::string folder = AppFolders::dataDir() + "/runs";
+    std::filesystem::create_directories(folder);
+    script.on(CSavingDefaultsDlg::IDD)
+        .set(CSavingDefaultsDlg::IDC_FOLDER, folder.c_str())
+        .set(CSavingDefaultsDlg::IDC_NAME, "Hall")
+        .select(CSavingDefaultsDlg::IDC_FORMAT, 2)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+D"));
+    EXPECT_TRUE(script.problems().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    const CSavingDefaults* d = frame()->GetSavingDefaults();
+    EXPECT_EQ(d->masterFileName, "Hall");
+    EXPECT_EQ(d->fileType, 2);
+    auto* doc = dynamic_cast<CTaveloDoc*>(app->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFileNameManager().fileName1.str(), folder + "/Hall.wav");
 }
