@@ -496,6 +496,14 @@ CRect CFrameWnd::GetClientAreaRect() const
     return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
 }
 
+LRESULT CFrameWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this && !app->SaveAllModified())
+            return 0;
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 bool CFrameWnd::DestroyWindow()
 {
     const bool mainWindow = AfxGetApp() && AfxGetApp()->m_pMainWnd == this;

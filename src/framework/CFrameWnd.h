@@ -77,6 +77,8 @@ public:
     virtual CRect GetClientAreaRect() const;
 
     bool DestroyWindow() override;
+    // Closing the main window first lets the application save what is unsaved (it may refuse).
+    LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     virtual void OnBuildMenu(QMenu* menu);

@@ -28,6 +28,9 @@ public:
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     // A file opened: first in the list, the profile written.
     void AddToRecentFileList(const CString& path);
+    // Before the main window closes: each document may save its unsaved work; false keeps the
+    // program open.
+    virtual bool SaveAllModified() { return true; }
     // Opens a file handed to the program; true when it was opened.
     virtual bool OpenDocumentFile(const CString& path);
     // The entries of the list are commands ID_FILE_MRU_FILE1 and up; one that cannot be opened

@@ -3,6 +3,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "shell/CMainFrame.h"
+#include "shell/CSaveMeasurementDlg.h"
 #include "shell/CTaveloApp.h"
 
 namespace {
@@ -79,6 +80,14 @@ bool CShellDocumentHost::SelectMeasurementFiles(std::vector<CString>& paths, boo
 {
     CMainFrame* frame = mainFrame();
     return frame && frame->SelectMeasurementFiles(paths, deconvolve);
+}
+
+int CShellDocumentHost::AskSaveMeasurement(const CString& text)
+{
+    CSaveMeasurementDlg dlg(mainFrame());
+    dlg.m_strText = text;
+    dlg.DoModal();
+    return dlg.m_nAnswer;
 }
 
 CTaveloDoc* CShellDocumentHost::GetTargetDocument() const { return CMeasSequencer::GetTargetDocument(); }

@@ -14,6 +14,7 @@ public:
     void SetMainWindowText(const CString& text) override;
     void OnStartMeasurement(CTaveloDoc& document) override;
     bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve) override;
+    int AskSaveMeasurement(const CString& text) override;
 
     CTaveloDoc* GetTargetDocument() const override;
     void SetTargetDocument(CTaveloDoc* document) override;

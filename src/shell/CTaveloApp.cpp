@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "framework/AfxStrings.h"
+#include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMultiDocTemplate.h"
 #include "platform/AppFolders.h"
@@ -428,6 +429,12 @@ void CTaveloApp::OnStartMeasurement()
 bool CTaveloApp::OpenDocumentFile(const CString& path)
 {
     return m_pMainDocumentIf && m_pMainDocumentIf->OpenMeasurementFile(path);
+}
+
+bool CTaveloApp::SaveAllModified()
+{
+    auto* document = dynamic_cast<CDocument*>(m_pMainDocument);
+    return !document || document->SaveModified();
 }
 
 void CTaveloApp::OnFileOpen()

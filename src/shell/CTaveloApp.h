@@ -75,6 +75,8 @@ public:
     // Files handed to the program (command line, File Open, recent-file list) go into the main
     // document; no document is made for them. True when the file was opened.
     bool OpenDocumentFile(const CString& path) override;
+    // The main document's unsaved measurements are offered for saving before the program ends.
+    bool SaveAllModified() override;
 
     // ---- commands --------------------------------------------------------------------------------
     void OnStartMeasurement();

@@ -25,6 +25,8 @@
 #include "charts/CPlot.h"
 #include "framework/CRecentFileList.h"
 #include "shell/CPlotWindowView.h"
+#include "shell/CSaveMeasurementDlg.h"
+#include "framework/CDialog.h"
 #include "ShellFixture.h"
 
 #include <QMainWindow>
@@ -367,4 +369,45 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
             picture = main->grab();
         EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
     }
+}
+
+// Closing: an unsaved run is offered for saving before the program ends (Cancel keeps it open,
+// No lets it go); the last plot window of the document is not closed by its close box, one of
+// two is, without a question.
+TEST_F(EndToEndTest, UnsavedRunsAreOfferedForSavingWhenTheProgramCloses)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    const int number = document()->GetCurrentMeasurement()->GetSequenceNumber();
+
+    frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(prompts.asked()[0].text.str().find("You cannot close this window."), std::string::npos);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    tavelo_test::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_EQ(script.opened(CSaveMeasurementDlg::IDD), 0);
+
+    CString question;
+    bool checkBoxShown = true;
+    script.on(CSaveMeasurementDlg::IDD)
+        .inspect([&](CDialog& dlg) {
+            dlg.GetDlgItemText(CSaveMeasurementDlg::IDC_TEXT, question);
+            checkBoxShown = dlg.GetDlgItem(CSaveMeasurementDlg::IDC_DONT_ASK)->IsWindowVisible();
+            if (const char* path = std::getenv("TAVELO_SCREENSHOT_SAVE"))
+                dlg.m_hWnd->grab().save(QString::fromUtf8(path));
+        })
+        .press(IDCANCEL);
+    frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(question.str(), "Do you want to save Measurement" + std::to_string(number) + "?");
+    EXPECT_FALSE(checkBoxShown);
+    ASSERT_TRUE(frame()->IsWindow()) << "Cancel keeps the program open";
+    script.on(CSaveMeasurementDlg::IDD).press(IDNO);
+    frame()->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame()->IsWindow());
+    EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
 }
