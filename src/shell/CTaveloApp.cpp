@@ -23,6 +23,7 @@
 #include "shell/CPlaceholderView.h"
 #include "core/ui/CTaveloDoc.h"
 #include "shell/CPlotWindowView.h"
+#include "shell/CSaveDialogRunner.h"
 #include "shell/CShellDocument.h"
 #include "shell/CShellDocumentHost.h"
 #include "shell/CShellEngineHost.h"
@@ -111,7 +112,10 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     auto makeDocument = []() -> std::unique_ptr<CCmdTarget> {
         if (g_documentFactory)
             return g_documentFactory();
-        return std::make_unique<CShellDocument>();
+        auto document = std::make_unique<CShellDocument>();
+        // "Save As" asks through the program's save dialogs.
+        document->GetFileNameManager().showSaveDialog = &CSaveDialogRunner::Show;
+        return document;
     };
     auto makeFrame = []() -> std::unique_ptr<CMDIChildWnd> { return std::make_unique<CChildFrame>(); };
     auto makeView = [](CCmdTarget* document, CMDIChildWnd* frame) -> std::unique_ptr<CWnd> {

@@ -26,6 +26,7 @@
 #include "framework/CRecentFileList.h"
 #include "shell/CPlotWindowView.h"
 #include "shell/CSaveMeasurementDlg.h"
+#include "core/ui/CSaveMultiChannelMeasurementDlg.h"
 #include "framework/CDialog.h"
 #include "ShellFixture.h"
 
@@ -410,4 +411,53 @@ TEST_F(EndToEndTest, UnsavedRunsAreOfferedForSavingWhenTheProgramCloses)
     frame()->SendMessage(WM_CLOSE);
     EXPECT_FALSE(frame()->IsWindow());
     EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
+}
+
+// File > Save As (Ctrl+S) after a two-channel run: the multi-channel save dialog names the files,
+// the run is saved there and counts as saved.
+TEST_F(EndToEndTest, SaveAsNamesTheRunInTheSaveDialogAndSavesIt)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_FALSE(m->IsSaved());
+    const std::string folder = AppFolders::dataDir() + "/hall";
+    std::filesystem::create_directories(folder);
+    script.on(CSaveMultiChannelMeasurementDlg::IDD)
+        .set(CSaveMultiChannelMeasurementDlg::IDC_FOLDER, folder.c_str())
+        .set(CSaveMultiChannelMeasurementDlg::IDC_MASTER_NAME, "Stage")
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+S"));
+    EXPECT_EQ(script.opened(CSaveMultiChannelMeasurementDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    EXPECT_TRUE(m->IsSaved());
+    ASSERT_GE(m->GetChannelCount(), 1);
+    const std::string saved = m->GetFile(0).GetPath().str();
+    EXPECT_EQ(saved.rfind(folder + "/Stage", 0), 0u) << saved;
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved)) << saved;
+}
+
+// A one-channel run is saved through the file dialog with the channel's comment below it.
+TEST_F(EndToEndTest, SaveAsOfAOneChannelRunAsksForItsFile)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 0;
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_EQ(m->GetChannelCount(), 1);
+    const std::string path = AppFolders::dataDir() + "/One.tvx";
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {path.c_str()};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+S"));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_FALSE(prompts.askedFiles()[0].open);
+    EXPECT_TRUE(m->IsSaved());
+    EXPECT_EQ(m->GetFile(0).GetPath().str(), path);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
