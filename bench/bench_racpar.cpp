@@ -102,10 +102,11 @@ void BM_racpar(benchmark::State& state)
         state.SkipWithError("peak memory above 4 times the input");
 }
 
-// 10 s at 48 kHz, and an MLS order 20 period (2^20 - 1 samples).
+// 5 s and 10 s at 48 kHz, and an MLS order 20 period (2^20 - 1 samples).
 BENCHMARK(BM_racpar)
+    ->Args({240000, 2, 1})->Args({240000, 2, 0})
     ->Args({480000, 2, 1})->Args({480000, 2, 0})->Args({480000, 4, 1})->Args({480000, 4, 0})
     ->Args({1048575, 2, 1})->Args({1048575, 2, 0})->Args({1048575, 4, 1})->Args({1048575, 4, 0})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

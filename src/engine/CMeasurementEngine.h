@@ -120,8 +120,9 @@ public:
     // ---- abort --------------------------------------------------------------------------------
     CString abortText;                // left by the audio engine for the cancel handler
     bool retry = false;
-    // Set by every close and abort, cleared when buffers are queued at start: while it is set
-    // the recording handlers ignore every buffer (also those delivered under a message box).
+    // The one halt flag of a run: set by every device close and abort, cleared when buffers are
+    // queued at start; while it is set every buffer message is ignored (also those delivered
+    // under a message box).
     bool engineHalted = false;
     // Escape was pressed during the run (set by the user interface's key filter, read and
     // cleared by the block accumulation, which then cancels the run).

@@ -133,11 +133,15 @@ void CSoundCardSetup::SetMixers(CMixer* input, CMixer* output)
     output_ = output;
 }
 
+CMixer* CSoundCardSetup::GetInputMixer() const { return input_ ? input_ : &CMixer::Input(); }
+
+CMixer* CSoundCardSetup::GetOutputMixer() const { return output_ ? output_ : &CMixer::Output(); }
+
 bool CSoundCardSetup::OpenOutputMixer()
 {
-    if (!settings_.bMixer || output_ == nullptr)
+    if (!settings_.bMixer)
         return false;
-    if (output_->OpenForWaveOut(settings_.iPlayDev))
+    if (GetOutputMixer()->OpenForWaveOut(settings_.iPlayDev))
         return true;
     settings_.bMixer = false;
     return false;
@@ -145,9 +149,9 @@ bool CSoundCardSetup::OpenOutputMixer()
 
 bool CSoundCardSetup::OpenInputMixer()
 {
-    if (!settings_.bMixer || input_ == nullptr)
+    if (!settings_.bMixer)
         return false;
-    if (input_->OpenForWaveIn(map_.GetDeviceId(0)))
+    if (GetInputMixer()->OpenForWaveIn(map_.GetDeviceId(0)))
         return true;
     settings_.bMixer = false;
     return false;
@@ -184,13 +188,13 @@ uint32_t lineAt(const std::vector<uint32_t>& list, int index)
 void CSoundCardSetup::CollectPlayLines()
 {
     if (OpenOutputMixer())
-        collectSources(*output_, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, playLines_);
+        collectSources(*GetOutputMixer(), MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, playLines_);
 }
 
 void CSoundCardSetup::CollectLineInputs()
 {
     if (OpenOutputMixer())
-        collectSources(*output_, MIXERLINE_COMPONENTTYPE_SRC_LINE, lineInputs_);
+        collectSources(*GetOutputMixer(), MIXERLINE_COMPONENTTYPE_SRC_LINE, lineInputs_);
 }
 
 void CSoundCardSetup::CollectRecordLines()
@@ -198,12 +202,12 @@ void CSoundCardSetup::CollectRecordLines()
     if (!OpenInputMixer())
         return;
     recordLines_.clear();
-    const MixerLine& dest = input_->GetRecordingDestination();
+    const MixerLine& dest = GetInputMixer()->GetRecordingDestination();
     for (uint32_t s = 0; s < dest.connections; ++s) {
         MixerLine src;
         src.destination = dest.destination;
         src.source = s;
-        if (input_->GetLineInfo(src, MIXER_GETLINEINFOF_SOURCE) == 0)
+        if (GetInputMixer()->GetLineInfo(src, MIXER_GETLINEINFOF_SOURCE) == 0)
             recordLines_.push_back(src.lineId);
     }
 }
@@ -225,8 +229,8 @@ uint32_t CSoundCardSetup::GetSyncLineId() const
 
 CString CSoundCardSetup::GetLineShortName(bool record) const
 {
-    CMixer* mixer = record ? input_ : output_;
-    if (!settings_.bMixer || mixer == nullptr)
+    CMixer* mixer = record ? GetInputMixer() : GetOutputMixer();
+    if (!settings_.bMixer)
         return CString();
     MixerLine line;
     line.lineId = record ? GetRecordLineId() : GetPlayLineId();
@@ -256,12 +260,11 @@ bool CSoundCardSetup::SetPlayVolume(int value)
         settings_.iVolMLSOut = value;
     if (holds_[0])
         return true;
-    if (output_ == nullptr)
-        return false;
+    CMixer& out = *GetOutputMixer();
     const uint32_t v = static_cast<uint32_t>(settings_.iVolMLSOut);
     if (IsStereoPlayback())
-        return output_->SetVolumeChannel(GetPlayLineId(), 0, v) && output_->SetVolumeChannel(GetPlayLineId(), 1, v);
-    return output_->SetVolume(GetPlayLineId(), v);
+        return out.SetVolumeChannel(GetPlayLineId(), 0, v) && out.SetVolumeChannel(GetPlayLineId(), 1, v);
+    return out.SetVolume(GetPlayLineId(), v);
 }
 
 bool CSoundCardSetup::SetSyncOutputVolume(int value)
@@ -272,31 +275,27 @@ bool CSoundCardSetup::SetSyncOutputVolume(int value)
         settings_.iVolSyncOut = value;
     if (holds_[1])
         return true;
-    if (output_ == nullptr)
-        return false;
+    CMixer& out = *GetOutputMixer();
     const uint32_t v = static_cast<uint32_t>(settings_.iVolSyncOut);
     if (IsStereoPlayback())
-        return output_->SetVolumeChannel(GetPlayLineId(), 1, v);
-    return output_->SetVolume(GetPlayLineId(), v);
+        return out.SetVolumeChannel(GetPlayLineId(), 1, v);
+    return out.SetVolume(GetPlayLineId(), v);
 }
 
 // channel < 0: every channel. A failing write to the source line goes to the recording
 // destination instead.
 bool CSoundCardSetup::writeInputVolume(int channel, int value, uint32_t lineId)
 {
-    if (input_ == nullptr)
-        return false;
+    CMixer& in = *GetInputMixer();
     const uint32_t v = static_cast<uint32_t>(value);
-    auto write = [&](uint32_t id) {
-        return channel < 0 ? input_->SetVolume(id, v) : input_->SetVolumeChannel(id, channel, v);
-    };
+    auto write = [&](uint32_t id) { return channel < 0 ? in.SetVolume(id, v) : in.SetVolumeChannel(id, channel, v); };
     if (write(lineId))
         return true;
     MixerLine line;
     line.lineId = lineId;
-    if (input_->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != 0)
+    if (in.GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != 0)
         return false;
-    return write(input_->GetSourceLineId(static_cast<int>(line.destination), -1));
+    return write(in.GetSourceLineId(static_cast<int>(line.destination), -1));
 }
 
 bool CSoundCardSetup::SetSyncInputVolume(int value)
@@ -363,10 +362,8 @@ bool CSoundCardSetup::RefreshSpecificSwitches()
         CMixer* mixer;
         int kind;
         uint32_t line;
-    } sides[] = {{output_, 2, GetPlayLineId()}, {input_, 1, GetRecordLineId()}};
+    } sides[] = {{GetOutputMixer(), 2, GetPlayLineId()}, {GetInputMixer(), 1, GetRecordLineId()}};
     for (const auto& side : sides) {
-        if (side.mixer == nullptr)
-            return false;
         MixerLine line;
         line.lineId = side.line;
         if (side.mixer->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != 0)
@@ -395,29 +392,30 @@ bool CSoundCardSetup::RefreshSpecificSwitches()
 
 bool CSoundCardSetup::MuteFeedbackLines()
 {
-    if (!settings_.bMixer || !settings_.bMuteFeedbackOutputLines || output_ == nullptr)
+    if (!settings_.bMixer || !settings_.bMuteFeedbackOutputLines)
         return true;
+    CMixer& out = *GetOutputMixer();
     ApplySpecificSwitches();
     const bool aux = HasSyncMixer();
-    for (int d = 0; d < output_->GetDestinationCount(); ++d) {
+    for (int d = 0; d < out.GetDestinationCount(); ++d) {
         MixerLine dest;
         dest.destination = static_cast<uint32_t>(d);
-        if (output_->GetLineInfo(dest, MIXER_GETLINEINFOF_DESTINATION) != 0)
+        if (out.GetLineInfo(dest, MIXER_GETLINEINFOF_DESTINATION) != 0)
             continue;
         for (uint32_t s = 0; s < dest.connections; ++s) {
             MixerLine src;
             src.destination = static_cast<uint32_t>(d);
             src.source = s;
-            if (output_->GetLineInfo(src, MIXER_GETLINEINFOF_SOURCE) != 0)
+            if (out.GetLineInfo(src, MIXER_GETLINEINFOF_SOURCE) != 0)
                 continue;
             const uint32_t t = src.componentType;
             if (t != MIXERLINE_COMPONENTTYPE_SRC_LINE && t != MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE &&
                 !(aux && t == MIXERLINE_COMPONENTTYPE_SRC_AUXILIARY))
                 continue;
-            output_->SetSourceVolume(d, static_cast<int>(s), 0);
-            output_->SetSourceMute(d, static_cast<int>(s), 1);
+            out.SetSourceVolume(d, static_cast<int>(s), 0);
+            out.SetSourceMute(d, static_cast<int>(s), 1);
             if (settings_.lineSelectionMode != 0)
-                output_->SetSwitch(d, -1, MIXERCONTROL_CONTROLTYPE_MONO, 0);
+                out.SetSwitch(d, -1, MIXERCONTROL_CONTROLTYPE_MONO, 0);
         }
     }
     return true;
@@ -611,7 +609,7 @@ bool CSoundCardSetup::ReadFromSetup(std::istream& is, bool apply)
     // 9-11: the devices' product ids.
     long long outPid = 0;
     const bool haveOut = readLooseNumber(is, outPid);
-    if (input_ && input_->HasSingleMicrophoneInput()) {
+    if (GetInputMixer()->HasSingleMicrophoneInput()) {
         SetHoldCh1InputVolume(false);
         SetHoldCh2InputVolume(false);
         SetCh1InputVolume(-1);

@@ -82,8 +82,12 @@ public:
 
     // ---- mixers and lines ----------------------------------------------------------------------
     void SetMixers(CMixer* input, CMixer* output);
-    CMixer* GetInputMixer() const { return input_; }
-    CMixer* GetOutputMixer() const { return output_; }
+    // The mixers handed over, or the program's own two until then (the measurement dialog hands
+    // over those same objects): a run or a level change made before never meets a null mixer.
+    CMixer* GetInputMixer() const;
+    CMixer* GetOutputMixer() const;
+    // Whether SetMixers has run.
+    bool HasMixers() const { return input_ != nullptr && output_ != nullptr; }
     bool OpenOutputMixer();
     bool OpenInputMixer();
     void CollectPlayLines();

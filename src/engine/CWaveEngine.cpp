@@ -258,8 +258,7 @@ int CWaveEngine::OpenRecordingDevice(int device, const CString& path, bool byPer
     const int result = WaveDevices::Open(Direction::Input, setup.GetRecDeviceId(device), run.recordingFormat,
                                          GetCallbackWindow(), &d.stream);
     if (result == MMSYSERR_NOERROR) {
-        if (setup.Values().bMixer && device == 0 && setup.GetInputMixer() &&
-            !setup.GetInputMixer()->OpenForWaveIn(setup.GetRecDeviceId(0))) {
+        if (setup.Values().bMixer && device == 0 && !setup.GetInputMixer()->OpenForWaveIn(setup.GetRecDeviceId(0))) {
             d.stream.reset();
             FreeRecordingSlots(device);
             CloseDiagnosis();
@@ -308,7 +307,7 @@ int CWaveEngine::OpenPlayback(CWnd*)
     }
     if (cardd)
         WriteSlots(0, 1);
-    if ((!syncSearch || setup.Values().bMixer) && setup.GetOutputMixer() && setup.Values().bMixer)
+    if ((!syncSearch || setup.Values().bMixer) && setup.Values().bMixer)
         setup.GetOutputMixer()->OpenForWaveOut(setup.GetPlayDeviceId());
     playbackOpen = true;
     return 0;
@@ -337,7 +336,7 @@ bool CWaveEngine::WriteSlots(int from, int to)
 
 bool CWaveEngine::OnOutputDone(WaveHeader* header)
 {
-    if (halted || header == nullptr || !playback)
+    if (CMeasurementEngine::Instance().engineHalted || header == nullptr || !playback)
         return false;
     ++completedCount;
     playback->UnprepareHeader(header);
@@ -382,7 +381,7 @@ int CWaveEngine::StartDevices()
             ++d.blocksSeen;
         }
         d.started = true;
-        halted = false;
+        run.engineHalted = false;
     }
     int delay = 0;
     int failed = MMSYSERR_NOERROR;
@@ -434,7 +433,7 @@ int CWaveEngine::ClosePlayback()
 {
     if (playbackStarted)
         ResetPlayback();
-    halted = true;
+    CMeasurementEngine::Instance().engineHalted = true;
     const bool wasOpen = playbackOpen;
     if (playback) {
         playback->Close();
@@ -466,7 +465,7 @@ int CWaveEngine::CloseRecordingDevice(int device)
         ResetRecordingDevice(device);
     const bool wasOpen = d.open;
     if (d.open && d.stream) {
-        halted = true;
+        CMeasurementEngine::Instance().engineHalted = true;
         for (WaveSlot& s : d.slots)
             if (s.header && (s.header->flags & WHDR_PREPARED))
                 d.stream->UnprepareHeader(s.header.get());

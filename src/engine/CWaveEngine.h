@@ -87,7 +87,8 @@ public:
 
     // Queues output slots from `from` while below `to`, up to the end of the first looped group.
     bool WriteSlots(int from, int to);
-    // A returned playback buffer (both callback windows): ignored while halted; otherwise counted,
+    // A returned playback buffer (both callback windows): ignored while the run is halted
+    // (CMeasurementEngine::engineHalted, which closing a device sets); otherwise counted,
     // unprepared and handed on (the sync-switch window acts on the count in between).
     bool OnOutputDone(WaveHeader* header);
     void RequeueOutputBuffer(WaveHeader* header);
@@ -102,7 +103,6 @@ public:
     bool initialised = false;
     bool playbackOpen = false;
     bool playbackStarted = false;
-    bool halted = false;             // every buffer message is ignored while set
     bool openSeen = false;           // the recording's open message was handled
     bool diagnosisOpen = false;      // the save-to-disk file is being written
     CString diagnosisPath;
@@ -117,13 +117,9 @@ public:
     int ringStartCount = 0;
     int switchBackCount = 0;
     int endSyncCount = 0;
-    // Frames the sequence plays before the periods that are averaged, counted from the first
-    // frame after the start sync (0 with none): the lead-in and the whole pre-sends.
     // The sinusoid's frequency text at the start of the run and the last frequency played.
     CString runSineText;
     double lastSineFrequency = 0.0;
-    long long leadInFrames = 0;
-    long long framesBeforeAveraging = 0;
 
     // The sound-card settings dialog, opened when a run names too few recording devices (set by
     // the GUI side).

@@ -9,6 +9,7 @@
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CWaveEngine.h"
+#include "engine/PreSendFrames.h"
 #include "engine/WaveDeviceNames.h"
 #include "platform/PromptService.h"
 
@@ -179,9 +180,8 @@ int BuildSyncSearchSequence(CWaveEngine& engine)
         ++slot;
     }
     // Lead-in for a fractional pre-send: the period's tail, so that it ends where the period
-    // begins.
-    const double wholePreSends = std::trunc(run.preSends);
-    const long long leadIn = static_cast<long long>((run.preSends - wholePreSends) * fs);
+    // begins. The recording skips the same frames (PreSendFrames).
+    const long long leadIn = PreSendLeadInFrames(run.preSends, fs);
     if (leadIn > 0 && L > 0) {
         std::vector<int> tail(static_cast<size_t>(leadIn));
         for (long long i = 0; i < leadIn; ++i)
@@ -190,8 +190,6 @@ int BuildSyncSearchSequence(CWaveEngine& engine)
             return 1;
         ++slot;
     }
-    engine.leadInFrames = std::max(leadIn, 0LL);
-    engine.framesBeforeAveraging = engine.leadInFrames + static_cast<long long>(wholePreSends) * L;
     const bool single = run.averages == 1 && run.preSends < 1.0 && (loopback || synchronised || sweep) &&
                         !(settings.excitationType == 6 && settings.presendMilliseconds > 0);
     const int copies = single ? 1 : 2;
@@ -261,8 +259,6 @@ int BuildSyncSwitchSequence(CWaveEngine& engine)
     if (slot == 0)
         return 1;
     engine.endSlot = slot;
-    engine.leadInFrames = 0;
-    engine.framesBeforeAveraging = 0;
     // Our devices report a buffer done once it has been played, so the averaging waits for the
     // first period to have been played and then for the next period boundary of the recording:
     // it starts one to two periods into the group. One period more than averages + 1 keeps the

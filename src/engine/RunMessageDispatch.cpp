@@ -9,17 +9,10 @@
 
 namespace {
 
-// The engine halts through either flag: the device layer's (closing) and the run state's
-// (the handlers' aborts and finishes).
+// Set by closing a device and by the handlers' aborts and finishes.
 bool halted()
 {
-    return CWaveEngine::Instance().halted || CMeasurementEngine::Instance().engineHalted;
-}
-
-void syncHalt()
-{
-    if (CMeasurementEngine::Instance().engineHalted)
-        CWaveEngine::Instance().halted = true;
+    return CMeasurementEngine::Instance().engineHalted;
 }
 
 template <class Recorder>
@@ -42,7 +35,6 @@ void captured(Recorder& recorder, WaveHeader* header)
     b.tag = tag ? tag->slot : 0;
     b.discontinuity = header->gap;
     const bool requeue = recorder.OnCaptureBuffer(b);
-    syncHalt();
     if (requeue && stream && !halted()) {
         stream->PrepareHeader(header);
         stream->AddBuffer(header);
@@ -55,7 +47,6 @@ void played(Recorder& recorder, WaveHeader* header)
     if (!header || halted())
         return;
     recorder.OnPlaybackDone(header->gap);
-    syncHalt();
     CWaveEngine& w = CWaveEngine::Instance();
     if (!halted() && w.OnOutputDone(header))
         w.RequeueOutputBuffer(header);

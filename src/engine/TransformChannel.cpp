@@ -1,6 +1,7 @@
 #include "engine/TransformChannel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <new>
@@ -23,6 +24,7 @@
 #include "mlib/Fourier.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Ops.h"
+#include "mlib/WorkerPool.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -199,7 +201,264 @@ int finishCalibration(std::vector<std::vector<float>>& responses, std::vector<CC
     return 1;
 }
 
+// What every channel's transform of one run shares (read only while channels are transformed).
+struct ChannelJob {
+    CWnd* owner;
+    int n, m2;
+    bool resampling;
+    double rate, fullRate;
+    bool fftDeconvolution, ownDetection;
+    const std::vector<double>& reference;
+    CFFTEngine& fft;   // the host's, safe to use from several threads
+};
+
+// How a channel's transform ends: go on, or end the whole transform with 0 (after its messages).
+enum class ChannelEnd { Next, Stop };
+
+// Whether the channel's de-emphasis applies (the same for every channel of a run).
+bool deEmphasisApplies(const ChannelJob& job)
+{
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    return IsPostFilteringUsed() && !(engine.signalType == 0 && !job.fftDeconvolution);
+}
+
+// Steps 1 to 3 of channel c: the averaged period becomes the channel's response in out. len is
+// set to the deconvolved length when the channel was deconvolved by FFT (it stays otherwise).
+// With withEnd, steps 5 (de-emphasis) and 6 (start detection) follow; else finishChannel does
+// them. responses holds the channels before c (the subtraction of channel 1 reads the first).
+ChannelEnd transformOneChannel(const ChannelJob& job, int c, std::vector<float>& out, int& len,
+                               const std::vector<std::vector<float>>& responses)
+{
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    CFFTEngine& fft = job.fft;
+    const int n = job.n, m2 = job.m2, C = engine.channelCount;
+    const auto& avg = engine.averaging[static_cast<size_t>(c % 2)][static_cast<size_t>(2 * (c / 2))];
+    if (static_cast<int>(avg.size()) != n) {
+        failBox(CString::Formatted("Data channel not found :Ch:%d, nChannel:%d, nLeftRight:%d\n", c, C, c % 2));
+        return ChannelEnd::Stop;
+    }
+    out.assign(avg.begin(), avg.end());
+    if (engine.levelCalibration)
+        return ChannelEnd::Next;
+    if (engine.signalType == 1 && engine.impulseResponseComputed) {
+        std::vector<double> x(avg);
+        subtractMean(x);
+        out.assign(x.begin(), x.end());
+        const int order = static_cast<int>(std::ceil(std::log2(static_cast<double>(n))));
+        if (!MLS_fht(job.owner, out.data(), order, engine.mainTaps.taps.data(), engine.mainTaps.count))
+            MessageBoxWithCaption(CString::Formatted("Could not generate impulse response in channel %d", c),
+                                  "Error in TransformChannel()", MB_OK | MB_ICONERROR);
+        if (IsSystemCorrectionUsed()) {
+            std::vector<double> corr(static_cast<size_t>(m2));
+            if (!ReadSystemCorrectionResponse(corr.data(), m2, static_cast<int>(std::trunc(job.fullRate)), c, 0))
+                return ChannelEnd::Stop;
+            std::vector<double> y(static_cast<size_t>(m2));
+            for (int i = 0; i < m2; ++i)
+                y[static_cast<size_t>(i)] = out[static_cast<size_t>(std::min(i, n - 1))];
+            std::vector<double> h(static_cast<size_t>(m2));
+            if (fft.Deconvolve(corr.data(), y.data(), h.data(), m2) != 1) {
+                failBox(kNoMemoryDeconvolution);
+                return ChannelEnd::Stop;
+            }
+            for (int i = 0; i < n; ++i)
+                out[static_cast<size_t>(i)] = static_cast<float>(h[static_cast<size_t>(i)]);
+        }
+    } else if (job.fftDeconvolution) {
+        std::vector<double> x(avg);
+        subtractMean(x);
+        if (job.resampling && !ResampleWithPrePad(x, engine.resamplingFactor))
+            return ChannelEnd::Stop;
+        const int xlen = static_cast<int>(x.size());
+        std::vector<double> h;
+        if (engine.deconvolveAtEnd) {
+            h.assign(x.size(), 0.0);
+            if (engine.loopbackReference) {
+                if (static_cast<int>(job.reference.size()) != xlen ||
+                    fft.Deconvolve(job.reference.data(), x.data(), h.data(), xlen) != 1) {
+                    failBox(kNoMemoryDeconvolution);
+                    return ChannelEnd::Stop;
+                }
+            } else {
+                const CExcitationSpectra& spectra = CExcitationSpectra::Instance();
+                const double* spectrum = spectra.GetSpectrum(c);
+                if (!spectrum || spectra.GetSpectrumLength(c) != xlen) {
+                    failBox("The excitation spectrum needed for the deconvolution is missing or "
+                            "does not match the recorded data.");
+                    return ChannelEnd::Stop;
+                }
+                std::vector<double> work(x.size());
+                fft.RealFFTForward(x.data(), xlen, work.data());
+                CFFTEngine::HalfComplexDivide(work.data(), spectrum, work.data(), xlen);
+                fft.RealFFTInverse(h.data(), xlen, work.data());
+            }
+            if (settings.subtractChannel1 && c >= 1) {
+                mlib::M<double> K;
+                if (!CExcitationSpectra::Instance().DeconvolveWithCorrection(K, m2, 2, 2))
+                    return ChannelEnd::Stop;
+                const mlib::M<double> H = mlib::fft(mlib::M<double>::fromCol(h), mlib::M<double>(m2));
+                const mlib::M<double> hc = mlib::real(mlib::ifft(mlib::times(H, K)));
+                const std::vector<float>& r0 = responses[0];
+                for (int i = 0; i < xlen; ++i)
+                    h[static_cast<size_t>(i)] =
+                        (hc(i + 1) - (i < static_cast<int>(r0.size()) ? r0[static_cast<size_t>(i)] : 0.0f)) / 0.015;
+            }
+        } else {
+            h = std::move(x);
+        }
+        if (engine.signalType == 0 && settings.highPassNoiseFilter) {
+            mlib::M<double> a, hOut, err;
+            const mlib::M<double> b =
+                FilterBSLPHP(mlib::M<double>(), job.rate, settings.startFrequency, 1, 6, 3, 0, 0, a, hOut, err);
+            mlib::M<double> hm = mlib::M<double>::fromCol(h);
+            ZeroPhaseFilter(b, a, hm, false);
+            h = hm.reVec();
+        }
+        out.assign(h.begin(), h.end());
+        len = xlen;
+    }
+    return ChannelEnd::Next;
+}
+
+// Steps 5 and 6 of channel c: de-emphasis, then the channel's own start detection into start.
+ChannelEnd finishChannel(const ChannelJob& job, std::vector<float>& out, int& start)
+{
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    // 5. De-emphasis.
+    if (deEmphasisApplies(job)) {
+        mlib::M<double> A, B;
+        if (GetEmphasisFilter(A, B)) {
+            mlib::M<double> x(static_cast<int>(out.size()), 1);
+            for (size_t i = 0; i < out.size(); ++i)
+                x.reVec()[i] = out[i];
+            const mlib::M<double> y = FilterPrePostPad(A, B, x, 1000);
+            for (size_t i = 0; i < out.size(); ++i)
+                out[i] = static_cast<float>(y.reVec()[i]);
+        }
+    }
+    // 6. Start detection of this channel.
+    if (job.ownDetection) {
+        const int len = static_cast<int>(out.size());
+        std::vector<float> copy(out);
+        const int p = firstPeakIndex(copy.data(), len);
+        if (!MovVectorLeft(copy.data(), len, p)) {
+            failBox("Repositioning to first sample failed");
+            return ChannelEnd::Stop;
+        }
+        int s = 0;
+        if (!DetectStartAndShift(copy.data(), len, s, settings.startThresholdDb)) {
+            failBox("Impulse move failed");
+            return ChannelEnd::Stop;
+        }
+        start = p - s;
+        if (start < 0)
+            start += len;
+    }
+    return ChannelEnd::Next;
+}
+
+// Keeps the messages of a worker's channel for the calling thread, which shows them when it takes
+// the channel, in channel order. Every message of the channel transform is an error box with one
+// button, so its answer is known before it is shown.
+class KeptMessages : public PromptService {
+public:
+    KeptMessages() : previous_(PromptService::installForThisThread(this)) {}
+    ~KeptMessages() override { PromptService::installForThisThread(previous_); }
+    KeptMessages(const KeptMessages&) = delete;
+    KeptMessages& operator=(const KeptMessages&) = delete;
+    int messageBox(const MessageBoxRequest& request) override
+    {
+        kept.push_back(request);
+        return defaultAnswer(request.type);
+    }
+    std::vector<MessageBoxRequest> kept;
+
+private:
+    PromptService* previous_;
+};
+
+// Threads for the channels besides the calling thread: at most the cores and the channels in
+// all, and only as many channels in flight as their working copies (the double-precision period,
+// its spectrum and result, about four per channel) fit into 256 MB or the recordings' own size,
+// whichever is more. A channel that needs the first channel's result or the host's files keeps
+// the run on the calling thread.
+std::atomic<int> g_maxChannelThreads{0};
+
+int channelThreads(const ChannelJob& job, int C)
+{
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CMeasurementSettings& settings = CMeasurementSettings::Current();
+    if (C < 2 || engine.levelCalibration)
+        return 0;
+    if (engine.signalType == 1 && engine.impulseResponseComputed && IsSystemCorrectionUsed())
+        return 0;
+    if (engine.signalType != 1 && job.fftDeconvolution && engine.deconvolveAtEnd && settings.subtractChannel1)
+        return 0;
+    const double perChannel = 4.0 * 8.0 * static_cast<double>(std::max(job.n, job.m2));
+    const double recordings = 8.0 * static_cast<double>(job.n) * static_cast<double>(C);
+    const double budget = std::max(256.0 * 1048576.0, recordings);
+    const int byMemory = 1 + static_cast<int>(budget / perChannel);
+    const int limit = g_maxChannelThreads.load();
+    const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, C});
+    return threads - 1;   // besides the calling thread
+}
+
+// Steps 1 to 6 of every channel. The channels run on a few threads when they are independent:
+// each worker transforms whole channels with buffers of its own and keeps its messages; the
+// calling thread takes the channels in order, shows their messages, de-emphasises (when it
+// applies: its filter may come from the program's dialogs or files) and detects their starts,
+// so that messages and the first failure come as they came channel by channel. A channel a
+// worker could not finish (an error) is transformed again here, where its error is reported.
+bool transformChannels(const ChannelJob& job, std::vector<std::vector<float>>& responses, std::vector<int>& starts,
+                       int& L)
+{
+    const int C = static_cast<int>(responses.size());
+    const bool endOnWorker = !deEmphasisApplies(job);
+    struct Slot {
+        ChannelEnd end = ChannelEnd::Next;
+        int len = -1;
+        int start = 0;
+        std::vector<MessageBoxRequest> messages;
+    };
+    std::vector<Slot> slots(static_cast<size_t>(C));
+    auto run = [&](int c) {
+        Slot& slot = slots[static_cast<size_t>(c)];
+        std::vector<float>& out = responses[static_cast<size_t>(c)];
+        slot.end = transformOneChannel(job, c, out, slot.len, responses);
+        if (slot.end == ChannelEnd::Next && endOnWorker)
+            slot.end = finishChannel(job, out, slot.start);
+    };
+    mlib::WorkerPool pool(C, channelThreads(job, C), [&](int c, int) {
+        KeptMessages messages;
+        run(c);
+        slots[static_cast<size_t>(c)].messages = std::move(messages.kept);
+    });
+    for (int c = 0; c < C; ++c) {
+        Slot& slot = slots[static_cast<size_t>(c)];
+        if (pool.take(c)) {
+            for (const MessageBoxRequest& m : slot.messages)
+                PromptService::current().messageBox(m);
+        } else {
+            slot = Slot();
+            run(c);
+        }
+        if (slot.len >= 0)
+            L = slot.len;
+        if (slot.end == ChannelEnd::Next && !endOnWorker)
+            slot.end = finishChannel(job, responses[static_cast<size_t>(c)], slot.start);
+        if (slot.end == ChannelEnd::Stop)
+            return false;
+        starts[static_cast<size_t>(c)] = slot.start;
+    }
+    return true;
+}
+
 }  // namespace
+
+void SetTransformChannelThreads(int threads)
+{
+    g_maxChannelThreads = std::max(0, threads);
+}
 
 double ResponseSamplingRate()
 {
@@ -300,115 +559,9 @@ int TransformChannel(CWnd* owner, int shift)
         std::vector<std::vector<float>> responses(static_cast<size_t>(C));
         std::vector<int> starts(static_cast<size_t>(C), 0);
         int L = n;
-        for (int c = 0; c < C; ++c) {
-            const auto& avg = engine.averaging[static_cast<size_t>(c % 2)][static_cast<size_t>(2 * (c / 2))];
-            if (static_cast<int>(avg.size()) != n)
-                return failBox(CString::Formatted("Data channel not found :Ch:%d, nChannel:%d, nLeftRight:%d\n", c, C,
-                                                  c % 2));
-            std::vector<float>& out = responses[static_cast<size_t>(c)];
-            out.assign(avg.begin(), avg.end());
-            if (!engine.levelCalibration) {
-                if (engine.signalType == 1 && engine.impulseResponseComputed) {
-                    std::vector<double> x(avg);
-                    subtractMean(x);
-                    out.assign(x.begin(), x.end());
-                    const int order = static_cast<int>(std::ceil(std::log2(static_cast<double>(n))));
-                    if (!MLS_fht(owner, out.data(), order, engine.mainTaps.taps.data(), engine.mainTaps.count))
-                        MessageBoxWithCaption(CString::Formatted("Could not generate impulse response in channel %d", c),
-                                              "Error in TransformChannel()", MB_OK | MB_ICONERROR);
-                    if (IsSystemCorrectionUsed()) {
-                        std::vector<double> corr(static_cast<size_t>(m2));
-                        if (!ReadSystemCorrectionResponse(corr.data(), m2, static_cast<int>(std::trunc(fullRate)), c, 0))
-                            return 0;
-                        std::vector<double> y(static_cast<size_t>(m2));
-                        for (int i = 0; i < m2; ++i)
-                            y[static_cast<size_t>(i)] = out[static_cast<size_t>(std::min(i, n - 1))];
-                        std::vector<double> h(static_cast<size_t>(m2));
-                        if (fft.Deconvolve(corr.data(), y.data(), h.data(), m2) != 1)
-                            return failBox(kNoMemoryDeconvolution);
-                        for (int i = 0; i < n; ++i)
-                            out[static_cast<size_t>(i)] = static_cast<float>(h[static_cast<size_t>(i)]);
-                    }
-                } else if (fftDeconvolution) {
-                    std::vector<double> x(avg);
-                    subtractMean(x);
-                    if (resampling && !ResampleWithPrePad(x, engine.resamplingFactor))
-                        return 0;
-                    const int len = static_cast<int>(x.size());
-                    std::vector<double> h;
-                    if (engine.deconvolveAtEnd) {
-                        h.assign(x.size(), 0.0);
-                        if (engine.loopbackReference) {
-                            if (static_cast<int>(reference.size()) != len)
-                                return failBox(kNoMemoryDeconvolution);
-                            if (fft.Deconvolve(reference.data(), x.data(), h.data(), len) != 1)
-                                return failBox(kNoMemoryDeconvolution);
-                        } else {
-                            const CExcitationSpectra& spectra = CExcitationSpectra::Instance();
-                            const double* spectrum = spectra.GetSpectrum(c);
-                            if (!spectrum || spectra.GetSpectrumLength(c) != len)
-                                return failBox("The excitation spectrum needed for the deconvolution is missing or "
-                                               "does not match the recorded data.");
-                            std::vector<double> work(x.size());
-                            fft.RealFFTForward(x.data(), len, work.data());
-                            CFFTEngine::HalfComplexDivide(work.data(), spectrum, work.data(), len);
-                            fft.RealFFTInverse(h.data(), len, work.data());
-                        }
-                        if (settings.subtractChannel1 && c >= 1) {
-                            mlib::M<double> K;
-                            if (!CExcitationSpectra::Instance().DeconvolveWithCorrection(K, m2, 2, 2))
-                                return 0;
-                            const mlib::M<double> H = mlib::fft(mlib::M<double>::fromCol(h), mlib::M<double>(m2));
-                            const mlib::M<double> hc = mlib::real(mlib::ifft(mlib::times(H, K)));
-                            const std::vector<float>& r0 = responses[0];
-                            for (int i = 0; i < len; ++i)
-                                h[static_cast<size_t>(i)] =
-                                    (hc(i + 1) - (i < static_cast<int>(r0.size()) ? r0[static_cast<size_t>(i)] : 0.0f)) /
-                                    0.015;
-                        }
-                    } else {
-                        h = std::move(x);
-                    }
-                    if (engine.signalType == 0 && settings.highPassNoiseFilter) {
-                        mlib::M<double> a, hOut, err;
-                        const mlib::M<double> b =
-                            FilterBSLPHP(mlib::M<double>(), rate, settings.startFrequency, 1, 6, 3, 0, 0, a, hOut, err);
-                        mlib::M<double> hm = mlib::M<double>::fromCol(h);
-                        ZeroPhaseFilter(b, a, hm, false);
-                        h = hm.reVec();
-                    }
-                    out.assign(h.begin(), h.end());
-                    L = len;
-                }
-            }
-            // 5. De-emphasis.
-            if (IsPostFilteringUsed() && !(engine.signalType == 0 && !fftDeconvolution)) {
-                mlib::M<double> A, B;
-                if (GetEmphasisFilter(A, B)) {
-                    mlib::M<double> x(static_cast<int>(out.size()), 1);
-                    for (size_t i = 0; i < out.size(); ++i)
-                        x.reVec()[i] = out[i];
-                    const mlib::M<double> y = FilterPrePostPad(A, B, x, 1000);
-                    for (size_t i = 0; i < out.size(); ++i)
-                        out[i] = static_cast<float>(y.reVec()[i]);
-                }
-            }
-            // 6. Start detection of this channel.
-            if (ownDetection) {
-                const int len = static_cast<int>(out.size());
-                std::vector<float> copy(out);
-                const int p = firstPeakIndex(copy.data(), len);
-                if (!MovVectorLeft(copy.data(), len, p))
-                    return failBox("Repositioning to first sample failed");
-                int s = 0;
-                if (!DetectStartAndShift(copy.data(), len, s, settings.startThresholdDb))
-                    return failBox("Impulse move failed");
-                int start = p - s;
-                if (start < 0)
-                    start += len;
-                starts[static_cast<size_t>(c)] = start;
-            }
-        }
+        const ChannelJob job{owner, n, m2, resampling, rate, fullRate, fftDeconvolution, ownDetection, reference, fft};
+        if (!transformChannels(job, responses, starts, L))
+            return 0;
 
         // 4. The common shift.
         if (!engine.levelCalibration) {

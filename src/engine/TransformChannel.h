@@ -8,6 +8,13 @@ class CWnd;
 // when the start detection does not set one.
 int TransformChannel(CWnd* owner, int shift);
 
+// Independent channels are transformed on a few threads (every one joined before
+// TransformChannel returns), with the responses, messages and failures of one thread. At most
+// this many threads from now on (never more than the cores or the channels); 0, the default, as
+// many as the channels' working copies allow (256 MB or the recordings' size, whichever is more),
+// 1 the calling thread alone.
+void SetTransformChannelThreads(int threads);
+
 // The response length a sweep run keeps ("Limit length of measured impulse response", or
 // force): min(length, trunc(rate x limit seconds)); otherwise length.
 int LimitImpulseResponseLength(int length, bool force);

@@ -149,23 +149,13 @@ bool ProfileStore::update(Change change)
         batchDirty_ = true;
         return true;
     }
-    const std::filesystem::path target(path_);
-    if (target.has_parent_path())
-        AppFolders::ensureDir(target.parent_path().string());
-    // The lock lives in a file of its own: the profile itself is replaced by every write, and a
-    // lock on the replaced file would guard nothing.
-    const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+    const int fileLock = lockProfile();
     sections_ = parse(path_);
     const Sections before = sections_;
     change(sections_);
     // Writing a value the profile already holds changes nothing on disk.
     const bool saved = sections_ == before ? true : save();
-    if (fd >= 0)
-        ::close(fd);   // releases the lock
+    unlockProfile(fileLock);
     return saved;
 }
 
@@ -209,18 +199,31 @@ bool ProfileStore::EndBatch()
     batchBase_.clear();
     if (unchanged)
         return true;
+    const int fileLock = lockProfile();
+    const bool saved = save();
+    unlockProfile(fileLock);
+    return saved;
+}
+
+int ProfileStore::lockProfile() const
+{
     const std::filesystem::path target(path_);
     if (target.has_parent_path())
         AppFolders::ensureDir(target.parent_path().string());
+    // The lock lives in a file of its own: the profile itself is replaced by every write, and a
+    // lock on the replaced file would guard nothing.
     const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0) {
         while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
-    const bool saved = save();
+    return fd;
+}
+
+void ProfileStore::unlockProfile(int fd)
+{
     if (fd >= 0)
-        ::close(fd);
-    return saved;
+        ::close(fd);   // releases the lock
 }
 
 bool ProfileStore::save()

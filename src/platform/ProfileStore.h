@@ -45,6 +45,10 @@ private:
     template <typename Change>
     bool update(Change change);
     bool save();
+    // Takes the lock that all programs sharing the file respect (-1 when the lock file cannot be
+    // made: the write goes on unguarded) and lets it go.
+    int lockProfile() const;
+    static void unlockProfile(int lock);
 
     std::string path_;
     mutable std::mutex mutex_;

@@ -16,16 +16,26 @@ public:
 
 ConsolePrompts g_console;
 std::atomic<PromptService*> g_current{nullptr};
+thread_local PromptService* t_current = nullptr;
 
 }  // namespace
 
 PromptService& PromptService::current()
 {
+    if (t_current)
+        return *t_current;
     PromptService* s = g_current.load();
     return s ? *s : g_console;
 }
 
 void PromptService::install(PromptService* service) { g_current.store(service); }
+
+PromptService* PromptService::installForThisThread(PromptService* service)
+{
+    PromptService* previous = t_current;
+    t_current = service;
+    return previous;
+}
 
 int PromptService::defaultAnswer(unsigned type)
 {

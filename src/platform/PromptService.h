@@ -184,6 +184,10 @@ public:
     // The installed service (never null); install(nullptr) restores the console default.
     static PromptService& current();
     static void install(PromptService* service);
+    // A service for the calling thread alone, ahead of the installed one (nullptr: none); returns
+    // the thread's previous one. Worker threads use it to keep their messages for the thread
+    // that shows them.
+    static PromptService* installForThisThread(PromptService* service);
 
     // The answer a box gives when nobody can answer it: its default button.
     static int defaultAnswer(unsigned type);

@@ -186,17 +186,24 @@ void WaveStream::FinishInputLocked(WaveHeader* header)
     PostLocked(MM_WIM_DATA, header);
 }
 
+// A buffer that starts after lost frames carries the gap flag and how many were lost.
+void WaveStream::MarkGapLocked(WaveHeader* header)
+{
+    if (!gapPending_)
+        return;
+    header->gap = true;
+    header->framesLost = static_cast<uint32_t>(std::min<uint64_t>(framesLost_, UINT32_MAX));
+    gapPending_ = false;
+    framesLost_ = 0;
+}
+
 void WaveStream::FillFromRingLocked()
 {
     const size_t align = std::max<uint16_t>(format_.blockAlign, 1);
     while (ringBytes_ > 0 && !queue_.empty()) {
         WaveHeader* h = queue_.front();
-        if (h->bytesRecorded == 0 && gapPending_) {
-            h->gap = true;
-            h->framesLost = static_cast<uint32_t>(std::min<uint64_t>(framesLost_, UINT32_MAX));
-            gapPending_ = false;
-            framesLost_ = 0;
-        }
+        if (h->bytesRecorded == 0)
+            MarkGapLocked(h);
         const size_t room = (h->bufferLength - h->bytesRecorded) / align * align;
         size_t n = std::min(room, ringBytes_);
         size_t done = 0;
@@ -223,12 +230,8 @@ void WaveStream::DeliverFrames(const uint8_t* bytes, size_t frames)
     FillFromRingLocked();
     while (left > 0 && ringBytes_ == 0 && !queue_.empty()) {
         WaveHeader* h = queue_.front();
-        if (h->bytesRecorded == 0 && gapPending_) {
-            h->gap = true;
-            h->framesLost = static_cast<uint32_t>(std::min<uint64_t>(framesLost_, UINT32_MAX));
-            gapPending_ = false;
-            framesLost_ = 0;
-        }
+        if (h->bytesRecorded == 0)
+            MarkGapLocked(h);
         const size_t room = (h->bufferLength - h->bytesRecorded) / align * align;
         const size_t n = std::min(room, left);
         std::memcpy(h->data + h->bytesRecorded, bytes, n);
@@ -304,12 +307,8 @@ size_t WaveStream::TakeFrames(uint8_t* dst, size_t frames)
     size_t taken = 0;
     while (taken < frames && !queue_.empty()) {
         WaveHeader* h = queue_.front();
-        if (headOffset_ == 0 && gapPending_) {
-            h->gap = true;
-            h->framesLost = static_cast<uint32_t>(std::min<uint64_t>(framesLost_, UINT32_MAX));
-            gapPending_ = false;
-            framesLost_ = 0;
-        }
+        if (headOffset_ == 0)
+            MarkGapLocked(h);
         const size_t available = (h->bufferLength - headOffset_) / align;
         const size_t n = std::min(available, frames - taken);
         std::memcpy(dst + taken * align, h->data + headOffset_, n * align);

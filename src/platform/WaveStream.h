@@ -88,6 +88,8 @@ protected:
 
 private:
     void FillFromRingLocked();
+    // Hands a pending gap to the buffer that starts next.
+    void MarkGapLocked(WaveHeader* header);
     void FinishInputLocked(WaveHeader* header);
 
     Direction direction_;

@@ -32,6 +32,24 @@ double ResponseBandFilter::energy(const double* col, long first, long last, doub
     return e;
 }
 
+void ResponseBandFilter::energyPair(const double* col1, long first1, long last1, const double* col2, long first2,
+                                    long last2, double dc, long npad, double& e1, double& e2) const
+{
+    if (order_ != 6 || npad < 0) {
+        e1 = energy(col1, first1, last1, dc, npad);
+        e2 = energy(col2, first2, last2, dc, npad);
+        return;
+    }
+    const long n1 = last1 >= first1 ? last1 - first1 + 1 : 0;
+    const long n2 = last2 >= first2 ? last2 - first2 + 1 : 0;
+    double s1 = 0.0, s2 = 0.0;
+    auto sum1 = [&s1](double y) { s1 += y * y; };
+    auto sum2 = [&s2](double y) { s2 += y * y; };
+    runPairFixed<6>(col1 + (n1 > 0 ? first1 - 1 : 0), n1, col2 + (n2 > 0 ? first2 - 1 : 0), n2, dc, npad, sum1, sum2);
+    e1 = s1;
+    e2 = s2;
+}
+
 void ResponseBandFilter::filterInto(const double* col, long first, long last, double dc, long npad, double* y) const
 {
     const long n = last >= first ? last - first + 1 : 0;

@@ -8,6 +8,7 @@
 // reads the stretch where it lies, subtracts the response's DC offset on the way in and hands
 // each output sample to the caller. The arithmetic is the runtime's filter (direct form II
 // transposed, coefficients normalised by a(1)), so results equal filter(b, a, [x - dc; zeros]).
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -23,9 +24,20 @@ public:
     template <class Sink>
     void run(const double* x, long n, long stride, double dc, long npad, Sink&& sink) const;
 
+    // run() over two columns at once, x1[k] and x2[k] for k = 0..n-1 (forwards), calling
+    // sink(y1, y2) per sample: two independent recursions in one loop, which the processor
+    // overlaps, with the results of two runs bit for bit.
+    template <class Sink>
+    void runPair(const double* x1, const double* x2, long n, double dc, long npad, Sink&& sink) const;
+
     // Sum of the squared output of run() for the samples first..last (1-based, inclusive; no
     // samples when last < first) of the column `col` (a pointer to its first sample).
     double energy(const double* col, long first, long last, double dc, long npad) const;
+
+    // energy() of two windows (of the same or another column) at once, into e1 and e2: the two
+    // recursions overlap, with the results of two calls bit for bit.
+    void energyPair(const double* col1, long first1, long last1, const double* col2, long first2, long last2,
+                    double dc, long npad, double& e1, double& e2) const;
 
     // Writes run()'s output for samples first..last of col, then npad zeros, to y (which holds
     // last - first + 1 + npad values, or npad when last < first).
@@ -39,6 +51,9 @@ private:
     template <class Order, class Sink>
     static void runDirect(Order order, const double* b, const double* a, double* z, const double* x, long n,
                           long stride, double dc, long npad, Sink& sink);
+    template <int N, class SinkA, class SinkB>
+    void runPairFixed(const double* x1, long n1, const double* x2, long n2, double dc, long npad, SinkA& sink1,
+                      SinkB& sink2) const;
     template <int N, class Sink>
     void runFixed(const double* x, long n, long stride, double dc, long npad, Sink& sink) const;
     template <class Sink>
@@ -76,6 +91,68 @@ void ResponseBandFilter::runFixed(const double* x, long n, long stride, double d
     }
     double z[N + 1] = {};
     runDirect(std::integral_constant<int, N>(), b, a, z, x, n, stride, dc, npad, sink);
+}
+
+template <int N, class SinkA, class SinkB>
+void ResponseBandFilter::runPairFixed(const double* x1, long n1, const double* x2, long n2, double dc, long npad,
+                                      SinkA& sink1, SinkB& sink2) const
+{
+    double b[N + 1], a[N + 1];
+    for (int j = 0; j <= N; ++j) {
+        b[j] = b_[j];
+        a[j] = a_[j];
+    }
+    double z1[N + 1] = {}, z2[N + 1] = {};
+    // The same steps as runDirect's, for each column.
+    auto step = [&](double* z, double xk) {
+        const double yk = b[0] * xk + z[0];
+        for (int j = 0; j < N; ++j)
+            z[j] = b[j + 1] * xk + z[j + 1] - a[j + 1] * yk;
+        return yk;
+    };
+    const long common = std::min(n1, n2);
+    for (long k = 0; k < common; ++k) {
+        const double y1 = step(z1, x1[k] - dc);
+        const double y2 = step(z2, x2[k] - dc);
+        sink1(y1);
+        sink2(y2);
+    }
+    // Then each column's own rest: its samples, then its zeros, side by side while both last.
+    const long t1 = n1 + npad, t2 = n2 + npad;
+    const long both = std::min(t1, t2);
+    for (long k = common; k < both; ++k) {
+        const double y1 = step(z1, k < n1 ? x1[k] - dc : 0.0);
+        const double y2 = step(z2, k < n2 ? x2[k] - dc : 0.0);
+        sink1(y1);
+        sink2(y2);
+    }
+    for (long k = both; k < t1; ++k)
+        sink1(step(z1, k < n1 ? x1[k] - dc : 0.0));
+    for (long k = both; k < t2; ++k)
+        sink2(step(z2, k < n2 ? x2[k] - dc : 0.0));
+}
+
+template <class Sink>
+void ResponseBandFilter::runPair(const double* x1, const double* x2, long n, double dc, long npad, Sink&& sink) const
+{
+    if (n < 0)
+        n = 0;
+    if (npad < 0)
+        npad = 0;
+    if (order_ == 6) {
+        // Both outputs of a sample are ready together; the sink takes them as a pair.
+        double pending = 0.0;
+        auto first = [&pending](double v) { pending = v; };
+        auto second = [&pending, &sink](double v) { sink(pending, v); };
+        runPairFixed<6>(x1, n, x2, n, dc, npad, first, second);
+        return;
+    }
+    std::vector<double> y1, y2;
+    y1.reserve(static_cast<size_t>(n + npad));
+    run(x1, n, 1, dc, npad, [&y1](double v) { y1.push_back(v); });
+    run(x2, n, 1, dc, npad, [&y2](double v) { y2.push_back(v); });
+    for (size_t k = 0; k < y1.size(); ++k)
+        sink(y1[k], y2[k]);
 }
 
 template <class Sink>

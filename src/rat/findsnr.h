@@ -8,3 +8,7 @@
 // the mean of its last round(nwin L) rows; a 1 x C row. A silent noise window gives an infinity
 // (NaN for a silent column), an empty one NaN.
 mlib::M<double> findsnr(const mlib::M<double>& r, const mlib::M<double>& nwin);
+
+// The same for one column col[0 .. len-1] whose total (summed from first to last row, as findsnr
+// sums) the caller already has, e.g. from the pass that filled the column; bit for bit findsnr's.
+double findsnrWithTotal(const double* col, int len, double total, double nwin);

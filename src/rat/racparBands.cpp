@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "mlib/Text.h"
+#include "mlib/WorkerPool.h"
 #include "rat/ResponseBandFilter.h"
 #include "rat/calciacc.h"
 #include "rat/decay.h"
@@ -79,28 +75,39 @@ struct Band {
     }
 };
 
-// The band-filtered response of column `col` (whole length), squared.
-M<double> filteredEnergy(const RacparState& s, const ResponseBandFilter& filt, const double* col)
+// The envelopes of a band, kept by each thread from band to band: every band writes them whole,
+// and fresh buffers of a response's length would be mapped and cleared by the system each time.
+struct Envelopes {
+    M<double> rf1, rf2;
+};
+
+// m as an n x 1 column, its old values left where it already is one.
+void column(M<double>& m, long n)
 {
-    M<double> rf(static_cast<int>(s.ir_length), 1);
+    if (m.rows() != n || m.cols() != 1)
+        m = M<double>(static_cast<int>(n), 1);
+}
+
+// The band-filtered response of column `col` (whole length), squared.
+void filteredEnergy(const RacparState& s, const ResponseBandFilter& filt, const double* col, M<double>& rf)
+{
+    column(rf, s.ir_length);
     double* y = rf.re();
     filt.run(col, s.ir_length, 1, s.DCcomp, 0, [&y](double v) {
         *y++ = v * v;
     });
-    return rf;
 }
 
 // Third octaves: column 1 turned round in time and padded, filtered, turned round again, so
 // that the filter's ringing lies before the response; zeropi samples longer than the response.
-M<double> filteredEnergyBackwards(const RacparState& s, const ResponseBandFilter& filt, const double* col)
+void filteredEnergyBackwards(const RacparState& s, const ResponseBandFilter& filt, const double* col, M<double>& rf)
 {
-    M<double> rf(static_cast<int>(s.bir_length), 1);
+    column(rf, s.bir_length);
     double* y = rf.re() + s.bir_length;
     const double* lastSample = s.ir_length > 0 ? col + s.ir_length - 1 : col;
     filt.run(lastSample, s.ir_length, -1, s.DCcomp, s.zeropi, [&y](double v) {
         *--y = v * v;
     });
-    return rf;
 }
 
 // Steps 7 to 13 for a band whose primary decay ends at `limit`.
@@ -126,8 +133,12 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
         s.Eearlys(band) = bd.energy(bd.col1, first, first + s.tlims.etsi);
         s.Eearlym(1, band) = bd.energy(bd.col1, first, first + s.tlims.etmi);
         s.Eearlym(2, band) = bd.energy(bd.col1, first, first + s.tlims.etmi2);
-        s.Elatem(1, band) = bd.energy(bd.col1, first + s.tlims.etmi + 1, limit);
-        s.Elatem(2, band) = bd.energy(bd.col1, first + s.tlims.etmi2 + 1, limit);
+        double late1 = 0, late2 = 0;   // both late windows in one pass
+        bd.filt.energyPair(bd.col1, static_cast<long>(first + s.tlims.etmi + 1), static_cast<long>(limit), bd.col1,
+                           static_cast<long>(first + s.tlims.etmi2 + 1), static_cast<long>(limit), s.DCcomp, s.zeropi,
+                           late1, late2);
+        s.Elatem(1, band) = late1;
+        s.Elatem(2, band) = late2;
         // First moment of the energy envelope, time in samples from the start.
         double tc = 0;
         const double* e = rf1.re();
@@ -244,7 +255,8 @@ void bandParameters(Band& bd, M<double>& rf1, M<double>& rf2, const M<double>& d
 }
 
 // One band, steps 1 to 13, into s's band columns (each band writes only its own).
-void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* spectrum, BandMaxima& maxima)
+void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* spectrum, BandMaxima& maxima,
+             Envelopes& env)
 {
     const double* col1 = r.re();
     const double* col2 = r.cols() >= 2 ? r.re() + r.rows() : nullptr;
@@ -253,24 +265,43 @@ void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* s
     const double fc = s.FC(band);
 
     // 1 to 3. Filtering; from here the envelopes hold squared samples.
-    M<double> rf1, rf2;
+    M<double>& rf1 = env.rf1;
+    M<double>& rf2 = env.rf2;
     bool lfflag;
+    double total1 = 0, total2 = 0;
+    bool totals = false;
     if (s.rtthird) {
-        rf1 = filteredEnergyBackwards(s, bd.filt, col1);
+        filteredEnergyBackwards(s, bd.filt, col1, rf1);
         lfflag = fc < 250;
     } else {
-        rf1 = filteredEnergy(s, bd.filt, col1);
-        if (twoChannels)
-            rf2 = filteredEnergy(s, bd.filt, col2);
+        if (twoChannels) {
+            // Both channels in one pass: the two recursions overlap.
+            column(rf1, s.ir_length);
+            column(rf2, s.ir_length);
+            double* y1 = rf1.re();
+            double* y2 = rf2.re();
+            // The envelopes' totals for the signal-to-noise ratios are summed on the way, in
+            // findsnr's order.
+            bd.filt.runPair(col1, col2, s.ir_length, s.DCcomp, 0, [&](double v1, double v2) {
+                const double e1 = v1 * v1, e2 = v2 * v2;
+                *y1++ = e1;
+                *y2++ = e2;
+                total1 += e1;
+                total2 += e2;
+            });
+            totals = true;
+        } else {
+            filteredEnergy(s, bd.filt, col1, rf1);
+        }
         lfflag = fc < 125 && !s.broadband;
     }
 
     // 4. Signal-to-noise ratio per filtered channel (one channel fills every row).
     const M<double> nwin(NWIN);
-    const double snr1 = findsnr(rf1, nwin)(1);
+    const double snr1 = totals ? findsnrWithTotal(rf1.re(), rf1.rows(), total1, NWIN) : findsnr(rf1, nwin)(1);
     if (twoChannels) {
         s.snr(1, band) = snr1;
-        s.snr(2, band) = findsnr(rf2, nwin)(1);
+        s.snr(2, band) = totals ? findsnrWithTotal(rf2.re(), rf2.rows(), total2, NWIN) : findsnr(rf2, nwin)(1);
     } else {
         for (int row = 1; row <= s.snr.rows(); ++row)
             s.snr(row, band) = snr1;
@@ -295,119 +326,6 @@ void runBand(RacparState& s, const M<double>& r, int band, EnvelopeMagnitudes* s
 
 std::atomic<int> g_maxWorkers{0};
 
-// The bands on a small pool of threads: workers take bands in order; the calling thread
-// reports progress and polls cancel band by band in order, as the one-thread loop does.
-// A band a worker could not finish (an error) is left to the calling thread, which computes it
-// again and so raises the error from the caller's own context. Every worker is joined before
-// this object is gone, whichever way the loop ends.
-class BandPool {
-public:
-    BandPool(RacparState& s, const M<double>& r, int workers) : s_(s), r_(r), state_(static_cast<size_t>(s.nr_of_bands) + 1, kPending)
-    {
-        for (int w = 0; w < workers; ++w) {
-            try {
-                threads_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;   // fewer threads; the caller computes what is left
-            }
-        }
-    }
-    ~BandPool()
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    BandPool(const BandPool&) = delete;
-    BandPool& operator=(const BandPool&) = delete;
-
-    // Waits for the band; true when a worker computed it, false when the caller must.
-    bool take(int band)
-    {
-        std::unique_lock<std::mutex> g(lock_);
-        const size_t b = static_cast<size_t>(band);
-        done_.wait(g, [&] { return state_[b] == kDone || (state_[b] == kPending && (stop_ || running_ == 0)); });
-        if (state_[b] == kDone)
-            return true;
-        state_[b] = kDone;   // the caller's from here; no worker takes it
-        return false;
-    }
-    void stop()
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        stop_ = true;
-    }
-
-private:
-    static constexpr int kPending = 0, kClaimed = 1, kDone = 2;
-
-    void work()
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            ++running_;
-        }
-        try {
-            std::unique_ptr<EnvelopeMagnitudes> spectrum;
-            if (s_.spectrum)
-                spectrum = std::make_unique<EnvelopeMagnitudes>(s_.spectrum->size());
-            for (;;) {
-                int band = 0;
-                {
-                    std::lock_guard<std::mutex> g(lock_);
-                    while (next_ <= s_.nr_of_bands && state_[static_cast<size_t>(next_)] != kPending)
-                        ++next_;
-                    if (stop_ || next_ > s_.nr_of_bands)
-                        break;
-                    band = next_++;
-                    state_[static_cast<size_t>(band)] = kClaimed;
-                }
-                BandMaxima mx;
-                bool ok = true;
-                try {
-                    runBand(s_, r_, band, spectrum.get(), mx);
-                } catch (...) {
-                    ok = false;
-                }
-                std::lock_guard<std::mutex> g(lock_);
-                state_[static_cast<size_t>(band)] = ok ? kDone : kPending;
-                if (ok)
-                    maxima_[band] = mx;
-                else
-                    stop_ = true;
-                done_.notify_all();
-            }
-        } catch (...) {
-            // No memory for this worker's transform: the others and the caller go on.
-        }
-        std::lock_guard<std::mutex> g(lock_);
-        --running_;
-        done_.notify_all();
-    }
-
-public:
-    BandMaxima maximaOf(int band)
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        return maxima_[band];
-    }
-
-private:
-    RacparState& s_;
-    const M<double>& r_;
-    std::mutex lock_;
-    std::condition_variable done_;
-    std::vector<int> state_;
-    std::map<int, BandMaxima> maxima_;
-    std::vector<std::thread> threads_;
-    int next_ = 1;
-    int running_ = 0;
-    bool stop_ = false;
-};
-
 }  // namespace
 
 void racparSetMaxWorkers(int workers)
@@ -417,7 +335,7 @@ void racparSetMaxWorkers(int workers)
 
 bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int cores = mlib::WorkerPool::cores();
     const int limit = g_maxWorkers.load();
     // Each band in flight holds its filtered envelopes (one response length per channel) and
     // its modulation transform; the extra threads together hold at most 256 MB or twice the
@@ -428,28 +346,37 @@ bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
                (s.spectrum ? static_cast<double>(s.spectrum->size()) : 0.0));
     const double budget = std::max(256.0 * 1048576.0, 2.0 * 8.0 * static_cast<double>(r.numel()));
     const int byMemory = 1 + static_cast<int>(budget / perBand);
-    const int workers =
-        std::min({static_cast<int>(cores), limit > 0 ? limit : byMemory, s.nr_of_bands});
-    std::unique_ptr<BandPool> pool;
+    const int workers = std::min({cores, limit > 0 ? limit : byMemory, s.nr_of_bands});   // with the caller
+    // Workers take bands in order, each with its own modulation transform and envelopes; the
+    // calling thread takes the results band by band in order (computing itself a band no worker
+    // has started), reports progress and polls cancel as the one-thread loop does, and computes
+    // again any band a worker failed, so that the error comes from its own context.
+    std::vector<BandMaxima> maxima(static_cast<size_t>(std::max(s.nr_of_bands, 0)));
+    std::vector<std::unique_ptr<EnvelopeMagnitudes>> spectra(static_cast<size_t>(std::max(workers, 1)));
+    std::vector<Envelopes> envelopes(static_cast<size_t>(std::max(workers, 1)));   // 0: the calling thread
+    std::unique_ptr<mlib::WorkerPool> pool;
     if (workers > 1)
-        pool = std::make_unique<BandPool>(s, r, workers);
+        pool = std::make_unique<mlib::WorkerPool>(s.nr_of_bands, workers - 1, [&](int item, int worker) {
+            std::unique_ptr<EnvelopeMagnitudes>& spectrum = spectra[static_cast<size_t>(worker)];
+            if (s.spectrum && !spectrum)
+                spectrum = std::make_unique<EnvelopeMagnitudes>(s.spectrum->size());
+            runBand(s, r, item + 1, spectrum.get(), maxima[static_cast<size_t>(item)],
+                    envelopes[static_cast<size_t>(worker)]);
+        });
 
     for (int band = 1; band <= s.nr_of_bands; ++band) {
-        BandMaxima mx;
-        if (pool && pool->take(band))
-            mx = pool->maximaOf(band);
-        else
-            runBand(s, r, band, s.spectrum.get(), mx);
+        BandMaxima& mx = maxima[static_cast<size_t>(band - 1)];
+        if (!pool || !pool->take(band - 1)) {
+            mx = BandMaxima();
+            runBand(s, r, band, s.spectrum.get(), mx, envelopes[0]);
+        }
         s.limitmax = maxSkippingNaN(s.limitmax, mx.limit);
         s.limitlmax = maxSkippingNaN(s.limitlmax, mx.limitl);
         s.limit2max = maxSkippingNaN(s.limit2max, mx.limit2);
 
         // 14. Abort: Esc or Cancel, seen once per band.
-        if (progress && progress->Cancelled()) {
-            if (pool)
-                pool->stop();
-            return false;
-        }
+        if (progress && progress->Cancelled())
+            return false;   // the pool stops and joins its workers on the way out
 
         // 15. Progress.
         if (progress) {

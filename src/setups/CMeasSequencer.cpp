@@ -20,6 +20,7 @@ CTaveloDoc* g_target = nullptr;
 BEGIN_MESSAGE_MAP(CMeasSequencer, CWnd)
     ON_COMMAND_RANGE(32779, 32779, OnNoCommand)
     ON_COMMAND_RANGE(32781, 32788, OnNoCommand)
+    ON_MESSAGE(CMeasSequencer::WM_DELIVER_START, OnDeliverStart)
 END_MESSAGE_MAP()
 
 void CMeasSequencer::OnNoCommand(unsigned) {}
@@ -28,6 +29,8 @@ CMeasSequencer::CMeasSequencer(CWnd* runWindow)
     : m_pRunWindow(runWindow), m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
     g_target = nullptr;
+    // The start goes through this window's own queue so that a cancel can still withdraw it.
+    CreateMessageOnly();
 }
 
 // The matrix runtime outlives the sequencer: it is ended once at the program's exit, not here.
@@ -68,8 +71,23 @@ bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
     m_bAutoRestart = tasks.runNew;
     if (tasks.displayLevels)
         host.ShowLevelsWindow();
-    m_pRunWindow->PostMessage(WM_COMMAND, MAKEWPARAM(ID_START_MEASUREMENT, 0), 0);
+    m_pendingStart = ++m_lastTicket;
+    if (!PostMessage(WM_DELIVER_START, m_pendingStart, 0)) {
+        m_pendingStart = 0;
+        m_pRunWindow->PostMessage(WM_COMMAND, MAKEWPARAM(ID_START_MEASUREMENT, 0), 0);
+    }
     return true;
+}
+
+LRESULT CMeasSequencer::OnDeliverStart(WPARAM ticket, LPARAM)
+{
+    // A cancel (or a newer start) since this start was posted: it is not wanted any more.
+    if (ticket != m_pendingStart || !g_target)
+        return 0;
+    m_pendingStart = 0;
+    if (m_pRunWindow && m_pRunWindow->IsWindow())
+        m_pRunWindow->SendMessage(WM_COMMAND, MAKEWPARAM(ID_START_MEASUREMENT, 0), 0);
+    return 0;
 }
 
 bool CMeasSequencer::ApplyLevelStep()
@@ -121,6 +139,7 @@ bool CMeasSequencer::StopMeasurement()
     if (host.CurrentMeasurementIsEmpty(g_target))
         host.RemoveCurrentMeasurement(g_target);
     g_target = nullptr;
+    m_pendingStart = 0;
     if (m_pRunWindow && m_pRunWindow->IsWindow())
         m_pRunWindow->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CANCEL_MEASUREMENT, 0), 0);
     host.EnableMeasureBar(true);

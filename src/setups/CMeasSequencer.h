@@ -1,9 +1,11 @@
 #pragma once
 // Starts, repeats and cancels measurements. The engine's hidden measurement dialog (the run
-// window) is handed in; the sequencer posts it the start command and sends it the cancel
-// command, remembers the document the running measurement belongs to, and after each run decides
-// whether the next one follows, after an optional wait. The measure bar stays disabled from a
-// start until the series ends.
+// window) is handed in; the sequencer gives it the start command once the event loop comes
+// round (the caller's command finishes first) and sends it the cancel command at once,
+// remembers the document the running measurement belongs to, and after each run decides
+// whether the next one follows, after an optional wait. A cancel that comes before the start has
+// been handed on drops that start. The measure bar stays disabled from a start until the series
+// ends.
 #include <functional>
 
 #include "framework/CWnd.h"
@@ -43,8 +45,12 @@ public:
     CWnd* GetRunWindow() const { return m_pRunWindow; }
 
 private:
+    // Posted to the sequencer itself by a start; wParam is the start's ticket.
+    static constexpr unsigned WM_DELIVER_START = WM_APP + 208;
+
     bool ApplyLevelStep();
     void OnNoCommand(unsigned id);
+    LRESULT OnDeliverStart(WPARAM ticket, LPARAM);
 
     CWnd* m_pRunWindow;
     int m_nRunCount = 0;
@@ -52,6 +58,9 @@ private:
     Sleeper m_sleep;
     std::function<bool()> m_levelStep;
     std::function<bool()> m_beforeRun;
+    // The ticket of the start still waiting for the event loop; 0 when none waits.
+    WPARAM m_pendingStart = 0;
+    WPARAM m_lastTicket = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -73,20 +73,34 @@ bool SpeechIndex::usesBand(int band) const
 
 void SpeechIndex::addBand(int band, const M<double>& e)
 {
+    setRow(band, bandRow(band, e));
+}
+
+M<double> SpeechIndex::bandRow(int band, const M<double>& e) const
+{
     MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
     if (!usesBand(band))
-        return;
+        return M<double>();
     const M<double> mm = mlib::fft(e, M<double>(static_cast<double>(nfft_)));
     const double m0 = std::abs(mm.c(1));
-    const int row = band - firstBand_ + 1;
+    M<double> row(1, 14);
     for (int i = 0; i < 14; ++i) {
         // Linear interpolation of the magnitude between the bins around the modulation
         // frequency, relative to the envelope's total energy (the magnitude at 0 Hz).
         const int k = fmin_[i];
         const double f1 = f_(k), f2 = f_(k + 1);
         const double m1 = std::abs(mm.c(k)), m2 = std::abs(mm.c(k + 1));
-        mtf_(row, i + 1) = ((m2 - m1) * (FM[i] - f1) / (f2 - f1) + m1) / m0;
+        row(i + 1) = ((m2 - m1) * (FM[i] - f1) / (f2 - f1) + m1) / m0;
     }
+    return row;
+}
+
+void SpeechIndex::setRow(int band, const M<double>& row)
+{
+    if (!usesBand(band) || row.numel() != 14)
+        return;
+    for (int i = 1; i <= 14; ++i)
+        mtf_(band - firstBand_ + 1, i) = row(i);
 }
 
 double SpeechIndex::index() const

@@ -23,6 +23,11 @@ public:
     // Fills the band's row of the modulation transfer function from its energy envelope e
     // (the squared band-filtered response from the start sample to the truncation sample).
     void addBand(int band, const mlib::M<double>& e);
+    // The same row without storing it (1 x 14; empty for a band outside the index), so that
+    // bands may be computed on several threads and stored by one.
+    mlib::M<double> bandRow(int band, const mlib::M<double>& e) const;
+    // Stores a row made by bandRow (an empty one changes nothing).
+    void setRow(int band, const mlib::M<double>& row);
     // The index: NaN when a band's row was never filled.
     double index() const;
     // 7 x 14: bands 125 Hz .. 8 kHz by modulation frequencies 0.63 .. 12.5 Hz.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <malloc.h>
+
 #include "mlib/Fourier.h"
 #include "mlib/M.h"
 #include "mlib/Runtime.h"
@@ -13,6 +15,9 @@ namespace {
 // Ends the runtime and drops its FFT plans, so that a call leaves only the runtime's and
 // FFTW's process-lifetime state behind. That state lives as long as the process: the library
 // is linked to stay mapped after dlclose, so a host may unload and load it between calls.
+// The bands' buffers were freed on the call's own threads, into the allocator's per-thread
+// arenas, which keep freed memory for their next user; it goes back to the system here, so
+// that the host does not carry the call's peak.
 void endRuntime() noexcept
 {
     try {
@@ -20,6 +25,7 @@ void endRuntime() noexcept
         mlib::exitM();
     } catch (...) {
     }
+    ::malloc_trim(0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 // that name as it was, when an argument is unusable (n < 1, a null ir1, irname or needed ir2,
 // a sampling rate that is not positive), when the computation fails (no start of the
 // response found, a response shorter than the analysis windows) or when the file cannot be
-// written. Calls must not overlap in one process.
+// written. Host threads may call at the same time; each call computes on threads of its own
+// (a few, one per octave band at most) and joins them all before it returns.
 SKARDEL_EXPORT int dll_racpar(double* ir1, double* ir2, int n, double fs, int option, int deccomp, int temp,
                               bool userrt, int rtlow, int rthigh, char* irname, char* outfile);

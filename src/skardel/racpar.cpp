@@ -1,13 +1,17 @@
 #include "skardel/racpar.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "mlib/Filter.h"
 #include "mlib/MatrixError.h"
 #include "mlib/Runtime.h"
+#include "mlib/WorkerPool.h"
 #include "skardel/SpeechIndex.h"
 #include "skardel/decay.h"
 #include "skardel/dectime.h"
@@ -33,21 +37,68 @@ constexpr double DTST = 0.01;     // direct window of ST1
 constexpr double ETST = 0.02;     // early window of ST1, start ...
 constexpr double LTST = 0.1;      // ... and end
 
-// Restores the runtime's warnings when the computation ends, however it ends.
+// Turns the runtime's warnings off for the computation and restores them when it ends, however
+// it ends. The state is the process's: calls from several host threads at once share one quiet
+// period, from the first call's start to the last one's end.
 class WarningsOff {
 public:
-    WarningsOff() : was_(mlib::warningsEnabled()) { mlib::warning("off"); }
+    WarningsOff()
+    {
+        std::lock_guard<std::mutex> g(mutex());
+        if (depth()++ == 0) {
+            wasOn() = mlib::warningsEnabled();
+            mlib::warning("off");
+        }
+    }
     ~WarningsOff()
     {
-        if (was_)
+        std::lock_guard<std::mutex> g(mutex());
+        if (--depth() == 0 && wasOn())
             mlib::warning("on");
     }
     WarningsOff(const WarningsOff&) = delete;
     WarningsOff& operator=(const WarningsOff&) = delete;
 
 private:
-    bool was_;
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static int& depth()
+    {
+        static int d = 0;
+        return d;
+    }
+    static bool& wasOn()
+    {
+        static bool on = false;
+        return on;
+    }
 };
+
+// What one band contributes to the table; NaN where the band has no value.
+struct BandResult {
+    double rest = mlib::NaN, restt = mlib::NaN, Etot = mlib::NaN;
+    double DR1 = mlib::NaN, E10 = mlib::NaN, T30 = mlib::NaN, Tu = mlib::NaN, Tc = mlib::NaN;
+    M<double> mtfRow;   // the band's modulation transfer row, when it is a speech band
+    double Edir = mlib::NaN, Eearlys = mlib::NaN, Eearlym = mlib::NaN, Elatem = mlib::NaN;
+    double restl = mlib::NaN, DR2 = mlib::NaN, Eearlylateralm = mlib::NaN, Elatelateralm = mlib::NaN;
+    double Edirst = mlib::NaN, Eearlyst = mlib::NaN;
+};
+
+std::atomic<int> g_maxThreads{0};
+
+// Threads for nb bands besides the calling thread: at most the cores and the bands in all, and
+// only as many extra bands in flight as fit into 256 MB or twice the response, whichever is more.
+int bandThreads(int nb, double perBandBytes, double responseBytes)
+{
+    const int limit = g_maxThreads.load();
+    const double budget = std::max(256.0 * 1048576.0, 2.0 * responseBytes);
+    const int byMemory = 1 + static_cast<int>(budget / std::max(perBandBytes, 1.0));
+    const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, nb});
+    return threads - 1;   // besides the calling thread
+}
 
 // A time in seconds as a whole number of samples (halves away from zero).
 long samples(double seconds, double fs)
@@ -105,6 +156,11 @@ M<double> nanRow(int n) { return M<double>(1, n, mlib::NaN); }
 double K10log(double x) { return 10.0 * std::log10(x); }
 
 }  // namespace
+
+void racparSetMaxThreads(int threads)
+{
+    g_maxThreads = std::max(0, threads);
+}
 
 M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& option, const M<double>& deccomp,
                  const M<double>& temp, const M<double>& rtlimits, const M<double>& irname, const M<double>& outfile)
@@ -203,7 +259,10 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         to = M<double>::fromCol({-10.0, -mlib::Inf});
     }
 
-    for (int band = 1; band <= nb; ++band) {
+    // The bands are independent: each is computed from the inputs above into its own results,
+    // on a few threads when there are cores to spare, and stored here in band order.
+    auto computeBand = [&](int band) {
+        BandResult res;
         const M<double> bb = b(band, mlib::c_p);
         const M<double> ab = a(band, mlib::c_p);
         const M<double> rf1 = bandEnvelope(bb, ab, col1);
@@ -211,50 +270,86 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
 
         M<double> limitM, restM, resttM, etotM;
         const M<double> curve = decay(rf1, fs, deccomp, firstM, lfflag, limitM, restM, resttM, etotM);
-        rest(band) = restM.scalar();
-        restt(band) = resttM.scalar();
-        Etot(band) = etotM.scalar();
+        res.rest = restM.scalar();
+        res.restt = resttM.scalar();
+        res.Etot = etotM.scalar();
         if (std::isnan(limitM.scalar()))
-            continue;
+            return res;
         const long limit = static_cast<long>(limitM.scalar());
 
-        DR(1, band) = curve(curve.numel());
+        res.DR1 = curve(curve.numel());
         const M<double> T = dectime(curve, fs, from, to);
-        E10(band) = T(1);
-        T30(band) = T(2);
+        res.E10 = T(1);
+        res.T30 = T(2);
         if (rtuser)
-            Tu(band) = T(3);
+            res.Tu = T(3);
 
         // First moment of the envelope, in samples times energy from the start.
         double moment = 0.0;
         for (long k = 0; k <= limit - first; ++k)
             moment += static_cast<double>(k) * rf1.re()[first - 1 + k];
-        Tc(band) = moment;
+        res.Tc = moment;
 
         if (sti.usesBand(band))
-            sti.addBand(band, padded(rf1, first, limit, 0));
+            res.mtfRow = sti.bandRow(band, padded(rf1, first, limit, 0));
 
-        Edir(band) = bandEnergy(bb, ab, rdir);
-        Eearlys(band) = bandEnergy(bb, ab, rearlys);
-        Eearlym(band) = bandEnergy(bb, ab, rearlym);
-        Elatem(band) = bandEnergy(bb, ab, padded(col1, first + etmi + 1, limit, zeropi));
+        res.Edir = bandEnergy(bb, ab, rdir);
+        res.Eearlys = bandEnergy(bb, ab, rearlys);
+        res.Eearlym = bandEnergy(bb, ab, rearlym);
+        res.Elatem = bandEnergy(bb, ab, padded(col1, first + etmi + 1, limit, zeropi));
 
         if (lateral) {
             const M<double> rf2 = bandEnvelope(bb, ab, col2);
             M<double> limitl, restlM;
             const M<double> curvel = decay(rf2, fs, deccomp, firstM, lfflag, limitl, restlM);
-            restl(band) = restlM.scalar();
+            res.restl = restlM.scalar();
             if (!std::isnan(limitl.scalar())) {
-                DR(2, band) = curvel(curvel.numel());
-                Eearlylateralm(band) = bandEnergy(bb, ab, rearlyl);
-                Elatelateralm(band) =
+                res.DR2 = curvel(curvel.numel());
+                res.Eearlylateralm = bandEnergy(bb, ab, rearlyl);
+                res.Elatelateralm =
                     bandEnergy(bb, ab, padded(col2, first + etmi + 1, static_cast<long>(limitl.scalar()), zeropi));
             }
         }
         if (stage) {
-            Edirst(band) = bandEnergy(bb, ab, rdirst);
-            Eearlyst(band) = bandEnergy(bb, ab, rearlyst);
+            res.Edirst = bandEnergy(bb, ab, rdirst);
+            res.Eearlyst = bandEnergy(bb, ab, rearlyst);
         }
+        return res;
+    };
+
+    std::vector<BandResult> results(static_cast<size_t>(nb));
+    {
+        // Each band in flight holds its envelopes and, for the speech index, its spectrum.
+        const double perBand = 8.0 * (static_cast<double>(n) * (lateral ? 4.0 : 2.0) +
+                                      (sti.active() ? 4.0 * static_cast<double>(sti.fftLength()) : 0.0));
+        mlib::WorkerPool pool(nb, bandThreads(nb, perBand, static_cast<double>(r.numel()) * 8.0),
+                              [&](int item, int) { results[static_cast<size_t>(item)] = computeBand(item + 1); });
+        for (int item = 0; item < nb; ++item)
+            if (!pool.take(item))
+                results[static_cast<size_t>(item)] = computeBand(item + 1);
+    }
+    for (int band = 1; band <= nb; ++band) {
+        const BandResult& res = results[static_cast<size_t>(band - 1)];
+        rest(band) = res.rest;
+        restt(band) = res.restt;
+        Etot(band) = res.Etot;
+        DR(1, band) = res.DR1;
+        E10(band) = res.E10;
+        T30(band) = res.T30;
+        Tu(band) = res.Tu;
+        Tc(band) = res.Tc;
+        sti.setRow(band, res.mtfRow);
+        Edir(band) = res.Edir;
+        Eearlys(band) = res.Eearlys;
+        Eearlym(band) = res.Eearlym;
+        Elatem(band) = res.Elatem;
+        restl(band) = res.restl;
+        if (DR.rows() == 2)
+            DR(2, band) = res.DR2;
+        Eearlylateralm(band) = res.Eearlylateralm;
+        Elatelateralm(band) = res.Elatelateralm;
+        Edirst(band) = res.Edirst;
+        Eearlyst(band) = res.Eearlyst;
     }
 
     M<double> C80 = init, D50 = init, G = init, LF = init, LG = init, ST1 = init;

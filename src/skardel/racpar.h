@@ -26,4 +26,10 @@ mlib::M<double> racpar(const mlib::M<double>& r, const mlib::M<double>& fs, cons
                        const mlib::M<double>& deccomp, const mlib::M<double>& temp, const mlib::M<double>& rtlimits,
                        const mlib::M<double>& irname, const mlib::M<double>& outfile);
 
+// The bands run on a few threads of their own, every one joined before racpar returns, and give
+// the one-thread table byte for byte. At most this many threads from now on (never more than the
+// cores or the bands); 0, the default, as many as the memory of the bands in flight allows (the
+// extra bands hold at most 256 MB or twice the response), 1 the calling thread alone.
+void racparSetMaxThreads(int threads);
+
 }  // namespace skardel

@@ -257,6 +257,41 @@ TEST_F(MixerTest, RunLeavesEveryControlAsBefore)
     EXPECT_EQ(snapshot(*out), beforeOut);
 }
 
+// A run prepared before the measurement dialog has handed its mixers to the sound-card setup
+// works on the program's own two mixers, the ones the dialog would hand over.
+TEST_F(MixerTest, RunWithoutHandedOverMixersUsesTheProgramsOwn)
+{
+    auto in = cardMixer(MIXERCONTROL_CONTROLTYPE_MIXER);
+    auto out = cardMixer(MIXERCONTROL_CONTROLTYPE_MUX);
+    MixerDevices::Substitute(D::Input, 0, in);
+    MixerDevices::Substitute(D::Output, 0, out);
+    CSoundCardSetup& s = CSoundCardSetup::Instance();
+    s.SetMixers(&CMixer::Input(), &CMixer::Output());
+    s.Values().bMixer = true;
+    s.Values().iPlayDev = 0;
+    s.DeviceMap().SetDeviceId(0, 0);
+    s.Values().iVolMLSOut = 1234;
+    s.CollectPlayLines();
+    s.CollectRecordLines();
+    ASSERT_EQ(s.RecordLines().size(), 4u);
+    s.Values().iRecLine = 0;
+    s.Values().iSyncLine = 3;
+    const auto beforeIn = snapshot(*in);
+    const auto beforeOut = snapshot(*out);
+    s.SetMixers(nullptr, nullptr);
+
+    ASSERT_TRUE(PrepareMixerForRun());
+    EXPECT_EQ(in->Values(in->ControlId(1, -1, MIXERCONTROL_CONTROLTYPE_MIXER)), (std::vector<uint32_t>{1, 0, 0, 1}));
+    EXPECT_EQ(out->Values(out->ControlId(0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME)), (std::vector<uint32_t>{1234, 1234}));
+    SwitchToSyncInput();
+    SwitchToMeasurementInput();
+    ApplySpecificSwitches();
+    ASSERT_TRUE(RestoreMixerAfterRun());
+    EXPECT_EQ(snapshot(*in), beforeIn);
+    EXPECT_EQ(snapshot(*out), beforeOut);
+    s.SetMixers(&CMixer::Input(), &CMixer::Output());
+}
+
 TEST_F(MixerTest, WithoutTheMixerOptionTheRunChangesNothing)
 {
     auto in = cardMixer(MIXERCONTROL_CONTROLTYPE_MIXER);

@@ -10,6 +10,7 @@
 #include "engine/CAdvancedOptions.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/MLSSequence.h"
+#include "engine/PreSendFrames.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(PlaybackSequenceTest, PeriodSlotsPlayInTurnAsOftenAsTheRunNeeds)
     const int L = 16383;
     const std::vector<int32_t> rec = Run(12LL * L);
     ASSERT_EQ(doneSlots, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
-    EXPECT_EQ(CWaveEngine::Instance().framesBeforeAveraging, L);
+    EXPECT_EQ(PreSendFrames(1.0, L, 48000), L);   // what the recording skips
     const std::vector<int>& x = engine().excitation;
     long long wrong = 0;
     for (long long n = 0; n < 12LL * L; ++n) {
@@ -72,8 +73,8 @@ TEST_F(PlaybackSequenceTest, FractionalPreSendLeadsInWithThePeriodsTail)
     CSoundCardSetup::Instance().Values().nSyncMode = 1;
     const int L = 65535;
     const std::vector<int32_t> rec = Run(12000 + 3LL * L);
-    EXPECT_EQ(CWaveEngine::Instance().leadInFrames, 12000);
-    EXPECT_EQ(CWaveEngine::Instance().framesBeforeAveraging, 12000 + L);
+    EXPECT_EQ(PreSendLeadInFrames(1.25, 48000), 12000);
+    EXPECT_EQ(PreSendFrames(1.25, L, 48000), 12000 + L);   // what the recording skips
     const std::vector<int>& x = engine().excitation;
     long long wrong = 0;
     for (long long n = 40; n < 12000 + 3LL * L; ++n) {
@@ -83,6 +84,38 @@ TEST_F(PlaybackSequenceTest, FractionalPreSendLeadsInWithThePeriodsTail)
         wrong += rec[static_cast<size_t>(n)] != want;
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The run has one halt flag: starting the devices clears what the last run's close left,
+// closing sets it, and a halt by the recording handlers stops the returned playback buffers
+// from being counted or queued again.
+TEST_F(PlaybackSequenceTest, OneHaltFlagStopsTheReturnedBuffers)
+{
+    SetFormats(48000, 16, 1, 16, 1);
+    SetMls(10, 16000);
+    SetPeriods(4, 1.0);
+    CSoundCardSetup::Instance().Values().nSyncMode = 1;
+    const int L = 1023;
+    CWaveEngine& w = CWaveEngine::Instance();
+    std::vector<bool> haltedWhenDone;
+    engine().engineHalted = true;
+    onDone = [&](int) { haltedWhenDone.push_back(engine().engineHalted); };
+    Run(8LL * L);
+    ASSERT_GE(haltedWhenDone.size(), 3u);
+    EXPECT_FALSE(haltedWhenDone.front());
+    EXPECT_TRUE(engine().engineHalted);
+
+    int countedAtHalt = -1;
+    doneSlots.clear();
+    onDone = [&](int done) {
+        if (done == 3) {
+            engine().engineHalted = true;   // as an abort of the recording handlers does
+            countedAtHalt = w.completedCount;
+        }
+    };
+    Run(8LL * L);
+    EXPECT_EQ(countedAtHalt, 2);
+    EXPECT_EQ(w.completedCount, 2);
 }
 
 // A 24-bit order-14 MLS through delay 40 and h = d[n] + 0.5 d[n - 7] on the card, recorded

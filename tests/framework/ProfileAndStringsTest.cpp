@@ -16,10 +16,19 @@ extern const unsigned kStringTableSize;
 
 TEST(Profile, ValuesGoToTheTaveloSectionOfTheProfileFile)
 {
-    // One folder of its own, so that tests running side by side never share a profile.
+    // One folder of its own, so that tests running side by side never share a profile. The
+    // program's one profile object may already exist (another test of this program made it, with
+    // what an earlier run left in the file): the test starts from an empty file at the path that
+    // object really uses, and makes it read that file again.
     const std::string home = std::string(TAVELO_TEST_SCRATCH) + "/profile-home";
-    std::filesystem::remove_all(home);
     setenv("TAVELO_HOME", home.c_str(), 1);
+    EXPECT_EQ(AppFolders::configDir(), home + "/config");
+    ProfileStore& store = ProfileStore::instance();
+    const std::string file = store.path();
+    ASSERT_GE(file.size(), 11u);
+    EXPECT_EQ(file.substr(file.size() - 11), "/tavelo.ini");
+    std::filesystem::remove(file);
+    store.reload();
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->GetProfileInt(kProfileSection, "FileNo", 17), 17);
@@ -28,7 +37,7 @@ TEST(Profile, ValuesGoToTheTaveloSectionOfTheProfileFile)
     EXPECT_EQ(app->GetProfileInt(kProfileSection, "FileNo", 17), 4);
     EXPECT_EQ(app->GetProfileString(kProfileSection, "FileOpenDirectory"), "/data/m");
 
-    std::ifstream in(home + "/config/tavelo.ini");
+    std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("[Tavelo]\n"), std::string::npos);

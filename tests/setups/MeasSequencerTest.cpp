@@ -161,3 +161,28 @@ TEST_F(MeasSequencerTest, RefusedStartsAndCancel)
     CMeasSequencer noWindow(nullptr);
     EXPECT_FALSE(noWindow.StartMeasurement(kDoc));
 }
+
+// A cancel that follows a start before the event loop has delivered it: the run window sees
+// the cancel and never the start; a new start after it is delivered exactly once.
+TEST_F(MeasSequencerTest, CancelBeforeTheStartIsDeliveredDropsTheStart)
+{
+    const auto ids = [this] {
+        std::vector<int> v;
+        for (const auto& c : run.commands)
+            v.push_back(c.id);
+        return v;
+    };
+    ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
+    ASSERT_TRUE(sequencer.StopMeasurement());
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(ids(), (std::vector<int>{CMeasSequencer::ID_CANCEL_MEASUREMENT}));
+
+    // Start, cancel and start again within one turn of the event loop: one start arrives.
+    run.commands.clear();
+    ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
+    ASSERT_TRUE(sequencer.StopMeasurement());
+    ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(ids(), (std::vector<int>{CMeasSequencer::ID_CANCEL_MEASUREMENT, CMeasSequencer::ID_START_MEASUREMENT}));
+    EXPECT_EQ(CMeasSequencer::GetTargetDocument(), kDoc);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SyntheticResponse.h"
@@ -73,6 +75,11 @@ long residentKiB()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+int threadCount()
+{
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
 std::string readWhole(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -95,6 +102,10 @@ constexpr bool kSanitized = false;
     };
     if (dlopen(SKARDEL_LIBRARY, RTLD_NOW | RTLD_NOLOAD) != nullptr)
         failWith("the library is already loaded: unloading it could not be seen");
+    // A call computes its bands on threads of its own, and the allocator gives each thread an
+    // arena whose free top it keeps for later threads: that moves the resident set by a few MB
+    // from call to call, bounded, and would hide a leak. With one arena a leak stands alone.
+    mallopt(M_ARENA_MAX, 1);
     std::vector<double> h = skardel_test::synthResponse(48000.0, 96000, 1000, 1.0, 1e-4, 12345);
     std::string name = "cycle";
     std::string first;
@@ -254,4 +265,41 @@ TEST_F(SkardelLibrary, RefusedCallsReturnNonZeroAndWriteNothing)
 
     // The library is still usable after a failed call.
     EXPECT_EQ(call(h, nullptr, 48000.0, 1, "after.txt"), 0);
+}
+
+// Hosts may call from several threads at once: 32 calls from 8 threads, two kinds of call
+// interleaved, each give the file of the same call made alone, and no thread of the library's
+// stays behind once the hosts' threads are joined.
+TEST_F(SkardelLibrary, ConcurrentCallsGiveTheFilesOfSingleCalls)
+{
+    std::vector<double> h = decay48();
+    std::vector<double> fig8 = skardel_test::synthResponse(48000.0, 96000, 1000, 0.7, 1e-4, 4242);
+    const int before = threadCount();
+    ASSERT_EQ(call(h, nullptr, 48000.0, 1, "alone1.txt", true, -5, -25), 0);
+    ASSERT_EQ(call(h, &fig8, 48000.0, 2, "alone2.txt"), 0);
+    const std::string alone[2] = {readWhole("alone1.txt"), readWhole("alone2.txt")};
+    ASSERT_NE(alone[0], alone[1]);
+    EXPECT_EQ(threadCount(), before);
+
+    constexpr int kHosts = 8, kCallsEach = 4;
+    std::vector<int> results(kHosts * kCallsEach, 99);
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < kHosts; ++t)
+        hosts.emplace_back([&, t] {
+            for (int k = 0; k < kCallsEach; ++k) {
+                const int i = t * kCallsEach + k;
+                const std::string out = "call" + std::to_string(i) + ".txt";
+                // Each call's own copies: the library may not depend on anything shared.
+                std::vector<double> a = h, b = fig8;
+                results[static_cast<size_t>(i)] = i % 2 == 0 ? call(a, nullptr, 48000.0, 1, out.c_str(), true, -5, -25)
+                                                             : call(a, &b, 48000.0, 2, out.c_str());
+            }
+        });
+    for (std::thread& t : hosts)
+        t.join();
+    EXPECT_EQ(threadCount(), before);
+    for (int i = 0; i < kHosts * kCallsEach; ++i) {
+        EXPECT_EQ(results[static_cast<size_t>(i)], 0) << i;
+        EXPECT_EQ(readWhole("call" + std::to_string(i) + ".txt"), alone[i % 2]) << i;
+    }
 }

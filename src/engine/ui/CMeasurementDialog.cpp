@@ -314,7 +314,8 @@ void CMeasurementDialog::StartRun()
         layout.piecesPerPeriod = w.sizing.pieces;
         CSyncSwitchRecorder::Instance().Start(layout, engine.deviceCount);
     }
-    CWaveEngine::Instance().halted = false;
+    // Opening may have closed a device of the last run, which halts the run again.
+    engine.engineHalted = false;
     if (host.PrepareMixerForRun() != 0 || host.StartDevices() != 0) {
         CloseDevices();
         ShowReadyForChannelsStatus();

@@ -1,0 +1,102 @@
+#include "mlib/WorkerPool.h"
+
+#include <sched.h>
+
+#include <utility>
+
+namespace mlib {
+
+namespace {
+
+constexpr signed char kPending = 0, kClaimed = 1, kDone = 2;
+
+}  // namespace
+
+WorkerPool::WorkerPool(int count, int threads, Task task)
+    : task_(std::move(task)), state_(static_cast<size_t>(count > 0 ? count : 0), kPending)
+{
+    if (count < 1)
+        return;
+    const int n = threads < count - 1 ? threads : count - 1;   // the caller takes one item at least
+    if (n < 1)
+        return;
+    threads_.reserve(static_cast<size_t>(n));
+    std::lock_guard<std::mutex> g(lock_);   // the workers wait until every thread is started
+    for (int w = 1; w <= n; ++w) {
+        try {
+            threads_.emplace_back([this, w] { work(w); });
+        } catch (...) {
+            break;   // fewer threads; the caller computes what they leave
+        }
+    }
+}
+
+WorkerPool::~WorkerPool()
+{
+    stop();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+bool WorkerPool::take(int item)
+{
+    if (item < 0 || item >= static_cast<int>(state_.size()))
+        return false;
+    std::unique_lock<std::mutex> g(lock_);
+    signed char& s = state_[static_cast<size_t>(item)];
+    // An item no worker has started is the caller's at once: the calling thread works too,
+    // rather than wait.
+    changed_.wait(g, [&] { return s != kClaimed; });
+    if (s == kDone)
+        return true;
+    s = kDone;   // the caller's from here
+    return false;
+}
+
+void WorkerPool::stop()
+{
+    std::lock_guard<std::mutex> g(lock_);
+    stop_ = true;
+    changed_.notify_all();
+}
+
+int WorkerPool::cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return n;
+    }
+    const unsigned h = std::thread::hardware_concurrency();
+    return h > 0 ? static_cast<int>(h) : 1;
+}
+
+void WorkerPool::work(int worker)
+{
+    std::unique_lock<std::mutex> g(lock_);
+    for (;;) {
+        const int count = static_cast<int>(state_.size());
+        while (next_ < count && state_[static_cast<size_t>(next_)] != kPending)
+            ++next_;
+        if (stop_ || next_ >= count)
+            break;
+        const int item = next_++;
+        state_[static_cast<size_t>(item)] = kClaimed;
+        g.unlock();
+        bool ok = true;
+        try {
+            task_(item, worker);
+        } catch (...) {
+            ok = false;   // the caller runs the item again and raises the error itself
+        }
+        g.lock();
+        state_[static_cast<size_t>(item)] = ok ? kDone : kPending;
+        if (!ok)
+            stop_ = true;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace mlib

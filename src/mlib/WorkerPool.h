@@ -1,0 +1,56 @@
+#pragma once
+// Independent items of one job (bands, channels) on a few threads, while the calling thread takes
+// their results in order and keeps the job's progress, cancel and error reporting to itself.
+//
+// Workers take the items in ascending order and run task(item, worker), worker 1..threads() (0 is
+// left for the calling thread, so that per-thread buffers can be one array indexed by it). The
+// caller asks for each item with take(): it waits while a worker runs the item, and gets the item
+// back to run itself when no worker has started it (the caller is one more worker then) or when
+// the worker's task threw. A throwing task stops the pool, so the caller computes that item again
+// in its own context and raises the error from there. Every worker is joined before the
+// destructor returns, however the caller's loop ends (a cancel, an error): nothing is left
+// running behind a call.
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace mlib {
+
+class WorkerPool {
+public:
+    using Task = std::function<void(int item, int worker)>;
+
+    // Items 0..count-1; starts up to `threads` threads besides the caller (none when threads < 1
+    // or count < 2; fewer when the system refuses one). The task must be safe to run on several
+    // threads at once.
+    WorkerPool(int count, int threads, Task task);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Once per item. True when a worker finished the item (its results are visible to the caller
+    // from here); false when the caller must run it: no worker starts it after this.
+    bool take(int item);
+    // No worker starts another item; those under way finish.
+    void stop();
+    // The threads started.
+    int threads() const { return static_cast<int>(threads_.size()); }
+
+    // The cores this process may run on (at least 1).
+    static int cores();
+
+private:
+    void work(int worker);
+
+    Task task_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<signed char> state_;   // per item: pending, claimed or done
+    std::vector<std::thread> threads_;
+    int next_ = 0;   // the first item a worker may still find pending
+    bool stop_ = false;
+};
+
+}  // namespace mlib

@@ -1,0 +1,116 @@
+// The worker pool: every item is run once, by a worker or by the caller it is handed back to; a
+// failing item, a stop or the lack of workers hands items back; no thread outlives the pool.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "mlib/WorkerPool.h"
+
+using mlib::WorkerPool;
+
+namespace {
+
+int threadCount()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+// Runs `count` items the way callers do (take in order, run what is handed back) and returns how
+// often each item ran and on which worker (0: the caller).
+struct Outcome {
+    std::vector<int> runs;
+    std::vector<int> worker;
+    std::vector<bool> taken;
+};
+
+Outcome runAll(int count, int threads, int failFrom = -1, int stopAfter = -1)
+{
+    Outcome o;
+    std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+    o.worker.assign(static_cast<size_t>(count), -1);
+    {
+        WorkerPool pool(count, threads, [&](int item, int worker) {
+            ++runs[static_cast<size_t>(item)];
+            if (failFrom >= 0 && item >= failFrom)
+                throw std::runtime_error("band failed");
+            o.worker[static_cast<size_t>(item)] = worker;
+        });
+        EXPECT_LE(pool.threads(), std::max(0, std::min(threads, count - 1)));
+        for (int i = 0; i < count; ++i) {
+            const bool taken = pool.take(i);
+            o.taken.push_back(taken);
+            if (!taken) {
+                ++runs[static_cast<size_t>(i)];
+                o.worker[static_cast<size_t>(i)] = 0;
+            }
+            if (i == stopAfter)
+                pool.stop();
+        }
+    }
+    for (const auto& r : runs)
+        o.runs.push_back(r.load());
+    return o;
+}
+
+}  // namespace
+
+TEST(WorkerPool, EveryItemRunsOnceAndNoThreadOutlivesThePool)
+{
+    const int before = threadCount();
+    for (int threads : {0, 1, 3, 8, 40}) {
+        SCOPED_TRACE(threads);
+        const Outcome o = runAll(25, threads);
+        EXPECT_EQ(o.runs, std::vector<int>(25, 1));
+        for (int i = 0; i < 25; ++i) {
+            // An item the caller got back was run by the caller, one taken by a worker 1..threads.
+            if (threads == 0)
+                EXPECT_FALSE(o.taken[static_cast<size_t>(i)]);
+            if (o.taken[static_cast<size_t>(i)])
+                EXPECT_TRUE(o.worker[static_cast<size_t>(i)] >= 1 && o.worker[static_cast<size_t>(i)] <= threads);
+        }
+        EXPECT_EQ(threadCount(), before);
+    }
+}
+
+TEST(WorkerPool, FailingItemsAndStopHandItemsBackToTheCaller)
+{
+    const int before = threadCount();
+    // From item 10 on every worker's run fails: the caller runs those items itself, once more
+    // where a worker had tried (each of the four workers fails once, then the pool stops).
+    Outcome o = runAll(30, 4, 10);
+    int retried = 0;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        if (i < 10) {
+            EXPECT_EQ(o.runs[static_cast<size_t>(i)], 1);
+        } else {
+            EXPECT_FALSE(o.taken[static_cast<size_t>(i)]);
+            EXPECT_TRUE(o.runs[static_cast<size_t>(i)] == 1 || o.runs[static_cast<size_t>(i)] == 2);
+            retried += o.runs[static_cast<size_t>(i)] - 1;
+        }
+    }
+    EXPECT_LE(retried, 4);
+
+    // After a stop every item is still run exactly once.
+    o = runAll(30, 4, -1, 2);
+    EXPECT_EQ(o.runs, std::vector<int>(30, 1));
+    EXPECT_EQ(threadCount(), before);
+
+    // Leaving the loop early (a cancel) joins the workers at once.
+    {
+        WorkerPool pool(1000, 4, [](int, int) {});
+        pool.take(0);
+    }
+    EXPECT_EQ(threadCount(), before);
+}
