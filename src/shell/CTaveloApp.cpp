@@ -338,6 +338,10 @@ void CTaveloApp::OnWindowNew()
     } else {
         if (CMDIChildWnd* active = m_pMainFrame->MDIGetActive(); active && active->IsZoomed())
             active->MDIRestore();
+        // The new window takes the post-processing setup of the window it was opened from (its
+        // name; the settings themselves stay the new view's own).
+        const auto* previous = dynamic_cast<const IPlotView*>(GetActiveView());
+        const CString previousSetup = previous ? previous->GetSetupName() : CString();
         CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
         if (!frame) {
             AfxMessageBox("Error: Could not open new window");
@@ -345,6 +349,8 @@ void CTaveloApp::OnWindowNew()
         }
         m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
         SetActiveView(frame->GetActiveView());
+        if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()); view && !previousSetup.IsEmpty())
+            view->SetSetupName(previousSetup);
     }
     // A window without a document (or without a view) cannot take a measurement.
     CMDIChildWnd* active = m_pMainFrame->MDIGetActive();

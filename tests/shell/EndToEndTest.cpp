@@ -388,6 +388,9 @@ TEST_F(EndToEndTest, UnsavedRunsAreOfferedForSavingWhenTheProgramCloses)
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
     ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    // ... named after the post-processing setup of the window it was opened from.
+    EXPECT_EQ(frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString().rfind("Default - Plot: ", 0), 0u)
+        << frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
     frame()->MDIGetActive()->SendMessage(WM_CLOSE);
     tavelo_test::spinUntil([] { return false; }, 20);
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
