@@ -217,4 +217,12 @@ TEST_F(RecentFileTest, OpenDialogScreenshot)
     frame()->ExecuteCommand(32875);
     PromptService::install(&prompts);
     EXPECT_TRUE(saved);
+    // The File menu with two recent files.
+    app->AddToRecentFileList("/home/u/Measurements/Hall_3.tvx");
+    app->AddToRecentFileList(wav);
+    QMenu* menu = fileMenu();
+    menu->popup(QPoint(0, 20));
+    tavelo_test::spinUntil([] { return false; }, 200);
+    EXPECT_TRUE(menu->grab().save(QString::fromUtf8(path).replace(".png", "-filemenu.png")));
+    menu->hide();
 }
