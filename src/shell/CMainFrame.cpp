@@ -193,6 +193,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32791, OnStartMeasurement)
     ON_COMMAND(32801, OnCancelMeasurement)
     ON_COMMAND(32789, OnSavingDefaults)
+    ON_COMMAND(32846, OnImportMeasurement)
     ON_COMMAND(32806, OnToggleDeletePrevious)
     ON_UPDATE_COMMAND_UI(32806, OnUpdateToggleDeletePrevious)
     ON_COMMAND(32977, OnTogglePlotTypeToolbar)
@@ -1019,6 +1020,16 @@ void CMainFrame::OnSavingDefaults()
     CTaveloApp* app = CTaveloApp::Get();
     if (auto* document = app ? dynamic_cast<CTaveloDoc*>(app->GetMainDocument()) : nullptr)
         document->GetFileNameManager().SetSavingDefaults(m_savingDefaults.get());
+}
+
+void CMainFrame::OnImportMeasurement()
+{
+    std::vector<CString> paths;
+    bool deconvolve = false;
+    if (!SelectMeasurementFiles(paths, deconvolve) || paths.empty())
+        return;
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->OpenDocumentFile(paths.front());
 }
 
 void CMainFrame::OnToggleDeletePrevious() { m_bDeletePrevious = !m_bDeletePrevious; }

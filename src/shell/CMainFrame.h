@@ -129,6 +129,8 @@ public:
     void OnCancelMeasurement();
     // "Saving Defaults": on OK the main document's file names start from the new values.
     void OnSavingDefaults();
+    // Import: the first of the chosen measurement files is opened into the main document.
+    void OnImportMeasurement();
     void CancelMeasurement() { OnCancelMeasurement(); }
     void OnToggleDeletePrevious();
     void OnUpdateToggleDeletePrevious(CCmdUI* ui);

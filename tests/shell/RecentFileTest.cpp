@@ -197,6 +197,22 @@ TEST_F(RecentFileTest, OpenInAPlotWindowOpensTheChosenFilesAndRemembersTheirFold
     EXPECT_EQ(prompts.askedFiles()[2].initialFolder.str(), folder);
 }
 
+// Import: of the files chosen in the same dialog only the first is opened.
+TEST_F(RecentFileTest, ImportOpensTheFirstChosenFileOnly)
+{
+    ASSERT_TRUE(start());
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {wav, "/nonexistent/second.tvx"};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->OnCmdMsg(32846, CN_COMMAND));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].templateId, 549);
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();   // the second is never read
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+    EXPECT_EQ((*app->GetRecentFileList())[0], wav);
+}
+
 // With TAVELO_SCREENSHOT set (run under Xvfb), the open dialog of a plot window is saved as a
 // picture for a person to look at, then cancelled.
 TEST_F(RecentFileTest, OpenDialogScreenshot)
