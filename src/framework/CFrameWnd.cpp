@@ -276,8 +276,9 @@ bool CFrameWnd::LoadAccelTable(int accelId)
     const std::vector<AccelDef>* def = AfxFindAccelerators(accelId);
     if (!def || !m_hWnd)
         return false;   // the old table stays
+    // Disconnected, not deleted: the shortcut or action may be the one whose signal runs now.
     for (QShortcut* s : m_shortcuts)
-        delete s;
+        QObject::disconnect(s, &QShortcut::activated, nullptr, nullptr);
     m_shortcuts.clear();
     m_accels.clear();
     for (const AccelDef& a : *def) {
@@ -507,6 +508,17 @@ LRESULT CFrameWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
 bool CFrameWnd::DestroyWindow()
 {
     const bool mainWindow = AfxGetApp() && AfxGetApp()->m_pMainWnd == this;
+    // The window may outlive this object until the event loop deletes it: nothing of it may call
+    // back here any more (the idle timer, shortcuts and actions hold this frame).
+    if (m_idleTimer) {
+        m_idleTimer->stop();
+        QObject::disconnect(m_idleTimer, nullptr, nullptr, nullptr);
+    }
+    // Disconnected, not deleted: the shortcut or action may be the one whose signal runs now.
+    for (QShortcut* s : m_shortcuts)
+        QObject::disconnect(s, &QShortcut::activated, nullptr, nullptr);
+    for (auto& [id, action] : m_actions)
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
     m_actions.clear();
     m_shortcuts.clear();
     m_idleTimer = nullptr;
