@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times the two filter benchmarks of bench/bench_dsp2.cpp against scipy.signal.lfilter on the
-same data (the benchmark's deterministic sequence) and the same designs, in one run. Not part of
-CI.
+same data (the benchmark's deterministic sequence) and the same designs, and the energy-time
+curve against scipy.signal.hilbert plus 20 log10 of the magnitude on the same length, in one
+run. Not part of CI.
 
     /usr/bin/python3 tools/bench_dsp2_scipy.py [path/to/bench_dsp2]
 
@@ -58,7 +59,12 @@ def main():
 
     t_bank = best_of(bank, 5)
 
-    res = subprocess.run([bench, "--benchmark_filter=BM_BandPass6_16M|BM_ThirdOctaveBank25_1M",
+    def etc():
+        return 20.0 * np.log10(np.abs(signal.hilbert(x16)))
+
+    t_etc = best_of(etc, 3)
+
+    res = subprocess.run([bench, "--benchmark_filter=BM_BandPass6_16M|BM_ThirdOctaveBank25_1M|BM_EnergyTimeCurve_16M",
                           "--benchmark_repetitions=5", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True)
     ours = {}
@@ -74,6 +80,8 @@ def main():
                                     t_band * 1e3))
     print("%-36s %12.1f %12.1f" % ("25-band third-octave bank, 1 M", ours["BM_ThirdOctaveBank25_1M"] * 1e3,
                                     t_bank * 1e3))
+    print("%-36s %12.1f %12.1f" % ("energy-time curve, 16.7 M samples", ours["BM_EnergyTimeCurve_16M"] * 1e3,
+                                    t_etc * 1e3))
 
 
 if __name__ == "__main__":

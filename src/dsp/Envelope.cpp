@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "dsp/FFTWindows.h"
+#include "dsp/Log10Array.h"
 #include "mlib/Fourier.h"
+#include "mlib/HugePages.h"
+#include "mlib/WorkerPool.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -18,6 +21,9 @@ namespace {
 // False for any other nWindow.
 bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highFreq, std::vector<double>& h)
 {
+    h.clear();
+    h.reserve(static_cast<size_t>(m / 2 + 1));
+    AdviseHugePages(h.data(), h.capacity() * sizeof(double));
     h.assign(static_cast<size_t>(m / 2 + 1), 0.0);
     h[0] = 1.0;
     const int positive = (m - 1) / 2;
@@ -29,7 +35,7 @@ bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highF
     const int half = m / 2 + m % 2;
     M<double> w;
     if (type == 0.0) {
-        w = ones(half, 1);
+        return true;   // flat
     } else if (type == 1.0) {
         const M<double> full = hanning(M<double>(2 * half));
         w = full(Idx::range(half + 1, 2 * half));
@@ -43,16 +49,37 @@ bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highF
         int wEnd = static_cast<int>(std::lround(half * highFreq / nyquist));
         wSt = std::clamp(wSt, 1, half);
         wEnd = std::clamp(wEnd, wSt, half);
+        // Zero outside the band: only the band's bins are weighted one by one.
         const M<double> hm = hamming(M<double>(wEnd - wSt + 1));
-        w = zeros(half, 1);
+        std::fill(h.begin(), h.begin() + (wSt - 1), 0.0);
+        std::fill(h.begin() + wEnd, h.begin() + half, 0.0);
         for (int k = 0; k < hm.numel(); ++k)
-            w.re()[wSt - 1 + k] = hm.re()[k];
+            h[static_cast<size_t>(wSt - 1 + k)] *= hm.re()[k];
+        return true;
     } else {
         return false;
     }
     for (int k = 0; k < half; ++k)
         h[k] *= w.re()[k];
     return true;
+}
+
+// Threads for the transforms of m points: long ones (a measurement's whole response) are
+// spread over the machine's cores, at most eight.
+int transformThreads(int m)
+{
+    constexpr int kLong = 1 << 20;
+    if (m < kLong)
+        return 1;
+    return std::min(WorkerPool::cores(), 8);
+}
+
+// Powers to 10 log10(power), in place.
+void toDecibels(double* v, size_t n)
+{
+    Log10Array(v, v, n);
+    for (size_t k = 0; k < n; ++k)
+        v[k] *= 10.0;
 }
 
 // 64-byte aligned start inside a work vector (the in-place real transforms want it).
@@ -62,45 +89,104 @@ double* aligned(std::vector<double>& v)
     return misalign == 0 ? v.data() : v.data() + (64 - misalign) / sizeof(double);
 }
 
+// Runs body(part, first, last) over [0, count) cut into parts consecutive pieces, on the
+// worker pool (every worker joined before the call returns).
+template <typename Body>
+void inParts(size_t count, int parts, Body body)
+{
+    const auto run = [&](int j) {
+        body(j, count * static_cast<size_t>(j) / static_cast<size_t>(parts),
+             count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts));
+    };
+    WorkerPool pool(parts, parts - 1, [&](int item, int) { run(item); });
+    for (int j = 0; j < parts; ++j)
+        if (!pool.take(j))
+            run(j);
+}
+
 // The analytic signal of one real column of n samples, transformed with m >= n points, into re
-// and im (n values each). The one-sided spectrum Y = h X needs no full complex inverse: the real
-// part of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real
-// parts of the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms
-// of m points replace the full complex pair, and the two work vectors become the result.
+// and im (n values each), or with energyInDb its energy 10 log10(re^2 + im^2) into re alone
+// (im then empty). The one-sided spectrum Y = h X needs no full complex inverse: the real part
+// of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real parts of
+// the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms of m points
+// replace the full complex pair, and the two work vectors become the result.
 void analyticColumn(const double* x, int n, int m, const std::vector<double>& h, std::vector<double>& re,
-                    std::vector<double>& im)
+                    std::vector<double>& im, bool energyInDb = false)
 {
     const size_t um = static_cast<size_t>(m);
     const size_t un = static_cast<size_t>(n);
     const size_t bins = um / 2 + 1;
     constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
+    // The samples go into im as they are read, behind the zeros up to the 64-byte boundary
+    // and before the padding's zeros: no pass fills what they overwrite.
+    im.clear();
+    im.reserve(um + 2 + kSlack);
+    AdviseHugePages(im.data(), im.capacity() * sizeof(double));
+    im.resize(static_cast<size_t>(aligned(im) - im.data()));
+    im.insert(im.end(), x, x + un);
     im.resize(um + 2 + kSlack);
+    re.clear();
+    re.reserve(um + 2 + kSlack);
+    AdviseHugePages(re.data(), re.capacity() * sizeof(double));
     re.resize(um + 2 + kSlack);
     double* y = aligned(im);
     double* z = aligned(re);
-    std::copy(x, x + un, y);
-    std::fill(y + un, y + um, 0.0);
-    fftRealInPlace(y, m);
+    const int threads = transformThreads(m);
+    fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
-    for (size_t k = 0; k < bins; ++k) {
-        const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
-        const bool edge = k == 0 || (even && k == bins - 1);
-        // Real part's spectrum into z, the imaginary part's (-i Y) into y.
-        z[2 * k] = edge ? a : 0.5 * a;
-        z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
-        y[2 * k] = edge ? b : 0.5 * b;
-        y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
-    }
-    ifftRealInPlace(z, m);
-    ifftRealInPlace(y, m);
+    const int parts = un >= 64 * kSlack ? threads : 1;
+    inParts(bins, parts, [&](int, size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
+            const bool edge = k == 0 || (even && k == bins - 1);
+            // Real part's spectrum into z, the imaginary part's (-i Y) into y.
+            z[2 * k] = edge ? a : 0.5 * a;
+            z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
+            y[2 * k] = edge ? b : 0.5 * b;
+            y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
+        }
+    });
+    ifftRealInPlace(z, m, threads);
+    ifftRealInPlace(y, m, threads);
+
+    // Down to the vectors' starts (z[k] is re[k + dz]), piece by piece on the transform's
+    // threads. Within a piece the moves run forwards and never overtake what is unread; the
+    // few values past a piece's end, which the next piece overwrites first, are read before
+    // any piece starts.
     const double scale = 1.0 / m;
-    // Down to the vectors' starts; the moves run forwards and never overtake what is unread.
-    for (size_t k = 0; k < un; ++k) {
-        re[k] = z[k] * scale;
-        im[k] = y[k] * scale;
+    const size_t dz = static_cast<size_t>(z - re.data()), dy = static_cast<size_t>(y - im.data());
+    std::vector<double> pastEnd(2 * kSlack * static_cast<size_t>(parts), 0.0);
+    for (int j = 0; j + 1 < parts; ++j) {
+        const size_t end = un * static_cast<size_t>(j + 1) / static_cast<size_t>(parts);
+        std::copy(re.data() + end, re.data() + end + dz, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j));
+        std::copy(im.data() + end, im.data() + end + dy, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j) + kSlack);
     }
+    inParts(un, parts, [&](int part, size_t first, size_t last) {
+        const double* savedZ = pastEnd.data() + 2 * kSlack * static_cast<size_t>(part);
+        const double* savedY = savedZ + kSlack;
+        const bool tail = part + 1 < parts;
+        const size_t plain = tail ? last - std::max(dz, dy) : last;
+        const auto put = [&](size_t k, double zk, double yk) {
+            const double r = zk * scale, i = yk * scale;
+            if (energyInDb) {
+                re[k] = r * r + i * i;
+            } else {
+                re[k] = r;
+                im[k] = i;
+            }
+        };
+        for (size_t k = first; k < plain; ++k)
+            put(k, z[k], y[k]);
+        for (size_t k = plain; k < last; ++k)
+            put(k, k + dz >= last ? savedZ[k + dz - last] : z[k], k + dy >= last ? savedY[k + dy - last] : y[k]);
+        if (energyInDb)
+            toDecibels(re.data() + first, last - first);
+    });
     re.resize(un);
-    im.resize(un);
+    if (energyInDb)
+        std::vector<double>().swap(im);
+    else
+        im.resize(un);
 }
 
 }  // namespace
@@ -185,9 +271,7 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
         const int m = pad == 1.0 ? static_cast<int>(std::pow(2.0, nextpow2(M<double>(n)).scalar())) : n;
         if (oneSidedWeights(m, nWindow.scalar(), Fs.scalar(), low.scalar(), high.scalar(), weights)) {
             std::vector<double> re, im;
-            analyticColumn(h.re(), n, m, weights, re, im);
-            for (size_t k = 0; k < re.size(); ++k)
-                re[k] = 10.0 * std::log10(re[k] * re[k] + im[k] * im[k]);
+            analyticColumn(h.re(), n, m, weights, re, im, true);
             return M<double>::fromData(h.rows(), h.cols(), std::move(re));
         }
     }
@@ -197,6 +281,7 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     const double* re = etc.re();
     const double* im = etc.im();
     for (long long k = 0; k < count; ++k)
-        db.re()[k] = 10.0 * std::log10(im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k]);
+        db.re()[k] = im ? re[k] * re[k] + im[k] * im[k] : re[k] * re[k];
+    toDecibels(db.re(), static_cast<size_t>(count));
     return db;
 }

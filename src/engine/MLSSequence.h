@@ -32,8 +32,10 @@ int GenerateMLSExcitation(CWnd* owner, int zeroValue, int oneValue);
 // Replaces the 2^order - 1 samples of data (one averaged period) by the impulse response, the
 // circular cross-correlation with the +-1 sequence scaled by 1 / (2^order - 1). taps holds
 // tapCount positions whose last is the order. Single precision, O(order 2^order) additions,
-// one buffer of 2^order floats (for the table's tap sets kept per thread for the next call). False with a message (caption "Error in MLS_fht()"), data
-// unchanged, when memory cannot be had or the order or taps are unusable.
+// one buffer of 2^order floats. For the table's tap sets that buffer is kept per thread for the
+// next call, and the register's index tables (6 bytes per row) are kept for the next transform
+// of the same register (see MLSTransformPlan). False with a message (caption "Error in
+// MLS_fht()"), data unchanged, when memory cannot be had or the order or taps are unusable.
 bool MLS_fht(CWnd* owner, float* data, int order, const int* taps, int tapCount);
 
 // The in-place fast Walsh-Hadamard transform of 2^order floats (unscaled).

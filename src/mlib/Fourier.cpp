@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "mlib/HugePages.h"
+#include "mlib/WorkerPool.h"
+
 namespace mlib {
 
 std::recursive_mutex& fftPlannerMutex()
@@ -58,11 +61,47 @@ private:
     double* p_;
 };
 
+// FFTW's parallel jobs of a threaded plan, on the worker pool: no thread outlives the
+// transform.
+void parallelJobs(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*)
+{
+    const auto run = [&](int i) { work(jobdata + elsize * static_cast<size_t>(i)); };
+    WorkerPool pool(njobs, njobs - 1, [&](int item, int) { run(item); });
+    for (int i = 0; i < njobs; ++i)
+        if (!pool.take(i))
+            run(i);
+}
+
+// Readies FFTW for threaded plans (once; the caller holds the planner lock). False when it
+// cannot, and the plans stay on one thread.
+bool threadsReady()
+{
+    static const bool ready = [] {
+        if (!fftw_init_threads())
+            return false;
+        fftw_threads_set_callback(parallelJobs, nullptr);
+        return true;
+    }();
+    return ready;
+}
+
 // In-place plans, made on the caller's buffer (FFTW_ESTIMATE leaves its contents alone). All
 // buffers of one kind share one alignment, as FFTW requires of a plan's later arrays.
-PlanPtr makePlan(Kind kind, int n, double* buf)
+PlanPtr makePlan(Kind kind, int n, double* buf, int threads = 1)
 {
     std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+    // The thread count is planner state: set for this plan only, back to one after it.
+    const bool threaded = threads > 1 && threadsReady();
+    if (threaded)
+        fftw_plan_with_nthreads(threads);
+    struct OneThreadAfter {
+        bool on;
+        ~OneThreadAfter()
+        {
+            if (on)
+                fftw_plan_with_nthreads(1);
+        }
+    } reset{threaded};
     auto* c = reinterpret_cast<fftw_complex*>(buf);
     fftw_plan p = nullptr;
     switch (kind) {
@@ -87,17 +126,18 @@ PlanPtr makePlan(Kind kind, int n, double* buf)
     });
 }
 
-PlanPtr plan(Kind kind, int n, double* buf)
+PlanPtr plan(Kind kind, int n, double* buf, int threads = 1)
 {
     PlanCache& cache = planCache();
-    const std::pair<int, int> key(n, static_cast<int>(kind));
+    threads = std::max(threads, 1);
+    const std::pair<int, int> key(n, static_cast<int>(kind) + 4 * (threads - 1));
     {
         std::lock_guard<std::mutex> g(cache.lock);
         auto it = cache.plans.find(key);
         if (it != cache.plans.end())
             return it->second;
     }
-    PlanPtr made = makePlan(kind, n, buf);
+    PlanPtr made = makePlan(kind, n, buf, threads);
     std::lock_guard<std::mutex> g(cache.lock);
     // Another thread may have planned the same length meanwhile; keep the first. try_emplace
     // leaves ours alone then, so it is destroyed (under the planner lock) after the cache lock
@@ -161,18 +201,35 @@ M<double> realToComplex(const M<double>& x, const Layout& L, int n, bool conj, d
 {
     const size_t un = static_cast<size_t>(n);
     const size_t total = un * static_cast<size_t>(L.count);
-    std::vector<double> re(total);
-    std::vector<double> im(total + 2 + kAlignSlack);   // the work vector; ends as the imaginary parts
-    PlanPtr p = plan(Kind::R2C, n, alignedAt(im, 0));
     const size_t m = static_cast<size_t>(std::min(L.len, n));
+    // Both parts are backed by huge pages before their first touch.
+    std::vector<double> re;
+    re.reserve(total);
+    AdviseHugePages(re.data(), re.capacity() * sizeof(double));
+    re.resize(total);
+    // The work vector, which ends as the imaginary parts. One column goes in as it is read,
+    // behind the zeros up to the 64-byte boundary, with no zero-fill before it; several are
+    // copied in column by column.
+    std::vector<double> im;
+    im.reserve(total + 2 + kAlignSlack);
+    AdviseHugePages(im.data(), im.capacity() * sizeof(double));
+    const bool single = L.count == 1 && m > 0;
+    if (single) {
+        im.resize(static_cast<size_t>(alignedAt(im, 0) - im.data()));
+        im.insert(im.end(), x.re(), x.re() + m);
+    }
+    im.resize(total + 2 + kAlignSlack);
+    PlanPtr p = plan(Kind::R2C, n, alignedAt(im, 0));
     const size_t half = un / 2;
     const double sIm = conj ? -scale : scale;
     for (int c = 0; c < L.count; ++c) {
         const size_t off = static_cast<size_t>(c) * un;
         double* w = alignedAt(im, off);
-        if (m > 0)   // an empty input has no data pointer to copy from
-            std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
-        std::fill(w + m, w + un, 0.0);
+        if (!single) {
+            if (m > 0)   // an empty input has no data pointer to copy from
+                std::memcpy(w, x.re() + static_cast<size_t>(c) * L.len, m * sizeof(double));
+            std::fill(w + m, w + un, 0.0);
+        }
         fftw_execute_dft_r2c(p.get(), w, reinterpret_cast<fftw_complex*>(w));
         double* r = re.data() + off;
         double* i = im.data() + off;   // i + k never passes w + 2k
@@ -252,15 +309,15 @@ M<double> fft(const M<double>& x, const M<double>& n) { return transform(x, n, f
 M<double> ifft(const M<double>& x) { return transform(x, nop_M, true); }
 M<double> ifft(const M<double>& x, const M<double>& n) { return transform(x, n, true); }
 
-void fftRealInPlace(double* buf, int n)
+void fftRealInPlace(double* buf, int n, int threads)
 {
-    PlanPtr p = plan(Kind::R2C, n, buf);
+    PlanPtr p = plan(Kind::R2C, n, buf, threads);
     fftw_execute_dft_r2c(p.get(), buf, reinterpret_cast<fftw_complex*>(buf));
 }
 
-void ifftRealInPlace(double* buf, int n)
+void ifftRealInPlace(double* buf, int n, int threads)
 {
-    PlanPtr p = plan(Kind::C2R, n, buf);
+    PlanPtr p = plan(Kind::C2R, n, buf, threads);
     fftw_execute_dft_c2r(p.get(), reinterpret_cast<fftw_complex*>(buf), buf);
 }
 
@@ -274,7 +331,10 @@ M<double> ifftReal(const M<double>& x, const M<double>& nArg)
         return nArg.isempty() ? x : shaped(L, n);
     const size_t un = static_cast<size_t>(n);
     const size_t total = un * static_cast<size_t>(L.count);
-    std::vector<double> out(total + 2 + kAlignSlack);   // in-place work, as for realToComplex
+    std::vector<double> out;   // in-place work, as for realToComplex
+    out.reserve(total + 2 + kAlignSlack);
+    AdviseHugePages(out.data(), out.capacity() * sizeof(double));
+    out.resize(total + 2 + kAlignSlack);
     PlanPtr p = plan(Kind::C2R, n, alignedAt(out, 0));
     const size_t m = static_cast<size_t>(std::min(L.len, n));
     const double scale = 0.5 / n;

@@ -31,9 +31,11 @@ M<double> ifftReal(const M<double>& x, const M<double>& n);
 // buffers: buf is 64-byte aligned and holds n + 2 doubles. fftRealInPlace turns n samples into
 // the n / 2 + 1 complex bins (interleaved re, im) of the unscaled forward transform;
 // ifftRealInPlace turns those bins (the imaginary parts of DC and Nyquist ignored) into n
-// samples, unscaled (n times the inverse). Both overwrite their input.
-void fftRealInPlace(double* buf, int n);
-void ifftRealInPlace(double* buf, int n);
+// samples, unscaled (n times the inverse). Both overwrite their input. With threads > 1 a
+// long transform is spread over up to that many threads, started and joined inside the call
+// (the result may differ from the one-thread plan's in the last bits).
+void fftRealInPlace(double* buf, int n, int threads = 1);
+void ifftRealInPlace(double* buf, int n, int threads = 1);
 
 // FFTW's planner (plan creation and destruction, wisdom import and export) is not thread-safe.
 // Every planner call in the program, ours and the FFT engine's, holds this lock. It is

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "mlib/HugePages.h"
+
 namespace mlib {
 
 void throwIndexError(long long index, long long size)
@@ -58,19 +60,16 @@ int elementPosition(double v)
 
 M<double>::M(cplx v) : rows_(1), cols_(1), re_(1, v.real()), im_(1, v.imag()) {}
 
-M<double>::M(int rows, int cols)
-{
-    checkMatrixSize(rows, cols);
-    rows_ = rows;
-    cols_ = cols;
-    re_.assign(static_cast<size_t>(rows) * cols, 0.0);
-}
+M<double>::M(int rows, int cols) : M(rows, cols, 0.0) {}
 
 M<double>::M(int rows, int cols, double fill)
 {
     checkMatrixSize(rows, cols);
     rows_ = rows;
     cols_ = cols;
+    // A long response's storage is backed by huge pages before its first touch.
+    re_.reserve(static_cast<size_t>(rows) * cols);
+    AdviseHugePages(re_.data(), re_.capacity() * sizeof(double));
     re_.assign(static_cast<size_t>(rows) * cols, fill);
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -170,14 +172,16 @@ M<double> previousHilbert(const M<double>& x, double pad, double type, double fs
 
 }  // namespace
 
-// Odd and even lengths, padded or not, every window, as column and row.
+// Odd and even lengths, padded or not, every window, as column and row; a long response takes
+// the threaded transforms.
 TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
 {
     struct Case {
         int n;
         double pad, type;
     };
-    const Case cases[] = {{1000, 0, 0}, {1001, 0, 1}, {999, 1, 2}, {1024, 0, 3}, {3001, 1, 3}, {777, 0, 3}, {2, 0, 0}};
+    const Case cases[] = {{1000, 0, 0}, {1001, 0, 1}, {999, 1, 2}, {1024, 0, 3}, {3001, 1, 3},
+                          {777, 0, 3},  {2, 0, 0},    {(1 << 20) + 5, 1, 3}};
     std::mt19937 rng(7);
     std::normal_distribution<double> g(0.0, 1.0);
     for (const Case& c : cases) {
@@ -218,6 +222,22 @@ TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
             EXPECT_LE(worst, 1e-12 * bandScale) << (row ? "row" : "column");
         }
     }
+}
+
+// A long response's transforms run on threads, which are all gone when the curve is back.
+TEST(HilbertLH, LongTransformsLeaveNoThreadBehind)
+{
+    namespace fs = std::filesystem;
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    M<double> x(1 << 20, 1);
+    for (int k = 0; k < x.numel(); ++k)
+        x.re()[k] = std::sin(0.1 * k) * std::exp(-k / 5000.0);
+    const auto before = threads();
+    const M<double> etc = EnergyTimeCurve(x, 48000, 3, 1000, 1, 1);
+    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(etc.numel(), x.numel());
 }
 
 // A silent input keeps the real result the complex inverse gave it.

@@ -336,8 +336,7 @@ TEST_F(MLSSequence, TransformFollowsItsDefinitionForAnyTaps)
 
 namespace {
 
-// The previous single-precision transform (direct permutations around the library's
-// butterflies), kept to prove that the faster permutations change no bit of the result.
+// The previous single-precision transform (direct permutations around plain butterflies), kept to prove that the faster permutations change no bit of the result.
 std::vector<float> previousFht(std::vector<float> data, int order, const int* taps, int count)
 {
     const size_t L = size_t{1} << order;
@@ -351,7 +350,14 @@ std::vector<float> previousFht(std::vector<float> data, int order, const int* ta
         c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & M;
         W[c] = data[k];
     }
-    FastWalshHadamard(W.data(), order);
+    // The previous butterflies: stages in ascending order, a + b below and a - b above.
+    for (size_t h = 1; h < L; h *= 2)
+        for (size_t x = 0; x < L; x += 2 * h)
+            for (size_t j = x; j < x + h; ++j) {
+                const float a = W[j], b = W[j + h];
+                W[j] = a + b;
+                W[j + h] = a - b;
+            }
     std::vector<uint32_t> history(64, 0);
     for (int j = 0; j < order; ++j)
         history[static_cast<size_t>(-1 - j) & 63] = 1u << j;
@@ -368,12 +374,15 @@ std::vector<float> previousFht(std::vector<float> data, int order, const int* ta
 
 }  // namespace
 
+// Every order of the table, both types; up to order 16 type A runs twice, so that a kept
+// register plan and the kept working buffers (holding the previous call's values) are used as
+// well.
 TEST_F(MLSSequence, TransformIsBitForBitThePreviousOne)
 {
     std::mt19937 rng(23);
     std::normal_distribution<float> g(0.0f, 1.0f);
-    for (int order = 10; order <= 20; ++order)
-        for (int type = 0; type < 2; ++type) {
+    for (int order = 10; order <= 24; ++order)
+        for (int type : order <= 16 ? std::vector<int>{0, 0, 1} : std::vector<int>{0, 1}) {
             SCOPED_TRACE(testing::Message() << "order " << order << " type " << type);
             CMeasurementEngine::TapSet taps;
             ASSERT_TRUE(GetMlsTapSet(order, type, taps));

@@ -1,0 +1,147 @@
+#include "engine/MLSButterflies.h"
+
+#include <cstring>
+
+namespace {
+
+// Four floats; unaligned access, the compiler splits it into what the target offers. Adding and
+// subtracting lane by lane rounds exactly as the scalar operations do.
+typedef float V4 __attribute__((vector_size(16), aligned(4), may_alias));
+
+inline V4 load(const float* p)
+{
+    return *reinterpret_cast<const V4*>(p);
+}
+
+inline void store(float* p, V4 v)
+{
+    *reinterpret_cast<V4*>(p) = v;
+}
+
+// Scalar passes for half-widths below four.
+void radix2Scalar(float* w, size_t n, size_t h)
+{
+    for (size_t x = 0; x < n; x += 2 * h)
+        for (size_t j = 0; j < h; ++j) {
+            const float a = w[x + j], b = w[x + j + h];
+            w[x + j] = a + b;
+            w[x + j + h] = a - b;
+        }
+}
+
+// Stages 0 and 1 inside each group of four values, by lane shuffles. Multiplying by -1 flips the
+// sign exactly, and a + (-b) is a - b.
+void stages01(float* w, size_t n)
+{
+    const V4 sign0 = {1.0f, -1.0f, 1.0f, -1.0f};
+    const V4 sign1 = {1.0f, 1.0f, -1.0f, -1.0f};
+    typedef int I4 __attribute__((vector_size(16)));
+    for (size_t x = 0; x < n; x += 4) {
+        const V4 v = load(w + x);
+        const V4 y = __builtin_shuffle(v, I4{0, 0, 2, 2}) + __builtin_shuffle(v, I4{1, 1, 3, 3}) * sign0;
+        store(w + x, __builtin_shuffle(y, I4{0, 1, 0, 1}) + __builtin_shuffle(y, I4{2, 3, 2, 3}) * sign1);
+    }
+}
+
+// One, two or three stages of half-width h >= 4 (radix 2, 4, 8), four values at a time.
+void radix2(float* w, size_t n, size_t h)
+{
+    for (size_t x = 0; x < n; x += 2 * h) {
+        float* p0 = w + x;
+        float* p1 = p0 + h;
+        for (size_t j = 0; j < h; j += 4) {
+            const V4 a = load(p0 + j), b = load(p1 + j);
+            store(p0 + j, a + b);
+            store(p1 + j, a - b);
+        }
+    }
+}
+
+void radix4(float* w, size_t n, size_t h)
+{
+    for (size_t x = 0; x < n; x += 4 * h) {
+        float* p0 = w + x;
+        float* p1 = p0 + h;
+        float* p2 = p1 + h;
+        float* p3 = p2 + h;
+        for (size_t j = 0; j < h; j += 4) {
+            const V4 x0 = load(p0 + j), x1 = load(p1 + j), x2 = load(p2 + j), x3 = load(p3 + j);
+            const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
+            store(p0 + j, a0 + a2);
+            store(p1 + j, a1 + a3);
+            store(p2 + j, a0 - a2);
+            store(p3 + j, a1 - a3);
+        }
+    }
+}
+
+void radix8(float* w, size_t n, size_t h)
+{
+    for (size_t x = 0; x < n; x += 8 * h) {
+        float* p0 = w + x;
+        float* p1 = p0 + h;
+        float* p2 = p1 + h;
+        float* p3 = p2 + h;
+        float* p4 = p3 + h;
+        float* p5 = p4 + h;
+        float* p6 = p5 + h;
+        float* p7 = p6 + h;
+        for (size_t j = 0; j < h; j += 4) {
+            const V4 x0 = load(p0 + j), x1 = load(p1 + j), x2 = load(p2 + j), x3 = load(p3 + j);
+            const V4 x4 = load(p4 + j), x5 = load(p5 + j), x6 = load(p6 + j), x7 = load(p7 + j);
+            const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
+            const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
+            const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
+            const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
+            store(p0 + j, b0 + b4);
+            store(p1 + j, b1 + b5);
+            store(p2 + j, b2 + b6);
+            store(p3 + j, b3 + b7);
+            store(p4 + j, b0 - b4);
+            store(p5 + j, b1 - b5);
+            store(p6 + j, b2 - b6);
+            store(p7 + j, b3 - b7);
+        }
+    }
+}
+
+}  // namespace
+
+void WalshHadamardStages(float* w, size_t n, int first, int last)
+{
+    int s = first;
+    if (s == 0 && last >= 2 && n >= 4) {
+        stages01(w, n);
+        s = 2;
+    }
+    for (; s < last && s < 2; ++s)
+        radix2Scalar(w, n, size_t{1} << s);
+    while (s < last) {
+        const size_t h = size_t{1} << s;
+        const int left = last - s;
+        if (left >= 3) {
+            radix8(w, n, h);
+            s += 3;
+        } else if (left == 2) {
+            radix4(w, n, h);
+            s += 2;
+        } else {
+            radix2(w, n, h);
+            s += 1;
+        }
+    }
+}
+
+void WalshHadamardBlock(float* w, int order)
+{
+    constexpr int kL1Order = 12;
+    if (order <= kL1Order) {
+        WalshHadamardStages(w, size_t{1} << order, 0, order);
+        return;
+    }
+    const size_t n = size_t{1} << order;
+    const size_t sub = size_t{1} << kL1Order;
+    for (size_t base = 0; base < n; base += sub)
+        WalshHadamardStages(w + base, sub, 0, kL1Order);
+    WalshHadamardStages(w, n, kL1Order, order);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The MLS transform for a maximal register (every nonzero state once per period), arranged so
+// that no step touches memory at random beyond a block that fits the second-level cache.
+//
+// The buffer's 2^N rows are seen as B = 2^(N-b) row blocks of 2^b values (b = min(N, 16)).
+//  1. The period streams in; each sample goes to the next free slot of its row's block (B write
+//     streams).
+//  2. Block by block, the rows gather their samples from a cached copy of the slots, and take
+//     the low b butterfly stages in the cache before they go back.
+//  3. The high N - b stages pair rows of different blocks: the buffer is taken in B column
+//     groups (the same 2^(b-(N-b)) columns of every block), each copied into the cache, given
+//     those stages, and written back in the order the output will ask for its values.
+//  4. The output streams out, each sample the next value of its group (B read streams).
+// Which block or group each sample belongs to, and where each slot's value goes, depends on the
+// register alone: the plan keeps it in tables of 6 bytes per row, made once per register.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MLSTransformPlan {
+public:
+    // The register of order (10..24) whose taps give tapMask (bit t-1 for tap t); the plan
+    // assumes it is maximal. Throws std::bad_alloc when its tables cannot be had.
+    MLSTransformPlan(int order, uint32_t tapMask);
+
+    // The plan of the last register asked for, kept for the next transform of the same register
+    // (shared by all threads); null when memory cannot be had.
+    static std::shared_ptr<const MLSTransformPlan> Get(int order, uint32_t tapMask);
+
+    // Replaces the 2^order - 1 values of data by the transform, scaled by 1 / (2^order - 1).
+    // The working buffer (2^order + 2^17 floats) is kept per thread for the next call. False
+    // (data unchanged) when memory cannot be had.
+    bool Run(float* data) const;
+
+private:
+    int order_;
+    uint32_t tapMask_;
+    size_t L_;          // 2^order
+    int blockBits_;     // b
+    int highBits_;      // N - b
+    int columnBits_;    // b - (N - b): a column group is 2^columnBits_ columns wide
+    std::vector<uint8_t> inputBlock_;     // per input sample, the block of its row
+    std::vector<uint16_t> scatterTable_;  // per block and row, the slot that holds its sample
+    std::vector<uint8_t> outputGroup_;    // per output sample, the column group of its row
+    std::vector<uint16_t> gatherTable_;   // per group and slot, the value's place in the cached group
+};
