@@ -16,8 +16,13 @@ public:
     // Puts the path first; an entry of the same path moves up, the oldest drops off the end.
     void Add(const CString& path);
     void Remove(const CString& path);
-    // The menu text of an entry: "&1 /home/u/a.tvx" (the tenth "1&0").
+    // The menu text of an entry: "&1 /home/u/a.tvx" (the tenth "1&0"); a long path is shortened
+    // in its middle.
     CString GetMenuText(int index) const;
+    // "/home/…/Measurements/Hall_3.tvx": the first folder, then the last parts that fit in
+    // maxLength characters (the file name always).
+    static CString AbbreviatePath(const CString& path, int maxLength);
+    static constexpr int kMaxDisplayLength = 48;
 
     void ReadList();
     void WriteList() const;
