@@ -1,5 +1,7 @@
 #include "view/CTaveloView.h"
 
+#include <QMdiSubWindow>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -490,8 +492,15 @@ CString CTaveloView::BuildPlotWindowTitle(const CChannelRef& ref) const
 void CTaveloView::SetFrameTitle(const CString& title)
 {
     m_strFrameTitle = title;
-    if (m_hWnd)
-        m_hWnd->window()->setWindowTitle(QString::fromUtf8(title.c_str()));
+    if (!m_hWnd)
+        return;
+    // The caption is the plot window's (the MDI child around the view), never the main window's;
+    // a view shown on its own carries it itself.
+    QWidget* frame = m_hWnd;
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame) && !frame->isWindow())
+        frame = frame->parentWidget();
+    if (frame && (qobject_cast<QMdiSubWindow*>(frame) || frame == m_hWnd))
+        frame->setWindowTitle(QString::fromUtf8(title.c_str()));
 }
 
 CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
