@@ -2,29 +2,17 @@
 // failing item, a stop or the lack of workers hands items back; no thread outlives the pool.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "ThreadCount.h"
 #include "mlib/WorkerPool.h"
 
 using mlib::WorkerPool;
 
 namespace {
-
-int threadCount()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 // Runs `count` items the way callers do (take in order, run what is handed back) and returns how
 // often each item ran and on which worker (0: the caller).
