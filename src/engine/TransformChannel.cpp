@@ -396,11 +396,7 @@ int channelThreads(const ChannelJob& job, int C)
         return 0;
     const double perChannel = 4.0 * 8.0 * static_cast<double>(std::max(job.n, job.m2));
     const double recordings = 8.0 * static_cast<double>(job.n) * static_cast<double>(C);
-    const double budget = std::max(256.0 * 1048576.0, recordings);
-    const int byMemory = 1 + static_cast<int>(budget / perChannel);
-    const int limit = g_maxChannelThreads.load();
-    const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, C});
-    return threads - 1;   // besides the calling thread
+    return mlib::WorkerPool::threadsFor(C, perChannel, recordings, g_maxChannelThreads.load()) - 1;
 }
 
 // Steps 1 to 6 of every channel. The channels run on a few threads when they are independent:

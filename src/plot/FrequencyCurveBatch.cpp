@@ -48,10 +48,7 @@ int ExtraThreads(const std::vector<CChannelRef>& list, int fftSize)
         longest = std::max<long long>(longest, ref.measurement->GetData(ref.channel).numel());
     const double perChannel = 6.0 * 8.0 * static_cast<double>(std::max<long long>(longest, fftSize));
     const double data = 8.0 * static_cast<double>(longest) * channels;
-    const double budget = std::max(256.0 * 1048576.0, data);
-    const int byMemory = 1 + static_cast<int>(budget / perChannel);
-    const int limit = g_maxThreads.load();
-    return std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, channels}) - 1;
+    return mlib::WorkerPool::threadsFor(channels, perChannel, data, g_maxThreads.load()) - 1;
 }
 
 }  // namespace
