@@ -338,19 +338,11 @@ void CTaveloApp::OnWindowNew()
     } else {
         if (CMDIChildWnd* active = m_pMainFrame->MDIGetActive(); active && active->IsZoomed())
             active->MDIRestore();
-        // The new window takes the post-processing setup of the window it was opened from (its
-        // name; the settings themselves stay the new view's own).
+        // The new window takes the post-processing setup of the window it was opened from.
         const auto* previous = dynamic_cast<const IPlotView*>(GetActiveView());
         const CString previousSetup = previous ? previous->GetSetupName() : CString();
-        CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
-        if (!frame) {
-            AfxMessageBox("Error: Could not open new window");
+        if (!OpenMainDocumentWindow(previousSetup))
             return;
-        }
-        m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
-        SetActiveView(frame->GetActiveView());
-        if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()); view && !previousSetup.IsEmpty())
-            view->SetSetupName(previousSetup);
     }
     // A window without a document (or without a view) cannot take a measurement.
     CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
@@ -360,6 +352,21 @@ void CTaveloApp::OnWindowNew()
     }
     if (m_pMainDocumentIf)
         m_pMainDocumentIf->UpdateWindowTitles(true);
+}
+
+CMDIChildWnd* CTaveloApp::OpenMainDocumentWindow(const CString& setupName)
+{
+    CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
+    if (!frame) {
+        AfxMessageBox("Error: Could not open new window");
+        return nullptr;
+    }
+    m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
+    SetActiveView(frame->GetActiveView());
+    // Only the setup's name: the settings themselves stay the new view's own.
+    if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()); view && !setupName.IsEmpty())
+        view->SetSetupName(setupName);
+    return frame;
 }
 
 void CTaveloApp::OpenStartupWindows()
@@ -384,16 +391,9 @@ void CTaveloApp::OpenStartupWindows()
     // From the last entry to the first, so that the first listed window ends on top.
     CMDIChildWnd* last = nullptr;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
-        if (!frame) {
-            AfxMessageBox("Error: Could not open new window");
+        CMDIChildWnd* frame = OpenMainDocumentWindow(*it);
+        if (!frame)
             return;
-        }
-        m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
-        SetActiveView(frame->GetActiveView());
-        // The window's post-processing setup: its name (the settings themselves stay the view's).
-        if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()))
-            view->SetSetupName(*it);
         last = frame;
     }
     // The document keeps its new windows, so closing the old ones asks nothing.

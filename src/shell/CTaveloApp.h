@@ -90,6 +90,9 @@ public:
 
 private:
     void CopyDefaultSetups();
+    // A new window on the main document, made active, with the named post-processing setup (none:
+    // the view's own); null, after the error box, when it cannot be made.
+    CMDIChildWnd* OpenMainDocumentWindow(const CString& setupName);
 
     CTaveloCommandLineInfo m_cmdInfo;
     std::unique_ptr<CShellSetupsHost> m_setupsHost;
