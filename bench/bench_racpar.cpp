@@ -12,10 +12,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "ResidentMemory.h"
 #include "mlib/M.h"
 #include "rat/racpar.h"
 #include "rat/racparBands.h"
@@ -42,24 +41,6 @@ M<double> response(int length)
             r.re()[static_cast<size_t>(c) * length + n - 1] = s + 3e-4 * unit();
         }
     return r;
-}
-
-long statusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
-
-bool resetPeak()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return static_cast<bool>(out.flush());
 }
 
 // Arguments: length in samples, microphone type (2 omni and figure-of-eight: every parameter
