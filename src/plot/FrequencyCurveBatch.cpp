@@ -6,6 +6,7 @@
 
 #include "core/CMeasurement.h"
 #include "mlib/WorkerPool.h"
+#include "platform/KeptMessages.h"
 #include "plot/FrequencyCurveSteps.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotViewServices.h"
@@ -13,28 +14,6 @@
 namespace {
 
 std::atomic<int> g_maxThreads{0};
-
-// Keeps the messages of one channel's steps on the thread that computes them. A box with a
-// choice cannot be answered here: it is noted, and the channel is left to the GUI thread.
-class KeptMessages : public PromptService {
-public:
-    KeptMessages() : previous_(PromptService::installForThisThread(this)) {}
-    ~KeptMessages() override { PromptService::installForThisThread(previous_); }
-    KeptMessages(const KeptMessages&) = delete;
-    KeptMessages& operator=(const KeptMessages&) = delete;
-    int messageBox(const MessageBoxRequest& request) override
-    {
-        if ((request.type & MB_TYPEMASK) != MB_OK)
-            asked = true;
-        kept.push_back(request);
-        return defaultAnswer(request.type);
-    }
-    std::vector<MessageBoxRequest> kept;
-    bool asked = false;
-
-private:
-    PromptService* previous_;
-};
 
 // Threads besides the calling one: at most the cores and the channels in all, and only as many
 // channels in flight as their working copies (the samples, a reference, the spectrum and its
@@ -151,6 +130,7 @@ bool FrequencyCurveBatch::Compute(const std::vector<CChannelRef>& list, int plot
                                                           tuneFiles[static_cast<size_t>(i)]);
         }
         curve->messages = std::move(messages.kept);
+        // A box with a choice leaves the channel to the GUI thread, where the user answers it.
         if (!messages.asked)
             curves_[static_cast<size_t>(i)] = std::move(curve);
     };
