@@ -4,9 +4,10 @@
 //   build/bench/bench_racpar
 //
 // Counters: input_MB (the response), peak_MB (the largest resident memory above what was resident
-// when the call began), peak_ratio (peak_MB / input_MB). The computation reads the response where
-// it lies and filters one band at a time, so the ratio stays under 4; the benchmark reports an
-// error when it does not. The peak comes from the kernel's high-water mark (/proc/self/status,
+// when the call began), peak_ratio (peak_MB / input_MB). On one thread the computation reads the
+// response where it lies and filters one band at a time, so the ratio stays under 4 and the
+// benchmark reports an error when it does not; with the pool each worker holds its own band
+// buffers, bounded by the pool's memory budget rather than by the input. The peak comes from the kernel's high-water mark (/proc/self/status,
 // VmHWM), reset before each call through /proc/self/clear_refs.
 #include <benchmark/benchmark.h>
 
