@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ResidentMemory.h"
 #include "engine/CEngineHost.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
@@ -37,24 +37,6 @@ public:
     Host& operator=(const Host&) = delete;
     bool SetMeasurementChannels(int, const float* const*, const CChannelInfo*) override { return true; }
 };
-
-long statusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
-
-bool resetPeak()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return static_cast<bool>(out.flush());
-}
 
 // A run of 24 channels with noise in every averaged period (the transform's work does not
 // depend on the values).

@@ -4,18 +4,18 @@
 //   build/bench/bench_racpar
 //
 // Counters: input_MB (the response), peak_MB (the largest resident memory above what was resident
-// when the call began), peak_ratio (peak_MB / input_MB). The computation reads the response where
-// it lies and filters one band at a time, so the ratio stays under 4; the benchmark reports an
-// error when it does not. The peak comes from the kernel's high-water mark (/proc/self/status,
+// when the call began), peak_ratio (peak_MB / input_MB). On one thread the computation reads the
+// response where it lies and filters one band at a time, so the ratio stays under 4 and the
+// benchmark reports an error when it does not; with the pool each worker holds its own band
+// buffers, bounded by the pool's memory budget rather than by the input. The peak comes from the kernel's high-water mark (/proc/self/status,
 // VmHWM), reset before each call through /proc/self/clear_refs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "ResidentMemory.h"
 #include "mlib/M.h"
 #include "rat/racpar.h"
 #include "rat/racparBands.h"
@@ -42,24 +42,6 @@ M<double> response(int length)
             r.re()[static_cast<size_t>(c) * length + n - 1] = s + 3e-4 * unit();
         }
     return r;
-}
-
-long statusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
-
-bool resetPeak()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return static_cast<bool>(out.flush());
 }
 
 // Arguments: length in samples, microphone type (2 omni and figure-of-eight: every parameter

@@ -12,6 +12,7 @@
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "platform/PromptService.h"
+#include "plot/FrequencyCurveBatch.h"
 #include "plot/ShortWindowResponse.h"
 #include "view/CTaveloView.h"
 
@@ -48,8 +49,10 @@ CMeasurement* addRun(CTaveloDoc& doc)
     return m;
 }
 
-void plotRun(benchmark::State& state, bool window, int type)
+// threads: the most the frequency curves may use (1: one channel after another; 0: the pool).
+void plotRun(benchmark::State& state, bool window, int type, int threads = 0)
 {
+    FrequencyCurveBatch::SetMaxThreads(threads);
     QueuedPrompts prompts;
     CTaveloDoc doc;
     CMeasurement* m = addRun(doc);
@@ -78,10 +81,14 @@ void BM_ImpulseWindow(benchmark::State& s) { plotRun(s, true, 0); }
 void BM_ImpulseModels(benchmark::State& s) { plotRun(s, false, 0); }
 void BM_FrequencyWindow(benchmark::State& s) { plotRun(s, true, 4); }
 void BM_FrequencyModels(benchmark::State& s) { plotRun(s, false, 4); }
+void BM_FrequencyWindowOneThread(benchmark::State& s) { plotRun(s, true, 4, 1); }
+void BM_FrequencyModelsOneThread(benchmark::State& s) { plotRun(s, false, 4, 1); }
 BENCHMARK(BM_ImpulseModels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImpulseWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FrequencyModels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FrequencyWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FrequencyModelsOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FrequencyWindowOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -52,6 +52,8 @@ std::vector<MenuItemDef> noWindowMenu()
             SEPARATOR(),
             MENUITEM(57606, "P&rint Setup..."),
             SEPARATOR(),
+            MENUITEM(57616, "Recent File"),
+            SEPARATOR(),
             MENUITEM(57665, "E&xit"),
         }),
         POPUP("&Measurement", {
@@ -103,6 +105,8 @@ std::vector<MenuItemDef> plotWindowMenu()
             MENUITEM(57606, "P&rint Setup..."),
             SEPARATOR(),
             MENUITEM(32899, "&White Background"),
+            SEPARATOR(),
+            MENUITEM(57616, "Recent File"),
             SEPARATOR(),
             MENUITEM(57665, "E&xit"),
         }),

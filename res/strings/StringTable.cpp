@@ -54,6 +54,7 @@ extern const StringTableEntry kStringTable[] = {
     {57601, "Open from File\nOpen"},
     {57604, "Save the active measurement as\nSave as"},
     {57606, "Print Setup\nPrint setup"},
+    {57616, "Open this document\nRecent file"},
     {57634, "Copy the plot\nCopy"},
 
     // ---- shell: messages ----

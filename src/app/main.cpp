@@ -8,11 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/ui/CTaveloDoc.h"
 #include "framework/QtPromptService.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
-#include "app/CPlotWindowView.h"
 #include "shell/CTaveloApp.h"
 
 namespace {
@@ -65,16 +63,6 @@ int main(int argc, char** argv)
     int result = 0;
     {
         CTaveloApp app;
-        // Each plot window shows the plot view.
-        CTaveloApp::SetPlotViewFactory([](CCmdTarget* document, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
-            auto view = std::make_unique<CPlotWindowView>();
-            // The view shows the main document's measurements and takes its update hints.
-            view->SetDocument(dynamic_cast<CTaveloDoc*>(document));
-            if (!view->Create(nullptr))
-                return nullptr;
-            view->OnInitialUpdate();
-            return view;
-        });
         // The toolkit has taken its own options out of argv; the rest is the program's.
         std::vector<CString> args;
         for (int i = 1; i < argc; ++i)

@@ -42,6 +42,9 @@ bool accessible(const CString& folder)
 
 CString CSavingDefaults::GetFolder(bool ask)
 {
+    // No folder chosen: the caller saves into the setups folder; there is nothing to create.
+    if (folder.IsEmpty())
+        return CString();
     // A user who keeps failing to create the path and cancelling the dialog gets the folder back
     // as stored rather than a loop without end.
     for (int attempt = 0; attempt < 8; ++attempt) {

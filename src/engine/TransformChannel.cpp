@@ -25,6 +25,7 @@
 #include "mlib/MatrixError.h"
 #include "mlib/Ops.h"
 #include "mlib/WorkerPool.h"
+#include "platform/KeptMessages.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -357,26 +358,6 @@ ChannelEnd finishChannel(const ChannelJob& job, std::vector<float>& out, int& st
     return ChannelEnd::Next;
 }
 
-// Keeps the messages of a worker's channel for the calling thread, which shows them when it takes
-// the channel, in channel order. Every message of the channel transform is an error box with one
-// button, so its answer is known before it is shown.
-class KeptMessages : public PromptService {
-public:
-    KeptMessages() : previous_(PromptService::installForThisThread(this)) {}
-    ~KeptMessages() override { PromptService::installForThisThread(previous_); }
-    KeptMessages(const KeptMessages&) = delete;
-    KeptMessages& operator=(const KeptMessages&) = delete;
-    int messageBox(const MessageBoxRequest& request) override
-    {
-        kept.push_back(request);
-        return defaultAnswer(request.type);
-    }
-    std::vector<MessageBoxRequest> kept;
-
-private:
-    PromptService* previous_;
-};
-
 // Threads for the channels besides the calling thread: at most the cores and the channels in
 // all, and only as many channels in flight as their working copies (the double-precision period,
 // its spectrum and result, about four per channel) fit into 256 MB or the recordings' own size,
@@ -396,11 +377,7 @@ int channelThreads(const ChannelJob& job, int C)
         return 0;
     const double perChannel = 4.0 * 8.0 * static_cast<double>(std::max(job.n, job.m2));
     const double recordings = 8.0 * static_cast<double>(job.n) * static_cast<double>(C);
-    const double budget = std::max(256.0 * 1048576.0, recordings);
-    const int byMemory = 1 + static_cast<int>(budget / perChannel);
-    const int limit = g_maxChannelThreads.load();
-    const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, C});
-    return threads - 1;   // besides the calling thread
+    return mlib::WorkerPool::threadsFor(C, perChannel, recordings, g_maxChannelThreads.load()) - 1;
 }
 
 // Steps 1 to 6 of every channel. The channels run on a few threads when they are independent:
@@ -429,6 +406,8 @@ bool transformChannels(const ChannelJob& job, std::vector<std::vector<float>>& r
             slot.end = finishChannel(job, out, slot.start);
     };
     mlib::WorkerPool pool(C, channelThreads(job, C), [&](int c, int) {
+        // The calling thread shows the channel's messages when it takes the channel, in channel
+        // order; every box of the channel transform has one button, so none waits for an answer.
         KeptMessages messages;
         run(c);
         slots[static_cast<size_t>(c)].messages = std::move(messages.kept);

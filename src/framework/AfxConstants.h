@@ -6,6 +6,10 @@
 // ---- dialog answers and standard control ids ---------------------------------------------------
 enum : int { IDHELP = 9, IDC_STATIC = -1 };
 
+// ---- standard commands ------------------------------------------------------------------------
+// The recent-file entries of the File menu.
+enum : int { ID_FILE_MRU_FILE1 = 57616, ID_FILE_MRU_FILE16 = 57631 };
+
 // ---- messages -----------------------------------------------------------------------------------
 enum : unsigned {
     WM_NULL = 0x0000,

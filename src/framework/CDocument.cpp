@@ -98,6 +98,9 @@ void CDocument::OnCloseDocument()
 bool CDocument::CanCloseFrame(CWnd* frame)
 {
     (void)frame;
+    // While another window shows the document, closing one loses nothing.
+    if (views_.size() > 1)
+        return true;
     return SaveModified();
 }
 

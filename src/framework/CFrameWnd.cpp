@@ -21,6 +21,7 @@
 #include "framework/CControlBar.h"
 #include "framework/CDockState.h"
 #include "framework/CStatusBar.h"
+#include "framework/CRecentFileList.h"
 #include "framework/CWinApp.h"
 #include "framework/FrameWindow.h"
 
@@ -153,8 +154,47 @@ void CFrameWnd::UpdateAllCommandUI()
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
+void CFrameWnd::UpdateRecentFileItems(QMenu* menu)
+{
+    const auto isRecent = [](const QAction* a) {
+        const unsigned id = a->data().toUInt();
+        return !a->isSeparator() && !a->menu() && id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE16;
+    };
+    const QList<QAction*> actions = menu->actions();
+    int last = -1;
+    for (int i = 0; i < actions.size(); ++i)
+        if (isRecent(actions[i]))
+            last = i;
+    if (last < 0)
+        return;
+    QAction* before = last + 1 < actions.size() ? actions[last + 1] : nullptr;
+    QAction* placeholder = GetCommandAction(ID_FILE_MRU_FILE1);
+    for (QAction* a : actions)
+        if (isRecent(a)) {
+            menu->removeAction(a);
+            if (a != placeholder)
+                a->deleteLater();
+        }
+    const CWinApp* app = AfxGetApp();
+    const CRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+    // An empty list shows its placeholder, which the update pass disables.
+    if (!list || list->GetCount() == 0) {
+        menu->insertAction(before, placeholder);
+        return;
+    }
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(i);
+        auto* a = new QAction(qs(list->GetMenuText(i)), menu);
+        a->setData(id);
+        a->setStatusTip(placeholder->statusTip());
+        QObject::connect(a, &QAction::triggered, m_hWnd, [this, id] { ExecuteCommand(id); });
+        menu->insertAction(before, a);
+    }
+}
+
 void CFrameWnd::UpdateMenu(QMenu* menu)
 {
+    UpdateRecentFileItems(menu);
     for (QAction* a : menu->actions()) {
         if (a->isSeparator() || a->menu())
             continue;
@@ -236,8 +276,9 @@ bool CFrameWnd::LoadAccelTable(int accelId)
     const std::vector<AccelDef>* def = AfxFindAccelerators(accelId);
     if (!def || !m_hWnd)
         return false;   // the old table stays
+    // Disconnected, not deleted: the shortcut or action may be the one whose signal runs now.
     for (QShortcut* s : m_shortcuts)
-        delete s;
+        QObject::disconnect(s, &QShortcut::activated, nullptr, nullptr);
     m_shortcuts.clear();
     m_accels.clear();
     for (const AccelDef& a : *def) {
@@ -456,9 +497,28 @@ CRect CFrameWnd::GetClientAreaRect() const
     return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
 }
 
+LRESULT CFrameWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this && !app->SaveAllModified())
+            return 0;
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 bool CFrameWnd::DestroyWindow()
 {
     const bool mainWindow = AfxGetApp() && AfxGetApp()->m_pMainWnd == this;
+    // The window may outlive this object until the event loop deletes it: nothing of it may call
+    // back here any more (the idle timer, shortcuts and actions hold this frame).
+    if (m_idleTimer) {
+        m_idleTimer->stop();
+        QObject::disconnect(m_idleTimer, nullptr, nullptr, nullptr);
+    }
+    // Disconnected, not deleted: the shortcut or action may be the one whose signal runs now.
+    for (QShortcut* s : m_shortcuts)
+        QObject::disconnect(s, &QShortcut::activated, nullptr, nullptr);
+    for (auto& [id, action] : m_actions)
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
     m_actions.clear();
     m_shortcuts.clear();
     m_idleTimer = nullptr;

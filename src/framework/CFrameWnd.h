@@ -77,11 +77,15 @@ public:
     virtual CRect GetClientAreaRect() const;
 
     bool DestroyWindow() override;
+    // Closing the main window first lets the application save what is unsaved (it may refuse).
+    LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     virtual void OnBuildMenu(QMenu* menu);
     // Before a popup shows: its items' update pass.
     void UpdateMenu(QMenu* menu);
+    // The recent-file entries of the application's list, where the menu holds their first id.
+    void UpdateRecentFileItems(QMenu* menu);
 
     std::map<unsigned, QAction*> m_actions;
     std::vector<CControlBar*> m_bars;

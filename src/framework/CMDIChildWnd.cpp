@@ -1,5 +1,7 @@
 #include "framework/CMDIChildWnd.h"
 
+#include "framework/CDocument.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -139,6 +141,11 @@ LRESULT CMDIChildWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lPar
         OnSize(static_cast<unsigned>(wParam));
         return 0;
     }
+    // A window of a document closes only when the document agrees (its last window may be
+    // refused, or its unsaved work saved first).
+    if (message == WM_CLOSE)
+        if (auto* document = dynamic_cast<CDocument*>(GetActiveDocument()); document && !document->CanCloseFrame(this))
+            return 0;
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
 

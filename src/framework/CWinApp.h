@@ -1,9 +1,13 @@
 #pragma once
 // The application object: the program's name, its main window and the user profile (what the
 // system kept in the registry), section "Tavelo", in the INI file of ProfileStore.
+#include <memory>
+
 #include "framework/CCmdTarget.h"
 #include "platform/CString.h"
 
+class CCmdUI;
+class CRecentFileList;
 class CWnd;
 
 // Commands that no window handles end here (the last stop of every frame's route).
@@ -18,6 +22,21 @@ public:
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = "") const;
     bool WriteProfileInt(const char* section, const char* entry, int value);
     bool WriteProfileString(const char* section, const char* entry, const char* value);   // null deletes
+
+    // The recent-file list of `maxFiles` entries read from the profile (0: no list).
+    void LoadStdProfileSettings(unsigned maxFiles);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    // A file opened: first in the list, the profile written.
+    void AddToRecentFileList(const CString& path);
+    // Before the main window closes: each document may save its unsaved work; false keeps the
+    // program open.
+    virtual bool SaveAllModified() { return true; }
+    // Opens a file handed to the program; true when it was opened.
+    virtual bool OpenDocumentFile(const CString& path);
+    // The entries of the list are commands ID_FILE_MRU_FILE1 and up; one that cannot be opened
+    // leaves the list.
+    void OnOpenRecentFile(unsigned id);
+    void OnUpdateRecentFileMenu(CCmdUI* ui);
 
     // The print-setup command: the print-setup dialog, whose choice every later print starts from.
     void OnFilePrintSetup();
@@ -34,6 +53,11 @@ public:
 
     CString m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
+
+protected:
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The profile section of the program's own values.

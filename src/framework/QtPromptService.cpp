@@ -6,7 +6,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +18,20 @@
 #include "framework/CWnd.h"
 
 namespace {
+
+// A folder that does not exist (yet) opens the dialog in its nearest existing parent rather than
+// wherever the program was started.
+QString existingFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(folder);
+    while (!path.isEmpty() && !QDir(path).exists()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return QDir(path).exists() ? path : folder;
+}
 
 QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
 CString cs(const QString& t) { return CString(t.toUtf8().toStdString()); }
@@ -162,7 +178,7 @@ FileDialogAnswer QtPromptService::fileDialog(const FileDialogRequest& r)
     if (!r.defaultExt.IsEmpty())
         dlg.setDefaultSuffix(qs(r.defaultExt));
     if (!r.initialFolder.IsEmpty())
-        dlg.setDirectory(qs(r.initialFolder));
+        dlg.setDirectory(existingFolder(qs(r.initialFolder)));
     if (!r.fileName.IsEmpty())
         dlg.selectFile(qs(r.fileName));
     if (!r.fileNameLabel.IsEmpty())

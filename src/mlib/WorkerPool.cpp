@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace mlib {
@@ -71,6 +73,16 @@ int WorkerPool::cores()
     }
     const unsigned h = std::thread::hardware_concurrency();
     return h > 0 ? static_cast<int>(h) : 1;
+}
+
+int WorkerPool::threadsFor(int items, double itemBytes, double ownBytes, int limit)
+{
+    const int n = std::min(cores(), items);
+    if (limit > 0)
+        return std::min(n, limit);
+    // In double until it is known to be below n: a tiny item or a huge job overflows an int.
+    const double byMemory = 1.0 + std::floor(std::max(256.0 * 1048576.0, ownBytes) / std::max(itemBytes, 1.0));
+    return byMemory < n ? static_cast<int>(byMemory) : n;
 }
 
 void WorkerPool::work(int worker)

@@ -40,6 +40,11 @@ public:
 
     // The cores this process may run on (at least 1).
     static int cores();
+    // Threads, the caller's included, for `items` items of which each in flight holds `itemBytes`:
+    // at most the cores and the items, and `limit` when it is above 0; else the caller and as many
+    // more as fit into 256 MB or `ownBytes` (the job's own data), whichever is more, so that long
+    // jobs do not multiply their memory.
+    static int threadsFor(int items, double itemBytes, double ownBytes, int limit);
 
 private:
     void work(int worker);

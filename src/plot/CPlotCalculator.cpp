@@ -20,14 +20,12 @@
 #include "plot/PlotViewServices.h"
 #include "rat/Schroeder.h"
 #include "dsp/ExcitationGenerators.h"
-#include "dsp/MinimumPhase.h"
-#include "dsp/PhaseResponse.h"
-#include "plot/BandLevels.h"
 #include "plot/CRealFreqMarker.h"
 #include "plot/FrequencyAxis.h"
+#include "plot/FrequencyCurveBatch.h"
+#include "plot/FrequencyCurveSteps.h"
 #include "plot/FrequencyGuidelines.h"
 #include "plot/HarmonicDistortion.h"
-#include "plot/MicrophoneCompensation.h"
 #include "plot/SpecificLoudness.h"
 
 using namespace mlib;
@@ -298,41 +296,10 @@ private:
     bool scope_;
 };
 
-// The level subtracted from band levels of a calibrated channel, by its unit text.
-double BandReferenceLevel(const CString& unit)
-{
-    if (unit == "Pres. [Pa]")
-        return 20.0 * std::log10(2e-05);
-    if (unit == "Vel. [m/s]")
-        return 20.0 * std::log10(1e-09);
-    if (unit == "Acc[m/s^2]" || unit == "Force [N]")
-        return 20.0 * std::log10(1e-06);
-    if (unit == "[Volts]")
-        return 20.0 * std::log10(0.775);
-    return 0.0;
-}
-
-// The incidence angle in radians from "theta = <number>[,...]" in a comment; 0 without it.
-double IncidenceAngle(const CString& comment)
-{
-    const int at = comment.Find("theta =");
-    if (at < 0)
-        return 0.0;
-    CString rest = comment.Mid(at + 7);
-    const int comma = rest.Find(",");
-    if (comma >= 0)
-        rest = rest.Left(comma);
-    return AfxAtof(rest) * pi / 180.0;
-}
-
-// A vector as a row or a column in place: a long spectrum is not copied to change its shape.
+// A vector as a row in place: a long spectrum is not copied to change its shape.
 void MakeRow(M<double>& v)
 {
     v.reshapeInPlace(1, v.numel());
-}
-void MakeColumn(M<double>& v)
-{
-    v.reshapeInPlace(v.numel(), 1);
 }
 
 // v without its first element, as a row (one copy; waterfalls do this for every slice).
@@ -351,6 +318,14 @@ M<double> DropFirst(const M<double>& v)
 bool NoProcessingOrDCRemoved(const PlotViewSettings& s)
 {
     return !(s.freqDomain.useTimeDataProcessing && !s.timeData[0].removeDC);
+}
+
+// The channel's curve steps as the view computed them ahead, if it did.
+std::unique_ptr<FrequencyCurveBatch::Curve> TakeAhead(PlotViewServices& view, CMeasurement* measurement, int channel,
+                                                      int plotType)
+{
+    FrequencyCurveBatch* batch = view.FrequencyCurvesAhead();
+    return batch ? batch->Take(measurement, channel, plotType) : nullptr;
 }
 
 const char* const kDistortionPrefix =
@@ -393,10 +368,9 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
     // Band path: octave and third-octave levels by filtering in the time domain. The loudness
     // types need the 28 bands of the loudness calculation, which only the spectrum path gives.
     if ((type == 3 || type == 4) && fr.typeFast == 0) {
-        if (!OctaveBandLevels(H, f, channel, type != 3, measurement, view))
+        std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel, 4);
+        if (ahead ? !FrequencyCurveBatch::Replay(*ahead, f, H) : !FrequencyCurveBands(f, H, measurement, channel, view))
             return false;
-        if (info.UseLevelCalibration(settings.freqDomain.scope))
-            H = H - BandReferenceLevel(info.GetUnitText());
         SpecificLoudnessCurve(H, f, view);
         return true;
     }
@@ -433,118 +407,85 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
         }
     }
 
-    M<double> fFund, HFund;
-    if (!distortion || settings.harmonics.divWithFundamental) {
-        if (distortion && !checksFailed) {
-            TimeWindowSettings& window = settings.freqDomain.timeWindow;
-            const HarmonicDistortionSettings& hd = settings.harmonics;
-            const int cut = hd.sweepInverted ? SweepFrequencyToSample(2, info.sweepStart, info.sweepEnd,
-                                                                      info.sweepDuration, N, fs,
-                                                                      guard.Window().windowLowerLimitSamples, true)
-                                             : N / 2;
-            if (cut < window.windowUpperLimitSamples) {
-                window.windowUpperLimitSamples = cut;
-                view.RefreshPlotsOfType(0, false);
+    // The heavy steps may have run ahead on the worker pool (never with distortion).
+    std::unique_ptr<FrequencyCurveBatch::Curve> ahead = distortion ? nullptr : TakeAhead(view, measurement, channel, 4);
+    bool levelled = false;
+    if (ahead) {
+        if (!FrequencyCurveBatch::Replay(*ahead, f, H))
+            return false;
+        levelled = ahead->levelled;
+    } else {
+        M<double> fFund, HFund;
+        if (!distortion || settings.harmonics.divWithFundamental) {
+            if (distortion && !checksFailed) {
+                TimeWindowSettings& window = settings.freqDomain.timeWindow;
+                const HarmonicDistortionSettings& hd = settings.harmonics;
+                const int cut = hd.sweepInverted ? SweepFrequencyToSample(2, info.sweepStart, info.sweepEnd,
+                                                                          info.sweepDuration, N, fs,
+                                                                          guard.Window().windowLowerLimitSamples, true)
+                                                 : N / 2;
+                if (cut < window.windowUpperLimitSamples) {
+                    window.windowUpperLimitSamples = cut;
+                    view.RefreshPlotsOfType(0, false);
+                }
+            }
+            if (!FrequencyCurveSpectrum(f, H, measurement, channel, view))
+                return false;
+        }
+
+        // The reflection types need the complex response.
+        double incidenceCos = 1.0;
+        if (type == 8 || type == 9) {
+            CString comment;
+            if (!view.GetActivePlotChannelComment(comment))
+                return false;
+            incidenceCos = std::cos(FrequencyCurveIncidence(comment));
+        }
+        FrequencyCurveQuantity(H, type, incidenceCos);
+        if (distortion) {
+            fFund = f;
+            HFund = H;
+        }
+
+        if (distortion) {
+            if (!SweepHarmonicDistortion(order, f, H, fFund, HFund, measurement, channel, view, checksFailed,
+                                         guard.Window().windowLowerLimitSamples))
+                return false;
+            MakeRow(f);
+            MakeRow(H);
+        }
+
+        if (FrequencyCurveSmoothed(fr)) {
+            if (!fr.smoothing.Validate())
+                return false;
+            FrequencyCurveSmoothing(f, H, fr, fs, info.IsEnergyLevel(settings.freqDomain.scope));
+        }
+    }
+
+    if (!levelled) {
+        float lo = 0, hi = 0;
+        if (fr.shiftType == 4) {
+            lo = static_cast<float>(settings.guidelines.freqMin);
+            hi = static_cast<float>(settings.guidelines.freqMax);
+        } else {
+            double mn = 0, mx = 0;
+            plot.GetBottomAxisRange(mn, mx);
+            lo = static_cast<float>(mn);
+            hi = static_cast<float>(mx);
+            if (!(mn < mx) || !(mx > 0)) {
+                lo = 0;
+                hi = static_cast<float>(fs / 2.0);
             }
         }
-        if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
+        CString micFile, tuneFile;
+        if (fr.micCompensation && !view.GetCompensationFile(micFile, channel, true))
             return false;
-        MakeRow(f);
-        MakeRow(H);
-    }
-
-    // The reflection types need the complex response.
-    if (type == 1)
-        H = real(H);
-    else if (type == 2)
-        H = imag(H);
-    else if (type == 8 || type == 9) {
-        CString comment;
-        if (!view.GetActivePlotChannelComment(comment))
+        if (fr.tuneEQ && !view.GetCompensationFile(tuneFile, channel, false))
             return false;
-        const double c = std::cos(IncidenceAngle(comment));
-        M<double> R(1, H.numel());
-        for (int k = 1; k <= H.numel(); ++k) {
-            const cplx h = H.isempty() ? cplx(0) : H.c(k) * c;
-            R(k) = std::abs((h - 1.0) / (h + 1.0));
-            if (type == 9)
-                R(k) = 1.0 - R(k);
-        }
-        H = std::move(R);
-    } else if (!H.isempty())
-        H = abs(H);
-    if (distortion) {
-        fFund = f;
-        HFund = H;
-    }
-
-    if (distortion) {
-        if (!SweepHarmonicDistortion(order, f, H, fFund, HFund, measurement, channel, view, checksFailed,
-                                     guard.Window().windowLowerLimitSamples))
+        if (!FrequencyCurveLevels(f, H, fr, distortion, fs, lo, hi, micFile, tuneFile))
             return false;
-        MakeRow(f);
-        MakeRow(H);
-    }
-
-    if (fr.useSmoothing || (type >= 3 && type <= 7)) {
-        if (!fr.smoothing.Validate())
-            return false;
-        M<double> options = fr.smoothing.GetParamVector();
-        // Only the band types are band codes of the smoothing; the others smooth as set.
-        options(5) = type >= 3 && type <= 6 ? type : 0;
-        options(6) = info.IsEnergyLevel(settings.freqDomain.scope) ? 1.0 : 0.0;
-        MakeColumn(H);
-        H = fr.smoothing.Smooth(H, f, fs, options);
-        MakeRow(H);
-        MakeRow(f);
-    }
-
-    float lo = 0, hi = 0;
-    if (fr.shiftType == 4) {
-        lo = static_cast<float>(settings.guidelines.freqMin);
-        hi = static_cast<float>(settings.guidelines.freqMax);
-    } else {
-        double mn = 0, mx = 0;
-        plot.GetBottomAxisRange(mn, mx);
-        lo = static_cast<float>(mn);
-        hi = static_cast<float>(mx);
-        if (!(mn < mx) || !(mx > 0)) {
-            lo = 0;
-            hi = static_cast<float>(fs / 2.0);
-        }
-    }
-
-    CString micFile, tuneFile;
-    if (fr.micCompensation && !view.GetCompensationFile(micFile, channel, true))
-        return false;
-    if (fr.tuneEQ && !view.GetCompensationFile(tuneFile, channel, false))
-        return false;
-    // The band table's end marker (0 at -1 Hz) is not a band: it is kept out of the
-    // compensation and the normalisation, and carries the total of the bands.
-    const bool total = f.numel() > 0 && f(f.numel()) == -1.0;
-    if (total) {
-        f = f.get(Idx::range(1, f.numel() - 1));
-        H = H.get(Idx::range(1, H.numel() - 1));
     }
     const int outputType = (type == 5 || type == 6) ? 0 : fr.GetYAxisType();
-    double norm = 0;
-    if (!MicrophoneCompensation(H, norm, outputType, f, M<double>(fs), micFile.c_str(),
-                                fr.micCompensation && !distortion, tuneFile.c_str(), fr.tuneEQ, lo, hi, fr.shiftType,
-                                fr.fixAtFrequency, fr.fixMagnitude, static_cast<float>(fr.GetShiftInDB()),
-                                fr.shiftMagnitude)) {
-        AfxMessageBox("Could not calculate frequency response");
-        return false;
-    }
-    if (total) {
-        double sum = 0.0;
-        for (int k = 1; k <= H.numel(); ++k) {
-            const double v = H(k);
-            sum += outputType == 0 ? std::pow(10.0, v / 10.0) : outputType == 1 ? v * v : v;
-        }
-        const double value = outputType == 0 ? 10.0 * std::log10(sum) : outputType == 1 ? std::sqrt(sum) : sum;
-        f = horzcat(f, M<double>(31500.0));
-        H = horzcat(H, M<double>(value));
-    }
     SpecificLoudnessCurve(H, f, view);
     if (!ComputeSweepFrequencyRange(f, H, measurement, view))
         return false;
@@ -600,37 +541,17 @@ bool CPlotCalculator::PlotPhase(PlotTarget& plot, int curveType, CMeasurement* m
 {
     if (!measurement)
         return false;
-    PlotViewSettings& settings = view.Settings();
-    PhaseSettings& ph = settings.phase;
-    if (ph.useSmoothing && !ph.smoothing.Validate())
-        return false;
-    M<double> f, H;
-    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
-        return false;
-    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
-    // The range is cut to fs/2 before the lower end is lowered to it, so that a range above fs/2
-    // still removes the delay at fs/2.
-    double from = ph.removeDelayFrom, to = ph.removeDelayTo;
-    if (ph.removeDelay) {
-        if (to > fs / 2.0)
-            to = fs / 2.0;
-        if (from > to)
-            from = to;
+    M<double> f, P;
+    if (std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel, 5)) {
+        if (!FrequencyCurveBatch::Replay(*ahead, f, P))
+            return false;
+    } else {
+        PhaseSettings& ph = view.Settings().phase;
+        if (ph.useSmoothing && !ph.smoothing.Validate())
+            return false;
+        if (!FrequencyCurvePhase(f, P, measurement, channel, view))
+            return false;
     }
-    const SmoothingSettings& sm = ph.smoothing;
-    M<double> fOut;
-    MakeColumn(H);
-    MakeRow(f);
-    M<double> P = ComputePhase(H, f, M<double>(static_cast<double>(ph.phaseType)),
-                               M<double>(fs), M<double>(ph.yAxis == 1 ? 1.0 : 0.0),
-                               M<double>(ph.subtractDelay ? 1.0 : 0.0), M<double>(static_cast<double>(ph.subtractDelayMs)),
-                               M<double>(ph.removeDelay ? 1.0 : 0.0), M<double>(from), M<double>(to),
-                               M<double>(ph.useSmoothing ? 1.0 : 0.0), sm.GetParamVector(),
-                               M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
-                               M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
-    f = std::move(fOut);
-    MakeRow(f);
-    MakeRow(P);
     if (!ComputeSweepFrequencyRange(f, P, measurement, view))
         return false;
     AddPhaseLikeCurve(plot, view, f, P, measurement, channel, curveType, seriesIndex, true);
@@ -642,35 +563,16 @@ bool CPlotCalculator::PlotGroupDelay(PlotTarget& plot, int curveType, CMeasureme
 {
     if (!measurement)
         return false;
-    PlotViewSettings& settings = view.Settings();
-    GroupDelaySettings& gd = settings.groupDelay;
-    if (gd.useSmoothing && !gd.smoothing.Validate())
-        return false;
-    M<double> f, H;
-    if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false))
-        return false;
-    MakeRow(f);
-    if (f.numel() < 3)
-        return false;
-    const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
-    const SmoothingSettings& sm = gd.smoothing;
-    M<double> fOut;
-    MakeColumn(H);
-    const M<double> phase =
-        ComputePhase(H, f, M<double>(gd.processingType + 1.0), M<double>(fs), M<double>(0.0),
-                     M<double>(0.0), M<double>(0.0), M<double>(0.0), M<double>(1.0), M<double>(1.0), M<double>(0.0),
-                     sm.GetParamVector(), M<double>(sm.OctaveFraction()), M<double>(sm.ConstantBandwidth()),
-                     M<double>(sm.PointsPerBandwidth()), M<double>(sm.StartOctaveFrequency()), fOut);
-    // The bin spacing of the spectrum itself: the settings' FFT size can be smaller than the
-    // size the spectrum was actually made with.
-    const double fftSize = fs / (f(2) - f(1));
-    M<double> G = GroupDelay(phase, M<double>(fs), M<double>(fftSize), M<double>(gd.yAxis == 1 ? 1.0 : 0.0));
-    MakeRow(G);
-    if (gd.useSmoothing) {
-        MakeColumn(G);
-        G = sm.Smooth(G, f, fs, sm.GetParamVector());
-        MakeRow(G);
-        MakeRow(f);
+    M<double> f, G;
+    if (std::unique_ptr<FrequencyCurveBatch::Curve> ahead = TakeAhead(view, measurement, channel, 6)) {
+        if (!FrequencyCurveBatch::Replay(*ahead, f, G))
+            return false;
+    } else {
+        GroupDelaySettings& gd = view.Settings().groupDelay;
+        if (gd.useSmoothing && !gd.smoothing.Validate())
+            return false;
+        if (!FrequencyCurveGroupDelay(f, G, measurement, channel, view))
+            return false;
     }
     if (!ComputeSweepFrequencyRange(f, G, measurement, view))
         return false;

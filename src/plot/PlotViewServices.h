@@ -9,6 +9,7 @@
 #include "plot/PlotSettings.h"
 
 class CMeasurement;
+class FrequencyCurveBatch;
 
 // One harmonic's window in the impulse response of a sweep measurement (first and last sample).
 struct HarmonicWindow {
@@ -74,4 +75,7 @@ public:
     // A progress window for a computation of many steps; the view owns it.
     virtual PlotProgress* BeginProgress(const CString& caption) = 0;
     virtual void EndProgress() = 0;
+    // The frequency-response curves the view had computed ahead for the channels it is adding
+    // (the calculation takes each channel's part once), or null.
+    virtual FrequencyCurveBatch* FrequencyCurvesAhead() { return nullptr; }
 };

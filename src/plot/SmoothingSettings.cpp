@@ -5,7 +5,11 @@
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
 
-bool SmoothingSettings::Validate()
+namespace {
+const char* const kInvalidType = "The type of smoothing is not valid. It is now set to octave band smoothing.";
+}
+
+const char* SmoothingSettings::Problem() const
 {
     // A fraction the parser cannot read (no number, a zero divisor) is as wrong as one out of
     // range.
@@ -15,31 +19,31 @@ bool SmoothingSettings::Validate()
     } catch (int) {
         value = 0;
     }
-    if (!(value > 0 && value <= 5)) {
-        AfxMessageBox("Smoothing Error. The Octave Fraction Bandwidth does not have a correct value.");
-        return false;
-    }
-    if (bandwidthType < 0 || bandwidthType > 2) {
-        AfxMessageBox("The type of smoothing is not valid. It is now set to octave band smoothing.");
-        bandwidthType = OCTAVE;
-        return false;
-    }
+    if (!(value > 0 && value <= 5))
+        return "Smoothing Error. The Octave Fraction Bandwidth does not have a correct value.";
+    if (bandwidthType < 0 || bandwidthType > 2)
+        return kInvalidType;
     const double points = AfxAtof(pointsPerBandwidth);
-    if (!(points > 0 && points <= 1000)) {
-        AfxMessageBox("Smoothing Error. The number of points per bandwidth is not correct.");
-        return false;
-    }
+    if (!(points > 0 && points <= 1000))
+        return "Smoothing Error. The number of points per bandwidth is not correct.";
     const double start = AfxAtof(startOctaveHz);
-    if (!(start >= 0 && start <= 100000)) {
-        AfxMessageBox("Smoothing Error. The start octave division value is invalid.");
-        return false;
-    }
+    if (!(start >= 0 && start <= 100000))
+        return "Smoothing Error. The start octave division value is invalid.";
     const double constant = AfxAtof(constantHz);
-    if (!(constant >= 0.1 && constant <= 10000)) {
-        AfxMessageBox("Smoothing Error. The constant bandwidth value is invalid.");
-        return false;
-    }
-    return true;
+    if (!(constant >= 0.1 && constant <= 10000))
+        return "Smoothing Error. The constant bandwidth value is invalid.";
+    return nullptr;
+}
+
+bool SmoothingSettings::Validate()
+{
+    const char* problem = Problem();
+    if (!problem)
+        return true;
+    AfxMessageBox(problem);
+    if (problem == kInvalidType)
+        bandwidthType = OCTAVE;
+    return false;
 }
 
 mlib::M<double> SmoothingSettings::GetParamVector() const

@@ -21,6 +21,8 @@ public:
     // The values in order; the first bad one is reported and false returned. A bandwidth type
     // outside 0..2 is set to octave smoothing.
     bool Validate();
+    // The message Validate shows for these values, or null when they are valid.
+    const char* Problem() const;
     int GetBandwidthType() const { return bandwidthType >= 0 && bandwidthType < 3 ? bandwidthType : OCTAVE; }
     // [bandwidth type, stop at low frequencies, interpolate, power smoothing, 0, 0].
     mlib::M<double> GetParamVector() const;

@@ -335,8 +335,6 @@ void racparSetMaxWorkers(int workers)
 
 bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
 {
-    const int cores = mlib::WorkerPool::cores();
-    const int limit = g_maxWorkers.load();
     // Each band in flight holds its filtered envelopes (one response length per channel) and
     // its modulation transform; the extra threads together hold at most 256 MB or twice the
     // response, whichever is more, so that long responses do not multiply their memory.
@@ -344,9 +342,8 @@ bool racparBands(RacparState& s, const M<double>& r, RoomAcProgress* progress)
         8.0 * (static_cast<double>(s.channel_index.size() >= 2 ? 2 : 1) *
                    static_cast<double>(std::max<long>(s.rtthird ? s.bir_length : s.ir_length, 1)) +
                (s.spectrum ? static_cast<double>(s.spectrum->size()) : 0.0));
-    const double budget = std::max(256.0 * 1048576.0, 2.0 * 8.0 * static_cast<double>(r.numel()));
-    const int byMemory = 1 + static_cast<int>(budget / perBand);
-    const int workers = std::min({cores, limit > 0 ? limit : byMemory, s.nr_of_bands});   // with the caller
+    const int workers = mlib::WorkerPool::threadsFor(s.nr_of_bands, perBand, 2.0 * 8.0 * static_cast<double>(r.numel()),
+                                                     g_maxWorkers.load());   // with the caller
     // Workers take bands in order, each with its own modulation transform and envelopes; the
     // calling thread takes the results band by band in order (computing itself a band no worker
     // has started), reports progress and polls cancel as the one-thread loop does, and computes

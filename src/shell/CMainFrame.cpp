@@ -35,7 +35,12 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
+#include "core/CSavingDefaults.h"
+#include "core/ui/CSavingDefaultsDlg.h"
+#include "core/ui/CTaveloDoc.h"
 #include "shell/CMainFrameSetupSection.h"
+#include "shell/COpenPlotDlg.h"
+#include "shell/CSavingDefaultsSection.h"
 #include "shell/ClampRectToScreen.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
@@ -187,6 +192,8 @@ CRect screenRect()
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32791, OnStartMeasurement)
     ON_COMMAND(32801, OnCancelMeasurement)
+    ON_COMMAND(32789, OnSavingDefaults)
+    ON_COMMAND(32846, OnImportMeasurement)
     ON_COMMAND(32806, OnToggleDeletePrevious)
     ON_UPDATE_COMMAND_UI(32806, OnUpdateToggleDeletePrevious)
     ON_COMMAND(32977, OnTogglePlotTypeToolbar)
@@ -234,6 +241,8 @@ CMainFrame::~CMainFrame()
     }
     if (m_setupSection)
         CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, nullptr);
+    if (m_savingDefaultsSection)
+        CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, nullptr);
     CloseMixerApps();
     m_placements.clear();
 }
@@ -246,6 +255,14 @@ bool CMainFrame::Create()
     // The setup files' reader and writer reach the window layout and this frame's section here.
     m_setupSection = std::make_unique<CMainFrameSetupSection>(*this);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, m_setupSection.get());
+    m_savingDefaults = std::make_unique<CSavingDefaults>();
+    // A folder that cannot be made, or a counter past its stop, shows the dialog to the user.
+    m_savingDefaults->showDialog = [this] {
+        CSavingDefaultsDlg dlg(*m_savingDefaults, this);
+        return dlg.DoModal() == IDOK;
+    };
+    m_savingDefaultsSection = std::make_unique<CSavingDefaultsSection>(*m_savingDefaults);
+    CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, m_savingDefaultsSection.get());
     SetChildMenuResource(129);
     GetMainWindow()->resize(1024, 768);
     return OnCreate();
@@ -442,6 +459,64 @@ void CMainFrame::EnableMeasureBar(bool enable)
     for (int id : {1028, 1005, 1007, 1002, 1010, 1003, 1011, 1013, 1014, 1029})
         if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
             w->EnableWindow(enable);
+}
+
+bool CMainFrame::SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve)
+{
+    COpenPlotDlg dlg(true, nullptr, nullptr,
+                     OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLETEMPLATE,
+                     "Supported Files (*.tvx,*.tvt,*.wav,*.tim,*.txt)|*.tvx;*.tvt;*.wav;*.tim;*.txt;*.sdf|"
+                     "Tavelo Binary Files (*.tvx)|*.tvx|Tavelo Text Files (*.tvt)|*.tvt|16-bit WAV Files (*.wav)|*.wav|"
+                     "MLSSA Files (*.tim)|*.tim|Text Files (*.txt)|*.txt||",
+                     this);
+    dlg.m_ofn.nMaxFile = 100000;
+    dlg.m_ofn.lpTemplateName = COpenPlotDlg::IDD;
+    dlg.m_bPerformDeconvolution = deconvolve;
+    CTaveloApp* app = CTaveloApp::Get();
+    // A stored Windows drive root (the old default) names no folder here: the last open folder
+    // serves instead.
+    CString folder = ProfileStore::instance().GetProfileString("Tavelo", "FileOpenDirectory", "");
+    if (folder.IsEmpty() || folder.CompareNoCase("c:\\") == 0)
+        folder = app ? app->m_strLastOpenFolder : CString();
+    dlg.m_ofn.lpstrInitialDir = app ? app->ExpandSetupsMacro(folder) : folder;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    deconvolve = dlg.m_bPerformDeconvolution;
+    const std::vector<CString>& chosen = dlg.GetPathNames();
+    paths.insert(paths.end(), chosen.begin(), chosen.end());
+    if (!chosen.empty()) {
+        const CString& first = chosen.front();
+        const int slash = first.ReverseFind('/');
+        const CString firstFolder = slash >= 0 ? first.Left(slash + 1) : CString();
+        ProfileStore::instance().WriteProfileString("Tavelo", "FileOpenDirectory", firstFolder.c_str());
+        if (app)
+            app->m_strLastOpenFolder = firstFolder;
+    }
+    return true;
+}
+
+void CMainFrame::ShowSheetValuesInMeasureBar()
+{
+    if (!m_bMeasureBarCreated)
+        return;
+    const MeasSheetValues& v = CMeasBarSettings::Instance().Sheet();
+    auto combo = [this](int id) { return static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(id)); };
+    auto show = [&](int id, const CString& text) {
+        CComboBox* c = combo(id);
+        if (!c || text.IsEmpty())
+            return;
+        const int index = c->FindStringExact(-1, text.c_str());
+        if (index >= 0)
+            c->SetCurSel(index);
+        else
+            c->SetWindowText(text.c_str());
+    };
+    show(1005, v.mls.order);
+    show(1002, v.mls.averages);
+    show(1010, v.mls.preSends);
+    // The sequence stays chosen (a setup is written only with A or B selected).
+    if (CComboBox* c = combo(1003); c && (v.mls.type == 0 || v.mls.type == 1))
+        c->SetCurSel(v.mls.type);
 }
 
 void CMainFrame::EnableMeasureBarControls(bool enable)
@@ -897,8 +972,12 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
     RefreshCurrentSetupName(current);
-    if (read && openWindows && app && app->GetMainDocument())
+    ShowSheetValuesInMeasureBar();
+    if (read && openWindows && app && app->GetMainDocument()) {
+        if (!temp)
+            app->OpenStartupWindows();
         ApplyWindowLayout();
+    }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
     return true;
@@ -931,6 +1010,26 @@ void CMainFrame::OnCancelMeasurement()
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
     SetMessageText("Measurement canceled");
+}
+
+void CMainFrame::OnSavingDefaults()
+{
+    CSavingDefaultsDlg dlg(*m_savingDefaults, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CTaveloApp* app = CTaveloApp::Get();
+    if (auto* document = app ? dynamic_cast<CTaveloDoc*>(app->GetMainDocument()) : nullptr)
+        document->GetFileNameManager().SetSavingDefaults(m_savingDefaults.get());
+}
+
+void CMainFrame::OnImportMeasurement()
+{
+    std::vector<CString> paths;
+    bool deconvolve = false;
+    if (!SelectMeasurementFiles(paths, deconvolve) || paths.empty())
+        return;
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->OpenDocumentFile(paths.front());
 }
 
 void CMainFrame::OnToggleDeletePrevious() { m_bDeletePrevious = !m_bDeletePrevious; }

@@ -20,6 +20,8 @@
 #include "shell/CWindowPlacementEntry.h"
 
 class CMainFrameSetupSection;
+class CSavingDefaults;
+class CSavingDefaultsSection;
 class CMeasSheet;
 class CMeasSequencer;
 class CMeasurementDialog;
@@ -71,6 +73,8 @@ public:
     // Made once at start-up (not shown); it lives until the program ends.
     void CreateMeasSheet();
     CMeasSheet* GetMeasSheet() const { return m_pSheet.get(); }
+    // The program's saving defaults, read from and written to each measurement setup.
+    CSavingDefaults* GetSavingDefaults() const { return m_savingDefaults.get(); }
     // Opens the sheet when it is closed, stores its values when it is open.
     bool ApplyMeasSheet();
     void OnMeasurementSettings();
@@ -84,6 +88,12 @@ public:
     void ShowStandardToolbar(bool fifth);
     void EnableMeasureBar(bool enable);
     void EnableMeasureBarControls(bool enable);
+    // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
+    // (the sheet's MLS values); the bar's own lists only offer choices.
+    void ShowSheetValuesInMeasureBar();
+    // The open dialog of measurement files (multi-selection, "Perform deconvolution" starting
+    // from and returned in `deconvolve`); the chosen paths are appended. False on Cancel.
+    bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve);
 
     // ---- the setup's window layout and main-frame section ---------------------------------------
     bool WriteWindowLayout(std::ostream& os);
@@ -117,6 +127,10 @@ public:
     // ---- commands --------------------------------------------------------------------------------
     void OnStartMeasurement();
     void OnCancelMeasurement();
+    // "Saving Defaults": on OK the main document's file names start from the new values.
+    void OnSavingDefaults();
+    // Import: the first of the chosen measurement files is opened into the main document.
+    void OnImportMeasurement();
     void CancelMeasurement() { OnCancelMeasurement(); }
     void OnToggleDeletePrevious();
     void OnUpdateToggleDeletePrevious(CCmdUI* ui);
@@ -186,6 +200,8 @@ private:
     CString m_strCurrentSetup;
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
+    std::unique_ptr<CSavingDefaults> m_savingDefaults;
+    std::unique_ptr<CSavingDefaultsSection> m_savingDefaultsSection;
     std::unique_ptr<CMeasSheet> m_pSheet;
     std::unique_ptr<CMeasurementDialog> m_pRunWindow;
     std::unique_ptr<CMeasSequencer> m_pSequencer;

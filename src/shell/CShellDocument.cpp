@@ -5,9 +5,13 @@
 
 bool CShellDocument::OpenMeasurementFile(const CString& path)
 {
-    // The document reports its own errors; success is a measurement that holds channels.
+    // The document reports its own errors; success is a new current measurement that holds
+    // channels (a failed read leaves an empty one, or the old one, current).
+    const CMeasurement* before = GetCurrentMeasurement();
+    const bool beforeHeldChannels = before->GetChannelCount() > 0;
     CTaveloDoc::OpenMeasurementFile(path);
-    return GetCurrentMeasurement()->GetChannelCount() > 0;
+    const CMeasurement* after = GetCurrentMeasurement();
+    return after->GetChannelCount() > 0 && (after != before || !beforeHeldChannels);
 }
 
 void CShellDocument::StartMeasurement()

@@ -1,7 +1,9 @@
 #include "shell/CShellDocumentHost.h"
 
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "shell/CMainFrame.h"
+#include "shell/CSaveMeasurementDlg.h"
 #include "shell/CTaveloApp.h"
 
 namespace {
@@ -17,6 +19,18 @@ CMeasSequencer* sequencer()
     return frame ? frame->GetSequencer() : nullptr;
 }
 }  // namespace
+
+int CShellDocumentHost::GetSavingMode() const
+{
+    // The measurement tasks' "Post_SavingOfMeas", as the setup and the sheet keep it.
+    return CMeasBarSettings::Instance().Sheet().general.savingOfMeas;
+}
+
+CSavingDefaults* CShellDocumentHost::GetSavingDefaults()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetSavingDefaults() : nullptr;
+}
 
 bool CShellDocumentHost::IsRunOnce() const
 {
@@ -49,15 +63,31 @@ void CShellDocumentHost::SetStatusText(const CString& text)
         frame->SetMessageText(text.c_str());
 }
 
-void CShellDocumentHost::SetMainWindowText(const CString&)
+void CShellDocumentHost::SetMainWindowText(const CString& text)
 {
-    // The caption stays the program's own; document titles never go into it.
+    // "Tavelo - <setup>" as the document builds it; the framework never adds a document title.
+    if (CMainFrame* frame = mainFrame())
+        frame->SetTitle(text.c_str());
 }
 
 void CShellDocumentHost::OnStartMeasurement(CTaveloDoc&)
 {
     if (CTaveloApp* app = CTaveloApp::Get())
         app->OnStartMeasurement();
+}
+
+bool CShellDocumentHost::SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve)
+{
+    CMainFrame* frame = mainFrame();
+    return frame && frame->SelectMeasurementFiles(paths, deconvolve);
+}
+
+int CShellDocumentHost::AskSaveMeasurement(const CString& text)
+{
+    CSaveMeasurementDlg dlg(mainFrame());
+    dlg.m_strText = text;
+    dlg.DoModal();
+    return dlg.m_nAnswer;
 }
 
 CTaveloDoc* CShellDocumentHost::GetTargetDocument() const { return CMeasSequencer::GetTargetDocument(); }

@@ -5,12 +5,16 @@
 
 class CShellDocumentHost : public MainDocumentHost {
 public:
+    int GetSavingMode() const override;
+    CSavingDefaults* GetSavingDefaults() override;
     bool IsRunOnce() const override;
     CString GetMeasSetupName(bool nameOnly) const override;
     CString GetMeasSetupFullPath() const override;
     void SetStatusText(const CString& text) override;
     void SetMainWindowText(const CString& text) override;
     void OnStartMeasurement(CTaveloDoc& document) override;
+    bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve) override;
+    int AskSaveMeasurement(const CString& text) override;
 
     CTaveloDoc* GetTargetDocument() const override;
     void SetTargetDocument(CTaveloDoc* document) override;

@@ -11,19 +11,26 @@
 #include <fstream>
 
 #include "framework/AfxStrings.h"
+#include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMultiDocTemplate.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileStore.h"
 #include "shell/CChildFrame.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderView.h"
+#include "core/ui/CTaveloDoc.h"
+#include "shell/CPlotWindowView.h"
+#include "shell/CSaveDialogRunner.h"
 #include "shell/CShellDocument.h"
 #include "shell/CShellDocumentHost.h"
 #include "shell/CShellEngineHost.h"
+#include "shell/CShellFrameHost.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
+#include "shell/IPlotView.h"
 #include "shell/TaveloResources.h"
 
 namespace {
@@ -66,6 +73,8 @@ CTaveloApp::~CTaveloApp()
         MainDocumentHost::Install(nullptr);
     if (m_engineHost && &CEngineHost::Current() == m_engineHost.get())
         CEngineHost::Install(nullptr);
+    if (m_frameHost && DocumentHost::Current() == m_frameHost.get())
+        DocumentHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
 }
@@ -98,16 +107,30 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     if (fileNo >= 16)
         fileNo = 16;
     WriteProfileInt(kProfileSection, "FileNo", static_cast<int>(fileNo));
+    LoadStdProfileSettings(fileNo);
 
     auto makeDocument = []() -> std::unique_ptr<CCmdTarget> {
         if (g_documentFactory)
             return g_documentFactory();
-        return std::make_unique<CShellDocument>();
+        auto document = std::make_unique<CShellDocument>();
+        // "Save As" asks through the program's save dialogs.
+        document->GetFileNameManager().showSaveDialog = &CSaveDialogRunner::Show;
+        return document;
     };
     auto makeFrame = []() -> std::unique_ptr<CMDIChildWnd> { return std::make_unique<CChildFrame>(); };
     auto makeView = [](CCmdTarget* document, CMDIChildWnd* frame) -> std::unique_ptr<CWnd> {
         if (plotViewFactory())
             return plotViewFactory()(document, frame);
+        // The measurement document is shown by the plot view; stand-in documents of the window
+        // tests by a placeholder.
+        if (auto* measurements = dynamic_cast<CTaveloDoc*>(document)) {
+            auto view = std::make_unique<CPlotWindowView>();
+            view->SetDocument(measurements);
+            if (!view->Create(nullptr))
+                return nullptr;
+            view->OnInitialUpdate();
+            return view;
+        }
         auto view = std::make_unique<CPlaceholderView>();
         if (!view->Create())
             return nullptr;
@@ -124,6 +147,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     MainDocumentHost::Install(m_documentHost.get());
     m_engineHost = std::make_unique<CShellEngineHost>();
     CEngineHost::Install(m_engineHost.get());
+    m_frameHost = std::make_unique<CShellFrameHost>();
+    DocumentHost::Install(m_frameHost.get());
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
@@ -313,13 +338,11 @@ void CTaveloApp::OnWindowNew()
     } else {
         if (CMDIChildWnd* active = m_pMainFrame->MDIGetActive(); active && active->IsZoomed())
             active->MDIRestore();
-        CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
-        if (!frame) {
-            AfxMessageBox("Error: Could not open new window");
+        // The new window takes the post-processing setup of the window it was opened from.
+        const auto* previous = dynamic_cast<const IPlotView*>(GetActiveView());
+        const CString previousSetup = previous ? previous->GetSetupName() : CString();
+        if (!OpenMainDocumentWindow(previousSetup))
             return;
-        }
-        m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
-        SetActiveView(frame->GetActiveView());
     }
     // A window without a document (or without a view) cannot take a measurement.
     CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
@@ -331,11 +354,63 @@ void CTaveloApp::OnWindowNew()
         m_pMainDocumentIf->UpdateWindowTitles(true);
 }
 
+CMDIChildWnd* CTaveloApp::OpenMainDocumentWindow(const CString& setupName)
+{
+    CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
+    if (!frame) {
+        AfxMessageBox("Error: Could not open new window");
+        return nullptr;
+    }
+    m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
+    SetActiveView(frame->GetActiveView());
+    // Only the setup's name: the settings themselves stay the new view's own.
+    if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()); view && !setupName.IsEmpty())
+        view->SetSetupName(setupName);
+    return frame;
+}
+
+void CTaveloApp::OpenStartupWindows()
+{
+    if (m_templates.empty() || !m_pMainFrame || !m_pMainDocument)
+        return;
+    std::vector<CString> names;
+    {
+        const std::string list = CMeasBarSettings::Instance().startupOptions().String("OpenWindowsOnStartup").str();
+        size_t start = 0;
+        for (size_t bar; start <= list.size(); start = bar + 1) {
+            bar = list.find('|', start);
+            if (bar == std::string::npos)
+                bar = list.size();
+            if (bar > start)
+                names.emplace_back(list.substr(start, bar - start).c_str());
+        }
+    }
+    if (names.empty())
+        return;
+    const std::vector<CMDIChildWnd*> old = GetMainDocumentFrames();
+    // From the last entry to the first, so that the first listed window ends on top.
+    CMDIChildWnd* last = nullptr;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        CMDIChildWnd* frame = OpenMainDocumentWindow(*it);
+        if (!frame)
+            return;
+        last = frame;
+    }
+    // The document keeps its new windows, so closing the old ones asks nothing.
+    for (CMDIChildWnd* frame : old)
+        frame->DestroyWindow();
+    if (last)
+        last->MDIActivate();
+}
+
 void CTaveloApp::OnStartMeasurement()
 {
     // No plot is touched here: without a view there is none, and the view marks its own plot.
     if (!m_pMainDocument)
         OnWindowNew();
+    // The run's file names start from the saving defaults as the loaded setup left them.
+    if (auto* document = dynamic_cast<CTaveloDoc*>(m_pMainDocument); document && m_pMainFrame)
+        document->GetFileNameManager().SetSavingDefaults(m_pMainFrame->GetSavingDefaults());
     m_bStartSuppressed = false;
     if (m_templates.empty() || !m_pMainFrame)
         return;
@@ -346,6 +421,7 @@ void CTaveloApp::OnStartMeasurement()
             sheet->SaveSettings();
         if (!sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
             return;
+        m_pMainFrame->ShowSheetValuesInMeasureBar();
     }
     if (m_pMainDocument) {
         CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
@@ -360,10 +436,15 @@ void CTaveloApp::OnStartMeasurement()
     }
 }
 
-void CTaveloApp::OpenDocumentFile(const CString& path)
+bool CTaveloApp::OpenDocumentFile(const CString& path)
 {
-    if (m_pMainDocumentIf)
-        m_pMainDocumentIf->OpenMeasurementFile(path);
+    return m_pMainDocumentIf && m_pMainDocumentIf->OpenMeasurementFile(path);
+}
+
+bool CTaveloApp::SaveAllModified()
+{
+    auto* document = dynamic_cast<CDocument*>(m_pMainDocument);
+    return !document || document->SaveModified();
 }
 
 void CTaveloApp::OnFileOpen()

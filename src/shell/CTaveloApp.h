@@ -13,6 +13,7 @@ class CCmdTarget;
 class CMainFrame;
 class CShellDocumentHost;
 class CShellEngineHost;
+class CShellFrameHost;
 class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
@@ -67,8 +68,15 @@ public:
     bool IsInteractive() const { return m_bInteractive; }
     bool IsStartingUp() const { return m_bStartingUp; }
     void CloseMainWindow();
-    // Files handed to the program go into the main document; no document is made for them.
-    void OpenDocumentFile(const CString& path);
+    // The plot windows a loaded setup lists to open at start (its start-up options, names of
+    // post-processing setups): each gets a window of the main document named after it, and the
+    // windows open before go.
+    void OpenStartupWindows();
+    // Files handed to the program (command line, File Open, recent-file list) go into the main
+    // document; no document is made for them. True when the file was opened.
+    bool OpenDocumentFile(const CString& path) override;
+    // The main document's unsaved measurements are offered for saving before the program ends.
+    bool SaveAllModified() override;
 
     // ---- commands --------------------------------------------------------------------------------
     void OnStartMeasurement();
@@ -82,11 +90,15 @@ public:
 
 private:
     void CopyDefaultSetups();
+    // A new window on the main document, made active, with the named post-processing setup (none:
+    // the view's own); null, after the error box, when it cannot be made.
+    CMDIChildWnd* OpenMainDocumentWindow(const CString& setupName);
 
     CTaveloCommandLineInfo m_cmdInfo;
     std::unique_ptr<CShellSetupsHost> m_setupsHost;
     std::unique_ptr<CShellDocumentHost> m_documentHost;
     std::unique_ptr<CShellEngineHost> m_engineHost;
+    std::unique_ptr<CShellFrameHost> m_frameHost;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     CCmdTarget* m_pMainDocument = nullptr;

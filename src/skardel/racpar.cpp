@@ -93,11 +93,7 @@ std::atomic<int> g_maxThreads{0};
 // only as many extra bands in flight as fit into 256 MB or twice the response, whichever is more.
 int bandThreads(int nb, double perBandBytes, double responseBytes)
 {
-    const int limit = g_maxThreads.load();
-    const double budget = std::max(256.0 * 1048576.0, 2.0 * responseBytes);
-    const int byMemory = 1 + static_cast<int>(budget / std::max(perBandBytes, 1.0));
-    const int threads = std::min({mlib::WorkerPool::cores(), limit > 0 ? limit : byMemory, nb});
-    return threads - 1;   // besides the calling thread
+    return mlib::WorkerPool::threadsFor(nb, perBandBytes, 2.0 * responseBytes, g_maxThreads.load()) - 1;
 }
 
 // A time in seconds as a whole number of samples (halves away from zero).

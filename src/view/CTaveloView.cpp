@@ -1,5 +1,7 @@
 #include "view/CTaveloView.h"
 
+#include <QMdiSubWindow>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -25,6 +27,12 @@
 #include "view/PlotWindowTitle.h"
 
 namespace {
+
+// Drops the curves computed ahead when the loop that adds them ends, however it ends.
+struct CurvesAheadScope {
+    std::unique_ptr<FrequencyCurveBatch>& batch;
+    ~CurvesAheadScope() { batch.reset(); }
+};
 
 const char* const kPlotFailed =
     "The plotting was not successful.\nYou may try 'Plot->Refresh All' or 'Plot->Add curve...'\nIf this does not "
@@ -444,6 +452,8 @@ void CTaveloView::FlushAveraged()
                 continue;
             view->m_plots->SetActiveIndex(p);
             RepaintOff off(plot);
+            view->ComputeCurvesAhead(mine, p);
+            const CurvesAheadScope ahead{view->m_curvesAhead};
             for (const CChannelRef& c : mine)
                 view->PlotCurve(c, p, plot->FindCurveIndex(c));
         }
@@ -482,8 +492,15 @@ CString CTaveloView::BuildPlotWindowTitle(const CChannelRef& ref) const
 void CTaveloView::SetFrameTitle(const CString& title)
 {
     m_strFrameTitle = title;
-    if (m_hWnd)
-        m_hWnd->window()->setWindowTitle(QString::fromUtf8(title.c_str()));
+    if (!m_hWnd)
+        return;
+    // The caption is the plot window's (the MDI child around the view), never the main window's;
+    // a view shown on its own carries it itself.
+    QWidget* frame = m_hWnd;
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame) && !frame->isWindow())
+        frame = frame->parentWidget();
+    if (frame && (qobject_cast<QMdiSubWindow*>(frame) || frame == m_hWnd))
+        frame->setWindowTitle(QString::fromUtf8(title.c_str()));
 }
 
 CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
@@ -762,11 +779,33 @@ void CTaveloView::PlotChannel(const CChannelRef& ref)
     if (first == -1) {
         const bool waterfall = GetPlotType(active) == 7;
         const int count = waterfall ? std::min(1, ref.measurement->GetChannelCount()) : ref.measurement->GetChannelCount();
+        std::vector<CChannelRef> channels;
         for (int c = 0; c < count; ++c)
-            PlotCurve(CChannelRef(ref.measurement, c), active, -1);
+            channels.emplace_back(ref.measurement, c);
+        ComputeCurvesAhead(channels, active);
+        const CurvesAheadScope ahead{m_curvesAhead};
+        for (const CChannelRef& c : channels)
+            PlotCurve(c, active, -1);
         return;
     }
     PlotCurve(ref, active, -1);
+}
+
+// The frequency curves of every channel run ahead on the worker pool, unless a reference file
+// is to be stored or subtracted (the first channel does that, and switches it off).
+void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, int plot)
+{
+    m_curvesAhead.reset();
+    const int type = GetPlotType(plot);
+    if ((type != 4 && type != 5 && type != 6) || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
+        m_data.StoreFreqReference())
+        return;
+    try {
+        m_curvesAhead =
+            PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(channels, type, *this);
+    } catch (const std::exception&) {
+        m_curvesAhead.reset();   // then each channel is computed in its turn
+    }
 }
 
 void CTaveloView::PlotCurve(const CChannelRef& ref, int plot, int series)
@@ -1167,6 +1206,8 @@ bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelR
                 plot->RemoveMeasurementSeries(*it);
                 m_nSlotCounter = 1;
             }
+        ComputeCurvesAhead(std::vector<CChannelRef>(curves.rbegin(), curves.rend()), active);
+        const CurvesAheadScope ahead{m_curvesAhead};
         for (auto it = curves.rbegin(); it != curves.rend(); ++it)
             if (!PlotByType(*it, active, plot->FindCurveIndex(*it)))
                 return false;

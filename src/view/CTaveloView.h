@@ -222,6 +222,7 @@ public:
     bool GetSeriesValueRange(double& min, double& max) override;
     PlotProgress* BeginProgress(const CString&) override { return nullptr; }
     void EndProgress() override {}
+    FrequencyCurveBatch* FrequencyCurvesAhead() override { return m_curvesAhead.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -233,6 +234,7 @@ private:
     bool PlotFrequencyResponseType(PlotCalculation& calc, const CChannelRef& ref, CPlot& plot, int series,
                                    CString& yTitle);
     void SetAxisLogarithmic(CPlot& plot, int axis, bool on);
+    void ComputeCurvesAhead(const std::vector<CChannelRef>& channels, int plot);
     void RouteNewMeasurement(const CChannelRef& ref);
     void RecomputeAveraged(CMeasurement* m);
     static void FlushAveraged();
@@ -247,6 +249,7 @@ private:
     CStatic* m_pFrame = nullptr;
     CString m_strFrameTitle;
     CString m_lastRatingName;
+    std::unique_ptr<FrequencyCurveBatch> m_curvesAhead;   // while every channel's curve is added
     std::time_t (*m_clock)() = nullptr;
     int m_nWindowNumber = 0;
     int m_nSlotCounter = 1;

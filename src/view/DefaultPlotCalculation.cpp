@@ -49,3 +49,12 @@ bool DefaultPlotCalculation::PlotParameter(PlotTarget&, int, CMeasurement*, int,
 {
     return false;
 }
+
+std::unique_ptr<FrequencyCurveBatch> DefaultPlotCalculation::ComputeFrequencyCurvesAhead(
+    const std::vector<CChannelRef>& channels, int plotType, PlotViewServices& view)
+{
+    auto batch = std::make_unique<FrequencyCurveBatch>();
+    if (!batch->Compute(channels, plotType, view))
+        return nullptr;
+    return batch;
+}

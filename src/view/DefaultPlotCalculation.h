@@ -18,4 +18,6 @@ public:
     bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) override;
     bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                        PlotViewServices& view) override;
+    std::unique_ptr<FrequencyCurveBatch> ComputeFrequencyCurvesAhead(const std::vector<CChannelRef>& channels,
+                                                                     int plotType, PlotViewServices& view) override;
 };

@@ -1,7 +1,11 @@
 #pragma once
 // The computations the plot view asks for one curve of a plot type. Virtual, so tests can record
 // the calls and make them fail; DefaultPlotCalculation hands them to the plot computations.
+#include <memory>
+#include <vector>
+
 #include "mlib/M.h"
+#include "plot/FrequencyCurveBatch.h"
 
 class CMeasurement;
 class PlotTarget;
@@ -25,4 +29,12 @@ public:
     virtual bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) = 0;
     virtual bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                                PlotViewServices& view) = 0;
+    // The heavy part of the frequency-response, phase or group-delay curves (plot type 4, 5 or
+    // 6) of the channels, computed ahead for the plot calls to take; null when they are
+    // computed one by one.
+    virtual std::unique_ptr<FrequencyCurveBatch> ComputeFrequencyCurvesAhead(const std::vector<CChannelRef>&, int,
+                                                                             PlotViewServices&)
+    {
+        return nullptr;
+    }
 };

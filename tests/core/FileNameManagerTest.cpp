@@ -6,6 +6,7 @@
 #include "core/CSavingDefaults.h"
 #include "core/MeasFileTestSupport.h"
 #include "platform/PromptService.h"
+#include "platform/StoredPath.h"
 
 namespace {
 
@@ -111,4 +112,16 @@ TEST(FileNameManager, ExtensionsAndUnknownTypes)
     ASSERT_TRUE(fromSetup.SetSavingDefaults(&d));
     EXPECT_EQ(fromSetup.fileType, 0);
     EXPECT_EQ(fromSetup.fileName1, d.folder + "/Measurement.tvx");
+}
+
+// A setup without a saving folder saves into the setups folder without asking to create "".
+TEST(FileNameManager, AnEmptySavingFolderMeansTheSetupsFolderWithoutAQuestion)
+{
+    QueuedPrompts prompts;
+    CSavingDefaults d;
+    d.folder = "";
+    CFileNameManager m;
+    ASSERT_TRUE(m.SetSavingDefaults(&d));
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.str();
+    EXPECT_EQ(m.folder, CString(StoredPath::SetupsRoot()));
 }

@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <iterator>
 #include <random>
 #include <vector>
 
 #include "ReferenceTable.h"
 #include "dsp/Envelope.h"
 #include "dsp/FFTWindows.h"
+#include "mlib/ThreadCount.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -227,16 +226,12 @@ TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
 // A long response's transforms run on threads, which are all gone when the curve is back.
 TEST(HilbertLH, LongTransformsLeaveNoThreadBehind)
 {
-    namespace fs = std::filesystem;
-    const auto threads = [] {
-        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
-    };
     M<double> x(1 << 20, 1);
     for (int k = 0; k < x.numel(); ++k)
         x.re()[k] = std::sin(0.1 * k) * std::exp(-k / 5000.0);
-    const auto before = threads();
+    const int before = threadCount();
     const M<double> etc = EnergyTimeCurve(x, 48000, 3, 1000, 1, 1);
-    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(threadCount(), before);
     EXPECT_EQ(etc.numel(), x.numel());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "SoundRunFixture.h"
@@ -76,6 +77,27 @@ protected:
         MixerDevices::Substitute(D::Input, 0, nullptr);
         MixerDevices::Substitute(D::Output, 0, nullptr);
         CMixer::SetOffsetWarningsShown(true);
+    }
+
+    // A run with the mixer option on two cards' mixers (the input's record lines a mixer, the
+    // output's a multiplexer): playback device 0 at volume 1234, record line 0, sync line 3.
+    static void setUpTwoCards(std::shared_ptr<VirtualMixer>& in, std::shared_ptr<VirtualMixer>& out)
+    {
+        in = cardMixer(MIXERCONTROL_CONTROLTYPE_MIXER);
+        out = cardMixer(MIXERCONTROL_CONTROLTYPE_MUX);
+        MixerDevices::Substitute(D::Input, 0, in);
+        MixerDevices::Substitute(D::Output, 0, out);
+        CSoundCardSetup& s = CSoundCardSetup::Instance();
+        s.SetMixers(&CMixer::Input(), &CMixer::Output());
+        s.Values().bMixer = true;
+        s.Values().iPlayDev = 0;
+        s.DeviceMap().SetDeviceId(0, 0);
+        s.Values().iVolMLSOut = 1234;
+        s.CollectPlayLines();
+        s.CollectRecordLines();
+        ASSERT_EQ(s.RecordLines().size(), 4u);
+        s.Values().iRecLine = 0;
+        s.Values().iSyncLine = 3;
     }
 
     // Every control's values by id.
@@ -194,25 +216,13 @@ TEST_F(MixerTest, SavedControlsComeBackNewestFirstAndUnreadableOnesAreSkipped)
 // changes) leaves every control of both mixers as it was, volumes put back before mutes.
 TEST_F(MixerTest, RunLeavesEveryControlAsBefore)
 {
-    auto in = cardMixer(MIXERCONTROL_CONTROLTYPE_MIXER);
-    auto out = cardMixer(MIXERCONTROL_CONTROLTYPE_MUX);
-    MixerDevices::Substitute(D::Input, 0, in);
-    MixerDevices::Substitute(D::Output, 0, out);
+    std::shared_ptr<VirtualMixer> in, out;
+    ASSERT_NO_FATAL_FAILURE(setUpTwoCards(in, out));
     CSoundCardSetup& s = CSoundCardSetup::Instance();
-    s.SetMixers(&CMixer::Input(), &CMixer::Output());
-    s.Values().bMixer = true;
-    s.Values().iPlayDev = 0;
-    s.DeviceMap().SetDeviceId(0, 0);
-    s.Values().iVolMLSOut = 1234;
+    ASSERT_EQ(s.PlayLines().size(), 1u);
     s.Values().iVolCh1In = 2345;
     s.Values().iVolSyncIn = 3456;
     s.Values().iTreble = 10;
-    s.CollectPlayLines();
-    s.CollectRecordLines();
-    ASSERT_EQ(s.PlayLines().size(), 1u);
-    ASSERT_EQ(s.RecordLines().size(), 4u);
-    s.Values().iRecLine = 0;
-    s.Values().iSyncLine = 3;
     s.RefreshSpecificSwitches();
     ASSERT_EQ(s.SwitchCount(), 1);   // the loudness of the playback destination
     s.SwitchSlots()[0].value = true;
@@ -261,21 +271,9 @@ TEST_F(MixerTest, RunLeavesEveryControlAsBefore)
 // works on the program's own two mixers, the ones the dialog would hand over.
 TEST_F(MixerTest, RunWithoutHandedOverMixersUsesTheProgramsOwn)
 {
-    auto in = cardMixer(MIXERCONTROL_CONTROLTYPE_MIXER);
-    auto out = cardMixer(MIXERCONTROL_CONTROLTYPE_MUX);
-    MixerDevices::Substitute(D::Input, 0, in);
-    MixerDevices::Substitute(D::Output, 0, out);
+    std::shared_ptr<VirtualMixer> in, out;
+    ASSERT_NO_FATAL_FAILURE(setUpTwoCards(in, out));
     CSoundCardSetup& s = CSoundCardSetup::Instance();
-    s.SetMixers(&CMixer::Input(), &CMixer::Output());
-    s.Values().bMixer = true;
-    s.Values().iPlayDev = 0;
-    s.DeviceMap().SetDeviceId(0, 0);
-    s.Values().iVolMLSOut = 1234;
-    s.CollectPlayLines();
-    s.CollectRecordLines();
-    ASSERT_EQ(s.RecordLines().size(), 4u);
-    s.Values().iRecLine = 0;
-    s.Values().iSyncLine = 3;
     const auto beforeIn = snapshot(*in);
     const auto beforeOut = snapshot(*out);
     s.SetMixers(nullptr, nullptr);

@@ -37,6 +37,14 @@ protected:
         engine().deviceCount = 1;
         engine().firstBlockBytes = 4096 * engine().recordingFormat.blockAlign;
     }
+    // A 16-bit mono MLS run at 48 kHz and amplitude 16000 on cards that are not synchronised.
+    void SetUnsynchronisedMls(int order, int averages, double preSends)
+    {
+        SetFormats(48000, 16, 1, 16, 1);
+        SetMls(order, 16000);
+        SetPeriods(averages, preSends);
+        CSoundCardSetup::Instance().Values().nSyncMode = 1;
+    }
 };
 
 // MLS 16383 at 48 kHz, 4 averages, 1 pre-send, no loop-back sync, cards not synchronised:
@@ -44,10 +52,7 @@ protected:
 // silence.
 TEST_F(PlaybackSequenceTest, PeriodSlotsPlayInTurnAsOftenAsTheRunNeeds)
 {
-    SetFormats(48000, 16, 1, 16, 1);
-    SetMls(14, 16000);
-    SetPeriods(4, 1.0);
-    CSoundCardSetup::Instance().Values().nSyncMode = 1;   // not synchronised
+    SetUnsynchronisedMls(14, 4, 1.0);
     const int L = 16383;
     const std::vector<int32_t> rec = Run(12LL * L);
     ASSERT_EQ(doneSlots, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
@@ -67,10 +72,7 @@ TEST_F(PlaybackSequenceTest, PeriodSlotsPlayInTurnAsOftenAsTheRunNeeds)
 // after it and the one whole pre-send.
 TEST_F(PlaybackSequenceTest, FractionalPreSendLeadsInWithThePeriodsTail)
 {
-    SetFormats(48000, 16, 1, 16, 1);
-    SetMls(16, 16000);
-    SetPeriods(1, 1.25);
-    CSoundCardSetup::Instance().Values().nSyncMode = 1;
+    SetUnsynchronisedMls(16, 1, 1.25);
     const int L = 65535;
     const std::vector<int32_t> rec = Run(12000 + 3LL * L);
     EXPECT_EQ(PreSendLeadInFrames(1.25, 48000), 12000);
@@ -91,10 +93,7 @@ TEST_F(PlaybackSequenceTest, FractionalPreSendLeadsInWithThePeriodsTail)
 // from being counted or queued again.
 TEST_F(PlaybackSequenceTest, OneHaltFlagStopsTheReturnedBuffers)
 {
-    SetFormats(48000, 16, 1, 16, 1);
-    SetMls(10, 16000);
-    SetPeriods(4, 1.0);
-    CSoundCardSetup::Instance().Values().nSyncMode = 1;
+    SetUnsynchronisedMls(10, 4, 1.0);
     const int L = 1023;
     CWaveEngine& w = CWaveEngine::Instance();
     std::vector<bool> haltedWhenDone;

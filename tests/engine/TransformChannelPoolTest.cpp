@@ -2,8 +2,6 @@
 // failures are those of one thread, bit for bit and in order, and no thread outlives the call.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cmath>
 #include <random>
 #include <string>
@@ -14,19 +12,9 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "mlib/ThreadCount.h"
 
 namespace {
-
-int threadCount()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 struct Threads {
     explicit Threads(int n) { SetTransformChannelThreads(n); }

@@ -218,3 +218,20 @@ TEST(Frame, DockStateRoundTripsThroughItsProfileSections)
         if (s.rfind("TestDock_-", 0) == 0)
             profile.DeleteSection(s.c_str());
 }
+
+// A frame closed from one of its own handlers leaves its window to the event loop; once the frame
+// object is gone, nothing of that window (idle updates, shortcuts) may call back into it.
+TEST(Frame, AClosedAndDeletedFrameIsNotCalledBackByItsWindow)
+{
+    TestApp app;
+    AfxRegisterMenu(9000, {rc::POPUP("&File", {rc::MENUITEM(100, "&All")})});
+    AfxRegisterAccelerators(9000, {{"F2", 100}});
+    auto frame = std::make_unique<TestFrame>();
+    ASSERT_TRUE(frame->LoadFrame(9000, "Closing"));
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsWindow());
+    frame.reset();
+    // Longer than the idle update's period.
+    tavelo_test::spinUntil([] { return false; }, 400);
+    SUCCEED();
+}

@@ -243,3 +243,21 @@ TEST(Prompts, QtFolderBrowserShowsTitleAndStatusAndGivesTheFolder)
     EXPECT_TRUE(labels.contains("Current Selection"));
     EXPECT_TRUE(labels.contains(QString("1 ") + QString::fromUtf8(r.initialFolder.c_str())));
 }
+
+TEST(Prompts, QtFileDialogStartsInTheNearestExistingFolder)
+{
+    QtPromptService qt;
+    const QString existing = QString(TAVELO_TEST_SCRATCH) + "/nearest";
+    QDir().mkpath(existing);
+    FileDialogRequest r;
+    r.initialFolder = CString((existing + "/missing/deeper").toUtf8().toStdString());
+    QString shown;
+    queueClick([&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        shown = fd->directory().absolutePath();
+        QMetaObject::invokeMethod(fd, "reject");
+    });
+    EXPECT_EQ(qt.fileDialog(r).result, IDCANCEL);
+    EXPECT_EQ(shown.toStdString(), QDir(existing).absolutePath().toStdString());
+}

@@ -2,29 +2,17 @@
 // failing item, a stop or the lack of workers hands items back; no thread outlives the pool.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "ThreadCount.h"
 #include "mlib/WorkerPool.h"
 
 using mlib::WorkerPool;
 
 namespace {
-
-int threadCount()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 // Runs `count` items the way callers do (take in order, run what is handed back) and returns how
 // often each item ran and on which worker (0: the caller).
@@ -113,4 +101,31 @@ TEST(WorkerPool, FailingItemsAndStopHandItemsBackToTheCaller)
         pool.take(0);
     }
     EXPECT_EQ(threadCount(), before);
+}
+
+// The threads a job asks for: the items, a set limit and the memory budget each cap them, never
+// above the cores; a tiny item or a huge job must not overflow the count.
+TEST(WorkerPool, ThreadsForAJobStayWithinItemsLimitAndMemory)
+{
+    constexpr double MB = 1048576.0;
+    struct Case {
+        const char* name;
+        int items;
+        double itemBytes, ownBytes;
+        int limit;
+        int expected;   // before the cap at the cores
+    } cases[] = {
+        {"256 MB hold two more items", 64, 128 * MB, 0, 0, 3},
+        {"the job's own size is the larger budget", 64, 100 * MB, 1000 * MB, 0, 11},
+        {"an item above the budget leaves the caller alone", 64, 1e12, 0, 0, 1},
+        {"a set limit wins over memory", 64, 1e12, 0, 3, 3},
+        {"the items cap a set limit", 2, 1, 0, 8, 2},
+        {"an empty item overflows nothing", 64, 0, 1e15, 0, 64},
+        {"no items", 0, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorkerPool::threadsFor(c.items, c.itemBytes, c.ownBytes, c.limit),
+                  std::min(c.expected, WorkerPool::cores()));
+    }
 }

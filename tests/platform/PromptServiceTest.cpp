@@ -1,6 +1,11 @@
-// The prompt service: queued answers, recorded questions, default buttons when nobody answers.
+// The prompt service: queued answers, recorded questions, default buttons when nobody answers,
+// and the boxes a worker thread keeps for the thread that shows them.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
+#include "platform/KeptMessages.h"
 #include "platform/PromptService.h"
 
 TEST(PromptService, QueuedAnswersAndRecordedQuestions)
@@ -36,4 +41,36 @@ TEST(PromptService, NestedQueuesRestoreTheOuterOne)
     }
     AfxMessageBox("outer");
     EXPECT_EQ(outer.asked().size(), 1u);
+}
+
+// A worker's boxes stay with the worker, answered by their default buttons, and a box with a
+// choice is noted; the worker's boxes after it reach the installed service again.
+TEST(PromptService, KeptMessagesHoldOneThreadsBoxes)
+{
+    QueuedPrompts prompts;
+    prompts.queue(IDNO);
+    std::vector<MessageBoxRequest> kept;
+    bool askedAfterOk = true, asked = false;
+    int answer = 0, answerAfter = 0;
+    std::thread worker([&] {
+        {
+            KeptMessages messages;
+            AfxMessageBox("Channel 2 clipped", MB_OK | MB_ICONERROR);
+            askedAfterOk = messages.asked;
+            answer = AfxMessageBox("Go on?", MB_YESNO);
+            asked = messages.asked;
+            kept = messages.kept;
+        }
+        answerAfter = AfxMessageBox("after", MB_YESNO);
+    });
+    worker.join();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, "Channel 2 clipped");
+    EXPECT_EQ(kept[1].text, "Go on?");
+    EXPECT_FALSE(askedAfterOk);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(answer, IDYES);        // the default button, not the queued answer
+    EXPECT_EQ(answerAfter, IDNO);    // the queued answer
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "after");
 }

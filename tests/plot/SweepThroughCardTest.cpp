@@ -7,22 +7,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "PlotFakes.h"
 #include "core/CMeasurement.h"
 #include "core/PlotDataView.h"
 #include "dsp/FFTWindows.h"
 #include "engine/EngineFixture.h"
+#include "engine/LoopbackCardRun.h"
 #include "engine/RunHost.h"
-#include "engine/SyntheticRun.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
 #include "platform/LoopbackCard.h"
-#include "platform/WaveTestSink.h"
 #include "plot/CPlotCalculator.h"
 #include "plot/ShortWindowResponse.h"
 
@@ -45,17 +43,6 @@ double GroupDelayMs(double w)
     const double c = std::cos(w);
     return (kA * (c - kA) / (1 - 2 * kA * c + kA * kA) + kDelay) / kFs * 1000;
 }
-
-struct Buffer {
-    std::vector<uint8_t> bytes;
-    WaveHeader header;
-    Buffer(size_t size, int tag) : bytes(size)
-    {
-        header.data = bytes.data();
-        header.bufferLength = static_cast<uint32_t>(size);
-        header.user = static_cast<uintptr_t>(tag);
-    }
-};
 
 // The view as the measurement sees it: the plot view's frequency-domain settings, real windows,
 // no reference and no time-data processing.
@@ -135,66 +122,7 @@ protected:
             !CExcitationSpectra::Instance().Prepare())
             return false;
         engine().engineHalted = false;
-        CSyncSearchRecorder& rec = CSyncSearchRecorder::Instance();
-        rec.OnClose();
-        if (!rec.OnOpen())
-            return false;
-        LoopbackCard::Instance().Configure(config);
-
-        SyntheticRun layout;   // only its layout of the played stream
-        layout.Layout();
-        const PcmWaveFormat& pf = engine().playbackFormat;
-        const PcmWaveFormat& rf = engine().recordingFormat;
-        WaveTestSink sink;
-        std::unique_ptr<WaveStream> out, in;
-        if (LoopbackCard::Instance().Open(-1, pf, &sink, "Virtual loopback", &out) != MMSYSERR_NOERROR ||
-            LoopbackCard::Instance().Open(0, rf, &sink, "Virtual loopback", &in) != MMSYSERR_NOERROR)
-            return false;
-        const int width = pf.bitsPerSample / 8;
-        const size_t frames = layout.left.size();
-        const size_t chunk = 8192;
-        std::vector<std::unique_ptr<Buffer>> played, recorded;
-        for (size_t pos = 0; pos < frames; pos += chunk) {
-            const size_t n = std::min(chunk, frames - pos);
-            played.push_back(std::make_unique<Buffer>(n * pf.blockAlign, static_cast<int>(played.size())));
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < 2; ++c) {
-                    const long long v = std::llround(c == 0 ? layout.left[pos + i] : layout.right[pos + i]);
-                    for (int k = 0; k < width; ++k)
-                        played.back()->bytes[(i * 2 + c) * width + k] = static_cast<uint8_t>(v >> (8 * k));
-                }
-        }
-        for (int b = 0; b < 4; ++b) {
-            const size_t size = static_cast<size_t>(engine().firstBlockLength) * rf.blockAlign;
-            recorded.push_back(std::make_unique<Buffer>(size, b));
-            in->PrepareHeader(&recorded.back()->header);
-            in->AddBuffer(&recorded.back()->header);
-        }
-        out->Pause();
-        for (auto& b : played) {
-            out->PrepareHeader(&b->header);
-            out->AddBuffer(&b->header);
-        }
-        in->Start();
-        out->Start();
-        const bool ended = sink.Pump(
-            [&](const WaveMessage& m) {
-                if (m.message == MM_WOM_DONE)
-                    rec.OnPlaybackDone(m.header->gap);
-                if (m.message == MM_WIM_DATA) {
-                    CapturedBuffer b;
-                    b.device = 0;
-                    b.bytes = m.header->data;
-                    b.byteCount = static_cast<int>(m.header->bytesRecorded);
-                    b.tag = static_cast<int>(m.header->user);
-                    b.discontinuity = m.header->gap;
-                    if (rec.OnCaptureBuffer(b))
-                        in->AddBuffer(m.header);
-                }
-            },
-            [&] { return host.finishedPosts + host.abortPosts > 0; });
-        in->Close();
-        out->Close();
+        const bool ended = loopbackrun::PlayThroughLoopbackCard(config, host);
         return ended && host.finishedPosts == 1 && TransformChannel(nullptr, ComputeTransformShift()) == 1 &&
                host.channels.size() == 2;
     }

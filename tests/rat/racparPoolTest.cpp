@@ -2,8 +2,6 @@
 // par2txt writes them, no thread outlives the call, and progress and cancel stay per band.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "mlib/Text.h"
+#include "mlib/ThreadCount.h"
 #include "racparTestSignals.h"
 #include "rat/par2txt.h"
 #include "rat/racparBands.h"
@@ -25,17 +24,6 @@ struct Workers {
     explicit Workers(int n) { racparSetMaxWorkers(n); }
     ~Workers() { racparSetMaxWorkers(0); }
 };
-
-int threadCount()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 std::string table(const Call& c, int workers)
 {

@@ -19,11 +19,22 @@
 #include "platform/AppFolders.h"
 #include "platform/LoopbackCard.h"
 #include "platform/WaveDevices.h"
+#include "plot/ShortWindowResponse.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSequencer.h"
+#include "charts/CPlot.h"
+#include "framework/CRecentFileList.h"
+#include "shell/CPlotWindowView.h"
+#include "shell/CSaveMeasurementDlg.h"
+#include "core/ui/CSaveMultiChannelMeasurementDlg.h"
+#include "framework/CDialog.h"
 #include "ShellFixture.h"
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
 
 namespace {
 
@@ -37,6 +48,12 @@ std::vector<double> samples(const CMeasurement& m, int channel)
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = d(static_cast<int>(i) + 1);
     return out;
+}
+
+size_t peakIndex(const std::vector<double>& v)
+{
+    return static_cast<size_t>(
+        std::max_element(v.begin(), v.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
 }
 
 class EndToEndTest : public ShellTest {
@@ -80,6 +97,21 @@ protected:
         v.mls.preSends = "1";
     }
 
+    // The plot view of the active plot window, its time plot set to samples and linear
+    // amplitude so that the chart's points are the response's samples.
+    CPlotWindowView* view() const
+    {
+        CMDIChildWnd* child = frame()->MDIGetActive();
+        return child ? dynamic_cast<CPlotWindowView*>(child->GetActiveView()) : nullptr;
+    }
+    void plotSamplesLinearly()
+    {
+        view()->m_settings.timeData[0].xAxis = 0;
+        view()->m_settings.timeData[0].yAxis = 1;
+    }
+    // The time plot's series of the measured channel (channel 1) and of the loop-back.
+    const ChartModel& timeChart() const { return view()->Plots().GetPlot(0)->Chart(); }
+
     CTaveloDoc* document() const
     {
         CMDIChildWnd* child = frame()->MDIGetActive();
@@ -104,10 +136,12 @@ protected:
 
 }  // namespace
 
-TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoTheDocument)
+TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoThePlotWindow)
 {
     ASSERT_TRUE(start());
     ASSERT_NE(document(), nullptr);
+    ASSERT_NE(view(), nullptr) << "the plot window shows no plot view";
+    plotSamplesLinearly();
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
@@ -115,21 +149,33 @@ TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoTheDocument)
     ASSERT_EQ(m->GetChannelCount(), 2);
     const std::vector<double> h = samples(*m, 0);
     const std::vector<double> ref = samples(*m, 1);
-    const auto peak = std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    const auto refPeak = std::max_element(ref.begin(), ref.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    EXPECT_EQ(peak - h.begin(), kDelay);
-    EXPECT_EQ(refPeak - ref.begin(), 0);
+    EXPECT_EQ(peakIndex(h), static_cast<size_t>(kDelay));
+    EXPECT_EQ(peakIndex(ref), 0u);
     // Against the played amplitude (full scale at the sheet's MLS level, in recorded units) and
     // against the loop-back channel, which the card passes unchanged.
     const double played = std::trunc(32767.0 * std::pow(10.0, frame()->GetMeasSheet()->Values().levels.mlsLevel / 20.0));
-    EXPECT_NEAR(*peak / played, kGain, 1e-3) << *peak;
-    EXPECT_NEAR(*refPeak / played, 1.0, 1e-3) << *refPeak;
-    EXPECT_NEAR(*peak / *refPeak, kGain, 1e-3);
+    EXPECT_NEAR(h[peakIndex(h)] / played, kGain, 1e-3) << h[peakIndex(h)];
+    EXPECT_NEAR(ref[peakIndex(ref)] / played, 1.0, 1e-3) << ref[peakIndex(ref)];
+
+    // What the plot window shows: one series per channel, the measured one peaking at the
+    // card's delay with half the loop-back's height.
+    const ChartModel& chart = timeChart();
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    const ChartSeries* measured = chart.Series(0);
+    const ChartSeries* loopBack = chart.Series(1);
+    const size_t k = peakIndex(measured->YValues());
+    EXPECT_DOUBLE_EQ(measured->XValues()[k], kDelay);
+    EXPECT_DOUBLE_EQ(loopBack->XValues()[peakIndex(loopBack->YValues())], 0.0);
+    EXPECT_NEAR(measured->YValues()[k] / loopBack->YValues()[peakIndex(loopBack->YValues())], kGain, 1e-3);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
-TEST_F(EndToEndTest, AMeasuredResponseIsSavedAndReadsBackBitForBit)
+TEST_F(EndToEndTest, ASavedResponseReopensThroughFileOpenBitForBitAndIsARecentFile)
 {
     ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    plotSamplesLinearly();
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
     CTaveloDoc* doc = document();
@@ -145,15 +191,97 @@ TEST_F(EndToEndTest, AMeasuredResponseIsSavedAndReadsBackBitForBit)
     ASSERT_TRUE(doc->SaveMeasurement(m));
     const CString first = m->GetFile(0).GetPath();
     ASSERT_TRUE(std::filesystem::is_regular_file(first.c_str())) << first.str();
+    // Closed: the plot window and the document hold nothing of it any more.
+    for (int p = 0; p < view()->Plots().GetCount(); ++p)
+        view()->Plots().GetPlot(p)->EraseAllCurves();
     ASSERT_TRUE(doc->RemoveMeasurement(m));
 
-    // Opening through File Open needs the plot view, which places the opened measurement; the
-    // document's reader is what it then calls.
-    CMeasurement* back = doc->AddMeasurement();
-    ASSERT_TRUE(back->Load(&first, 1));
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {first};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->ExecuteCommand(57601));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+
+    CMeasurement* back = document()->GetCurrentMeasurement();
+    ASSERT_GE(back->GetChannelCount(), 1);
     const std::vector<double> reopened = samples(*back, 0);
     ASSERT_EQ(reopened.size(), measured.size());
     EXPECT_EQ(std::memcmp(reopened.data(), measured.data(), measured.size() * sizeof(double)), 0);
+    // The plot window shows the reopened response, peak where it was measured.
+    const ChartModel& chart = timeChart();
+    ASSERT_GE(chart.SeriesCount(), 1);
+    const ChartSeries* s = chart.Series(chart.SeriesCount() - back->GetChannelCount());
+    EXPECT_DOUBLE_EQ(s->XValues()[peakIndex(s->YValues())], kDelay);
+
+    const CRecentFileList* recent = app->GetRecentFileList();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_GE(recent->GetCount(), 1);
+    EXPECT_EQ((*recent)[0], first);
+    EXPECT_EQ(ProfileStore::instance().GetProfileString("Recent File List", "File1", ""), first);
+}
+
+// Three inputs of the loopback card, each 10 samples later and half as loud as the one before,
+// measured in one run: the window's impulse plot and its frequency plot (log axis) show one
+// series per channel, the impulses where the card put them, the spectra 6.02 dB apart.
+TEST_F(EndToEndTest, AThreeChannelLoopbackRunIsPlottedInTheWindow)
+{
+    ProfileStore& profile = ProfileStore::instance();
+    for (int c = 0; c < 3; ++c) {
+        const std::string n = std::to_string(c + 1);
+        profile.WriteProfileInt("VirtualSoundCard", ("Delay" + n).c_str(), 100 + 10 * c);
+        profile.WriteProfileString("VirtualSoundCard", ("Gain" + n).c_str(), std::to_string(std::pow(0.5, c)).c_str());
+        profile.WriteProfileInt("VirtualSoundCard", ("Source" + n).c_str(), 1);
+    }
+    InstallShortWindowResponseHook();   // as the program does at start
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    plotSamplesLinearly();
+    view()->PlotTypeSettings().m_nPlotCountChoice = 1;   // two plots: impulse and frequency response
+    view()->PlotTypeSettings().SetPlotType(1, 4);
+    view()->m_settings.freqResponse.xAxis = 1;           // logarithmic frequency axis
+    view()->ApplyPlotLayout();
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 2;   // three channels
+    // Channels 3-4 from the card's second input pair, as chosen under "Multi-channel Input Devices".
+    CSoundCardSetup::Instance().DeviceMap().SetDeviceId(0, 0);
+    CSoundCardSetup::Instance().DeviceMap().SetDeviceId(1, 1);
+    const bool ended = measure();
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    ASSERT_TRUE(ended) << "the run did not end";
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    ASSERT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
+
+    const ChartModel& impulses = timeChart();
+    ASSERT_EQ(impulses.SeriesCount(), 3);
+    EXPECT_FALSE(impulses.Axis(ChartAxis::Bottom)->logarithmic);
+    std::vector<double> heights;
+    for (int c = 0; c < 3; ++c) {
+        const ChartSeries* s = impulses.Series(c);
+        const size_t k = peakIndex(s->YValues());
+        EXPECT_DOUBLE_EQ(s->XValues()[k], 100.0 + 10.0 * c) << c;
+        heights.push_back(s->YValues()[k]);
+    }
+    EXPECT_NEAR(heights[1] / heights[0], 0.5, 1e-3);
+    EXPECT_NEAR(heights[2] / heights[0], 0.25, 1e-3);
+
+    const ChartModel& spectra = view()->Plots().GetPlot(1)->Chart();
+    ASSERT_EQ(spectra.SeriesCount(), 3);
+    EXPECT_TRUE(spectra.Axis(ChartAxis::Bottom)->logarithmic);
+    for (int c = 0; c + 1 < 3; ++c) {
+        const auto& a = spectra.Series(c)->YValues();
+        const auto& b = spectra.Series(c + 1)->YValues();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        const auto& f = spectra.Series(c)->XValues();
+        for (size_t i = 0; i < a.size(); i += std::max<size_t>(1, a.size() / 50))
+            EXPECT_NEAR(a[i] - b[i], 6.0206, 0.01) << c << " at " << f[i] << " Hz";
+    }
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
 // "/M setup /R": the program measures once at start-up and closes its main window by itself.
@@ -199,4 +327,140 @@ TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
     EXPECT_EQ(std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
                   h.begin(),
               kDelay);
+}
+
+// The program after one loopback run, as a user sees it: the plot window's caption names its
+// setup, plot type and measurement; the impulse plot is titled on both axes. With
+// TAVELO_SCREENSHOT set (tools/screenshot_loopback_run.sh, under Xvfb) the screen is saved.
+TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    // The measure bar shows what the loaded setup measures with (the shipped one: order 16,
+    // 4 averages, one pre-send, sequence A) ...
+    auto bar = [this](int id) { return frame()->GetMeasureBar()->GetDlgItem(id)->GetWindowText().str(); };
+    EXPECT_EQ(bar(1005), "16");
+    EXPECT_EQ(bar(1002), "4");
+    EXPECT_EQ(bar(1010), "1");
+    EXPECT_EQ(bar(1003), "A");
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    // ... and, after a run, what it measured with.
+    EXPECT_EQ(bar(1005), "12");
+    EXPECT_EQ(bar(1002), "4");
+    tavelo_test::spinUntil([] { return false; }, 300);
+    // The window named after its post-processing setup, the plot type of its active plot and the
+    // (unsaved) measurement routed to it; the main window after the measurement setup.
+    const CMeasurement* m = document()->GetCurrentMeasurement();
+    const std::string caption = frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
+    EXPECT_EQ(caption, "Default - Plot: Time Data (Impulse Response), Measurement" +
+                           std::to_string(m->GetSequenceNumber()) + " , channel1");
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Sound Cards_Default");
+    const ChartModel& chart = timeChart();
+    EXPECT_EQ(chart.SeriesCount(), 2);
+    EXPECT_EQ(chart.Axis(ChartAxis::Bottom)->title, "Time [ms]");
+    EXPECT_EQ(chart.Axis(ChartAxis::Left)->title, "Level [dB]");
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
+        QMainWindow* main = frame()->GetMainWindow();
+        QScreen* screen = main->screen();
+        QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = main->grab();
+        EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
+    }
+}
+
+// Closing: an unsaved run is offered for saving before the program ends (Cancel keeps it open,
+// No lets it go); the last plot window of the document is not closed by its close box, one of
+// two is, without a question.
+TEST_F(EndToEndTest, UnsavedRunsAreOfferedForSavingWhenTheProgramCloses)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    const int number = document()->GetCurrentMeasurement()->GetSequenceNumber();
+
+    frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_NE(prompts.asked()[0].text.str().find("You cannot close this window."), std::string::npos);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    // ... named after the post-processing setup of the window it was opened from.
+    EXPECT_EQ(frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString().rfind("Default - Plot: ", 0), 0u)
+        << frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
+    frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    tavelo_test::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_EQ(script.opened(CSaveMeasurementDlg::IDD), 0);
+
+    CString question;
+    bool checkBoxShown = true;
+    script.on(CSaveMeasurementDlg::IDD)
+        .inspect([&](CDialog& dlg) {
+            dlg.GetDlgItemText(CSaveMeasurementDlg::IDC_TEXT, question);
+            checkBoxShown = dlg.GetDlgItem(CSaveMeasurementDlg::IDC_DONT_ASK)->IsWindowVisible();
+            if (const char* path = std::getenv("TAVELO_SCREENSHOT_SAVE"))
+                dlg.m_hWnd->grab().save(QString::fromUtf8(path));
+        })
+        .press(IDCANCEL);
+    frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(question.str(), "Do you want to save Measurement" + std::to_string(number) + "?");
+    EXPECT_FALSE(checkBoxShown);
+    ASSERT_TRUE(frame()->IsWindow()) << "Cancel keeps the program open";
+    script.on(CSaveMeasurementDlg::IDD).press(IDNO);
+    frame()->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame()->IsWindow());
+    EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
+}
+
+// File > Save As (Ctrl+S) after a two-channel run: the multi-channel save dialog names the files,
+// the run is saved there and counts as saved.
+TEST_F(EndToEndTest, SaveAsNamesTheRunInTheSaveDialogAndSavesIt)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_FALSE(m->IsSaved());
+    const std::string folder = AppFolders::dataDir() + "/hall";
+    std::filesystem::create_directories(folder);
+    script.on(CSaveMultiChannelMeasurementDlg::IDD)
+        .set(CSaveMultiChannelMeasurementDlg::IDC_FOLDER, folder.c_str())
+        .set(CSaveMultiChannelMeasurementDlg::IDC_MASTER_NAME, "Stage")
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+S"));
+    EXPECT_EQ(script.opened(CSaveMultiChannelMeasurementDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    EXPECT_TRUE(m->IsSaved());
+    ASSERT_GE(m->GetChannelCount(), 1);
+    const std::string saved = m->GetFile(0).GetPath().str();
+    EXPECT_EQ(saved.rfind(folder + "/Stage", 0), 0u) << saved;
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved)) << saved;
+}
+
+// A one-channel run is saved through the file dialog with the channel's comment below it.
+TEST_F(EndToEndTest, SaveAsOfAOneChannelRunAsksForItsFile)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 0;
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_EQ(m->GetChannelCount(), 1);
+    const std::string path = AppFolders::dataDir() + "/One.tvx";
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {path.c_str()};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+S"));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_FALSE(prompts.askedFiles()[0].open);
+    EXPECT_TRUE(m->IsSaved());
+    EXPECT_EQ(m->GetFile(0).GetPath().str(), path);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }

@@ -1,4 +1,4 @@
-// The main window as a user first sees it: one plot window holding the file named on the
+// The main window as a user first sees it: one plot window plotting the file named on the
 // command line, the standard toolbar and the measure bar docked at the top. With
 // TAVELO_SCREENSHOT set (tools/screenshot_main_frame.sh, under Xvfb) it also saves a picture.
 #include <QDockWidget>
@@ -12,19 +12,32 @@
 #include <fstream>
 
 #include "ShellFixture.h"
-#include "shell/CPlaceholderDocument.h"
+#include "charts/CPlot.h"
+#include "core/CMeasurement.h"
+#include "core/ui/CTaveloDoc.h"
+#include "framework/CMDIChildWnd.h"
+#include "shell/CPlotWindowView.h"
 
 TEST_F(ShellTest, FirstWindowShowsTheFileTheToolbarAndTheMeasureBar)
 {
+    // A three-channel WAV file (impulses at samples 100, 110 and 120, each half the one before).
     const std::string file = std::filesystem::temp_directory_path().string() + "/tavelo-shot-" +
-                             std::to_string(::getpid()) + ".tvx";
-    std::ofstream(file) << "x";
+                             std::to_string(::getpid()) + ".wav";
+    std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    realDocument = true;
     ASSERT_TRUE(start({file.c_str()}));
-    EXPECT_TRUE(prompts.asked().empty());
-    auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    auto* doc = dynamic_cast<CTaveloDoc*>(app->GetMainDocument());
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->m_files.size(), 1u);
-    EXPECT_EQ(std::string(doc->m_files[0].c_str()), file);
+    EXPECT_EQ(doc->GetCurrentMeasurement()->GetChannelCount(), 3);
+    auto* view = dynamic_cast<CPlotWindowView*>(frame()->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Plots().GetPlot(0)->Chart().SeriesCount(), 3);
+    // The window names the file it shows.
+    const std::string caption = frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
+    EXPECT_NE(caption.find(std::filesystem::path(file).stem().string()), std::string::npos) << caption;
+    EXPECT_NE(caption.find("(3 channels)"), std::string::npos) << caption;
 
     QMainWindow* main = frame()->GetMainWindow();
     tavelo_test::spinUntil([] { return false; }, 300);

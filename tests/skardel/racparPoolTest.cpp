@@ -2,8 +2,6 @@
 // for byte, and no thread outlives a call.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include "SyntheticResponse.h"
 #include "mlib/M.h"
 #include "mlib/Text.h"
+#include "mlib/ThreadCount.h"
 #include "skardel/racpar.h"
 
 using mlib::M;
@@ -24,17 +23,6 @@ struct Threads {
     explicit Threads(int n) { skardel::racparSetMaxThreads(n); }
     ~Threads() { skardel::racparSetMaxThreads(0); }
 };
-
-int threadCount()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(d))
-            n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 struct Case {
     const char* name;

@@ -1,4 +1,4 @@
-#include "app/CPlotWindowView.h"
+#include "shell/CPlotWindowView.h"
 
 #include "charts/CPlot.h"
 
