@@ -78,33 +78,71 @@ void radix4(float* w, size_t n, size_t h)
     }
 }
 
-// Three stages over eight rows at any strides; in place when in == out.
+// Three stages over eight rows at any strides, from one place to another.
 void radix8Rows(const float* in, size_t is, float* out, size_t os, size_t width)
 {
+    const float* const i0 = in;
+    const float* const i1 = i0 + is;
+    const float* const i2 = i1 + is;
+    const float* const i3 = i2 + is;
+    const float* const i4 = i3 + is;
+    const float* const i5 = i4 + is;
+    const float* const i6 = i5 + is;
+    const float* const i7 = i6 + is;
+    float* const o0 = out;
+    float* const o1 = o0 + os;
+    float* const o2 = o1 + os;
+    float* const o3 = o2 + os;
+    float* const o4 = o3 + os;
+    float* const o5 = o4 + os;
+    float* const o6 = o5 + os;
+    float* const o7 = o6 + os;
     for (size_t j = 0; j < width; j += 4) {
-        const float* p = in + j;
-        const V4 x0 = load(p), x1 = load(p + is), x2 = load(p + 2 * is), x3 = load(p + 3 * is);
-        const V4 x4 = load(p + 4 * is), x5 = load(p + 5 * is), x6 = load(p + 6 * is), x7 = load(p + 7 * is);
+        const V4 x0 = load(i0 + j), x1 = load(i1 + j), x2 = load(i2 + j), x3 = load(i3 + j);
+        const V4 x4 = load(i4 + j), x5 = load(i5 + j), x6 = load(i6 + j), x7 = load(i7 + j);
         const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
         const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
         const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
         const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
-        float* q = out + j;
-        store(q, b0 + b4);
-        store(q + os, b1 + b5);
-        store(q + 2 * os, b2 + b6);
-        store(q + 3 * os, b3 + b7);
-        store(q + 4 * os, b0 - b4);
-        store(q + 5 * os, b1 - b5);
-        store(q + 6 * os, b2 - b6);
-        store(q + 7 * os, b3 - b7);
+        store(o0 + j, b0 + b4);
+        store(o1 + j, b1 + b5);
+        store(o2 + j, b2 + b6);
+        store(o3 + j, b3 + b7);
+        store(o4 + j, b0 - b4);
+        store(o5 + j, b1 - b5);
+        store(o6 + j, b2 - b6);
+        store(o7 + j, b3 - b7);
     }
 }
 
 void radix8(float* w, size_t n, size_t h)
 {
-    for (size_t x = 0; x < n; x += 8 * h)
-        radix8Rows(w + x, h, w + x, h, h);
+    for (size_t x = 0; x < n; x += 8 * h) {
+        float* p0 = w + x;
+        float* p1 = p0 + h;
+        float* p2 = p1 + h;
+        float* p3 = p2 + h;
+        float* p4 = p3 + h;
+        float* p5 = p4 + h;
+        float* p6 = p5 + h;
+        float* p7 = p6 + h;
+        for (size_t j = 0; j < h; j += 4) {
+            const V4 x0 = load(p0 + j), x1 = load(p1 + j), x2 = load(p2 + j), x3 = load(p3 + j);
+            const V4 x4 = load(p4 + j), x5 = load(p5 + j), x6 = load(p6 + j), x7 = load(p7 + j);
+            const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
+            const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
+            const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
+            const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
+            store(p0 + j, b0 + b4);
+            store(p1 + j, b1 + b5);
+            store(p2 + j, b2 + b6);
+            store(p3 + j, b3 + b7);
+            store(p4 + j, b0 - b4);
+            store(p5 + j, b1 - b5);
+            store(p6 + j, b2 - b6);
+            store(p7 + j, b3 - b7);
+        }
+    }
 }
 
 }  // namespace
