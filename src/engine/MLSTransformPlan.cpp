@@ -45,18 +45,22 @@ inline void writeLine(float* to, const float* from, bool stream)
     }
 }
 
-// Each sample to the next free slot of its block, through one line per block; whole lines go
-// out as they fill, the rest after the last sample.
+// Each sample to the next free slot of its block, through one line per block: fill[h] is the
+// next free place in block h's line (64-byte aligned), dest[h] the place of that line in the
+// buffer. Whole lines go out as they fill; the rest is left for the caller.
 template <bool kStream>
-void scatterByLines(const float* data, const uint8_t* blockOf, size_t count, float* W, int blockBits,
-                    uint32_t* cursor, float (*lines)[kLine])
+void scatterByLines(const float* data, const uint8_t* blockOf, size_t count, float** fill, float** dest)
 {
     for (size_t k = 0; k < count; ++k) {
         const size_t h = blockOf[k];
-        const uint32_t slot = cursor[h]++;
-        lines[h][slot % kLine] = data[k];
-        if (slot % kLine == kLine - 1)
-            writeLine(W + (h << blockBits) + slot - (kLine - 1), lines[h], kStream);
+        float* p = fill[h];
+        *p++ = data[k];
+        if ((reinterpret_cast<uintptr_t>(p) & (kLine * sizeof(float) - 1)) == 0) {
+            p -= kLine;
+            writeLine(dest[h], p, kStream);
+            dest[h] += kLine;
+        }
+        fill[h] = p;
     }
 }
 
@@ -156,29 +160,28 @@ bool MLSTransformPlan::Run(float* data) const
     float* const cache = W + L_;
     const bool stream = order_ >= kStreamOrder;
     constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
-    uint32_t cursor[kMaxBlocks];
     alignas(64) float lines[kMaxBlocks][kLine];
 
     // 1. Each sample to the next free slot of its row's block; with many blocks a line at a
     // time.
-    std::fill(cursor, cursor + blocks, 0);
     const uint8_t* const blockOf = inputBlock_.data();
     const size_t count = L_ - 1;
+    float* dest[kMaxBlocks];
+    for (size_t h = 0; h < blocks; ++h)
+        dest[h] = W + (h << blockBits_);
     if (blocks <= kFewStreams) {
-        for (size_t k = 0; k < count; ++k) {
-            const size_t h = blockOf[k];
-            W[(h << blockBits_) + cursor[h]++] = data[k];
-        }
-    } else if (stream) {
-        scatterByLines<true>(data, blockOf, count, W, blockBits_, cursor, lines);
+        for (size_t k = 0; k < count; ++k)
+            *dest[blockOf[k]]++ = data[k];
     } else {
-        scatterByLines<false>(data, blockOf, count, W, blockBits_, cursor, lines);
-    }
-    if (blocks > kFewStreams) {
-        for (size_t h = 0; h < blocks; ++h) {
-            const size_t rest = cursor[h] % kLine;
-            std::memcpy(W + (h << blockBits_) + cursor[h] - rest, lines[h], rest * sizeof(float));
-        }
+        float* fill[kMaxBlocks];
+        for (size_t h = 0; h < blocks; ++h)
+            fill[h] = lines[h];
+        if (stream)
+            scatterByLines<true>(data, blockOf, count, fill, dest);
+        else
+            scatterByLines<false>(data, blockOf, count, fill, dest);
+        for (size_t h = 0; h < blocks; ++h)
+            std::memcpy(dest[h], lines[h], static_cast<size_t>(fill[h] - lines[h]) * sizeof(float));
         if (stream)
             _mm_sfence();
     }
