@@ -40,19 +40,30 @@ private:
         return false;
     }
 
-    // German from the system's locale sources, found through LOCPATH from then on.
+    // German from the system's locale sources, found through LOCPATH from then on. Test cases run
+    // as parallel processes: each builds into a folder of its own and moves the result into place
+    // whole, so no process reads a half-written locale.
     static bool buildOne()
     {
         const std::string dir = std::string(TAVELO_TEST_SCRATCH) + "/locale";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
         const std::string target = dir + "/de_DE.UTF-8";
-        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        std::error_code ec;
+        if (!std::filesystem::exists(target, ec)) {
+            const std::string own = dir + "/build-" + std::to_string(getpid());
+            std::filesystem::create_directories(own, ec);
+            const std::string built = own + "/de_DE.UTF-8";
+            const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", built.c_str(), nullptr};
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+                return false;
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                std::filesystem::rename(built, target, ec);   // another process may have been first
+            std::filesystem::remove_all(own, ec);
+        }
+        if (!std::filesystem::exists(target, ec))
             return false;
-        int status = 0;
-        waitpid(pid, &status, 0);
         setenv("LOCPATH", dir.c_str(), 1);
         return true;
     }
