@@ -78,6 +78,30 @@ void radix4(float* w, size_t n, size_t h)
     }
 }
 
+// Three stages on four lanes of eight rows: all eight are read before any is written, so the
+// output may be the input.
+__attribute__((always_inline)) inline void step8(const float* i0, const float* i1, const float* i2,
+                                                 const float* i3, const float* i4, const float* i5,
+                                                 const float* i6, const float* i7, float* o0, float* o1,
+                                                 float* o2, float* o3, float* o4, float* o5, float* o6,
+                                                 float* o7)
+{
+    const V4 x0 = load(i0), x1 = load(i1), x2 = load(i2), x3 = load(i3);
+    const V4 x4 = load(i4), x5 = load(i5), x6 = load(i6), x7 = load(i7);
+    const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
+    const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
+    const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
+    const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
+    store(o0, b0 + b4);
+    store(o1, b1 + b5);
+    store(o2, b2 + b6);
+    store(o3, b3 + b7);
+    store(o4, b0 - b4);
+    store(o5, b1 - b5);
+    store(o6, b2 - b6);
+    store(o7, b3 - b7);
+}
+
 // Three stages over eight rows at any strides, from one place to another.
 void radix8Rows(const float* in, size_t is, float* out, size_t os, size_t width)
 {
@@ -98,20 +122,8 @@ void radix8Rows(const float* in, size_t is, float* out, size_t os, size_t width)
     float* const o6 = o5 + os;
     float* const o7 = o6 + os;
     for (size_t j = 0; j < width; j += 4) {
-        const V4 x0 = load(i0 + j), x1 = load(i1 + j), x2 = load(i2 + j), x3 = load(i3 + j);
-        const V4 x4 = load(i4 + j), x5 = load(i5 + j), x6 = load(i6 + j), x7 = load(i7 + j);
-        const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
-        const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
-        const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
-        const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
-        store(o0 + j, b0 + b4);
-        store(o1 + j, b1 + b5);
-        store(o2 + j, b2 + b6);
-        store(o3 + j, b3 + b7);
-        store(o4 + j, b0 - b4);
-        store(o5 + j, b1 - b5);
-        store(o6 + j, b2 - b6);
-        store(o7 + j, b3 - b7);
+        step8(i0 + j, i1 + j, i2 + j, i3 + j, i4 + j, i5 + j, i6 + j, i7 + j,
+              o0 + j, o1 + j, o2 + j, o3 + j, o4 + j, o5 + j, o6 + j, o7 + j);
     }
 }
 
@@ -127,20 +139,8 @@ void radix8(float* w, size_t n, size_t h)
         float* p6 = p5 + h;
         float* p7 = p6 + h;
         for (size_t j = 0; j < h; j += 4) {
-            const V4 x0 = load(p0 + j), x1 = load(p1 + j), x2 = load(p2 + j), x3 = load(p3 + j);
-            const V4 x4 = load(p4 + j), x5 = load(p5 + j), x6 = load(p6 + j), x7 = load(p7 + j);
-            const V4 a0 = x0 + x1, a1 = x0 - x1, a2 = x2 + x3, a3 = x2 - x3;
-            const V4 a4 = x4 + x5, a5 = x4 - x5, a6 = x6 + x7, a7 = x6 - x7;
-            const V4 b0 = a0 + a2, b2 = a0 - a2, b1 = a1 + a3, b3 = a1 - a3;
-            const V4 b4 = a4 + a6, b6 = a4 - a6, b5 = a5 + a7, b7 = a5 - a7;
-            store(p0 + j, b0 + b4);
-            store(p1 + j, b1 + b5);
-            store(p2 + j, b2 + b6);
-            store(p3 + j, b3 + b7);
-            store(p4 + j, b0 - b4);
-            store(p5 + j, b1 - b5);
-            store(p6 + j, b2 - b6);
-            store(p7 + j, b3 - b7);
+            step8(p0 + j, p1 + j, p2 + j, p3 + j, p4 + j, p5 + j, p6 + j, p7 + j,
+                  p0 + j, p1 + j, p2 + j, p3 + j, p4 + j, p5 + j, p6 + j, p7 + j);
         }
     }
 }
