@@ -1,13 +1,16 @@
 // The MLS deconvolution: the fast Hadamard transform of one period against the same circular
 // cross-correlation done with FFTW (plans made once, the sequence's spectrum prepared once, as
-// the engine keeps its excitation spectra), and against one memcpy of the transform's buffer,
-// the cost of a single pass over its memory. Orders 20 and 24 (1 M and 16.7 M samples).
+// the engine keeps its excitation spectra), against one memcpy of the transform's buffer, the
+// cost of a single pass over its memory, and against one bare random permutation of the buffer
+// through a ready index table, the naive cost of one of the transform's two permutations.
+// Orders 20 and 24 (1 M and 16.7 M samples).
 //
 // The transform's "per_stage" counter (time / order) compares with the memcpy time directly.
 #include <benchmark/benchmark.h>
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <complex>
 #include <map>
 #include <cstring>
@@ -148,6 +151,26 @@ void BM_MemcpyOfTheBuffer(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(count * sizeof(float)));
 }
 
+// out[i] = in[index[i]] with the index a seeded shuffle of 0..2^order - 1 (made once).
+void BM_RandomGather(benchmark::State& state)
+{
+    const size_t count = size_t{1} << state.range(0);
+    std::vector<float> a(count), b(count, 0.0f);
+    std::vector<uint32_t> index(count);
+    for (size_t i = 0; i < count; ++i) {
+        a[i] = static_cast<float>(i);
+        index[i] = static_cast<uint32_t>(i);
+    }
+    std::shuffle(index.begin(), index.end(), std::mt19937(1));
+    for (auto _ : state) {
+        for (size_t i = 0; i < count; ++i)
+            b[i] = a[index[i]];
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+
 void BM_MlsGenerateSequence(benchmark::State& state)
 {
     const int order = static_cast<int>(state.range(0));
@@ -172,4 +195,5 @@ BENCHMARK(BM_FftCrossCorrelation)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_MemcpyOfTheBuffer)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RandomGather)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MlsGenerateSequence)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
