@@ -15,6 +15,13 @@ inline long statusKb(const char* key)
     return -1;
 }
 
+// The high-water mark of resident memory in MiB; 0 when the kernel does not tell.
+inline double peakMiB()
+{
+    const long kb = statusKb("VmHWM");
+    return kb < 0 ? 0.0 : kb / 1024.0;
+}
+
 // Lowers the high-water mark to what is resident now; false where the kernel does not allow it.
 inline bool resetPeak()
 {

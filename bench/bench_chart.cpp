@@ -15,6 +15,7 @@
 
 #include "chart/ui/ChartWidget.h"
 #include "chart/ui/ObliqueProjectionPainter.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ void EnsureApp()
         return new QApplication(argc, argv);
     }();
     (void)app;
-}
-
-double PeakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 // An impulse response: a decaying noise tail at 48 kHz, x in seconds (from 1 sample on, so a
@@ -83,7 +74,7 @@ void BM_ChartDraw(benchmark::State& state)
         chart.Rebuild();
         benchmark::DoNotOptimize(chart.graphCount());
     }
-    state.counters["peak_MiB"] = PeakMiB();
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_ChartDraw)->Arg(0)->Arg(1)->ArgNames({"logx"})->Unit(benchmark::kMillisecond);
 
@@ -137,10 +128,9 @@ void BM_CursorMove(benchmark::State& state)
         m.Tool(0)->x = x;
         chart.RedrawTools();
     }
-    state.counters["peak_MiB"] = PeakMiB();
+    state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMillisecond);
-
 
 // The four 3-D layouts of 100 slices of 1000 points at 1200 x 700, offscreen: separate lines and
 // the colour grid by the widget, the waterfall and the surface by the oblique painter.

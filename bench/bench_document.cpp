@@ -16,6 +16,7 @@
 #include "core/CFileNameManager.h"
 #include "core/CMeasurement.h"
 #include "platform/PromptService.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -58,21 +59,6 @@ CMeasurement& measurement()
         return mm;
     }();
     return *m;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakMB()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
 }
 
 std::string tvxPath(int c)
@@ -119,7 +105,7 @@ void BM_SaveTvx(benchmark::State& state)
     resetPeak();
     for (auto _ : state)
         saveAs(m, false);
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * kChannels * (928LL + 4LL * kSamples));
 }
 
@@ -130,7 +116,7 @@ void BM_RawWriteTvxBytes(benchmark::State& state)
     for (auto _ : state)
         for (int c = 0; c < kChannels; ++c)
             rawWrite(folder() + "/raw" + std::to_string(c) + ".bin", bytes);
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * kChannels * static_cast<long long>(bytes.size()));
 }
 
@@ -141,7 +127,7 @@ void BM_SaveOneWav(benchmark::State& state)
     resetPeak();
     for (auto _ : state)
         saveAs(m, true);
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * kChannels * 2LL * kSamples);
 }
 
@@ -151,7 +137,7 @@ void BM_RawWriteWavBytes(benchmark::State& state)
     resetPeak();
     for (auto _ : state)
         rawWrite(folder() + "/raw.wav", bytes);
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
 }
 
@@ -168,7 +154,7 @@ void BM_OpenTvx23(benchmark::State& state)
         CMeasurement m(fakeDocument());
         benchmark::DoNotOptimize(m.Load(paths.data(), static_cast<int>(paths.size())));
     }
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * (kChannels - 1) * (928LL + 4LL * kSamples));
 }
 
@@ -180,7 +166,7 @@ void BM_RawReadTvxBytes(benchmark::State& state)
     for (auto _ : state)
         for (int c = 0; c < kChannels - 1; ++c)
             rawRead(tvxPath(c), bytes);
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * (kChannels - 1) * static_cast<long long>(bytes.size()));
 }
 
@@ -194,7 +180,7 @@ void BM_OpenOneWav(benchmark::State& state)
         CMeasurement m(fakeDocument());
         benchmark::DoNotOptimize(m.Load(&path, 1));
     }
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * kChannels * 2LL * kSamples);
 }
 
@@ -205,7 +191,7 @@ void BM_RawReadWavBytes(benchmark::State& state)
     resetPeak();
     for (auto _ : state)
         rawRead(folder() + "/all.wav", bytes);
-    state.counters["peak_MB"] = peakMB();
+    state.counters["peak_MB"] = peakMiB();
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
 }
 

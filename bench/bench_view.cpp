@@ -15,21 +15,12 @@
 #include "plot/FrequencyCurveBatch.h"
 #include "plot/ShortWindowResponse.h"
 #include "view/CTaveloView.h"
+#include "ResidentMemory.h"
 
 namespace {
 
 constexpr int kChannels = 24;
 constexpr int kLength = 1 << 20;
-
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
 
 CMeasurement* addRun(CTaveloDoc& doc)
 {
@@ -74,7 +65,7 @@ void plotRun(benchmark::State& state, bool window, int type, int threads = 0)
             benchmark::DoNotOptimize(view.GetSafeHwnd()->grab());
     }
     state.counters["curves"] = view.Plots().GetPlot(0)->CountCurves();
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakMiB();
 }
 
 void BM_ImpulseWindow(benchmark::State& s) { plotRun(s, true, 0); }
