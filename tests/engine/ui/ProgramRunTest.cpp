@@ -77,6 +77,17 @@ protected:
         CSoundCardSetup::Instance() = CSoundCardSetup();
         CExcitationSpectra::Instance().Release();
     }
+    // Starts a run from the dialog and waits until it hands its responses over or gives up.
+    ::testing::AssertionResult runToTheHandOver(CMeasurementDialog& dialog)
+    {
+        if (!dialog.CreateHidden())
+            return ::testing::AssertionFailure() << "the dialog was not created";
+        dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+        if (!tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
+            return ::testing::AssertionFailure() << "the run did not end";
+        return ::testing::AssertionSuccess();
+    }
+
     ProgramHost host;
 };
 
@@ -93,10 +104,7 @@ TEST_F(ProgramRunTest, StartThroughTheLoopbackCardToTheHandOver)
     LoopbackCard::Instance().Configure(config);
 
     CMeasurementDialog dialog;
-    ASSERT_TRUE(dialog.CreateHidden());
-    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
-    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
-        << "the run did not end";
+    ASSERT_TRUE(runToTheHandOver(dialog));
     ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
     EXPECT_FALSE(dialog.IsRunActive());
     const auto& r = host.channels[0];
@@ -173,9 +181,7 @@ TEST_F(ProgramRunTest, SweepSingleAndMultiThroughTheCard)
     settings().deconvolveAtEnd = true;
 
     CMeasurementDialog dialog;
-    ASSERT_TRUE(dialog.CreateHidden());
-    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
-    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000));
+    ASSERT_TRUE(runToTheHandOver(dialog));
     ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
     const auto& r = host.channels[0];
     EXPECT_EQ(std::max_element(r.begin(), r.end()) - r.begin(),
@@ -217,10 +223,7 @@ TEST_F(ProgramRunTest, SyncSwitchingRunThroughTheCard)
     LoopbackCard::Instance().Configure(config);
 
     CMeasurementDialog dialog;
-    ASSERT_TRUE(dialog.CreateHidden());
-    dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
-    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); }, 20000))
-        << "the run did not end";
+    ASSERT_TRUE(runToTheHandOver(dialog));
     ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
     // The run ends through its end pulse and hands the responses over. Where the averaged
     // periods lie against the played ones depends on when a card reports a buffer played, and
@@ -261,11 +264,7 @@ TEST_F(ProgramRunTest, SyncSwitchingAveragesTheWholeGainOfTheSystem)
         settings().mlsAveragesText = CString::Formatted("%d", averages);
         host.channels.clear();
         CMeasurementDialog dialog;
-        ASSERT_TRUE(dialog.CreateHidden());
-        dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
-        ASSERT_TRUE(tavelo_test::spinUntil([&] { return !host.channels.empty() || !engine().abortText.IsEmpty(); },
-                                           20000))
-            << "the run did not end";
+        ASSERT_TRUE(runToTheHandOver(dialog));
         ASSERT_EQ(host.channels.size(), 2u) << engine().abortText.str();
         ASSERT_EQ(engine().playbackFormat.blockAlign, 4);
         const auto& r = host.channels[0];
