@@ -9,50 +9,64 @@
 #include <unistd.h>
 
 #include "framework/QtPromptService.h"
+#include "framework/UnattendedMode.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 
 namespace {
 
-// Qt may not be called from a signal handler: the handler only writes a byte to a pipe, and the
-// event loop, woken by it, quits.
+// Qt may not be called from a signal handler: the handler only writes the signal's number to a
+// pipe, and the event loop (the main one or a modal box's), woken by it, ends the program. A
+// second signal while the first is being handled ends the process at once.
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_signalSeen = 0;
 
-void quitOnSignal(int)
+void quitOnSignal(int signalNumber)
 {
-    const char byte = 1;
+    if (g_signalSeen)
+        ::_exit(128 + signalNumber);
+    g_signalSeen = 1;
+    const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
-void quitOnSignals(QCoreApplication& app)
+void quitOnSignals(QCoreApplication& qapp, CTaveloApp& app)
 {
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &qapp);
+    QObject::connect(notifier, &QSocketNotifier::activated, &qapp, [&app] {
         char byte = 0;
-        while (::read(g_signalPipe[0], &byte, 1) > 0) {
-        }
-        QCoreApplication::quit();
+        int signalNumber = 0;
+        while (::read(g_signalPipe[0], &byte, 1) > 0)
+            signalNumber = static_cast<unsigned char>(byte);
+        if (signalNumber != 0)
+            app.QuitOnSignal(signalNumber);
     });
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    struct sigaction action = {};
+    action.sa_handler = quitOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Without a display the program still runs, drawing offscreen.
+    // Without a display the program still runs, drawing offscreen; nobody can see a box then, so
+    // none waits.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        UnattendedMode::Set(true);
+    }
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Tavelo");
     QApplication::setQuitOnLastWindowClosed(false);
-    quitOnSignals(qapp);
 
     // Message boxes and file, folder and colour dialogs are real Qt dialogs from here on.
     QtPromptService prompts;
@@ -63,6 +77,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         CTaveloApp app;
+        quitOnSignals(qapp, app);
         // The toolkit has taken its own options out of argv; the rest is the program's.
         std::vector<CString> args;
         for (int i = 1; i < argc; ++i)
@@ -74,6 +89,11 @@ int main(int argc, char** argv)
             QApplication::exec();
         }
         result = app.ExitInstance();
+        if (app.GetQuitSignal() != 0)
+            result = 128 + app.GetQuitSignal();
+        // Nothing is left to answer a signal from here on.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
     }
     PromptService::install(nullptr);
     return result;

@@ -1,4 +1,5 @@
 #include "framework/CDialog.h"
+#include "framework/UnattendedMode.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -111,8 +112,15 @@ int CDialog::DoModal()
         return -1;
     if (!m_bEnded) {
         DialogScript::Attach(*this);
-        if (m_hWnd && !m_bEnded)
-            static_cast<QDialog*>(m_hWnd)->exec();
+        if (m_hWnd && !m_bEnded) {
+            if (UnattendedMode::IsOn()) {
+                // Nobody can answer: the dialog is cancelled as Esc would.
+                UnattendedMode::Report(CString(m_hWnd->windowTitle().toStdString()), "dialog cancelled: nobody can answer it");
+                EndDialog(IDCANCEL);
+            } else {
+                static_cast<QDialog*>(m_hWnd)->exec();
+            }
+        }
     }
     const int result = m_nModalResult;
     DestroyWindow();

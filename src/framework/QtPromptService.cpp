@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include "framework/CWnd.h"
+#include "framework/UnattendedMode.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ QWidget* QtPromptService::parentFor(const void* owner)
 
 int QtPromptService::messageBox(const MessageBoxRequest& r)
 {
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report(r.caption, r.text);
+        return defaultAnswer(r.type);
+    }
     QMessageBox box(parentFor(r.owner));
     box.setWindowTitle(r.caption.IsEmpty() ? QStringLiteral("Tavelo") : qs(r.caption));
     box.setText(qs(r.text));
@@ -158,6 +163,10 @@ QStringList QtPromptService::nameFilters(const CString& filter)
 
 FileDialogAnswer QtPromptService::fileDialog(const FileDialogRequest& r)
 {
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report("Tavelo", "A file dialog was cancelled: nobody can answer it");
+        return FileDialogAnswer{};
+    }
     ProgramFileDialog dlg(parentFor(r.owner), r.extras);
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -216,6 +225,10 @@ FileDialogAnswer QtPromptService::fileDialog(const FileDialogRequest& r)
 
 FolderBrowseAnswer QtPromptService::browseForFolder(const FolderBrowseRequest& r)
 {
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report("Tavelo", "A folder browser was cancelled: nobody can answer it");
+        return FolderBrowseAnswer{};
+    }
     QFileDialog dlg(parentFor(r.owner));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
@@ -247,6 +260,10 @@ FolderBrowseAnswer QtPromptService::browseForFolder(const FolderBrowseRequest& r
 
 ColorDialogAnswer QtPromptService::chooseColor(const ColorDialogRequest& r)
 {
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report("Tavelo", "A colour dialog was cancelled: nobody can answer it");
+        return ColorDialogAnswer{};
+    }
     for (int i = 0; i < 16; ++i) {
         const unsigned c = r.customColors[static_cast<size_t>(i)];
         QColorDialog::setCustomColor(i, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -274,6 +291,10 @@ ColorDialogAnswer QtPromptService::chooseColor(const ColorDialogRequest& r)
 
 PrintAnswer QtPromptService::printDialog(const PrintRequest& r)
 {
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report("Tavelo", "A print dialog was cancelled: nobody can answer it");
+        return PrintAnswer{};
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (!r.printerName.IsEmpty())
         printer.setPrinterName(QString::fromUtf8(r.printerName.c_str()));

@@ -22,6 +22,11 @@ CMeasSequencer* sequencer()
 
 int CShellDocumentHost::GetSavingMode() const
 {
+    // A scripted run must never lose its result: with "/F" it saves automatically, under that
+    // name, whatever the setup asks for.
+    const CTaveloApp* app = CTaveloApp::Get();
+    if (app && app->GetCommandLine().m_bRunAndExit && !app->GetCommandLine().m_strFileName.IsEmpty())
+        return 3;
     // The measurement tasks' "Post_SavingOfMeas", as the setup and the sheet keep it.
     return CMeasBarSettings::Instance().Sheet().general.savingOfMeas;
 }
@@ -34,8 +39,9 @@ CSavingDefaults* CShellDocumentHost::GetSavingDefaults()
 
 bool CShellDocumentHost::IsRunOnce() const
 {
+    // Nobody is asked to save when the program was run once by a script or leaves on a signal.
     const CTaveloApp* app = CTaveloApp::Get();
-    return app && app->GetCommandLine().m_bRunAndExit;
+    return app && (app->GetCommandLine().m_bRunAndExit || app->GetQuitSignal() != 0);
 }
 
 CString CShellDocumentHost::GetMeasSetupName(bool nameOnly) const

@@ -72,7 +72,11 @@ void CShellSetupsHost::StartNextMeasurement()
 bool CShellSetupsHost::OnMeasurementCompleted(CTaveloDoc* doc)
 {
     // A run whose document has gone ends the series.
-    return doc && doc->OnMeasurementCompleted();
+    const bool ok = doc && doc->OnMeasurementCompleted();
+    CTaveloApp* app = CTaveloApp::Get();
+    if (app && app->GetCommandLine().m_bRunAndExit)
+        app->NoteScriptedRunCompleted(ok && doc->GetCurrentMeasurement()->GetChannelCount() > 0);
+    return ok;
 }
 
 bool CShellSetupsHost::CurrentMeasurementIsEmpty(CTaveloDoc* doc) const

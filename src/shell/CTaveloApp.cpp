@@ -1,7 +1,10 @@
 #include "shell/CTaveloApp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QMainWindow>
 #include <QScreen>
 #include <QProcess>
@@ -14,6 +17,7 @@
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMultiDocTemplate.h"
+#include "framework/UnattendedMode.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileStore.h"
 #include "shell/CChildFrame.h"
@@ -77,6 +81,9 @@ CTaveloApp::~CTaveloApp()
         DocumentHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
+    // Whoever comes next (another application object in the same process) is asked again.
+    if (m_bMadeUnattended)
+        UnattendedMode::Set(false);
 }
 
 CTaveloApp* CTaveloApp::Get() { return g_theApp; }
@@ -96,6 +103,14 @@ void CTaveloApp::SetPlotViewFactory(PlotViewFactory factory) { plotViewFactory()
 bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 {
     GetProgramFolder();
+    // A scripted run has nobody to answer a box, from the first one on (a flag without its
+    // parameter among them).
+    for (const CString& a : args)
+        if (a.GetLength() == 2 && (a[0] == '/' || a[0] == '-') && a.Mid(1).CompareNoCase("R") == 0 &&
+            !UnattendedMode::IsOn()) {
+            UnattendedMode::Set(true);
+            m_bMadeUnattended = true;
+        }
     m_cmdInfo.ParseCommandLine(args);
     if (!m_cmdInfo.m_bCommandLineValid) {
         // The usage asked for is an answer; a missing parameter is a failure.
@@ -173,16 +188,96 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     m_bDevicePrompt = true;
 
     m_bInteractive = true;
+    if (m_nQuitSignal != 0) {
+        // A signal came while start-up waited: the program leaves instead of going on.
+        m_bStarted = true;
+        CloseMainWindow();
+        return true;
+    }
     if (m_cmdInfo.m_bRunAndExit) {
         OnStartMeasurement();
+        WatchScriptedRun();
     } else if (m_cmdInfo.m_bFileGiven && !m_cmdInfo.m_strFileName.IsEmpty()) {
         OpenDocumentFile(m_cmdInfo.m_strFileName);
         m_cmdInfo.m_strFileName = "";
     }
+    m_bStarted = true;
     return true;
 }
 
-int CTaveloApp::ExitInstance() { return m_nExitCode; }
+int CTaveloApp::ExitInstance()
+{
+    if (m_cmdInfo.m_bRunAndExit && m_nExitCode == 0 && m_nQuitSignal == 0) {
+        if (!m_bScriptedRunCompleted)
+            FailScriptedRun("the measurement did not run.");
+        else if (!m_bScriptedRunOk)
+            FailScriptedRun(m_cmdInfo.m_strFileName.IsEmpty()
+                                ? CString("the measurement ran, but a step after it failed.")
+                                : "the measurement was not saved to '" + m_cmdInfo.m_strFileName + "'.");
+    }
+    return m_nExitCode;
+}
+
+// ---- leaving on a signal and scripted runs --------------------------------------------------------
+
+void CTaveloApp::QuitOnSignal(int signalNumber)
+{
+    if (m_nQuitSignal != 0)
+        return;
+    m_nQuitSignal = signalNumber;
+    m_bMadeUnattended = m_bMadeUnattended || !UnattendedMode::IsOn();
+    UnattendedMode::Set(true);
+    // Every waiting box and dialog gives up; the code that opened it goes on without waiting.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isModal())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+    // During start-up the frame is still being built: start-up closes it when it is done.
+    if (!m_bStarted)
+        return;
+    CloseMainWindow();
+    // Should the window refuse to close, the loop ends anyway.
+    QTimer::singleShot(500, [] { QCoreApplication::exit(0); });
+}
+
+void CTaveloApp::NoteScriptedRunCompleted(bool ok)
+{
+    m_bScriptedRunCompleted = true;
+    m_bScriptedRunOk = ok;
+}
+
+void CTaveloApp::FailScriptedRun(const CString& reason)
+{
+    UnattendedMode::Report("Tavelo", "Error: " + reason);
+    m_nExitCode = 1;
+}
+
+void CTaveloApp::WatchScriptedRun()
+{
+    // The run ends on the event loop; a run that never started, or stopped without handing its
+    // measurement over, leaves nothing to close the program, so the watch does.
+    auto* timer = new QTimer(m_pMainFrame ? m_pMainFrame->GetMainWindow() : nullptr);
+    timer->setInterval(250);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+        const bool running = m_pMainDocumentIf && m_pMainDocumentIf->IsMeasurementRunning();
+        if (running) {
+            m_nScriptedRunIdleTicks = 0;
+            return;
+        }
+        // Two looks in a row: the end of a run is handed over within one turn of the loop.
+        if (!m_bScriptedRunCompleted && ++m_nScriptedRunIdleTicks < 2)
+            return;
+        timer->stop();
+        if (!m_bScriptedRunCompleted)
+            FailScriptedRun("the measurement stopped without a result.");
+        CloseMainWindow();
+    });
+    timer->start();
+}
 
 // ---- program-wide answers ----------------------------------------------------------------------
 
@@ -274,7 +369,8 @@ void CTaveloApp::CopyDefaultSetups()
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path target = fs::path(GetSetupsFolder().c_str()) / "SetupsMeasurement";
+    const fs::path folder(GetSetupsFolder().c_str());
+    const fs::path target = folder / "SetupsMeasurement";
     bool any = false;
     if (fs::is_directory(target, ec))
         for (const auto& entry : fs::directory_iterator(target, ec))
@@ -284,7 +380,14 @@ void CTaveloApp::CopyDefaultSetups()
     const fs::path source = fs::path(AppFolders::resourceDir()) / "setups";
     if (!fs::is_directory(source, ec))
         return;
-    fs::copy(source, GetSetupsFolder().c_str(), fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+    // On a new account the folder and its parents do not exist yet.
+    fs::create_directories(folder, ec);
+    if (!ec)
+        fs::copy(source, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+    if (ec)
+        AfxMessageBox("Could not copy the default setups to the folder '" + CString(folder.string()) + "': " +
+                          CString(ec.message()),
+                      MB_OK | MB_ICONERROR);
 }
 
 // ---- start-up -----------------------------------------------------------------------------------

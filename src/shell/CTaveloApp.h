@@ -68,6 +68,15 @@ public:
     bool IsInteractive() const { return m_bInteractive; }
     bool IsStartingUp() const { return m_bStartingUp; }
     void CloseMainWindow();
+
+    // ---- leaving on a signal and scripted runs --------------------------------------------------
+    // SIGINT or SIGTERM: every box and dialog gives up waiting, the main window closes as a user
+    // would close it (no save question), and the program ends with 128 + the signal's number.
+    void QuitOnSignal(int signalNumber);
+    int GetQuitSignal() const { return m_nQuitSignal; }
+    // Under "/R": the run's measurement reached the document; ok is false when a step after it
+    // (saving under the "/F" name among them) failed.
+    void NoteScriptedRunCompleted(bool ok);
     // The plot windows a loaded setup lists to open at start (its start-up options, names of
     // post-processing setups): each gets a window of the main document named after it, and the
     // windows open before go.
@@ -93,6 +102,10 @@ private:
     // A new window on the main document, made active, with the named post-processing setup (none:
     // the view's own); null, after the error box, when it cannot be made.
     CMDIChildWnd* OpenMainDocumentWindow(const CString& setupName);
+    // Under "/R": watches the run until it has ended one way or the other, then closes the
+    // program; a run that never starts or stops without a result ends it too.
+    void WatchScriptedRun();
+    void FailScriptedRun(const CString& reason);
 
     CTaveloCommandLineInfo m_cmdInfo;
     std::unique_ptr<CShellSetupsHost> m_setupsHost;
@@ -112,4 +125,10 @@ private:
     bool m_bDevicePrompt = true;
     bool m_bFileDialog = false;
     int m_nExitCode = 0;
+    int m_nQuitSignal = 0;
+    bool m_bStarted = false;
+    bool m_bMadeUnattended = false;
+    bool m_bScriptedRunCompleted = false;
+    bool m_bScriptedRunOk = false;
+    int m_nScriptedRunIdleTicks = 0;
 };

@@ -1,5 +1,6 @@
 #include "shell/CTaveloCommandLineInfo.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/PromptService.h"
@@ -105,6 +106,9 @@ void CTaveloCommandLineInfo::ReportMissingParameter(const char* flag)
 
 void CTaveloCommandLineInfo::ShowUsage()
 {
+    // A user who asked in a terminal reads the answer there too.
+    std::fputs(m_strUsage.c_str(), stdout);
+    std::fflush(stdout);
     MessageBoxRequest request;
     request.text = m_strUsage;
     request.caption = "Tavelo";

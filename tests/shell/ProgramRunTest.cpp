@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <csignal>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/CChannelInfo.h"
+#include "core/CMeasFileIO.h"
 #include "framework/QtTestApp.h"
 #include "platform/AppFolders.h"
 
@@ -99,6 +103,170 @@ TEST(ProgramRun, RunAndExitSavesTheResponseUnderTheResultFileName)
     const auto peak = std::max_element(measured.begin(), measured.end(),
                                        [](double a, double b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_EQ(peak - measured.begin(), 137);
+    fs::remove_all(home);
+}
+
+
+namespace {
+
+struct Outcome {
+    bool finished = false;   // by itself, within the time given
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    qint64 millisAfterSignal = -1;
+};
+
+// A home with a profile that sets up the loopback card (the measured input delayed by 137
+// samples and scaled by gain, the right input the loop-back of the right output, no real-time
+// clock) and a copy of the shipped setups.
+fs::path makeHome(const std::string& name, const std::string& gain = "0.5")
+{
+    const fs::path home = fs::temp_directory_path() / ("tavelo-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "data");
+    fs::create_directories(home / "out");
+    std::ofstream ini(home / "config" / "tavelo.ini");
+    ini << "[VirtualSoundCard]\nDelay1=137\nGain1=" << gain << "\nSource1=1\nSource2=2\nDelay2=0\nRealTime=0\n";
+    ini.close();
+    fs::copy(fs::path(AppFolders::resourceDir()) / "setups", home / "data", fs::copy_options::recursive);
+    return home;
+}
+
+// Runs the program as a script would. env: variables set on top of a bare environment (PATH
+// only), unset: their names with an empty value. With signalAfterMs the signal is sent then.
+Outcome runProgram(const QStringList& args, const std::map<QString, QString>& env, int timeoutMs = 60000,
+                   int signalNumber = 0, int signalAfterMs = 0)
+{
+    QProcess program;
+    QProcessEnvironment e;
+    e.insert("PATH", "/usr/bin:/bin");
+    for (const auto& [k, v] : env)
+        e.insert(k, v);
+    program.setProcessEnvironment(e);
+    program.start(TAVELO_PROGRAM, args);
+    Outcome o;
+    if (!program.waitForStarted(10000))
+        return o;
+    QElapsedTimer clock;
+    if (signalNumber != 0) {
+        program.waitForFinished(signalAfterMs);
+        if (program.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(program.processId()), signalNumber);
+            clock.start();
+        }
+    }
+    o.finished = program.waitForFinished(timeoutMs);
+    if (clock.isValid())
+        o.millisAfterSignal = clock.elapsed();
+    if (!o.finished) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    o.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    o.out = program.readAllStandardOutput().toStdString();
+    o.err = program.readAllStandardError().toStdString();
+    return o;
+}
+
+std::map<QString, QString> offscreenHome(const fs::path& home)
+{
+    return {{"TAVELO_HOME", QString::fromStdString(home.string())}, {"QT_QPA_PLATFORM", "offscreen"}};
+}
+
+}  // namespace
+
+// A setup that saves nothing by itself: "/F" still saves the run under that name, as a .tvx
+// whose response is the card's delay and gain, and the program says so with status 0.
+TEST(ProgramRun, RunAndExitWithManualSavingStillSavesTheResultFile)
+{
+    const fs::path home = makeHome("manual");
+    writeSetup(home / "data" / "SetupsMeasurement" / "Manual.tvm",
+               {{"[Post_SavingOfMeas]", "0"}, {"[MeasSettingsImpRes_SavingOfMeas]", "0"}, {"[MeasSettings_dMLSAmpl_dB]", "-13"}});
+    const fs::path out = home / "out" / "out.tvx";
+    const Outcome o = runProgram({"/M", "Manual", "/F", QString::fromStdString(out.string()), "/R"}, offscreenHome(home));
+    ASSERT_TRUE(o.finished) << "the program did not exit by itself\n" << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_TRUE(fs::is_regular_file(out)) << o.err;
+
+    std::vector<float> response;
+    CChannelInfo record;
+    CString comment;
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(out.c_str(), response, 0, record, comment));
+    ASSERT_GT(response.size(), 1000u);
+    const auto peak = std::max_element(response.begin(), response.end(),
+                                       [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    EXPECT_EQ(peak - response.begin(), 137);
+    fs::remove_all(home);
+}
+
+// What a script must be able to rely on: a result that cannot be written is a failure with its
+// reason, and a clipping warning does not keep the program alive.
+TEST(ProgramRun, RunAndExitFailsWithTheReasonWhenTheFileCannotBeWrittenAndNeverWaits)
+{
+    const fs::path home = makeHome("unwritable");
+    // A folder below a plain file cannot be made, not even by root.
+    const fs::path out = home / "config" / "tavelo.ini" / "out.tvx";
+    const Outcome o = runProgram({"/F", QString::fromStdString(out.string()), "/R"}, offscreenHome(home));
+    ASSERT_TRUE(o.finished) << "the program waited\n" << o.err;
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("was not saved to '" + out.string() + "'"), std::string::npos) << o.err;
+    fs::remove_all(home);
+
+    // Eight times too loud for the card: the input clips and the warning box answers itself.
+    const fs::path loud = makeHome("clipping", "8");
+    const fs::path clipped = loud / "out" / "clipped.tvx";
+    const Outcome c = runProgram({"/F", QString::fromStdString(clipped.string()), "/R"}, offscreenHome(loud));
+    ASSERT_TRUE(c.finished) << "a clipping run kept the program alive\n" << c.err;
+    EXPECT_NE(c.err.find("clipping"), std::string::npos) << c.err;
+    EXPECT_EQ(c.exitCode, 0) << c.err;
+    EXPECT_TRUE(fs::is_regular_file(clipped));
+    fs::remove_all(loud);
+}
+
+// A box waits (the setup named cannot be read); either signal ends the program promptly with
+// the status a shell expects.
+TEST(ProgramRun, SignalsEndTheProgramWhileABoxWaits)
+{
+    const fs::path home = makeHome("signal");
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        const Outcome o = runProgram({"/M", "NoSuchSetup"}, offscreenHome(home), 10000, signalNumber, 3000);
+        ASSERT_TRUE(o.finished) << "signal " << signalNumber << " did not end the program\n" << o.err;
+        EXPECT_EQ(o.exitCode, 128 + signalNumber) << o.err;
+        EXPECT_GE(o.millisAfterSignal, 0) << "the program ended before the signal: " << o.err;
+        EXPECT_LT(o.millisAfterSignal, 2000);
+    }
+    fs::remove_all(home);
+}
+
+// "/?" answers on standard output too; without any display nobody can answer its box, so the
+// program goes on at once.
+TEST(ProgramRun, UsageGoesToStandardOutput)
+{
+    const fs::path home = makeHome("usage");
+    const Outcome o = runProgram({"/?"}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 20000);
+    ASSERT_TRUE(o.finished) << o.err;
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out.rfind("Usage\n\nTavelo [/M MeasSetupfile] [/R] [/F FileName]\n", 0), 0u) << o.out;
+    EXPECT_NE(o.out.find("        /H: Show this help.\n"), std::string::npos);
+    fs::remove_all(home);
+}
+
+// A new account: no profile, no data folder, not even ~/.local. The first start copies the
+// default setups and shows no box (a box would keep the program from leaving by itself).
+TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsWithoutABox)
+{
+    const fs::path home = fs::temp_directory_path() / ("tavelo-newaccount-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const Outcome o = runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"QT_QPA_PLATFORM", "offscreen"},
+                                      {"TAVELO_QUIT_AFTER_START", "1"}},
+                                 30000);
+    ASSERT_TRUE(o.finished) << "a box waited at the first start\n" << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(fs::is_regular_file(home / ".local" / "share" / "tavelo" / "SetupsMeasurement" / "Sound Cards_Default.tvm"));
+    EXPECT_TRUE(fs::is_regular_file(home / ".config" / "tavelo" / "tavelo.ini"));
     fs::remove_all(home);
 }
 
