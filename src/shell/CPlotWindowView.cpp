@@ -6,10 +6,8 @@ std::vector<const void*> CPlotWindowView::GetVisibleCharts() const
 {
     std::vector<const void*> charts;
     CPlotCollection& plots = const_cast<CPlotWindowView*>(this)->Plots();
-    for (int i = 0; i < plots.GetCount(); ++i) {
-        CPlot* p = plots.GetPlot(i);
-        if (p->GetChartCtrl().m_hWnd && p->GetChartCtrl().IsWindowVisible())
-            charts.push_back(&p->Chart());
-    }
+    for (int i = 0; i < plots.GetCount(); ++i)
+        if (IsPlotShown(i))
+            charts.push_back(&plots.GetPlot(i)->Chart());
     return charts;
 }

@@ -173,6 +173,7 @@ void CTaveloView::OnInitialUpdate()
     m_nWindowNumber = ++s_windowCounter;
     OnUpdate(nullptr, kHintOpened, nullptr);
     ShowPlots(m_plotTypeDlg->GetPlotCount());
+    ShowDocumentMeasurements();
     host.IncrementOpenWindows();
     if (CTaveloDoc* doc = GetTaveloDoc())
         doc->UpdateWindowTitles(true);
@@ -186,24 +187,30 @@ void CTaveloView::ShowPlots(int n)
     ArrangePlots();
 }
 
+bool CTaveloView::IsPlotShown(int n) const
+{
+    CPlot* p = m_plots->GetPlot(n);
+    QWidget* chart = p ? p->GetChartCtrl().m_hWnd : nullptr;
+    if (!chart)
+        return false;
+    // Shown within the view, whether or not the window itself is on screen yet: a window is laid
+    // out (and filled) before its frame shows it, and a hidden window still keeps its plots.
+    return m_hWnd ? chart->isVisibleTo(m_hWnd) : !chart->isHidden();
+}
+
 void CTaveloView::GetVisiblePlots(std::vector<CPlot*>& plots)
 {
     plots.clear();
-    for (int i = 0; i < m_plots->GetCount(); ++i) {
-        CPlot* p = m_plots->GetPlot(i);
-        if (p->GetChartCtrl().m_hWnd && p->GetChartCtrl().IsWindowVisible())
-            plots.push_back(p);
-    }
+    for (int i = 0; i < m_plots->GetCount(); ++i)
+        if (IsPlotShown(i))
+            plots.push_back(m_plots->GetPlot(i));
 }
 
 int CTaveloView::GetVisiblePlotCount() const
 {
     int n = 0;
-    for (int i = 0; i < m_plots->GetCount(); ++i) {
-        CPlot* p = m_plots->GetPlot(i);
-        if (p->GetChartCtrl().m_hWnd && p->GetChartCtrl().IsWindowVisible())
-            ++n;
-    }
+    for (int i = 0; i < m_plots->GetCount(); ++i)
+        n += IsPlotShown(i) ? 1 : 0;
     return n;
 }
 
@@ -361,6 +368,35 @@ void CTaveloView::RouteNewMeasurement(const CChannelRef& delivered)
         host.SetOverlaySettingsBeforePlot(false);
     }
 
+    DrawIntoChosenPlots(ref);
+    m_plots->SetActiveIndex(savedActive);
+
+    if (doc && host.KeepUnplottedOption() == 0) {
+        // The measurement just delivered stays: "Ask to save after" and the next windows need it.
+        std::vector<CMeasurement*> keep;
+        if (ref.measurement)
+            keep.push_back(ref.measurement);
+        for (PlotViewCalls* v : doc->GetViews())
+            for (CMeasurement* m : v->CollectUsedMeasurements())
+                keep.push_back(m);
+        doc->DeleteMeasurementsNotIn(keep);
+    }
+    if (doc)
+        doc->UpdateWindowTitles(true);
+    else
+        SetFrameTitle(BuildPlotWindowTitle(GetActivePlotChannel()));
+    SetActivePlot(savedActive, false);
+    host.ReadChartAxes(*this);
+    host.ShowPlotTypeToolbar(*this);
+    host.RunAfterMeasurementAction();
+    if (host.CalculateParametersOption())
+        host.CalculateRoomAcoustics(*this);
+    host.ReloadBars(*this);
+    m_bLayoutUpToDate = true;
+}
+
+void CTaveloView::DrawIntoChosenPlots(const CChannelRef& ref)
+{
     auto routeAndDraw = [&](const CChannelRef& r, int p) {
         m_plotTypeDlg->SetRouting(p, r);
         if (m_timeWindowAuto.endAsUpperLimit && r.measurement) {
@@ -397,30 +433,29 @@ void CTaveloView::RouteNewMeasurement(const CChannelRef& delivered)
             if (k >= 0 && k < count)
                 routeAndDraw(CChannelRef(ref.measurement, k), p);
     }
-    m_plots->SetActiveIndex(savedActive);
+}
 
-    if (doc && host.KeepUnplottedOption() == 0) {
-        // The measurement just delivered stays: "Ask to save after" and the next windows need it.
-        std::vector<CMeasurement*> keep;
-        if (ref.measurement)
-            keep.push_back(ref.measurement);
-        for (PlotViewCalls* v : doc->GetViews())
-            for (CMeasurement* m : v->CollectUsedMeasurements())
-                keep.push_back(m);
-        doc->DeleteMeasurementsNotIn(keep);
-    }
-    if (doc)
-        doc->UpdateWindowTitles(true);
-    else
-        SetFrameTitle(BuildPlotWindowTitle(GetActivePlotChannel()));
+void CTaveloView::ShowDocumentMeasurements()
+{
+    CTaveloDoc* doc = GetTaveloDoc();
+    if (!doc)
+        return;
+    std::vector<CMeasurement*> filled;
+    for (CMeasurement* m : doc->GetMeasurements())
+        if (m && m->GetChannelCount() > 0)
+            filled.push_back(m);
+    if (filled.empty())
+        return;
+    // Oldest first, so that the current measurement ends up routed (and on top) as after its run;
+    // the window was asked for, so neither the overlay question nor "Do NOT plot" applies here.
+    m_bShowingDocument = true;
+    m_plotTypeDlg->UpdateRoutings();
+    const int savedActive = m_plots->GetActiveIndex();
+    for (CMeasurement* m : filled)
+        DrawIntoChosenPlots(CChannelRef(m, 0));
+    m_plots->SetActiveIndex(savedActive);
+    m_bShowingDocument = false;
     SetActivePlot(savedActive, false);
-    host.ReadChartAxes(*this);
-    host.ShowPlotTypeToolbar(*this);
-    host.RunAfterMeasurementAction();
-    if (host.CalculateParametersOption())
-        host.CalculateRoomAcoustics(*this);
-    host.ReloadBars(*this);
-    m_bLayoutUpToDate = true;
 }
 
 void CTaveloView::RecomputeAveraged(CMeasurement* m)
@@ -1131,7 +1166,7 @@ bool CTaveloView::QueryOverlay(bool* erase)
 {
     *erase = m_bEraseBeforePlot;
     PlotViewHost& host = PlotViewHost::Current();
-    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate)
+    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument)
         return host.RunOverlayDialog(*this);
     return true;
 }

@@ -52,6 +52,8 @@ public:
     void ArrangePlots();
     void ShowPlots(int n);
     void GetVisiblePlots(std::vector<CPlot*>& plots);
+    // Plot n's chart is shown in the view (the view itself may not be on screen yet).
+    bool IsPlotShown(int n) const;
     CPlotCollection& Plots() { return *m_plots; }
     ViewDataAccess& DataAccess() { return m_data; }
     CPlotTypeDlg& PlotTypeSettings() { return *m_plotTypeDlg; }
@@ -236,6 +238,10 @@ private:
     void SetAxisLogarithmic(CPlot& plot, int axis, bool on);
     void ComputeCurvesAhead(const std::vector<CChannelRef>& channels, int plot);
     void RouteNewMeasurement(const CChannelRef& ref);
+    // Routes one measurement to every chosen plot by its channel list and draws it.
+    void DrawIntoChosenPlots(const CChannelRef& ref);
+    // A window opened on a document that already holds measurements shows them.
+    void ShowDocumentMeasurements();
     void RecomputeAveraged(CMeasurement* m);
     static void FlushAveraged();
     void ForgetFromPrograms();
@@ -254,6 +260,7 @@ private:
     int m_nWindowNumber = 0;
     int m_nSlotCounter = 1;
     bool m_bInitialised = false;
+    bool m_bShowingDocument = false;   // a new window draws the document's measurements
     bool m_bMaximised = false;
     bool m_bLayoutUpToDate = false;
     bool m_bWindowLineDragged = false;

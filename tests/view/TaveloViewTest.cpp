@@ -260,11 +260,76 @@ TEST_F(ViewTest, DoNotPlotRoutesKeepsTheMeasurementAndActiveWindowOnlyLeavesOthe
     host.plotting = 1;
     host.SetActiveView(view.get());
     host.recorder.calls.clear();
-    deliver(addMeasurement(doc, 2, 64));
+    // The other window opened on what the document held; the new run does not reach it.
+    const int shownBefore = other->Plots().GetPlot(0)->CountCurves();
+    CMeasurement* next = addMeasurement(doc, 2, 64);
+    deliver(next);
     ASSERT_FALSE(host.recorder.calls.empty());
     for (const Call& c : host.recorder.calls)
         EXPECT_EQ(c.view, view.get());
-    EXPECT_EQ(other->Plots().GetPlot(0)->CountCurves(), 0);
+    EXPECT_EQ(other->Plots().GetPlot(0)->CountCurves(), shownBefore);
+    std::vector<CChannelRef> curves;
+    other->Plots().GetPlot(0)->GetCurveList(curves);
+    for (const CChannelRef& c : curves)
+        EXPECT_NE(c.measurement, next);
+}
+
+// A window is laid out before its frame puts it on screen (and while a maximised frame re-parents
+// it): its shown charts count as shown and take their places in the view's present size.
+TEST_F(ViewTest, ChartsAreLaidOutWhileTheWindowIsNotOnScreen)
+{
+    auto hidden = std::make_unique<CountingView>();
+    hidden->SetDocument(&doc);
+    hidden->PlotTypeSettings().m_nPlotCountChoice = 2;
+    hidden->Create(nullptr);
+    hidden->OnInitialUpdate();
+    ASSERT_FALSE(hidden->GetSafeHwnd()->isVisible());
+    EXPECT_EQ(hidden->GetVisiblePlotCount(), 3);
+    hidden->GetSafeHwnd()->resize(800, 600);
+    hidden->ArrangePlots();
+    auto at = [&](int i) { return hidden->Plots().GetPlot(i)->GetChartCtrl().GetSafeHwnd()->geometry(); };
+    EXPECT_EQ(at(0), QRect(5, 5, 390, 290));
+    EXPECT_EQ(at(1), QRect(405, 5, 390, 290));
+    EXPECT_EQ(at(2), QRect(5, 305, 790, 290));
+    // Shown at another size: the size change that arrives with the showing places them again.
+    hidden->GetSafeHwnd()->resize(600, 400);
+    hidden->GetSafeHwnd()->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(at(2), QRect(5, 205, 590, 190));
+}
+
+// A window opened on a document that already holds runs shows them as their runs left them: every
+// channel of each, oldest first, the newest routed; an empty measurement (a run not yet delivered)
+// draws nothing, and the window asks nothing.
+TEST_F(ViewTest, AWindowOpenedOnADocumentWithMeasurementsShowsThem)
+{
+    host.plotting = 2;
+    CMeasurement* first = addMeasurement(doc, 2, 64);
+    deliver(first);
+    CMeasurement* second = addMeasurement(doc, 2, 64);
+    deliver(second);
+    doc.AddMeasurement();   // the next run's, still empty
+    host.recorder.calls.clear();
+
+    auto other = makeView();
+    std::vector<CChannelRef> shown, before;
+    other->Plots().GetPlot(0)->GetCurveList(shown);
+    view->Plots().GetPlot(0)->GetCurveList(before);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(other->PlotChannel(0).measurement, second);
+    EXPECT_EQ(host.recorder.calls.size(), 4u);
+    for (const Call& c : host.recorder.calls)
+        EXPECT_EQ(c.view, other.get());
+    EXPECT_TRUE(prompts.asked().empty());
+
+    // On an empty document a window opens empty.
+    CTaveloDoc empty;
+    auto bare = std::make_unique<CountingView>();
+    bare->SetDocument(&empty);
+    bare->Create(nullptr);
+    bare->OnInitialUpdate();
+    EXPECT_EQ(bare->Plots().GetPlot(0)->CountCurves(), 0);
 }
 
 TEST_F(ViewTest, AveragedMeasurementIsRecomputedOncePerBatchInEveryWindow)
