@@ -293,4 +293,26 @@ void RegisterTaveloResources()
     AfxRegisterToolbar(271, {{32862, 0, 32924, 32925, 33104, 0, 32905}});
     AfxRegisterToolbar(566, {{32866, 0, 33104, 0, 33111, 33040}});
     AfxRegisterToolbar(266, {{32969, 32970, 32985, 32986, 32987, 0, 33038, 33159, 33271, 0, 33267, 32885}});
+    // The buttons' pictures: standard actions by their icon-theme names, the measurement's own
+    // commands by the program's icons (res/icons).
+    AfxRegisterButtonIcons({
+        {57600, "window-new"}, {32875, "document-open"}, {57604, "document-save-as"}, {57634, "edit-copy"},
+        {33099, "document-print"}, {32791, "media-record"}, {32801, "media-playback-stop"},
+        {32982, "test-levels"}, {32803, "audio-volume-high"}, {33158, "measurement-settings"},
+        {32781, "audio-card"}, {32851, "overlay"}, {32997, "solo"}, {33101, "add-curve"},
+        {32961, "erase-curves"}, {32806, "delete-previous"}, {33125, "reverb-time"},
+        // time
+        {32872, "impulse-response"}, {33048, "x-axis"}, {33053, "y-axis"}, {33050, "filter-up"},
+        {33051, "filter-down"}, {33052, "filter"},
+        // frequency and phase
+        {32836, "frequency-response"}, {32913, "smoothing"}, {32924, "log-axis"}, {32925, "divide"},
+        {33104, "reference"}, {32926, "update-reference"}, {32927, "audio-input-microphone"},
+        {32928, "guidelines"}, {32991, "invert"}, {32862, "phase-response"}, {32905, "group-delay"},
+        // waterfall
+        {32866, "waterfall"}, {33111, "media-playback-start"}, {33040, "view-3d"},
+        // layout
+        {32969, "legend"}, {32970, "grid"}, {32985, "title"}, {32986, "footer"}, {32987, "axis-titles"},
+        {33038, "cursor"}, {33159, "cursor-value"}, {33271, "marker"}, {33267, "background"},
+        {32885, "curve-styles"},
+    });
 }

@@ -19,6 +19,11 @@ std::map<int, ToolbarDef>& toolbars()
     static std::map<int, ToolbarDef> m;
     return m;
 }
+std::map<unsigned, CString>& buttonIcons()
+{
+    static std::map<unsigned, CString> m;
+    return m;
+}
 
 void collect(const std::vector<MenuItemDef>& items, std::vector<unsigned>& ids)
 {
@@ -41,6 +46,12 @@ void AfxRegisterMenu(int id, std::vector<MenuItemDef> items) { menus()[id] = std
 void AfxRegisterAccelerators(int id, std::vector<AccelDef> a) { accels()[id] = std::move(a); }
 void AfxRegisterToolbar(int id, ToolbarDef toolbar) { toolbars()[id] = std::move(toolbar); }
 
+void AfxRegisterButtonIcons(const std::vector<ButtonIconDef>& icons)
+{
+    for (const ButtonIconDef& icon : icons)
+        buttonIcons()[icon.id] = icon.name;
+}
+
 const std::vector<MenuItemDef>* AfxFindMenu(int id)
 {
     const auto it = menus().find(id);
@@ -57,6 +68,12 @@ const ToolbarDef* AfxFindToolbar(int id)
 {
     const auto it = toolbars().find(id);
     return it == toolbars().end() ? nullptr : &it->second;
+}
+
+CString AfxFindButtonIcon(unsigned id)
+{
+    const auto it = buttonIcons().find(id);
+    return it == buttonIcons().end() ? CString() : it->second;
 }
 
 std::vector<unsigned> AfxMenuCommandIds(const std::vector<MenuItemDef>& items)

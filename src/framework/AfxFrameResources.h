@@ -33,12 +33,22 @@ struct ToolbarDef {
     std::vector<unsigned> buttons;
 };
 
+// A command's picture on tool buttons: the name of one of the program's own icons
+// (icons/<name>.svg in the resource folder) or of an icon in the program's icon theme.
+struct ButtonIconDef {
+    unsigned id = 0;
+    CString name;
+};
+
 void AfxRegisterMenu(int id, std::vector<MenuItemDef> items);
 void AfxRegisterAccelerators(int id, std::vector<AccelDef> accels);
 void AfxRegisterToolbar(int id, ToolbarDef toolbar);
+void AfxRegisterButtonIcons(const std::vector<ButtonIconDef>& icons);
 const std::vector<MenuItemDef>* AfxFindMenu(int id);
 const std::vector<AccelDef>* AfxFindAccelerators(int id);
 const ToolbarDef* AfxFindToolbar(int id);
+// The picture name of a command, or an empty string.
+CString AfxFindButtonIcon(unsigned id);
 
 // Every command id of a menu, popups walked depth first.
 std::vector<unsigned> AfxMenuCommandIds(const std::vector<MenuItemDef>& items);

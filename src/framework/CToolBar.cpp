@@ -2,14 +2,13 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QPainter>
+#include <QFile>
 #include <QPixmap>
 #include <QToolBar>
 
-#include "framework/AfxResources.h"
-
 #include "framework/AfxFrameResources.h"
 #include "framework/CFrameWnd.h"
+#include "platform/AppFolders.h"
 
 CToolBar::CToolBar() = default;
 
@@ -27,7 +26,7 @@ bool CToolBar::CreateEx(CFrameWnd* frame, unsigned, int barId)
     m_pToolBar->setMovable(false);
     m_pToolBar->setFloatable(false);
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_pToolBar->setIconSize(QSize(24, 24));
+    m_pToolBar->setIconSize(QSize(kIconSize, kIconSize));
     m_pToolBar->setObjectName(QString::number(barId));
     if (!CreateBar(frame, barId, m_pToolBar)) {
         delete m_pToolBar;
@@ -38,39 +37,27 @@ bool CToolBar::CreateEx(CFrameWnd* frame, unsigned, int barId)
     return true;
 }
 
-namespace {
-// A button's picture: the icon of its command id from the resources, or its short tip's first
-// letters in a small frame, so every bar stays compact.
-QIcon buttonIcon(unsigned id, const QString& tip)
+void CToolBar::UseIconTheme(const QString& theme)
 {
-    const QImage image = AfxLoadIconImage(static_cast<int>(id), 20, 20);
-    if (!image.isNull())
-        return QIcon(QPixmap::fromImage(image));
-    QString letters;
-    for (const QString& word : tip.split(' ', Qt::SkipEmptyParts)) {
-        if (word[0].isLetterOrNumber())
-            letters += word[0];
-        if (letters.size() == 2)
-            break;
-    }
-    if (letters.isEmpty())
-        letters = tip.left(2);
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(60, 90, 140));
-    p.setBrush(QColor(228, 236, 248));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QFont f = p.font();
-    f.setPixelSize(letters.size() > 1 ? 10 : 12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(30, 50, 90));
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
-    return QIcon(pm);
+    QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(theme);
 }
-}  // namespace
+
+QIcon CToolBar::ButtonIcon(unsigned id)
+{
+    const QString name = QString::fromUtf8(AfxFindButtonIcon(id).c_str());
+    if (name.isEmpty())
+        return QIcon();
+    const QString own = QString::fromStdString(AppFolders::resourceDir()) + "/icons/" + name + ".svg";
+    if (QFile::exists(own)) {
+        QIcon icon(own);
+        // An unreadable file (no SVG support, broken file) draws nothing; say so by a null icon.
+        if (!icon.pixmap(kIconSize, kIconSize).isNull())
+            return icon;
+        return QIcon();
+    }
+    return QIcon::fromTheme(name);
+}
 
 bool CToolBar::LoadToolBar(int resourceId)
 {
@@ -84,7 +71,7 @@ bool CToolBar::LoadToolBar(int resourceId)
         else {
             QAction* a = m_pFrame->GetCommandAction(id);
             if (a->icon().isNull())
-                a->setIcon(buttonIcon(id, a->iconText()));
+                a->setIcon(ButtonIcon(id));
             m_pToolBar->addAction(a);
         }
     }

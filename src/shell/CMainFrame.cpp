@@ -280,6 +280,8 @@ bool CMainFrame::OnCreate()
     // 3. docking on every side.
     EnableDocking(CBRS_ALIGN_ANY);
     const unsigned toolStyle = CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+    // The toolbars' standard pictures come from Debian's Breeze theme, whatever the desktop uses.
+    CToolBar::UseIconTheme("breeze");
     // 5. the five standard toolbars; the fourth is the one in use.
     for (int i = 0; i < 5; ++i)
         if (!m_wndStandard[i].CreateEx(this, toolStyle, IDW_STANDARD_FIRST + i) || !m_wndStandard[i].LoadToolBar(273 + i))
