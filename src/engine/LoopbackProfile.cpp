@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/WaveChannelReader.h"
 #include "engine/CEngineHost.h"
 #include "platform/LoopbackCard.h"
 #include "platform/ProfileStore.h"
+#include "platform/PromptService.h"
+#include "platform/StoredPath.h"
 
 namespace {
 
@@ -45,9 +49,47 @@ std::vector<double> numbers(const std::string& text)
     return out;
 }
 
+CString extensionOf(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return dot > slash ? path.Mid(dot + 1) : CString();
+}
+
+// The response in a file: a WAV file (by its name or its first bytes) in its natural scale,
+// channel counting from 0; any other measurement file's first channel as its values stand.
+// False with the reason, a phrase that follows the file's name.
+bool readResponseFile(const CString& path, int channel, std::vector<double>& samples, CString& why)
+{
+    if (extensionOf(path).CompareNoCase("wav") == 0 || LooksLikeWaveFile(path))
+        return ReadWaveChannel(path, channel, kMaxTaps, samples, why);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(StoredPath::Resolve(path.str()), ec)) {
+        why = "does not exist";
+        return false;
+    }
+    if (channel != 0) {
+        why = "has one channel: only a WAV file's channel can be chosen";
+        return false;
+    }
+    std::vector<double> read;
+    if (!CEngineHost::Current().ReadMeasurementSamples(path, read)) {
+        why = "cannot be read as a WAV or measurement file";
+        return false;
+    }
+    if (read.empty()) {
+        why = "holds no samples";
+        return false;
+    }
+    if (read.size() > kMaxTaps)
+        read.resize(kMaxTaps);
+    samples = std::move(read);
+    return true;
+}
+
 }  // namespace
 
-bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config)
+bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config, std::vector<CString>* problems)
 {
     const auto entries = profile.SectionEntries(kSection);
     if (entries.empty())
@@ -61,6 +103,7 @@ bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config)
         return false;
     };
     std::string v;
+    std::string v2;
     double d = 0.0;
     if (get("RealTime", v) && number(v, d))
         config.fastClock = d == 0.0;
@@ -83,11 +126,19 @@ bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config)
             ch.source = static_cast<int>(d) - 1;
         if (get("Response" + n, v))
             ch.response = numbers(v);
-        std::vector<double> samples;
-        if (get("ResponseFile" + n, v) && CEngineHost::Current().ReadMeasurementSamples(CString(v.c_str()), samples)) {
-            if (samples.size() > kMaxTaps)
-                samples.resize(kMaxTaps);
-            ch.response = std::move(samples);
+        if (get("ResponseFile" + n, v)) {
+            int channel = 1;
+            if (get("ResponseChannel" + n, v2) && number(v2, d))
+                channel = d >= 1.0 && d <= 65535.0 ? static_cast<int>(d) : 0;
+            std::vector<double> samples;
+            CString why;
+            if (readResponseFile(CString(v.c_str()), channel - 1, samples, why)) {
+                ch.response = std::move(samples);
+            } else if (problems) {
+                problems->push_back(CString::Formatted(
+                    "The virtual sound card cannot use ResponseFile%d \"%s\": the file %s. Input %d goes on without it.",
+                    c + 1, v.c_str(), why.c_str(), c + 1));
+            }
         }
     }
     return true;
@@ -96,6 +147,9 @@ bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config)
 void ApplyLoopbackProfile()
 {
     LoopbackConfig config = LoopbackCard::Instance().GetConfig();
-    if (ReadLoopbackProfile(ProfileStore::instance(), config))
+    std::vector<CString> problems;
+    if (ReadLoopbackProfile(ProfileStore::instance(), config, &problems))
         LoopbackCard::Instance().Configure(config);
+    for (const CString& text : problems)
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }

@@ -9,7 +9,7 @@ struct LoopbackChannel {
     int source = -1;                 // output channel (0 left, 1 right); -1: the input's own side
     int delay = 40;                  // frames
     double gain = 1.0;
-    std::vector<double> response;    // impulse response; empty: a unit impulse
+    std::vector<double> response;    // impulse response, a tap a frame (1.0 a gain of one); empty: a unit impulse
     double noise = 0.0;              // rms of added white noise, in full-scale units
     uint32_t seed = 1;
     double clip = 1.0;               // clip level, in full-scale units
