@@ -7,12 +7,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/CFileNameManager.h"
+#include "core/CMeasurement.h"
 #include "core/NameTables.h"
+#include "core/PathUtilities.h"
+#include "core/ui/CSystemCorrectionDlg.h"
+#include "core/ui/CTaveloDoc.h"
+#include "core/ui/PlotViewCalls.h"
+#include "engine/CSoundCardSetup.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
+#include "framework/CView.h"
+#include "framework/DocumentHost.h"
 #include "framework/MessageMap.h"
+#include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 #include "framework/CFileDialog.h"
@@ -108,6 +118,19 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(G::IDD, "Imp/Freq Res
     CMeasPage::PageButtons(),
 }, DS_CHILD));
 
+// What the correction list shows while the folder holds no correction: no name.
+constexpr const char* kNoCorrectionFiles = "(no files)";
+
+// The plot view the main frame has active, with its document; null when there is none.
+PlotViewCalls* activePlotView(CTaveloDoc*& document)
+{
+    DocumentHost* host = DocumentHost::Current();
+    CView* view = host ? host->GetActiveView() : nullptr;
+    document = view ? dynamic_cast<CTaveloDoc*>(view->GetDocument()) : nullptr;
+    auto* calls = dynamic_cast<PlotViewCalls*>(view);
+    return calls && document ? calls : nullptr;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
@@ -121,6 +144,7 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_CBN_KILLFOCUS(IDC_END_FREQ, OnEndFrequencyCheck)
     ON_BN_CLICKED(IDC_CORRECT, OnCorrect)
     ON_BN_CLICKED(IDC_DETAILS, OnDetails)
+    ON_BN_CLICKED(IDC_CORRECTION_SAVE, OnCorrectionSave)
     ON_CBN_SELCHANGE(IDC_EMPHASIS_TYPE, OnEmphasisFilter)
 END_MESSAGE_MAP()
 
@@ -150,6 +174,18 @@ void CMeasGeneral::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, v.general.strFs, 20);
     DDX_CBIndex(pDX, IDC_SAVING, v.general.savingOfMeas);
     DDX_Check(pDX, IDC_PRESSURE_GRADIENT, v.general.computePressureGradient);
+    // The correction in use is the list's entry; the placeholder of an empty folder names none
+    // and leaves the stored name as it is.
+    if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_CORRECTION_LIST))) {
+        if (pDX->m_bSaveAndValidate) {
+            const int at = list->GetCurSel();
+            const CString text = at >= 0 ? list->GetLBText(at) : CString();
+            if (at >= 0 && text != kNoCorrectionFiles)
+                v.general.measSysCompFile = text;
+        } else if (const int at = list->FindStringExact(-1, v.general.measSysCompFile); at >= 0) {
+            list->SetCurSel(at);
+        }
+    }
 }
 
 bool CMeasGeneral::OnInitDialog()
@@ -334,7 +370,7 @@ void CMeasGeneral::FillCorrectionList()
     for (const CString& n : names)
         list->AddString(n);
     if (names.empty())
-        list->AddString("(no files)");
+        list->AddString(kNoCorrectionFiles);
     const int at = list->FindStringExact(-1, v.general.measSysCompFile);
     list->SetCurSel(at >= 0 ? at : 0);
 }
@@ -457,6 +493,65 @@ void CMeasGeneral::OnEmphasisFilter()
     }
     bar.emphasisFile = name;
 }
+
+bool CMeasGeneral::SaveMeasurementAsSystemCorrection(bool fromPage)
+{
+    CTaveloDoc* document = nullptr;
+    PlotViewCalls* view = activePlotView(document);
+    CMeasurement* m = view ? view->GetActivePlotChannel().measurement : nullptr;
+    if (!m || !document->ContainsMeasurement(m)) {
+        AfxMessageBox("Error. No active measurement is selected.\nPerform or open a measurement and try again.");
+        return false;
+    }
+    // The correction belongs to the input it was measured through: the recording device's name
+    // (a failed look-up has its own message and leaves the name to the user).
+    CString proposed = CSoundCardSetup::Instance().GetRecDeviceName(0);
+    CSystemCorrectionDlg dlg(m_hWnd ? this : nullptr);
+    dlg.m_strName = MakeFileNameSafe(proposed);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    const CString name = dlg.m_strName;
+
+    // A refused overwrite is the user's choice, not a failure.
+    std::vector<CFilePath> previous;
+    for (int c = 0; c < CMeasurement::kMaxChannels; ++c)
+        previous.push_back(m->GetFile(c));
+    const auto restorePaths = [&] {
+        for (int c = 0; c < CMeasurement::kMaxChannels; ++c)
+            m->GetFile(c) = previous[static_cast<size_t>(c)];
+    };
+    m->SetSystemCorrectionPaths(name);
+    if (!m->AskOverwrite()) {
+        restorePaths();
+        return false;
+    }
+    // The document's save options, but every channel in a file of its own, as recorded: the
+    // engine reads one program file per channel, whatever the saving defaults write.
+    CFileNameManager names = document->GetFileNameManager();
+    names.channelToSave = -1;
+    names.saveProcessedCopy = false;
+    names.fileName1 = m->GetFile(0).GetPath();
+    AppFolders::ensureDir(StoredPath::Resolve(StoredPath::SetupsRoot() + "Measurement System Correction"));
+    if (!m->Save(&names, false)) {
+        restorePaths();   // the measurement keeps the files it had
+        AfxMessageBox("Error! Was not able to save measurement system correction file(s).");
+        return false;
+    }
+    if (!fromPage)
+        v.general.measSysCompFile = name;
+    if (m_hWnd) {
+        FillCorrectionList();
+        auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_CORRECTION_LIST));
+        // The list names a correction set as its files' names read (see FillCorrectionList).
+        const CString entry =
+            CorrectionBaseName(std::filesystem::path(m->GetFile(0).GetPath().str()).stem().string().c_str(), true);
+        if (const int at = list->FindStringExact(-1, entry); at >= 0)
+            list->SetCurSel(at);
+    }
+    return true;
+}
+
+void CMeasGeneral::OnCorrectionSave() { SaveMeasurementAsSystemCorrection(true); }
 
 void CMeasGeneral::OnDetails()
 {

@@ -40,6 +40,11 @@ public:
     void UpdateControls();
     // "File Loop...": the file the excitation plays ("Excitation_FromFileName").
     void ChoosePlaybackFile();
+    // Saves the measurement of the active plot as the correction files of a name the user
+    // confirms (proposed: the recording device of the first input pair). The menu command
+    // (fromPage false) makes the name the correction in use; the page's "<-" selects it in the
+    // correction list, which the page stores with its other controls. True when saved.
+    bool SaveMeasurementAsSystemCorrection(bool fromPage = false);
 
 protected:
     bool OnInitDialog() override;
@@ -57,6 +62,7 @@ protected:
     void OnEndFrequencyCheck();
     void OnCorrect();
     void OnDetails();
+    void OnCorrectionSave();
     void OnEmphasisFilter();
     void UpdateModeLabels();
     void FillCorrectionList();

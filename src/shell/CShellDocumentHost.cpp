@@ -2,6 +2,7 @@
 
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
+#include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSaveMeasurementDlg.h"
 #include "shell/CTaveloApp.h"
@@ -122,4 +123,11 @@ bool CShellDocumentHost::IsContinuing() const
 {
     const CMeasSequencer* s = sequencer();
     return s && s->GetAutoRestart();
+}
+
+void CShellDocumentHost::SaveMeasurementAsSystemCorrection()
+{
+    CMainFrame* frame = mainFrame();
+    if (CMeasSheet* sheet = frame ? frame->GetMeasSheet() : nullptr)
+        sheet->m_pageGeneral.SaveMeasurementAsSystemCorrection(false);
 }

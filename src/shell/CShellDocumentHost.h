@@ -15,6 +15,7 @@ public:
     void OnStartMeasurement(CTaveloDoc& document) override;
     bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve) override;
     int AskSaveMeasurement(const CString& text) override;
+    void SaveMeasurementAsSystemCorrection() override;
 
     CTaveloDoc* GetTargetDocument() const override;
     void SetTargetDocument(CTaveloDoc* document) override;

@@ -4,6 +4,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CStatusBar.h"
 #include "setups/CMeasSequencer.h"
+#include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 
@@ -22,6 +23,14 @@ bool CShellEngineHost::SetMeasurementChannels(int count, const float* const* sam
         return false;
     // The comments of the channels come from the saving defaults, as for every run.
     return doc->GetCurrentMeasurement()->SetChannels(count, samples, records, true, GUID{});
+}
+
+CString CShellEngineHost::GetSystemCorrectionFileName(int channelNumber, int rate)
+{
+    // The settings sheet's general page names the correction in use (and reports a missing file).
+    CMainFrame* frame = mainFrame();
+    CMeasSheet* sheet = frame ? frame->GetMeasSheet() : nullptr;
+    return sheet ? sheet->m_pageGeneral.GetSystemCorrectionFileName(channelNumber, rate) : CString();
 }
 
 void CShellEngineHost::UpdateViews(int hint)

@@ -7,6 +7,7 @@
 class CShellEngineHost : public CEngineHost {
 public:
     bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* records) override;
+    CString GetSystemCorrectionFileName(int channelNumber, int rate) override;
     void UpdateViews(int hint) override;
     void OnMeasurementFinished() override;
     void CancelMeasurement() override;

@@ -13,6 +13,7 @@
 #include "charts/CPlot.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
+#include "framework/CCmdUI.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
@@ -1622,4 +1623,15 @@ bool CTaveloView::GetSeriesValueRange(double& min, double& max)
     min = low;
     max = high;
     return true;
+}
+
+// ---- command states -------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
+    ON_UPDATE_COMMAND_UI(33005, OnUpdateFileSaveMeasurementAsSystemCorrection)
+END_MESSAGE_MAP()
+
+void CTaveloView::OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui)
+{
+    ui->Enable(GetActivePlotChannel().measurement != nullptr);
 }

@@ -273,4 +273,10 @@ private:
     CRect m_legendRect{0, 0, -1, -1};
     static int s_lastMouseX, s_lastMouseY;
     static int s_windowCounter;
+
+public:
+    // ---- command states -------------------------------------------------------------------------
+    // Saving as measurement system correction needs a measurement in the active plot.
+    void OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
 };
