@@ -272,24 +272,24 @@ TEST_F(MeasSheetSetupTest, ACutOrDamagedSectionFailsCleanlyAndTheNextStoreIsWhol
 // way.
 TEST_F(MeasSheetSetupTest, TheReferenceFollowsOnlyASetupThatLoadsItsHardware)
 {
-    const std::map<std::string, std::string> rows = {
-        {"[MeasSettingsImpRes_Reference]", "0"}, {"[MeasLevel_ElectricalUnit]", "2"},
-        {"[Generator_dFromFileLevel]", "-12.5"}, {"[MeasSettingsScopeAndGen_Filtering]", "1"},
-        {"[MeasSettingsImpRes_strTotalDuration]", "7"}};
-    auto with = [&](const char* hardware) {
-        std::map<std::string, std::string> m = rows;
-        m["[LoadHardwareSettings]"] = hardware;
-        return m;
-    };
-    copyDefaultSetup("WithHardware", with("1"));
-    copyDefaultSetup("WithoutHardware", with("0"));
-    // At start-up no sound-card question comes up.
-    ASSERT_TRUE(start({"/M", "WithHardware"}));
-    EXPECT_EQ(sheet().general.reference, 0);
-    EXPECT_EQ(sheet().levels.electricalUnit, 2);
-    EXPECT_EQ(sheet().levels.fileLevel, -12.5);
-    EXPECT_EQ(sheet().general.strTotalDuration, "7");
-
+    ASSERT_TRUE(start());
+    // A setup as this program stores it, without hardware settings, some sheet rows changed.
+    const fs::path folder = fs::path(AppFolders::dataDir()) / "SetupsMeasurement";
+    fs::create_directories(folder);
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Stored")));
+    {
+        const std::map<std::string, std::string> changed = {
+            {"[LoadHardwareSettings]", "0"}, {"[MeasSettingsImpRes_Reference]", "0"}, {"[MeasLevel_ElectricalUnit]", "2"},
+            {"[Generator_dFromFileLevel]", "-12.5"}, {"[MeasSettingsScopeAndGen_Filtering]", "1"},
+            {"[MeasSettingsImpRes_strTotalDuration]", "7"}};
+        std::ifstream in(folder / "Stored.tvm");
+        std::ofstream out(folder / "WithoutHardware.tvm");
+        for (std::string line; std::getline(in, line);) {
+            const std::string key = line.substr(0, line.find('\t'));
+            const auto it = changed.find(key);
+            out << (it != changed.end() ? key + "\t" + it->second : line) << "\n";
+        }
+    }
     sheet().general.reference = 2;
     sheet().levels.electricalUnit = 1;
     sheet().levels.fileLevel = -3.0;
@@ -299,20 +299,43 @@ TEST_F(MeasSheetSetupTest, TheReferenceFollowsOnlyASetupThatLoadsItsHardware)
     EXPECT_EQ(sheet().general.reference, 2);
     EXPECT_EQ(sheet().levels.electricalUnit, 1);
     EXPECT_EQ(sheet().levels.fileLevel, -3.0);
-    EXPECT_TRUE(sheet().scope.filtering);
+    EXPECT_TRUE(sheet().scope.filtering);   // the line after the dropped level
     EXPECT_EQ(sheet().general.strTotalDuration, "7");
     EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
 
+    // The setup file's reader hands its hardware decision to the section (window layout and
+    // main-frame section, as the file holds them).
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    SetupSection& layoutAndFrame = settings.Section(CMeasBarSettings::LayoutAndMainFrame);
+    sheet().general.reference = 0;
+    sheet().levels.electricalUnit = 2;
+    std::ostringstream os;
+    layoutAndFrame.Write(os);
+    const bool savedLoad = settings.loadHardware, savedCalibration = settings.calibrationRead;
+    struct Case {
+        bool load, calibration;
+        int reference, unit;
+    };
+    for (const Case c : {Case{false, false, 2, 1}, Case{false, true, 2, 2}, Case{true, true, 0, 2}}) {
+        settings.loadHardware = c.load;
+        settings.calibrationRead = c.calibration;
+        sheet().general.reference = 2;
+        sheet().levels.electricalUnit = 1;
+        std::istringstream in(os.str());
+        EXPECT_TRUE(layoutAndFrame.Read(in));
+        EXPECT_EQ(sheet().general.reference, c.reference) << c.load << c.calibration;
+        EXPECT_EQ(sheet().levels.electricalUnit, c.unit) << c.load << c.calibration;
+    }
+    settings.loadHardware = savedLoad;
+    settings.calibrationRead = savedCalibration;
+
     // The section reader alone: the two conditions apart.
     sheet().general.reference = 2;
-    sheet().levels.electricalUnit = 1;
-    const std::string written = replaceLine(replaceLine(section(), "MeasSettingsImpRes_Reference", "0"),
-                                            "MeasLevel_ElectricalUnit", "2");
+    const std::string written = replaceLine(section(), "MeasSettingsImpRes_Reference", "0");
     {
         std::istringstream in(written);
         EXPECT_TRUE(frame()->ReadMeasSetup(in, false, true, false));
         EXPECT_EQ(sheet().general.reference, 2);
-        EXPECT_EQ(sheet().levels.electricalUnit, 2);
     }
     {
         std::istringstream in(written);
