@@ -74,6 +74,8 @@ public:
     int outputChannelNotUsed = 0;    // "SoundCardSettingsOutputChannel_NotUsed"
     CString mixerCalLevel;           // "MixerCalLevel"
     bool calibrationRead = false;    // the last read took the calibration section
+    // True while a failed read puts every value back as it was.
+    bool IsRestoring() const { return restoring_; }
 
 private:
     enum class Outcome { Read, Failed };

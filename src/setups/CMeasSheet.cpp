@@ -289,6 +289,45 @@ void CMeasSheet::OnClose()
     m_bDiscard = false;
 }
 
+void CMeasSheet::ShowStoredValues()
+{
+    if (!m_hWnd || !m_bCombosCreated || !m_pModeCombo || !m_pChannelCombo)
+        return;
+    if (m_pModeCombo->SetCurSel(m_values.mode) == CB_ERR || m_values.mode < 0) {
+        m_values.mode = 0;
+        m_pModeCombo->SetCurSel(0);
+    }
+    if (m_pChannelCombo->SetCurSel(m_values.channelIndex) == CB_ERR || m_values.channelIndex < 0) {
+        m_values.channelIndex = 0;
+        m_pChannelCombo->SetCurSel(0);
+    }
+    m_nLastMode = m_values.mode;
+    m_nLastChannel = m_values.channelIndex;
+    const int activePage = m_values.activePage;
+    const auto showInPages = [this] {
+        for (CMeasPage* p : {static_cast<CMeasPage*>(&m_pageGeneral), static_cast<CMeasPage*>(&m_pageScope),
+                             static_cast<CMeasPage*>(&m_pageSweep), static_cast<CMeasPage*>(&m_pageLevels),
+                             static_cast<CMeasPage*>(&m_pageMLS)})
+            if (p->m_hWnd)
+                p->UpdateData(false);
+    };
+    // The page set follows the live stimulus: the page windows show the values first, then the
+    // mode's pages are put up, and the pages that kept their windows show them again.
+    m_bRebuilding = true;
+    showInPages();
+    ShowPagesForMode();
+    m_bRebuilding = true;
+    showInPages();
+    if (m_pageGeneral.m_hWnd)
+        m_pageGeneral.UpdateControls();
+    if (m_pageSweep.m_hWnd)
+        m_pageSweep.UpdateDurations();
+    if (m_pageMLS.m_hWnd)
+        m_pageMLS.UpdateDurations();
+    m_bRebuilding = false;
+    SetActivePageSafe(activePage);
+}
+
 bool CMeasSheet::PreTranslateMessage(MSG* msg)
 {
     if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {

@@ -45,6 +45,8 @@ public:
     // nothing stored) when a page refuses its values.
     bool SaveSettings();
     void OnClose();
+    // The open window shows the stored values again (after a setup has replaced them).
+    void ShowStoredValues();
     void ShowPagesForMode();
     void UpdateStimulusPages();
     void AdjustDurations();

@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -35,6 +38,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
+#include "setups/CMeasSheetSetupRows.h"
 #include "core/CSavingDefaults.h"
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "core/ui/CTaveloDoc.h"
@@ -75,43 +79,18 @@ const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement S
 }, DS_CHILD));
 
 // ---- the section lines that belong to parts not in this frame ---------------------------------
-// Written as they stand until those parts write them; a setup read keeps what it read.
+// Written as they stand until those parts write them; a setup read keeps what it read. The
+// settings sheet's rows stand between them (kMiddleParts).
 const char* const kDefaultMiddle[] = {
     "[Guides_EnabledFlag]\t0", "[Guides_Count]\t0",
     "[SCardExternalMixer]\t0", "[SCardExternalMixerPath]\t",
     "[LinkMeasurementsToMeasSetup]\t0",
     "[MixerEnableLineSelection]\t0",
     "[Calibration_GainstepOutputFile]\ttest.txt", "[Calibration_GainstepInputFile]\ttest.txt",
-    "[MeasSettings_Type]\t2", "[MeasSettings_ActivePage]\t0",
-    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
-    "[MeasSettingsSweep_Type]\t1", "[MeasSettingsSweep_SweepLenInSec]\t1",
-    "[MeasSettingsSweep_ImpResLenInSec]\t1", "[MeasSettingsSweep_SpecifyImpLen]\t0",
-    "[MeasSettingsSweep_bRemoveHarmonics]\t0", "[MeasSettingsSweep_strPreSends]\t1",
-    "[MeasSettingsSweep_strAvgNo]\t1", "[MeasSettingsSweep_Filter]\t0", "[MeasSettingsSweep_Resampl]\t0",
-    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
-    "[MeasSettingsImpRes_ExternalStimulus]\t0", "[MeasSettingsImpRes_StimulusType]\t0",
-    "[MeasSettingsImpRes_Result]\t0", "[MeasSettingsImpRes_Reference]\t0",
-    "[MeasSettingsImpRes_StartFreq]\t20", "[MeasSettingsImpRes_EmphasisAt]\t0",
-    "[MeasSettingsImpRes_EmphasisType]\t0", "[MeasSettingsImpRes_DeconvolveWhen]\t0",
-    "[MeasSettingsImpRes_DontDisplayBeforeMeas]\t0", "[MeasSettingsImpRes_IncludeHarmDist]\t0",
-    "[MeasSettingsImpRes_SavingOfMeas]\t0", "[MeasSettingsImpRes_strMaxRevTime]\t1",
-    "[MeasSettingsImpRes_strTotalDuration]\t1", "[MeasSettingsImpRes_strEndFreq]\t20000",
-    "[MeasSettingsImpRes_strFs]\t48000",
-    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
-    "[MeasSettingsLevels_Inc]\t1", "[MeasSettingsLevels_IncLevel]\t0", "[MeasSettingsLevels_IncCount]\t0",
-    "[MeasSettingsLevels_StopInc]\t0",
-    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
-    "[MeasSettingsScopeAndGen_UseGenerator]\t0", "[MeasSettingsScopeAndGen_StimulusType]\t0",
-    "[MeasSettingsScopeAndGen_ExternalStimulus_NotUsed]\t0", "[MeasSettingsScopeAndGen_strPresendMilliSec]\t0",
-    "[MeasSettingsScopeAndGen_strCycleTime]\t1", "[MeasSettingsScopeAndGen_strAvgNo]\t1",
-    "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0", "[MeasSettings_NotUsed]\t0",
     "[SaveDefaults_bAddToFilename]\t0", "[SaveDefaults_strAddToFilename]\t1", "[SaveDefaults_AddToFilenameIndex]\t0",
     "[SCardEnableLineSelection]\t0",
-    "[MeasSettingsScopeAndGen_nInputOnlyTypeTransient]\t0", "[MeasSettingsScopeAndGen_bUseTrigger]\t0",
-    "[MeasSettingsScopeAndGen_strTriggerMilliSec]\t0", "[MeasSettingsScopeAndGen_strTriggerLevel]\t0",
     "[SavingDefaults_bNormalizeWAV]\t1", "[ShowLevels_bLinkLeftRight]\t0",
     "[Legend_strInitCurveTitle]\tMeas.", "[Excitation_FromFileName]\tTaveloexcitation.wav",
-    "[MeasSettingsScopeAndGen_SineFreqInHz]\t1000",
     "[IncludeHeader]\t1", "[ExportAllWindows]\t0", "[MultipleXAxis]\t0", "[MergeWindows]\t0",
     "[Snapshots_Dir]\t", "[Snapshots_CaptionCount]\t10",
     "[Snapshots_Caption]\t1", "[Snapshots_Caption]\t2", "[Snapshots_Caption]\t3", "[Snapshots_Caption]\t4",
@@ -121,14 +100,12 @@ const char* const kDefaultMiddle[] = {
     "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t",
     "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t",
     "[SnapshotsBar_Filename]\t", "[SnapshotsBar_Filename]\t",
-    "[Post_LogFile]\t", "[MeasSettingsScopeAndGen_bSliderLinear]\t0", "[DisplayFullMenu]\t1",
-    "[Level_VoltageRef]\t0", "[MeasLevel_ElectricalUnit]\t0", "[SoundCard_Phantom]\t1",
+    "[Post_LogFile]\t", "[DisplayFullMenu]\t1",
+    "[Level_VoltageRef]\t0", "[SoundCard_Phantom]\t1",
     "[SaveMeasDefault_AddFilenamesFile]\t", "[SaveMeasDefault_bSave2chWithSeparateFNames]\t0",
-    "[Generator_dFromFileLevel]\t0",
     "[Filter_Octave]\t1", "[Filter_BP_BS_CenterFreq]\t1000", "[Filter_BP_BS_CenterFreqEnd]\t2000",
     "[Filter_MultipleBands]\t0", "[Filter_CutOff]\t1000", "[Filter_BP_BS_Order]\t4", "[Filter_LP_HP_Order]\t4",
     "[Filter_Type]\t0", "[Filter_BP_BS_Type]\t0", "[Filter_LP_HP_Type]\t0",
-    "[MeasSettingsScopeAndGen_Filtering]\t0",
     "[Filter_Octave]\t1", "[Filter_BP_BS_CenterFreq]\t1000", "[Filter_BP_BS_CenterFreqEnd]\t2000",
     "[Filter_MultipleBands]\t0", "[Filter_CutOff]\t1000", "[Filter_BP_BS_Order]\t4", "[Filter_LP_HP_Order]\t4",
     "[Filter_Type]\t0", "[Filter_BP_BS_Type]\t0", "[Filter_LP_HP_Type]\t0",
@@ -136,9 +113,67 @@ const char* const kDefaultMiddle[] = {
 const char* const kDefaultTail[] = {
     "[CounterWidth]\t0", "[ExportPrecision]\t2", "[Report_UseOriginalTemplate]\t1",
     "[Report_StaticTemplateFileName]\t", "[Report_DynamicTemplateFileName]\t", "[Report_OpenDlgBeforeCreating]\t1",
-    "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t", "[ComputePressureGradient]\t0",
+    "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t",
     "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
 };
+
+// The parts of the section in file order: runs of kept lines (taking their defaults in turn from
+// kDefaultMiddle or kDefaultTail) and the settings sheet's row groups.
+enum class Kept {
+    None,      // a group of the sheet's rows
+    Lines,     // that many lines
+    Wizard,    // the wizard's lines, up to the external-mixer line
+    Linked,    // the link flag, and when it is set the count of saved measurements and their paths
+    Counted,   // a count line and that many lines
+};
+struct SectionPart {
+    Kept kept;
+    int defaults;   // default lines of a kept run
+    CMeasSheetSetupRows::Group group;
+};
+using Rows = CMeasSheetSetupRows;
+constexpr SectionPart kMiddleParts[] = {
+    {Kept::Wizard, 2, Rows::kGroups},
+    {Kept::Lines, 2, Rows::kGroups},                    // external mixer
+    {Kept::Linked, 1, Rows::kGroups},
+    {Kept::Lines, 3, Rows::kGroups},                    // line selection, gain-step calibration files
+    {Kept::None, 0, Rows::SettingsPages},
+    {Kept::Lines, 4, Rows::kGroups},                    // saving defaults, line selection
+    {Kept::None, 0, Rows::ScopeTrigger},
+    {Kept::Lines, 4, Rows::kGroups},                    // normalise WAV, levels link, legend title, excitation file
+    {Kept::None, 0, Rows::ScopeSineFrequency},
+    {Kept::Lines, 5, Rows::kGroups},                    // data export options, measurement panel folder
+    {Kept::Counted, 11, Rows::kGroups},                 // measurement panel captions
+    {Kept::Counted, 11, Rows::kGroups},                 // measurement panel files
+    {Kept::Lines, 1, Rows::kGroups},                    // results file of the tasks
+    {Kept::None, 0, Rows::ScopeSliderLinear},
+    {Kept::Lines, 2, Rows::kGroups},                    // full menu, voltage reference
+    {Kept::None, 0, Rows::ElectricalUnit},
+    {Kept::Lines, 3, Rows::kGroups},                    // interface mode, saving defaults
+    {Kept::None, 0, Rows::FileLevel},
+    {Kept::Lines, 10, Rows::kGroups},                   // filter settings of the scope page
+    {Kept::None, 0, Rows::ScopeFiltering},
+    {Kept::Lines, 10, Rows::kGroups},                   // filter settings of the general page
+};
+constexpr SectionPart kTailParts[] = {
+    {Kept::Lines, 9, Rows::kGroups},                    // counter, export precision, reports, levels display, tasks
+    {Kept::None, 0, Rows::PressureGradient},
+    {Kept::Lines, 3, Rows::kGroups},
+};
+
+template <size_t N, size_t L>
+std::vector<std::vector<std::string>> defaultKeptLines(const SectionPart (&parts)[N], const char* const (&lines)[L])
+{
+    std::vector<std::vector<std::string>> kept(N);
+    size_t at = 0;
+    for (size_t i = 0; i < N; ++i)
+        for (int k = 0; k < parts[i].defaults && at < L; ++k)
+            kept[i].push_back(lines[at++]);
+    return kept;
+}
+
+// A saved count or path list longer than this is a damaged file, not a list.
+constexpr long long kMaxKeptCount = 100000;
 
 constexpr const char* kDockProfile = "ToolbarReg_";
 constexpr const char* kTempSetup = "temp\\temp";
@@ -169,6 +204,85 @@ void skipRestOfLine(std::istream& is)
             return;
         is.get();
     }
+}
+
+// The value of a kept line ("[key]", one separator, the value) as an integer; false when it holds
+// none.
+bool keptLineInt(const std::string& line, long long& value)
+{
+    const size_t close = line.find(']');
+    if (close == std::string::npos)
+        return false;
+    const std::string text = close + 2 <= line.size() ? line.substr(close + 2) : std::string();
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return end != text.c_str() && errno == 0;
+}
+
+// One kept line, the rest of a number line before it skipped; the section ends at the stream's end.
+std::string readKeptLine(std::istream& is)
+{
+    skipRestOfLine(is);
+    std::string line;
+    if (!readRawLine(is, line))
+        throw InvalidConfigFileException();
+    return line;
+}
+
+// A count line followed by that many lines.
+void readCountedLines(std::istream& is, std::vector<std::string>& lines)
+{
+    lines.push_back(readKeptLine(is));
+    long long count = 0;
+    if (!keptLineInt(lines.back(), count) || count < 0 || count > kMaxKeptCount)
+        throw InvalidConfigFileException();
+    for (long long i = 0; i < count; ++i)
+        lines.push_back(readKeptLine(is));
+}
+
+// The lines of one kept run into `kept`: fixed lines one by one (what was read before a failure
+// stays), a run of its own length only whole.
+void readKeptRun(std::istream& is, const SectionPart& part, std::vector<std::string>& kept)
+{
+    std::vector<std::string> lines;
+    switch (part.kept) {
+    case Kept::None:
+        return;
+    case Kept::Lines:
+        kept.resize(static_cast<size_t>(part.defaults));
+        for (std::string& line : kept)
+            line = readKeptLine(is);
+        return;
+    case Kept::Wizard:
+        // Its steps hold texts of several lines: it ends where the sound-card lines begin.
+        skipRestOfLine(is);
+        for (;;) {
+            const std::streampos at = is.tellg();
+            std::string line;
+            if (!readRawLine(is, line))
+                throw InvalidConfigFileException();
+            if (startsWith(line, "[SCardExternalMixer]")) {
+                is.seekg(at);
+                break;
+            }
+            lines.push_back(std::move(line));
+        }
+        break;
+    case Kept::Linked: {
+        lines.push_back(readKeptLine(is));
+        long long linked = 0;
+        if (!keptLineInt(lines.back(), linked))
+            throw InvalidConfigFileException();
+        if (linked != 0)
+            readCountedLines(is, lines);
+        break;
+    }
+    case Kept::Counted:
+        readCountedLines(is, lines);
+        break;
+    }
+    kept = std::move(lines);
 }
 
 // The one setup-file writer the dock-state block needs beyond SetupLines: a value line whose key
@@ -677,25 +791,24 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     WriteBarPosition(os, &m_wndTeeCommanderBar, "TeeCommanderDlgBar", main);
     WriteBarPosition(os, &m_wndLayoutBar, "LayoutBar", main);
     WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
-    if (m_bSectionRead) {
-        for (const std::string& line : m_middleLines)
-            os << line << '\n';
-    } else {
-        for (const char* line : kDefaultMiddle)
-            os << line << '\n';
-    }
+    EnsureKeptLines();
+    const MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
+    auto writeParts = [&](const auto& parts, const std::vector<std::vector<std::string>>& kept) {
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            if (parts[i].kept == Kept::None)
+                CMeasSheetSetupRows::Write(parts[i].group, sheet, os);
+            else
+                for (const std::string& line : kept[i])
+                    os << line << '\n';
+        }
+    };
+    writeParts(kMiddleParts, m_keptMiddle);
     WriteSetupInt("UseSequenceWindowPos", 1, os);
     const CRect client = GetClientAreaRect();
     WriteSetupString("MainWindowRect",
                      CString::Formatted("%d\t%d\t%d\t%d", client.left, client.top, client.right, client.bottom), os);
     WriteDockState(os);
-    if (m_bSectionRead) {
-        for (const std::string& line : m_tailLines)
-            os << line << '\n';
-    } else {
-        for (const char* line : kDefaultTail)
-            os << line << '\n';
-    }
+    writeParts(kTailParts, m_keptTail);
     // The temporary post-processing setups of the open windows, for the next start.
     CString names;
     if (CTaveloApp* app = CTaveloApp::Get()) {
@@ -711,48 +824,58 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     return !os.bad();
 }
 
-bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool)
+void CMainFrame::EnsureKeptLines()
+{
+    static_assert(std::size(kDefaultMiddle) == 69 && std::size(kDefaultTail) == 12, "kept runs and their defaults differ");
+    if (m_keptMiddle.empty())
+        m_keptMiddle = defaultKeptLines(kMiddleParts, kDefaultMiddle);
+    if (m_keptTail.empty())
+        m_keptTail = defaultKeptLines(kTailParts, kDefaultTail);
+}
+
+bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareApplied, bool loadHardwareSettings)
 {
     m_strClientRect = "";
     m_nWindowLayoutMode = 0;
+    // What an older file lacks takes the defaults, not what the setup before it held.
+    m_keptMiddle.clear();
+    m_keptTail.clear();
+    EnsureKeptLines();
+    MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
+    CMeasSheetSetupRows::ReadConditions conditions;
+    conditions.loadHardwareSettings = loadHardwareSettings;
+    conditions.hardwareApplied = hardwareApplied;
+    CMeasSheetSetupRows::SetDefaultsBeforeRead(sheet, conditions);
+    auto readParts = [&](const auto& parts, std::vector<std::vector<std::string>>& kept) {
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            if (parts[i].kept == Kept::None)
+                CMeasSheetSetupRows::Read(parts[i].group, sheet, is, conditions);
+            else
+                readKeptRun(is, parts[i], kept[i]);
+        }
+    };
+    bool ok = true;
     try {
         ReadBarPositions(is, applyBars, applyBars);
-        skipRestOfLine(is);
-        // The lines of the parts that are not this frame's, up to the window-layout mode.
-        std::vector<std::string> middle;
-        std::string line;
-        bool found = false;
-        std::streampos before = is.tellg();
-        while (readRawLine(is, line)) {
-            if (startsWith(line, "[UseSequenceWindowPos]")) {
-                found = true;
-                break;
-            }
-            middle.push_back(line);
-            before = is.tellg();
-        }
-        m_middleLines = std::move(middle);
-        m_bSectionRead = true;
-        if (!found)
-            throw InvalidConfigFileException();
-        // Re-read the line as a key and its value.
-        is.clear();
-        is.seekg(before);
+        readParts(kMiddleParts, m_keptMiddle);
         m_nWindowLayoutMode = ReadNextSetupInt(is);
         m_strClientRect = ReadNextSetupString(is);
         ReadDockState(is, false);
-        skipRestOfLine(is);
-        m_tailLines.clear();
-        while (readRawLine(is, line)) {
-            m_tailLines.push_back(line);
-            if (startsWith(line, "[ReportMeasurementWindow]"))
-                break;
-        }
+        readParts(kTailParts, m_keptTail);
         is.clear(is.rdstate() & ~std::ios::failbit & ~std::ios::eofbit);
     } catch (const InvalidConfigFileException&) {
-        return false;
+        // What was read stays; the tasks do not run their program before measuring.
+        for (std::string& line : m_keptTail.front())
+            if (startsWith(line, "[PreRunExeFlag]"))
+                line = "[PreRunExeFlag]\t0";
+        CMeasSheetSetupRows::OnReadFailed(sheet);
+        ok = false;
     }
-    return true;
+    // The sheet and the measure bar show what the setup measures with.
+    if (m_pSheet && m_pSheet->IsOpen())
+        m_pSheet->ShowStoredValues();
+    ShowSheetValuesInMeasureBar();
+    return ok;
 }
 
 void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
@@ -944,9 +1067,24 @@ CString CMainFrame::GetMeasSetupPath(const CString& name) const
     return folder + "SetupsMeasurement/" + n + ".tvm";
 }
 
-bool CMainFrame::WriteMeasSetupTo(std::ostream& os) { return CMeasBarSettings::Instance().WriteTo(os); }
+bool CMainFrame::WriteMeasSetupTo(std::ostream& os)
+{
+    StoreOpenMeasSheet();
+    return CMeasBarSettings::Instance().WriteTo(os);
+}
 
-bool CMainFrame::WriteMeasSetupFile(const CString& path) { return CMeasBarSettings::Instance().Write(path); }
+bool CMainFrame::WriteMeasSetupFile(const CString& path)
+{
+    StoreOpenMeasSheet();
+    return CMeasBarSettings::Instance().Write(path);
+}
+
+void CMainFrame::StoreOpenMeasSheet()
+{
+    // A stored setup holds what the open sheet shows, not what it held when it was opened.
+    if (m_pSheet && m_pSheet->IsOpen())
+        m_pSheet->SaveSettings();
+}
 
 bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool)
 {

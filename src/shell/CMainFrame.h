@@ -99,7 +99,10 @@ public:
     bool WriteWindowLayout(std::ostream& os);
     bool ReadWindowLayout(std::istream& is);
     bool WriteMeasSetup(std::ostream& os);
-    bool ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareApplied);
+    // hardwareApplied: the setup's hardware settings are taken over; loadHardwareSettings: the
+    // setup asks to load them ("LoadHardwareSettings"). False when a line could not be read; what
+    // was read before stays applied.
+    bool ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareApplied, bool loadHardwareSettings = false);
     void WriteBarPosition(std::ostream& os, CControlBar* bar, const char* prefix, const CRect& mainRect);
     void ReadBarPositions(std::istream& is, bool apply, bool redock);
     void ReadBarPosition(std::istream& is, CControlBar* bar, const CRect& mainRect, const CRect& screen, bool apply);
@@ -122,6 +125,7 @@ public:
     // section), written whole or not at all.
     bool WriteMeasSetupFile(const CString& path);
     bool WriteMeasSetupTo(std::ostream& os);
+    void StoreOpenMeasSheet();
     bool SaveTempSetup();
 
     // ---- commands --------------------------------------------------------------------------------
@@ -167,11 +171,12 @@ public:
     CString m_strExcitationFile = "Taveloexcitation.wav";
     CControlBarLayout m_layout;
     CLogWindowDlg m_wndLog;
-    // Lines of the section that belong to parts of the program not in this frame (the wizard,
-    // the settings sheet, saving defaults, report settings...), kept as read and written back.
-    std::vector<std::string> m_middleLines;
-    std::vector<std::string> m_tailLines;
-    bool m_bSectionRead = false;
+    // Lines of the section that belong to parts of the program not built into this frame yet
+    // (the wizard, saving defaults, report settings...), kept as read and written back: one list
+    // per run of them, between the settings sheet's rows. Empty until first used.
+    std::vector<std::vector<std::string>> m_keptMiddle;
+    std::vector<std::vector<std::string>> m_keptTail;
+    void EnsureKeptLines();
 
     DECLARE_MESSAGE_MAP()
 

@@ -19,7 +19,9 @@ bool CMainFrameSetupSection::Read(std::istream& is)
     // start-up) or a plot window is activating a setup of its own.
     const bool applyBars = !settings.activating && (settings.loadPostProcWithMeas || startingUp);
     m_frame.ReadWindowLayout(is);
-    m_frame.ReadMeasSetup(is, applyBars, settings.calibrationRead);
+    // Putting the values back after a failed read restores the hardware rows too.
+    const bool loadHardwareSettings = settings.loadHardware || settings.IsRestoring();
+    m_frame.ReadMeasSetup(is, applyBars, settings.calibrationRead, loadHardwareSettings);
     // The reader does not look at the result.
     return true;
 }

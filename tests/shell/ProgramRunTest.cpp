@@ -64,7 +64,7 @@ TEST(ProgramRun, RunAndExitSavesTheResponseUnderTheResultFileName)
         ini << "[VirtualSoundCard]\nDelay1=137\nGain1=0.5\nSource1=1\nSource2=2\nDelay2=0\nRealTime=0\n";
     }
     fs::copy(fs::path(AppFolders::resourceDir()) / "setups", home / "data", fs::copy_options::recursive);
-    writeSetup(home / "data" / "SetupsMeasurement" / "AutoSave.tvm", {{"[Post_SavingOfMeas]", "3"}});
+    writeSetup(home / "data" / "SetupsMeasurement" / "AutoSave.tvm", {{"[Post_SavingOfMeas]", "3"}, {"[MeasSettingsImpRes_SavingOfMeas]", "3"}});
 
     const fs::path out = home / "out" / "out.wav";
     QProcess program;

@@ -3,6 +3,7 @@
 // measurement task decides when the document saves.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "ShellFixture.h"
@@ -14,15 +15,18 @@
 namespace {
 
 // A copy of the shipped default setup under another name, some lines changed.
-void copyDefaultSetup(const char* name, const std::string& key, const std::string& value)
+void copyDefaultSetup(const char* name, const std::map<std::string, std::string>& changed)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(AppFolders::dataDir()) / "SetupsMeasurement";
     fs::create_directories(folder);
     std::ifstream in(fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm");
     std::ofstream out(folder / (std::string(name) + ".tvm"));
-    for (std::string line; std::getline(in, line);)
-        out << (line.rfind(key + "\t", 0) == 0 ? key + "\t" + value : line) << "\n";
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = line.substr(0, line.find('\t'));
+        const auto it = changed.find(key);
+        out << (it != changed.end() ? key + "\t" + it->second : line) << "\n";
+    }
 }
 
 }  // namespace
@@ -39,7 +43,7 @@ TEST_F(ShellTest, TheResultFileNamesTheSavingDefaultsOnlyWhileTheProgramStarts)
 
     // A setup loaded later keeps its own saving defaults; the name is the user's static one
     // (kept in the profile), which the start-up made "Result".
-    copyDefaultSetup("Numbered", "[UseAutoNumbering]", "1");
+    copyDefaultSetup("Numbered", {{"[UseAutoNumbering]", "1"}});
     ASSERT_TRUE(frame()->LoadMeasSetup("Numbered", false, false, false));
     EXPECT_EQ(d->folder, "");
     EXPECT_EQ(d->masterFileName, "Result");
@@ -50,8 +54,8 @@ TEST_F(ShellTest, TheResultFileNamesTheSavingDefaultsOnlyWhileTheProgramStarts)
 
 TEST_F(ShellTest, RunAndExitReadsSetupsWithoutNumberingAndTheTaskSavingModeReachesTheDocument)
 {
-    copyDefaultSetup("Numbered", "[UseAutoNumbering]", "1");
-    copyDefaultSetup("Automatic", "[Post_SavingOfMeas]", "3");
+    copyDefaultSetup("Numbered", {{"[UseAutoNumbering]", "1"}});
+    copyDefaultSetup("Automatic", {{"[Post_SavingOfMeas]", "3"}, {"[MeasSettingsImpRes_SavingOfMeas]", "3"}});
     // The run itself is the end-to-end tests' business: here the stand-in document takes it.
     ASSERT_TRUE(start({"/M", "Numbered", "/R"}));
     EXPECT_FALSE(frame()->GetSavingDefaults()->autoNumbering);
