@@ -26,6 +26,10 @@ bool CShellEngineHost::SetMeasurementChannels(int count, const float* const* sam
 
 void CShellEngineHost::UpdateViews(int hint)
 {
+    // A recording deconvolved while files are opened is announced by the document itself once
+    // every file is in: the views would otherwise plot it twice.
+    if (CTaveloDoc::openingFiles)
+        return;
     if (CTaveloDoc* doc = CMeasSequencer::GetTargetDocument())
         doc->UpdateViews(nullptr, hint, nullptr);
 }

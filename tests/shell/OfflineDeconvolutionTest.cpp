@@ -26,8 +26,15 @@
 #include "platform/WaveDevices.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
+#include "charts/CPlot.h"
 #include "shell/COpenPlotDlg.h"
+#include "shell/CPlotWindowView.h"
 #include "ShellFixture.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
 
 namespace {
 
@@ -152,21 +159,35 @@ protected:
         return child ? dynamic_cast<CTaveloDoc*>(child->GetActiveDocument()) : nullptr;
     }
 
+    // The curves of the plot window's first plot.
+    int curves() const
+    {
+        CMDIChildWnd* child = frame()->MDIGetActive();
+        auto* view = child ? dynamic_cast<CPlotWindowView*>(child->GetActiveView()) : nullptr;
+        return view ? view->Plots().GetPlot(0)->Chart().SeriesCount() : -1;
+    }
+
     static std::vector<double> samples(const CMeasurement& m)
     {
         const auto& d = m.GetData(0);
         return std::vector<double>(d.re(), d.re() + d.numel());
     }
 
-    // The error energy of a response against the system's, relative to the system's, in dB.
-    static double errorDb(const std::vector<double>& h, double amplitude)
+    // The error energy of a response against the system's, relative to the system's, in dB. The
+    // engine takes the mean off every recording (no sound card passes DC), so over a period of
+    // n samples the system answers without its mean: each sample lower by the taps' sum / n.
+    static double errorDb(const std::vector<double>& h, double amplitude, size_t n)
     {
+        double sum = 0.0;
+        for (const Tap& t : kSystem)
+            sum += t.gain;
         double error = 0.0, energy = 0.0;
         for (size_t i = 0; i < h.size(); ++i) {
-            double expected = 0.0;
+            double expected = -sum / static_cast<double>(n);
             for (const Tap& t : kSystem)
                 if (static_cast<size_t>(t.delay) == i)
-                    expected = t.gain * amplitude;
+                    expected += t.gain;
+            expected *= amplitude;
             error += (h[i] - expected) * (h[i] - expected);
             energy += expected * expected;
         }
@@ -209,7 +230,9 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         choose(c.stimulus);
-        values().levels.noiseLevel = -12.0;
+        // Pink noise has little in its top octaves, where the recorder's 16-bit rounding would
+        // be divided by it: at full level that stays below -60 dB.
+        values().levels.noiseLevel = 0.0;
         const std::vector<int> x = excitation();
         ASSERT_FALSE(x.empty());
         ASSERT_GE(averages, 1);
@@ -217,6 +240,7 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
         const std::string path = folder + "/" + c.name + ".wav";
         writeWav16(path, throughSystem(x, averages), 48000);
         const int outputBefore = values().general.externalStimulus;
+        const int curvesBefore = curves();
         values().general.externalStimulus = 0;   // "none": the deconvolution uses the generator anyway
 
         open(path);
@@ -227,19 +251,31 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
         ASSERT_EQ(m->GetChannelCount(), 1);
         const std::vector<double> h = samples(*m);
         ASSERT_GT(h.size(), 300u);
-        EXPECT_LT(errorDb(h, amplitude), -60.0) << "peak " << h[137] << " of " << 0.5 * amplitude;
+        EXPECT_LT(errorDb(h, amplitude, x.size()), -60.0) << "peak " << h[137] << " of " << 0.5 * amplitude;
         EXPECT_NEAR(m->GetChannelInfo(0).samplingFrequency, 48000.0, 0.0);
         EXPECT_TRUE(m->IsSaved());
+        // The window shows the response once.
+        EXPECT_EQ(curves(), curvesBefore + 1);
         // Nothing of the deconvolution stays behind: output and mode as set, no run's target.
         EXPECT_EQ(values().general.externalStimulus, 0);
         EXPECT_EQ(values().general.result, 0);
         EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
         values().general.externalStimulus = outputBefore;
     }
+    // With TAVELO_SCREENSHOT set (run under Xvfb), the window with the last response is saved.
+    if (const char* picture = std::getenv("TAVELO_SCREENSHOT"); picture && *picture) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QMainWindow* main = frame()->GetMainWindow();
+        QScreen* screen = main->screen();
+        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+        if (shot.isNull() || shot.size().isEmpty())
+            shot = main->grab();
+        EXPECT_TRUE(shot.save(QString::fromUtf8(picture)));
+    }
 }
 
-// Every refusal comes with its message before the recording is touched: the file stays loaded as
-// it was read, the settings the deconvolution borrowed are back, and the next file opened with
+// Without the box ticked the recording is loaded as it is. Every refusal comes with its message
+// before the recording is touched: the file stays loaded as it was read, the settings the deconvolution borrowed are back, and the next file opened with
 // deconvolution is deconvolved.
 TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordingAsRead)
 {
@@ -271,14 +307,21 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
         const std::string* file;
         size_t length;                      // samples of the file
         std::vector<CString> messages;      // the texts shown, each as the start of a message
+        bool deconvolve = true;             // "Perform deconvolution" ticked
     };
     const std::vector<Case> cases = {
+        {"box not ticked", [] {}, &good, y.size(), {}, false},
         {"Multi", [&] { values().general.result = 1; }, &good, y.size(), {multi}},
         {"no averages", [&] { values().mls.averages = "0"; }, &good, y.size(),
          {"The number of averaged sequences cannot be less than 1.", init}},
         {"external source", [&] { values().general.stimulusType = 3; }, &good, y.size(), {noSignal}},
-        {"excitation file missing", [&] { values().general.stimulusType = 4; }, &good, y.size(),
-         {"Could not open the excitation file: ''.", noExcitation}},
+        {"excitation file missing",
+         [&] {
+             values().general.stimulusType = 4;
+             values().general.strMaxRevTime = "0.1";   // a period the recording holds
+         },
+         &good, y.size(),
+         {"Could not open the excitation file: '", noExcitation}},
         {"other sampling frequency", [] {}, &otherRate, y.size(),
          {"The recording was made with the sampling frequency 44100 Hz, the measurement settings use 48000 Hz. To do "
           "the deconvolution, first go to 'Measurement->Settings...' and in step 5. select 44100 Hz."}},
@@ -292,7 +335,7 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
         c.arrange();
         const MeasSheetValues before = values();
         prompts.clear();
-        open(*c.file);
+        open(*c.file, c.deconvolve);
         CMeasSequencer::SetTargetDocument(nullptr);
         ASSERT_EQ(prompts.asked().size(), c.messages.size()) << askedTexts();
         for (size_t i = 0; i < c.messages.size(); ++i)
@@ -317,5 +360,5 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
         ADD_FAILURE() << "asked: " << r.text.str();
     const std::vector<double> h = samples(*document()->GetCurrentMeasurement());
     ASSERT_GT(h.size(), 300u);
-    EXPECT_LT(errorDb(h, 32767.0 * std::pow(10.0, values().levels.mlsLevel / 20.0)), -60.0);
+    EXPECT_LT(errorDb(h, 32767.0 * std::pow(10.0, values().levels.mlsLevel / 20.0), x.size()), -60.0);
 }
