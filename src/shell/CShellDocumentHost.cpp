@@ -1,5 +1,14 @@
 #include "shell/CShellDocumentHost.h"
 
+#include "core/ui/CTaveloDoc.h"
+#include "engine/CExcitationSpectra.h"
+#include "engine/CMeasurementEngine.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/GenerateExcitation.h"
+#include "engine/InitMeasurement.h"
+#include "engine/OfflineRecording.h"
+#include "engine/TransformChannel.h"
+#include "engine/ui/CMeasurementDialog.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
@@ -18,6 +27,22 @@ CMeasSequencer* sequencer()
 {
     CMainFrame* frame = mainFrame();
     return frame ? frame->GetSequencer() : nullptr;
+}
+
+CMeasSheet* measSheet()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMeasSheet() : nullptr;
+}
+
+CMeasurementEngine& engine() { return CMeasurementEngine::Instance(); }
+
+// A run that is going on, or a series waiting for its next run: the run state is theirs.
+bool runUnderWay()
+{
+    CMainFrame* frame = mainFrame();
+    return CMeasSequencer::GetTargetDocument() != nullptr ||
+           (frame && frame->GetRunWindow() && frame->GetRunWindow()->IsRunActive());
 }
 }  // namespace
 
@@ -130,4 +155,125 @@ void CShellDocumentHost::SaveMeasurementAsSystemCorrection()
     CMainFrame* frame = mainFrame();
     if (CMeasSheet* sheet = frame ? frame->GetMeasSheet() : nullptr)
         sheet->m_pageGeneral.SaveMeasurementAsSystemCorrection(false);
+}
+
+// ---- the settings a deconvolution reads ------------------------------------------------------------
+
+void CShellDocumentHost::StoreOpenSettingsSheet()
+{
+    CMeasSheet* sheet = measSheet();
+    if (sheet && sheet->IsOpen())
+        sheet->SaveSettings();
+}
+
+bool CShellDocumentHost::IsSingleResultMode() const
+{
+    const CMeasSheet* sheet = measSheet();
+    return !sheet || sheet->IsSingleMode();
+}
+
+void CShellDocumentHost::SetSingleResultMode(bool single)
+{
+    if (CMeasSheet* sheet = measSheet())
+        sheet->Values().general.result = single ? 0 : 1;
+}
+
+int CShellDocumentHost::GetOutputSelection() const
+{
+    const CMeasSheet* sheet = measSheet();
+    return sheet ? sheet->GetExternalStimulus() : 0;
+}
+
+void CShellDocumentHost::SetOutputSelection(int selection)
+{
+    if (CMeasSheet* sheet = measSheet())
+        sheet->Values().general.externalStimulus = selection;
+}
+
+bool CShellDocumentHost::GetDisplayOverlaySettingsBeforePlot() const
+{
+    const CMainFrame* frame = mainFrame();
+    return !frame || frame->m_nDisplayOverlaySettingsBeforePlot != 0;
+}
+
+void CShellDocumentHost::SetDisplayOverlaySettingsBeforePlot(bool on)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->m_nDisplayOverlaySettingsBeforePlot = on ? 1 : 0;
+}
+
+// ---- the engine's steps -----------------------------------------------------------------------------
+
+bool CShellDocumentHost::InitMeasurement()
+{
+    CMeasSheet* sheet = measSheet();
+    // The run state belongs to a run that goes on: it is not taken from under it.
+    if (!sheet || runUnderWay())
+        return false;
+    {
+        // The document stored the open sheet and then set the output and the result mode for the
+        // deconvolution; storing the window's controls again would take those back. The rest
+        // of a run's preparation (the correcting accessors, the engine's record) applies.
+        const bool saving = sheet->m_bSaving;
+        sheet->m_bSaving = true;
+        const bool prepared = sheet->PrepareForRun();
+        sheet->m_bSaving = saving;
+        if (!prepared)
+            return false;
+    }
+    CMeasurementSettings::Current().TakeSoundCardSetup();
+    spectraPrepared_ = false;
+    if (::InitMeasurement(nullptr, engine()) != 1)
+        return false;
+    PrepareRecordedRun(engine());
+    return true;
+}
+
+void CShellDocumentHost::FreeMeasurementBuffers()
+{
+    // A refused deconvolution frees the buffers it allocated, never those of a run going on.
+    if (!runUnderWay())
+        ::FreeMeasurementBuffers(engine());
+}
+
+int CShellDocumentHost::GetAverages() const { return engine().averages; }
+
+int CShellDocumentHost::GetSequenceLength() const { return engine().sequenceLength; }
+
+double CShellDocumentHost::GetSamplingRate() const { return engine().recordingFormat.samplesPerSec; }
+
+bool CShellDocumentHost::SetRecording(const std::vector<double>& samples)
+{
+    return LoadRecordedPeriod(engine(), samples);
+}
+
+bool CShellDocumentHost::GenerateExcitation() { return ::GenerateExcitation(nullptr) == 0; }
+
+int CShellDocumentHost::GetExcitationType() const { return engine().excitationType; }
+
+void CShellDocumentHost::SetLastExcitationType(int type)
+{
+    if (CMeasSheet* sheet = measSheet())
+        sheet->m_nLastRunExcitation = type;
+}
+
+void CShellDocumentHost::PrepareExcitationSpectra()
+{
+    spectraPrepared_ = CExcitationSpectra::Instance().Prepare();
+}
+
+bool CShellDocumentHost::TransformChannel(CMeasurement& target)
+{
+    CTaveloDoc* document = CMeasSequencer::GetTargetDocument();
+    // MLS needs no spectra; a failed preparation has told the user already.
+    const bool ready = engine().excitationType == 1 || spectraPrepared_;
+    bool ok = false;
+    // The engine hands its responses to the target document's current measurement.
+    if (ready && document && document->GetCurrentMeasurement() == &target)
+        ok = ::TransformChannel(nullptr, 0) == 1;
+    // No run follows: the document is no run's target any more, and the run state's buffers go.
+    CMeasSequencer::SetTargetDocument(nullptr);
+    ::FreeMeasurementBuffers(engine());
+    spectraPrepared_ = false;
+    return ok;
 }

@@ -23,4 +23,30 @@ public:
     bool StopSequencer() override;
     void SetAutoRestart(bool on) override;
     bool IsContinuing() const override;
+
+    // The settings the deconvolution of a recording reads and sets for its duration.
+    void StoreOpenSettingsSheet() override;
+    bool IsSingleResultMode() const override;
+    void SetSingleResultMode(bool single) override;
+    int GetOutputSelection() const override;
+    void SetOutputSelection(int selection) override;
+    bool GetDisplayOverlaySettingsBeforePlot() const override;
+    void SetDisplayOverlaySettingsBeforePlot(bool on) override;
+
+    // The engine's steps of a deconvolution of a recording, as a run takes them.
+    bool InitMeasurement() override;
+    void FreeMeasurementBuffers() override;
+    int GetAverages() const override;
+    int GetSequenceLength() const override;
+    double GetSamplingRate() const override;
+    bool SetRecording(const std::vector<double>& samples) override;
+    bool GenerateExcitation() override;
+    int GetExcitationType() const override;
+    void SetLastExcitationType(int type) override;
+    void PrepareExcitationSpectra() override;
+    bool TransformChannel(CMeasurement& target) override;
+
+private:
+    // The spectra of the last preparation were made; a failed one has shown its message.
+    bool spectraPrepared_ = false;
 };

@@ -35,6 +35,10 @@ CString CShellEngineHost::GetSystemCorrectionFileName(int channelNumber, int rat
 
 void CShellEngineHost::UpdateViews(int hint)
 {
+    // A recording deconvolved while files are opened is announced by the document itself once
+    // every file is in: the views would otherwise plot it twice.
+    if (CTaveloDoc::openingFiles)
+        return;
     if (CTaveloDoc* doc = CMeasSequencer::GetTargetDocument())
         doc->UpdateViews(nullptr, hint, nullptr);
 }

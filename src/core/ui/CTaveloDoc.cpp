@@ -431,6 +431,38 @@ bool CTaveloDoc::DeconvolveCurrentMeasurement()
         h.FreeMeasurementBuffers();
         return false;
     }
+    // A recording of another sampling frequency, or shorter than one period of the excitation,
+    // would be deconvolved into a response that looks right and is not.
+    const double rate = h.GetSamplingRate();
+    const double recordedRate = m->GetChannelInfo(0).samplingFrequency;
+    if (rate > 0.0 && recordedRate > 0.0 && std::fabs(recordedRate - rate) >= 0.5) {
+        h.FreeMeasurementBuffers();
+        AfxMessageBox(CString::Formatted("The recording was made with the sampling frequency %.0f Hz, the measurement "
+                                         "settings use %.0f Hz. To do the deconvolution, first go to "
+                                         "'Measurement->Settings...' and in step 5. select %.0f Hz.",
+                                         recordedRate, rate, recordedRate));
+        return false;
+    }
+    if (m->GetData(0).numel() < h.GetSequenceLength()) {
+        h.FreeMeasurementBuffers();
+        AfxMessageBox(CString::Formatted("The recording holds %lld samples, less than one period of the excitation "
+                                         "(%d samples). To do the deconvolution, first go to "
+                                         "'Measurement->Settings...' and select the excitation the recording was "
+                                         "made with.",
+                                         static_cast<long long>(m->GetData(0).numel()), h.GetSequenceLength()));
+        return false;
+    }
+    // The excitation and its spectra need nothing of the recording: a missing excitation leaves
+    // the recording as it was loaded.
+    if (!h.GenerateExcitation()) {
+        AfxMessageBox("Could not get Excitation Signal", MB_OK | MB_ICONEXCLAMATION);
+        h.FreeMeasurementBuffers();
+        return false;
+    }
+    h.SetAutoRestart(false);
+    h.SetLastExcitationType(h.GetExcitationType());
+    if (h.GetExcitationType() != 1)
+        h.PrepareExcitationSpectra();
     if (h.GetAverages() > 1)
         m->AveragePeriods(h.GetSequenceLength(), h.GetAverages());
     m->SetLength(h.GetSequenceLength());
@@ -441,15 +473,6 @@ bool CTaveloDoc::DeconvolveCurrentMeasurement()
         AfxMessageBox("Error. Could not allocate memory for data in deconvolution.");
         return false;
     }
-    if (!h.GenerateExcitation()) {
-        AfxMessageBox("Could not get Excitation Signal", MB_OK | MB_ICONEXCLAMATION);
-        h.FreeMeasurementBuffers();
-        return false;
-    }
-    h.SetAutoRestart(false);
-    h.SetLastExcitationType(h.GetExcitationType());
-    if (h.GetExcitationType() != 1)
-        h.PrepareExcitationSpectra();
     h.SetTargetDocument(this);
     const bool ok = h.TransformChannel(*m);
     if (ok)

@@ -92,6 +92,8 @@ public:
     virtual void FreeMeasurementBuffers() {}
     virtual int GetAverages() const { return 1; }
     virtual int GetSequenceLength() const { return 0; }
+    // The run's sampling rate in Hz once initialised; 0 when not known.
+    virtual double GetSamplingRate() const { return 0.0; }
     virtual bool SetRecording(const std::vector<double>& samples) { (void)samples; return false; }
     virtual bool GenerateExcitation() { return false; }
     virtual int GetExcitationType() const { return 2; }
