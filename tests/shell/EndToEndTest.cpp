@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/CFileNameManager.h"
+#include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "engine/CExcitationSpectra.h"
@@ -305,28 +306,33 @@ TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
     }
     out.close();
 
-    // The response is taken while the window still shows it: closing takes the document away.
-    std::vector<double> h;
-    auto takeResponse = [&] {
-        CTaveloDoc* doc = frame()->IsWindow() ? document() : nullptr;
-        if (doc && h.empty() && doc->GetCurrentMeasurement()->GetChannelCount() > 0)
-            h = samples(*doc->GetCurrentMeasurement(), 0);
-    };
+    // The run hands its response over and the window closes within one turn of the event loop:
+    // the response is read back from the file "/F" names.
+    const std::filesystem::path result = std::filesystem::path(AppFolders::dataDir()) / "runonce" / "h.tvx";
+    std::filesystem::create_directories(result.parent_path());
     CTaveloApp::SetDocumentFactory(nullptr);
     app = std::make_unique<CTaveloApp>();
-    ASSERT_TRUE(app->InitInstance({"/M", "RunOnce", "/R"}));
+    ASSERT_TRUE(app->InitInstance({"/M", "RunOnce", "/F", result.c_str(), "/R"}));
     ASSERT_TRUE(tavelo_test::spinUntil(
-        [&] {
-            takeResponse();
-            return !frame()->IsWindow() || !CMeasurementEngine::Instance().abortText.IsEmpty();
-        },
-        30000))
+        [&] { return !frame()->IsWindow() || !CMeasurementEngine::Instance().abortText.IsEmpty(); }, 30000))
         << "the program did not close by itself";
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
-    ASSERT_FALSE(h.empty());
-    EXPECT_EQ(std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) -
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    // Two channels: one file each, the measured one first.
+    std::vector<std::filesystem::path> saved;
+    for (const auto& e : std::filesystem::directory_iterator(result.parent_path()))
+        saved.push_back(e.path());
+    std::sort(saved.begin(), saved.end());
+    ASSERT_EQ(saved.size(), 2u);
+    std::vector<float> h;
+    CChannelInfo record;
+    CString comment;
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(saved[0].c_str(), h, 0, record, comment)) << saved[0];
+    EXPECT_EQ(std::max_element(h.begin(), h.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
                   h.begin(),
               kDelay);
+    EXPECT_EQ(app->ExitInstance(), 0);
 }
 
 // The program after one loopback run, as a user sees it: the plot window's caption names its
@@ -370,6 +376,47 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
             picture = main->grab();
         EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
     }
+}
+
+// A user's first start: no box, the toolbar and measure bar up, the shipped setup's rate in the
+// sheet; F2 as it comes measures through the card and the window shows it.
+// With TAVELO_SCREENSHOT_DIR set, pictures of the first window and of the window after F2.
+TEST_F(EndToEndTest, AFirstStartMeasuresWithTheShippedSetupAndShowsTheResponse)
+{
+    ASSERT_FALSE(std::filesystem::exists(AppFolders::dataDir()));
+    ASSERT_TRUE(start());
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    EXPECT_TRUE(frame()->GetControlBar(59428)->IsBarVisible());
+    EXPECT_TRUE(frame()->GetControlBar(59442)->IsBarVisible());
+    // The rate is the sheet's (the measure bar's Fs box only points there).
+    EXPECT_EQ(frame()->GetMeasSheet()->Values().general.strFs, "48000");
+    const auto picture = [this](const char* name) {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QMainWindow* main = frame()->GetMainWindow();
+        QScreen* screen = main->screen();
+        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+        if (shot.isNull() || shot.size().isEmpty())
+            shot = main->grab();
+        EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name));
+    };
+    picture("first-start.png");
+
+    ASSERT_TRUE(measure()) << "the run did not end";
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    const CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_GE(m->GetChannelCount(), 1);
+    EXPECT_EQ(peakIndex(samples(*m, 0)), static_cast<size_t>(kDelay));
+    EXPECT_FLOAT_EQ(m->GetChannelInfo(0).samplingFrequency, 48000.0f);
+    const ChartModel& chart = timeChart();
+    ASSERT_GE(chart.SeriesCount(), 1);
+    EXPECT_FALSE(chart.Series(0)->YValues().empty());
+    picture("after-f2.png");
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
 // Closing: an unsaved run is offered for saving before the program ends (Cancel keeps it open,

@@ -198,6 +198,9 @@ TEST(ProgramRun, RunAndExitWithManualSavingStillSavesTheResultFile)
     const auto peak = std::max_element(response.begin(), response.end(),
                                        [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_EQ(peak - response.begin(), 137);
+    // Against the played amplitude: full scale in recorded units at the setup's MLS level.
+    const double played = std::trunc(32767.0 * std::pow(10.0, -13.0 / 20.0));
+    EXPECT_NEAR(*peak / played, 0.5, 1e-3) << *peak;
     fs::remove_all(home);
 }
 
