@@ -60,7 +60,7 @@ public:
     int m_nPlotCountChoice = 0;
     int m_nStack = 0;
     int m_nResize = 0;
-    int m_nRatio = 0;
+    int m_nRatio = 50;   // percent of the first of two plots, as a setup without the value has it
     int m_nLimitFlag[kCharts] = {};
     int m_nPlotType[kCharts] = {};
     int m_nPlotNumber[kCharts] = {};
