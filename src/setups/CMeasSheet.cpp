@@ -23,6 +23,8 @@ BEGIN_MESSAGE_MAP(CMeasSheet, CPropertySheet)
 END_MESSAGE_MAP()
 
 namespace {
+const char* const kInvalidSamplingRate =
+    "The sampling frequency is not valid. Please select or type a value in step 5 of 'Measurement->Settings...'.";
 const char* const kShowMoreKey = "Show more measurement settings";
 }
 
@@ -372,6 +374,12 @@ bool CMeasSheet::PrepareForRun()
 {
     if (m_hWnd && !SaveSettings())
         return false;
+    // Without a usable rate the engine would play and record at its previous one and the result
+    // would be stored as measured at this one: no run starts.
+    if (!IsUsableSamplingRate(GetSamplingRate()) || GetSamplingRate() > 2147483647.0) {
+        AfxMessageBox(kInvalidSamplingRate, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     if (IsImpulseResponseMode()) {
         m_pageGeneral.GetStartFrequency();
         m_pageGeneral.GetMaxDecayTime();
@@ -390,8 +398,7 @@ bool CMeasSheet::ExportSweepToWav()
         return false;
     const double fs = GetSamplingRate();
     if (!IsUsableSamplingRate(fs) || fs > 2147483647.0) {
-        AfxMessageBox("The sampling frequency is not valid. Please select or type a value in step 5 of "
-                      "'Measurement->Settings...'.", MB_OK | MB_ICONSTOP);
+        AfxMessageBox(kInvalidSamplingRate, MB_OK | MB_ICONSTOP);
         return false;
     }
     if (GetExcitationType() != 0)

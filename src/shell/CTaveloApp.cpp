@@ -273,7 +273,7 @@ void CTaveloApp::WatchScriptedRun()
             return;
         timer->stop();
         if (!m_bScriptedRunCompleted)
-            FailScriptedRun("the measurement stopped without a result.");
+            FailScriptedRun("the measurement did not run to its end.");
         CloseMainWindow();
     });
     timer->start();

@@ -177,6 +177,27 @@ std::map<QString, QString> offscreenHome(const fs::path& home)
 
 }  // namespace
 
+// A setup whose sampling rate cannot be used: no run starts (a run would be stored as measured at
+// that rate), the sheet says why and the script learns it from the status.
+TEST(ProgramRun, ARunWithAnUnusableSamplingRateDoesNotStart)
+{
+    const fs::path home = makeHome("badrate");
+    for (const std::string rate : {"0", "abc", "-48000"}) {
+        writeSetup(home / "data" / "SetupsMeasurement" / "BadRate.tvm",
+                   {{"[MeasSettingsImpRes_strFs]", rate}, {"[MainSampRate]", rate}});
+        const fs::path out = home / "out" / "bad.tvx";
+        const Outcome o = runProgram({"/M", "BadRate", "/F", QString::fromStdString(out.string()), "/R"}, offscreenHome(home));
+        ASSERT_TRUE(o.finished) << rate << "\n" << o.err;
+        EXPECT_EQ(o.exitCode, 1) << rate;
+        EXPECT_NE(o.err.find("The sampling frequency is not valid. Please select or type a value in step 5 of "
+                             "'Measurement->Settings...'."),
+                  std::string::npos)
+            << rate << "\n" << o.err;
+        EXPECT_FALSE(fs::exists(out)) << rate;
+    }
+    fs::remove_all(home);
+}
+
 // A setup that saves nothing by itself: "/F" still saves the run under that name, as a .tvx
 // whose response is the card's delay and gain, and the program says so with status 0.
 TEST(ProgramRun, RunAndExitWithManualSavingStillSavesTheResultFile)
