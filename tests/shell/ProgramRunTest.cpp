@@ -37,7 +37,8 @@ void writeSetup(const fs::path& to, const std::map<std::string, std::string>& mo
     std::map<std::string, std::string> changed = {
         {"[MainSeqOrder]", "12"}, {"[MainAvgNo]", "4"}, {"[MLS_NrOfPreMLS]", "1"}, {"[MainChanInOut]", "0"},
         {"[MeasSettingsImpRes_StimulusType]", "2"}, {"[MeasSettingsImpRes_DontDisplayBeforeMeas]", "1"}};
-    changed.insert(more.begin(), more.end());
+    for (const auto& [key, value] : more)
+        changed[key] = value;
     std::ifstream in(from);
     ASSERT_TRUE(in) << from;
     std::ofstream out(to);
@@ -195,6 +196,27 @@ TEST(ProgramRun, ARunWithAnUnusableSamplingRateDoesNotStart)
             << rate << "\n" << o.err;
         EXPECT_FALSE(fs::exists(out)) << rate;
     }
+    fs::remove_all(home);
+}
+
+// The setup's MLS is what a scripted run measures: order 14 gives a response of one period,
+// 16383 samples, with the card's delay.
+TEST(ProgramRun, ARunMeasuresTheSetupsSequenceOrder)
+{
+    const fs::path home = makeHome("order14");
+    writeSetup(home / "data" / "SetupsMeasurement" / "Mls14.tvm", {{"[MainSeqOrder]", "14"}, {"[MainAvgNo]", "2"}});
+    const fs::path out = home / "out" / "mls14.tvx";
+    const Outcome o = runProgram({"/M", "Mls14", "/F", QString::fromStdString(out.string()), "/R"}, offscreenHome(home));
+    ASSERT_TRUE(o.finished) << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    std::vector<float> response;
+    CChannelInfo record;
+    CString comment;
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(out.c_str(), response, 0, record, comment)) << o.err;
+    EXPECT_EQ(response.size(), 16383u);
+    const auto peak = std::max_element(response.begin(), response.end(),
+                                       [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    EXPECT_EQ(peak - response.begin(), 137);
     fs::remove_all(home);
 }
 
