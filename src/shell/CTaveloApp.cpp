@@ -21,7 +21,9 @@
 #include "platform/AppFolders.h"
 #include "platform/ProfileStore.h"
 #include "shell/CChildFrame.h"
+#include "engine/ui/CMeasurementDialog.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderView.h"
@@ -263,7 +265,10 @@ void CTaveloApp::WatchScriptedRun()
     auto* timer = new QTimer(m_pMainFrame ? m_pMainFrame->GetMainWindow() : nullptr);
     timer->setInterval(250);
     QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
-        const bool running = m_pMainDocumentIf && m_pMainDocumentIf->IsMeasurementRunning();
+        // A run is under way while the devices play and record, and until the sequencer has
+        // handed its result over.
+        const CMeasurementDialog* runWindow = m_pMainFrame ? m_pMainFrame->GetRunWindow() : nullptr;
+        const bool running = (runWindow && runWindow->IsRunActive()) || CMeasSequencer::GetTargetDocument() != nullptr;
         if (running) {
             m_nScriptedRunIdleTicks = 0;
             return;

@@ -121,7 +121,7 @@ struct Outcome {
 // A home with a profile that sets up the loopback card (the measured input delayed by 137
 // samples and scaled by gain, the right input the loop-back of the right output, no real-time
 // clock) and a copy of the shipped setups.
-fs::path makeHome(const std::string& name, const std::string& gain = "0.5")
+fs::path makeHome(const std::string& name, const std::string& gain = "0.5", bool realTime = false)
 {
     const fs::path home = fs::temp_directory_path() / ("tavelo-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(home);
@@ -129,7 +129,8 @@ fs::path makeHome(const std::string& name, const std::string& gain = "0.5")
     fs::create_directories(home / "data");
     fs::create_directories(home / "out");
     std::ofstream ini(home / "config" / "tavelo.ini");
-    ini << "[VirtualSoundCard]\nDelay1=137\nGain1=" << gain << "\nSource1=1\nSource2=2\nDelay2=0\nRealTime=0\n";
+    ini << "[VirtualSoundCard]\nDelay1=137\nGain1=" << gain << "\nSource1=1\nSource2=2\nDelay2=0\nRealTime="
+        << (realTime ? 1 : 0) << "\n";
     ini.close();
     fs::copy(fs::path(AppFolders::resourceDir()) / "setups", home / "data", fs::copy_options::recursive);
     return home;
@@ -200,10 +201,11 @@ TEST(ProgramRun, ARunWithAnUnusableSamplingRateDoesNotStart)
 }
 
 // The setup's MLS is what a scripted run measures: order 14 gives a response of one period,
-// 16383 samples, with the card's delay.
+// 16383 samples, with the card's delay. The card keeps time as a sound card does (the run takes
+// about a second), and the program waits for it.
 TEST(ProgramRun, ARunMeasuresTheSetupsSequenceOrder)
 {
-    const fs::path home = makeHome("order14");
+    const fs::path home = makeHome("order14", "0.5", true);
     writeSetup(home / "data" / "SetupsMeasurement" / "Mls14.tvm", {{"[MainSeqOrder]", "14"}, {"[MainAvgNo]", "2"}});
     const fs::path out = home / "out" / "mls14.tvx";
     const Outcome o = runProgram({"/M", "Mls14", "/F", QString::fromStdString(out.string()), "/R"}, offscreenHome(home));
