@@ -450,8 +450,9 @@ int deviceIdOf(const CString& value, WaveDevices::Direction direction)
 }
 
 // The number on the next key line, or false when the stream holds none (the lines after the
-// switches are read without giving up the whole setup).
-bool readLooseNumber(std::istream& is, long long& value, const char* keyPrefix = "[")
+// switches are read without giving up the whole setup). The key must begin with the prefix: a
+// file that ends the section early keeps the next section's lines for their own reader.
+bool readLooseNumber(std::istream& is, long long& value, const char* keyPrefix)
 {
     if (!is.good())
         return false;
@@ -465,6 +466,28 @@ bool readLooseNumber(std::istream& is, long long& value, const char* keyPrefix =
         return false;
     }
     return true;
+}
+
+// Moves past the rest of the current line when it holds nothing but blanks.
+void skipLineEnd(std::istream& is)
+{
+    using traits = std::char_traits<char>;
+    if (!is.good())
+        return;
+    const std::streampos at = is.tellg();
+    for (int c = is.peek(); c != traits::eof(); c = is.peek()) {
+        if (c == '\n') {
+            is.get();
+            return;
+        }
+        if (c != ' ' && c != '\t' && c != '\r')
+            break;
+        is.get();
+    }
+    // Text after the last value, or the end of the stream: stay where the value ended.
+    is.clear(is.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+    if (at != std::streampos(-1))
+        is.seekg(at);
 }
 
 uint16_t productIdOf(WaveDevices::Direction direction, int id, bool* ok)
@@ -608,7 +631,7 @@ bool CSoundCardSetup::ReadFromSetup(std::istream& is, bool apply)
     }
     // 9-11: the devices' product ids.
     long long outPid = 0;
-    const bool haveOut = readLooseNumber(is, outPid);
+    const bool haveOut = readLooseNumber(is, outPid, "[WaveOutCaps_Pid]");
     if (GetInputMixer()->HasSingleMicrophoneInput()) {
         SetHoldCh1InputVolume(false);
         SetHoldCh2InputVolume(false);
@@ -629,7 +652,7 @@ bool CSoundCardSetup::ReadFromSetup(std::istream& is, bool apply)
         }
     }
     long long inPid = 0;
-    const bool haveIn = readLooseNumber(is, inPid);
+    const bool haveIn = readLooseNumber(is, inPid, "[WaveInCaps_Pid]");
     if (apply) {
         const uint16_t pid = productIdOf(WaveDevices::Direction::Input, map_.GetDeviceId(0), &ok);
         if (!ok)
@@ -639,12 +662,13 @@ bool CSoundCardSetup::ReadFromSetup(std::istream& is, bool apply)
     }
     // 12: the line lists, read while the stream holds and cut to twenty.
     std::vector<uint32_t>* lists[2] = {&playLines_, &recordLines_};
+    const char* countKeys[2] = {"[PlayLineNo]", "[RecSyncLineNo]"};
     const char* idKeys[2] = {"[PlayLineID", "[RecSyncLineID"};
     for (int l = 0; l < 2; ++l) {
         std::vector<uint32_t>* list = lists[l];
         list->clear();
         long long n = 0;
-        if (!readLooseNumber(is, n))
+        if (!readLooseNumber(is, n, countKeys[l]))
             continue;
         for (long long i = 0; i < n; ++i) {
             long long id = 0;
@@ -655,6 +679,9 @@ bool CSoundCardSetup::ReadFromSetup(std::istream& is, bool apply)
         }
     }
     is.clear(is.rdstate() & ~std::ios::failbit);
+    // The values above were read as words, which leaves the section's last line end unread; the
+    // setup's next reader takes whole lines and starts on the line after the section.
+    skipLineEnd(is);
     return true;
 }
 

@@ -198,6 +198,46 @@ TEST_F(SoundCardSetupSectionTest, CountsThatDoNotFitTheFileNeitherMisalignNorHan
     EXPECT_FALSE(s.ReadFromSetup(is, true));
 }
 
+// The section hands the file on at the line after it, however it ends: the setup's next reader
+// takes whole lines. A section that ends early leaves the next key lines alone.
+TEST_F(SoundCardSetupSectionTest, TheNextReaderStartsOnTheLineAfterTheSection)
+{
+    const std::string start = deviceLines() + kMiddle + "[#_of_Boolean_controls]\t0\n";
+    const std::string pids = "[WaveOutCaps_Pid]\t31249\n[WaveInCaps_Pid]\t31249\n";
+    struct Case {
+        const char* what;
+        std::string section;
+        size_t playLines;
+    };
+    std::string crlf;
+    for (char c : start + kTail) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    const Case cases[] = {
+        {"whole", start + kTail, 2},
+        {"with switches", deviceLines() + kMiddle + kSwitches + kTail, 2},
+        {"CR LF", crlf, 2},
+        {"blanks after the last value", start + pids + "[PlayLineNo]\t0\n[RecSyncLineNo]\t0 \t\n", 0},
+        {"list shorter than its count", start + pids + "[PlayLineNo]\t3\n[PlayLineID0]\t5\n", 1},
+        {"without line lists", start + pids, 0},
+        {"without product ids", start, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSoundCardSetup s;
+        std::istringstream is(c.section + "[NumberOfLinesToRead]\t2\n[LoadHardwareSettings]\t1\n");
+        ASSERT_TRUE(s.ReadFromSetup(is, true));
+        EXPECT_EQ(s.PlayLines().size(), c.playLines);
+        std::string next;
+        ASSERT_TRUE(std::getline(is, next));
+        if (!next.empty() && next.back() == '\r')
+            next.pop_back();
+        EXPECT_EQ(next, "[NumberOfLinesToRead]\t2");
+    }
+}
+
 // Volume holds and the mixer option, on the loopback card's mixer.
 TEST_F(SoundCardSetupSectionTest, HeldVolumesAreStoredAndWrittenOnRelease)
 {

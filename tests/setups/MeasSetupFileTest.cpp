@@ -11,8 +11,11 @@
 #include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "engine/CSoundCardSetup.h"
+#include "platform/WaveDevices.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/SetupsHost.h"
+#include "setups/SoundCardSetupSection.h"
 
 namespace fs = std::filesystem;
 
@@ -299,4 +302,69 @@ TEST_F(MeasSetupFile, ShippedDefaultSetupMeasuresWithoutQuestions)
     EXPECT_EQ(s.Sheet().mls.order, "16");
     EXPECT_EQ(s.Sheet().mls.averages, "4");
     EXPECT_EQ(s.Sheet().mls.type, 0);
+}
+
+// The sections that "LoadHardwareSettings" switches on, read by the program's own sound-card
+// setup as well as by the stand-in lines: each leaves the file at the line after it, so the
+// description, the calibration and everything after them read whatever way the sound-card
+// section ends.
+TEST_F(MeasSetupFile, HardwareSectionsHandOnAtTheNextLine)
+{
+    WaveDevices::UseLoopbackOnly(true);
+    const std::string full = fixture("full.tvm");
+    std::string crlf;
+    for (char c : full) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    const fs::path shipped = fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* description;
+        double generatorLevel;
+        const char* openWindows;     // the start-up options, near the end of the file
+        int playBits;
+        size_t playLines, recordLines;
+    };
+    const Case cases[] = {
+        {"as stored", full, "a{:+:}b", -6, "A|B|C", 24, 2, 0},
+        {"CR LF", crlf, "a{:+:}b", -6, "A|B|C", 24, 2, 0},
+        {"blanks after the last value", replaceLine(full, "[RecSyncLineNo]\t0\n", "[RecSyncLineNo]\t0  \n"), "a{:+:}b", -6,
+         "A|B|C", 24, 2, 0},
+        {"ends on a line id", replaceLine(full, "[RecSyncLineNo]\t0\n", "[RecSyncLineNo]\t1\n[RecSyncLineID0]\t5\n"),
+         "a{:+:}b", -6, "A|B|C", 24, 2, 1},
+        {"shipped default, hardware on",
+         replaceLine(readAll(shipped), "[LoadHardwareSettings]\t0", "[LoadHardwareSettings]\t1"), "", 0, "Default", 16, 0, 0},
+    };
+    SoundCardSetupSection program;
+    for (const bool programSection : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (programSection ? ", program's sound-card setup" : ", stand-in lines"));
+            CSoundCardSetup::Instance() = CSoundCardSetup();
+            writeAll(root / "hw.tvm", c.text);
+            CMeasBarSettings s;
+            if (programSection)
+                s.SetSection(CMeasBarSettings::SoundCard, &program);
+            prompts.clear();
+            ASSERT_TRUE(s.Read(path("hw.tvm")));
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+            EXPECT_TRUE(s.loadHardware);
+            EXPECT_TRUE(s.calibrationRead);
+            EXPECT_EQ(s.description, c.description);
+            EXPECT_DOUBLE_EQ(s.Sheet().levels.generatorLevel, c.generatorLevel);
+            EXPECT_EQ(s.startupOptions().String("OpenWindowsOnStartup"), c.openWindows);
+            if (programSection) {
+                CSoundCardSetup& card = CSoundCardSetup::Instance();
+                EXPECT_EQ(card.Values().iPlayBits, c.playBits);
+                EXPECT_EQ(card.PlayLines().size(), c.playLines);
+                EXPECT_EQ(card.RecordLines().size(), c.recordLines);
+            } else {
+                EXPECT_EQ(s.soundCard().table().Int("iPlayBits"), c.playBits);
+            }
+        }
+    }
+    CSoundCardSetup::Instance() = CSoundCardSetup();
+    WaveDevices::UseLoopbackOnly(false);
 }
