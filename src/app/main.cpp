@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "framework/QtPromptService.h"
+#include "app/PlotDialogRunners.h"
 #include "framework/UnattendedMode.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     PromptService::install(&prompts);
     // Measurements reach the plot library's frequency response through this hook.
     InstallShortWindowResponseHook();
+    // The plot windows open their dialogs through the runners registered here.
+    RegisterPlotDialogRunners();
 
     int result = 0;
     {

@@ -34,6 +34,7 @@
 #include "shell/CShellDocumentHost.h"
 #include "shell/CShellEngineHost.h"
 #include "shell/CShellFrameHost.h"
+#include "shell/CShellPlotViewHost.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
 #include "shell/IPlotView.h"
@@ -81,6 +82,8 @@ CTaveloApp::~CTaveloApp()
         CEngineHost::Install(nullptr);
     if (m_frameHost && DocumentHost::Current() == m_frameHost.get())
         DocumentHost::Install(nullptr);
+    if (m_plotViewHost && &PlotViewHost::Current() == m_plotViewHost.get())
+        PlotViewHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
     // Whoever comes next (another application object in the same process) is asked again.
@@ -166,6 +169,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     CEngineHost::Install(m_engineHost.get());
     m_frameHost = std::make_unique<CShellFrameHost>();
     DocumentHost::Install(m_frameHost.get());
+    m_plotViewHost = std::make_unique<CShellPlotViewHost>();
+    PlotViewHost::Install(m_plotViewHost.get());
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();

@@ -14,6 +14,7 @@ class CMainFrame;
 class CShellDocumentHost;
 class CShellEngineHost;
 class CShellFrameHost;
+class CShellPlotViewHost;
 class CShellSetupsHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<CShellDocumentHost> m_documentHost;
     std::unique_ptr<CShellEngineHost> m_engineHost;
     std::unique_ptr<CShellFrameHost> m_frameHost;
+    std::unique_ptr<CShellPlotViewHost> m_plotViewHost;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     CCmdTarget* m_pMainDocument = nullptr;

@@ -21,6 +21,7 @@
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotCalculation.h"
+#include "view/PlotDialogRegistry.h"
 #include "view/PlotLayout.h"
 #include "view/PlotTexts.h"
 #include "view/PlotTypeTitle.h"
@@ -1208,7 +1209,7 @@ bool CTaveloView::ConfirmAutoRefresh(int type)
     if (!host.AskToRefreshPlot())
         return true;
     const char* name = CPlotInfo::TypeName(type);
-    return host.RunRefreshCurvesDialog(CString::Formatted("Refresh curve(s) in %s Plot", name ? name : ""));
+    return host.RunRefreshCurvesDialog(*this, CString::Formatted("Refresh curve(s) in %s Plot", name ? name : ""));
 }
 
 bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelRef>& curves)
@@ -1626,6 +1627,30 @@ bool CTaveloView::GetSeriesValueRange(double& min, double& max)
 }
 
 // ---- command states -------------------------------------------------------------------------------
+
+int CTaveloView::RunDialog(int templateId, int instance)
+{
+    return PlotViewHost::Current().RunDialog(*this, templateId, instance);
+}
+
+bool CTaveloView::HasDialog(int templateId) { return PlotDialogRegistry::Has(templateId); }
+
+void CTaveloView::EnableIfDialog(CCmdUI* ui, int templateId)
+{
+    if (!HasDialog(templateId))
+        ui->Enable(false);
+}
+
+void CTaveloView::RunAdvancedLayoutDialog() { RunDialog(PlotDialogRegistry::kAdvancedLayout); }
+
+void CTaveloView::RunTestOptionsDialog() { RunDialog(PlotDialogRegistry::kTestOptions); }
+
+bool CTaveloView::EditFrequencyDomainSettings() { return RunDialog(PlotDialogRegistry::kFreqDomainSettings) == IDOK; }
+
+bool CTaveloView::RunHarmonicDistortionDialog()
+{
+    return RunDialog(PlotDialogRegistry::kHarmonicDistortionSettings) == IDOK;
+}
 
 BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33005, OnUpdateFileSaveMeasurementAsSystemCorrection)

@@ -128,6 +128,17 @@ public:
     // The screen position of the last context-menu request (the popup opens there).
     void SetPopupPosition(int x, int y) { m_popupX = x; m_popupY = y; }
 
+    // ---- dialogs ------------------------------------------------------------------------------
+    // Every dialog of the window opens here, by template (PlotDialogRegistry names them);
+    // `instance` picks the record it edits. IDOK, IDCANCEL, or -1 when the program has no such
+    // dialog.
+    int RunDialog(int templateId, int instance = 0);
+    static bool HasDialog(int templateId);
+    // For update handlers: a command whose dialog the program does not have is disabled.
+    static void EnableIfDialog(CCmdUI* ui, int templateId);
+    // The title a dialog shows when its caller chose one (the refresh-curves question).
+    CString m_strDialogCaption;
+
     // ---- settings -----------------------------------------------------------------------------
     PlotViewSettings m_settings;
     ParameterValues m_parameter;
@@ -204,6 +215,9 @@ public:
     std::vector<CMeasurement*> DocumentMeasurements() override;
     CString SetupsFolder() override;
     CString TemporarySetupName() override { return m_strTempSetupName; }
+    void RunAdvancedLayoutDialog() override;
+    void RunTestOptionsDialog() override;
+    bool EditFrequencyDomainSettings() override;
     void ReplotCurves(const std::vector<CChannelRef>& curves) override { ReplotCurves(m_bReplotAll, curves); }
 
     // ---- the computations' calls (PlotViewServices) ---------------------------------------------
@@ -218,7 +232,7 @@ public:
     bool GetCompensationFile(CString& path, int channel, bool microphone) override;
     bool GetActivePlotChannelComment(CString& comment) override;
     void SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any) override;
-    bool RunHarmonicDistortionDialog() override { return false; }
+    bool RunHarmonicDistortionDialog() override;
     void CheckSetupModified() override {}
     CMeasurement* GetActivePlotChannel(int& channel) override;
     bool GetSeriesValueRange(double& min, double& max) override;

@@ -4,6 +4,8 @@
 
 #include "view/CTaveloView.h"
 #include "view/DefaultPlotCalculation.h"
+#include "view/PlotDialogRegistry.h"
+#include "platform/PromptService.h"
 
 namespace {
 PlotViewHost* g_installed = nullptr;
@@ -21,6 +23,24 @@ void PlotViewHost::CloseView(CTaveloView& view)
 {
     if (QWidget* w = view.GetSafeHwnd())
         w->window()->close();
+}
+
+int PlotViewHost::RunDialog(CTaveloView& view, int templateId, int instance)
+{
+    return PlotDialogRegistry::Run(view, templateId, instance);
+}
+
+bool PlotViewHost::RunOverlayDialog(CTaveloView& view)
+{
+    return RunDialog(view, PlotDialogRegistry::kOverlaySettings, 0) != IDCANCEL;
+}
+
+bool PlotViewHost::RunRefreshCurvesDialog(CTaveloView& view, const CString& title)
+{
+    view.m_strDialogCaption = title;
+    const int result = RunDialog(view, PlotDialogRegistry::kRefreshCurves, 0);
+    view.m_strDialogCaption.Empty();
+    return result != IDCANCEL;
 }
 
 std::unique_ptr<PlotCalculation> PlotViewHost::MakeCalculation() { return std::make_unique<DefaultPlotCalculation>(); }

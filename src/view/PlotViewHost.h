@@ -56,10 +56,15 @@ public:
     // ---- calls into Parts built elsewhere -------------------------------------------------------
     // The view's frame closes (the document closes).
     virtual void CloseView(CTaveloView& view);
-    // The overlay dialog of the add-curve command: false when it was cancelled.
-    virtual bool RunOverlayDialog(CTaveloView& /*view*/) { return true; }
-    // Refresh-curves dialog before an automatic refresh: true for OK.
-    virtual bool RunRefreshCurvesDialog(const CString& /*title*/) { return true; }
+    // Every dialog of a plot window runs here, by its template: IDOK, IDCANCEL, or -1 when the
+    // program has no such dialog (by default the registered runners answer).
+    virtual int RunDialog(CTaveloView& view, int templateId, int instance);
+    // The overlay dialog of the add-curve command: false when it was cancelled (without the
+    // dialog the curves are added as the view's settings say).
+    virtual bool RunOverlayDialog(CTaveloView& view);
+    // Refresh-curves dialog before an automatic refresh, under the title: true for OK (and when
+    // the program has no such dialog, so that the refresh goes on).
+    virtual bool RunRefreshCurvesDialog(CTaveloView& view, const CString& title);
     // A sound insulation rating (7 airborne, 10 impact): negative on failure.
     virtual int ComputeRating(CTaveloView& /*view*/, int /*kind*/, CString& /*name*/) { return -1; }
 

@@ -1,0 +1,52 @@
+#include "app/PlotDialogRunners.h"
+
+#include "platform/PromptService.h"
+#include "plotsettings/CSmoothingSettingsDlg.h"
+#include "view/CTaveloView.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+// The smoothing record of the frequency response (0), phase (1), group delay (2) or waterfall (3)
+// settings; the dialog edits a copy, so Cancel leaves the record as it was.
+int RunSmoothingSettings(CTaveloView& view, int instance)
+{
+    PlotViewSettings& s = view.m_settings;
+    SmoothingSettings* records[] = {&s.freqResponse.smoothing, &s.phase.smoothing, &s.groupDelay.smoothing,
+                                    &s.waterfall.smoothing};
+    if (instance < 0 || instance > 3)
+        return IDCANCEL;
+    SmoothingSettings& r = *records[instance];
+
+    CSmoothingSettingsDlg dlg(&view);
+    dlg.m_bOpenedFromFreqResponse = instance == 0;
+    dlg.m_strFraction = r.fraction;
+    dlg.m_strPointsPerBandwidth = r.pointsPerBandwidth;
+    dlg.m_strStartOctaveHz = r.startOctaveHz;
+    dlg.m_strConstantHz = r.constantHz;
+    dlg.m_bInterpolate = r.interpolate;
+    dlg.m_bPowerSmoothing = r.powerSmoothing;
+    dlg.m_bStopAtLowFreq = r.stopAtLowFreq;
+    dlg.m_bIntegration = r.integration;
+    dlg.m_nBandwidthType = r.bandwidthType;
+    const int result = dlg.DoModal();
+    if (result != IDOK)
+        return IDCANCEL;
+    r.fraction = dlg.m_strFraction;
+    r.pointsPerBandwidth = dlg.m_strPointsPerBandwidth;
+    r.startOctaveHz = dlg.m_strStartOctaveHz;
+    r.constantHz = dlg.m_strConstantHz;
+    r.interpolate = dlg.m_bInterpolate;
+    r.powerSmoothing = dlg.m_bPowerSmoothing;
+    r.stopAtLowFreq = dlg.m_bStopAtLowFreq;
+    r.integration = dlg.m_bIntegration;
+    r.bandwidthType = dlg.m_nBandwidthType;
+    return IDOK;
+}
+
+}  // namespace
+
+void RegisterPlotDialogRunners()
+{
+    PlotDialogRegistry::Register(PlotDialogRegistry::kSmoothingSettings, RunSmoothingSettings);
+}

@@ -1,0 +1,86 @@
+#include "shell/CShellPlotViewHost.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "framework/AfxConstants.h"
+#include "framework/CMDIChildWnd.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+#include "view/CTaveloView.h"
+
+namespace {
+CMainFrame* mainFrame()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
+}  // namespace
+
+CTaveloView* CShellPlotViewHost::GetActiveView()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    return app ? dynamic_cast<CTaveloView*>(app->GetActiveView()) : PlotViewHost::GetActiveView();
+}
+
+void CShellPlotViewHost::SetActiveView(CTaveloView* view)
+{
+    if (CTaveloApp* app = CTaveloApp::Get())
+        app->SetActiveView(view);
+    else
+        PlotViewHost::SetActiveView(view);
+}
+
+bool CShellPlotViewHost::OverlaySettingsBeforePlot()
+{
+    const CMainFrame* frame = mainFrame();
+    return frame ? frame->m_nDisplayOverlaySettingsBeforePlot != 0 : PlotViewHost::OverlaySettingsBeforePlot();
+}
+
+void CShellPlotViewHost::SetOverlaySettingsBeforePlot(bool on)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->m_nDisplayOverlaySettingsBeforePlot = on ? 1 : 0;
+    else
+        PlotViewHost::SetOverlaySettingsBeforePlot(on);
+}
+
+void CShellPlotViewHost::SetStatusText(const CString& text)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetMessageText(text.c_str());
+}
+
+void CShellPlotViewHost::BeginWaitCursor()
+{
+    ++m_waitDepth;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void CShellPlotViewHost::EndWaitCursor()
+{
+    // An end without its begin must not take away a cursor someone else set.
+    if (m_waitDepth <= 0)
+        return;
+    --m_waitDepth;
+    QApplication::restoreOverrideCursor();
+}
+
+void CShellPlotViewHost::CloseView(CTaveloView& view)
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app)
+        return PlotViewHost::CloseView(view);
+    // Only the view's own child frame closes: the view's top-level window is the main frame.
+    for (CMDIChildWnd* frame : app->GetMainDocumentFrames())
+        if (frame->GetActiveView() == &view) {
+            frame->PostMessage(WM_CLOSE);
+            return;
+        }
+}
+
+CString CShellPlotViewHost::SetupsFolder()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    return app ? app->GetSetupsFolder() : CString();
+}
