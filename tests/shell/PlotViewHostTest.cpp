@@ -4,6 +4,9 @@
 #include "ShellFixture.h"
 
 #include <QCursor>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
 
 #include "app/PlotDialogRunners.h"
 #include "framework/AfxConstants.h"
@@ -144,4 +147,30 @@ TEST_F(PlotViewHostTest, TheSmoothingDialogOpensForTheChosenRecordAndOkKeepsItsV
     EXPECT_EQ(view->RunDialog(D::IDD, 4), IDCANCEL);
     EXPECT_EQ(script.opened(D::IDD), 3);
     EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
+}
+
+// A picture of the program with a plot window's smoothing dialog open over it (the whole screen,
+// so the dialog is seen in its place over the main frame).
+TEST_F(PlotViewHostTest, SmoothingDialogScreenshot)
+{
+    const char* path = std::getenv("TAVELO_SCREENSHOT");
+    if (!path || !*path)
+        GTEST_SKIP() << "set TAVELO_SCREENSHOT to a file name to save a picture";
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    CPlotWindowView* view = activeView();
+    ASSERT_NE(view, nullptr);
+    bool saved = false;
+    script.on(CSmoothingSettingsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            tavelo_test::spinUntil([] { return false; }, 500);
+            QWidget* top = d.m_hWnd;
+            QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
+            if (picture.isNull() || picture.size().isEmpty())
+                picture = top->grab();
+            saved = picture.save(QString::fromUtf8(path));
+        })
+        .press(IDCANCEL);
+    view->RunDialog(CSmoothingSettingsDlg::IDD, 0);
+    EXPECT_TRUE(saved);
 }
