@@ -12,99 +12,30 @@
 #include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
-#include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CSoundCardSetup.h"
-#include "engine/ui/CMeasurementDialog.h"
 #include "framework/CMDIChildWnd.h"
 #include "platform/AppFolders.h"
-#include "platform/LoopbackCard.h"
-#include "platform/WaveDevices.h"
 #include "plot/ShortWindowResponse.h"
 #include "setups/CMeasSheet.h"
-#include "setups/CMeasSequencer.h"
 #include "charts/CPlot.h"
 #include "framework/CRecentFileList.h"
 #include "shell/CPlotWindowView.h"
 #include "shell/CSaveMeasurementDlg.h"
 #include "core/ui/CSaveMultiChannelMeasurementDlg.h"
 #include "framework/CDialog.h"
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kDelay = 137;
-constexpr double kGain = 0.5;
-
-std::vector<double> samples(const CMeasurement& m, int channel)
-{
-    const auto& d = m.GetData(channel);
-    std::vector<double> out(static_cast<size_t>(d.numel()));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = d(static_cast<int>(i) + 1);
-    return out;
-}
-
-size_t peakIndex(const std::vector<double>& v)
-{
-    return static_cast<size_t>(
-        std::max_element(v.begin(), v.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
-}
-
-class EndToEndTest : public ShellTest {
+class EndToEndTest : public LoopbackShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        WaveDevices::UseLoopbackOnly(true);
-        CExcitationSpectra::Instance().Release();
-        // The card as a user sets it up: the measured input delayed and halved, the right input
-        // the loop-back of the right output, a clock as fast as the program can go.
-        ProfileStore& profile = ProfileStore::instance();
-        profile.WriteProfileInt("VirtualSoundCard", "Delay1", kDelay);
-        profile.WriteProfileString("VirtualSoundCard", "Gain1", "0.5");
-        profile.WriteProfileInt("VirtualSoundCard", "Source1", 1);
-        profile.WriteProfileInt("VirtualSoundCard", "Source2", 2);
-        profile.WriteProfileInt("VirtualSoundCard", "Delay2", 0);
-        profile.WriteProfileInt("VirtualSoundCard", "RealTime", 0);
-        realDocument = true;
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        LoopbackCard::Instance().ResetConfig();
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CExcitationSpectra::Instance().Release();
-        WaveDevices::UseLoopbackOnly(false);
-    }
-
-    // Two channels of MLS (order 12, 4 averages) without the sheet popping up first.
-    void chooseMls()
-    {
-        MeasSheetValues& v = frame()->GetMeasSheet()->Values();
-        v.mode = 2;
-        v.channelIndex = 1;
-        v.general.stimulusType = 2;
-        v.general.dontDisplayBeforeMeas = true;
-        v.general.strFs = "48000";
-        v.mls.order = "12";
-        v.mls.averages = "4";
-        v.mls.preSends = "1";
-    }
-
-    // The plot view of the active plot window, its time plot set to samples and linear
-    // amplitude so that the chart's points are the response's samples.
-    CPlotWindowView* view() const
-    {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        return child ? dynamic_cast<CPlotWindowView*>(child->GetActiveView()) : nullptr;
-    }
+    // The plot view's time plot set to samples and linear amplitude so that the chart's points
+    // are the response's samples.
     void plotSamplesLinearly()
     {
         view()->m_settings.timeData[0].xAxis = 0;
@@ -112,27 +43,6 @@ protected:
     }
     // The time plot's series of the measured channel (channel 1) and of the loop-back.
     const ChartModel& timeChart() const { return view()->Plots().GetPlot(0)->Chart(); }
-
-    CTaveloDoc* document() const
-    {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        return child ? dynamic_cast<CTaveloDoc*>(child->GetActiveDocument()) : nullptr;
-    }
-
-    // F2, then the event loop until the run has handed its response over (or gave up).
-    bool measure()
-    {
-        CTaveloDoc* doc = document();
-        if (!frame()->TranslateAccelerator("F2"))
-            return false;
-        return tavelo_test::spinUntil(
-            [&] {
-                return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                       (!frame()->GetRunWindow()->IsRunActive() && CMeasSequencer::GetTargetDocument() == nullptr &&
-                        doc->GetCurrentMeasurement()->GetChannelCount() > 0);
-            },
-            30000);
-    }
 };
 
 }  // namespace
@@ -150,12 +60,12 @@ TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoThePlotWindow)
     ASSERT_EQ(m->GetChannelCount(), 2);
     const std::vector<double> h = samples(*m, 0);
     const std::vector<double> ref = samples(*m, 1);
-    EXPECT_EQ(peakIndex(h), static_cast<size_t>(kDelay));
+    EXPECT_EQ(peakIndex(h), static_cast<size_t>(kCardDelay));
     EXPECT_EQ(peakIndex(ref), 0u);
     // Against the played amplitude (full scale at the sheet's MLS level, in recorded units) and
     // against the loop-back channel, which the card passes unchanged.
     const double played = std::trunc(32767.0 * std::pow(10.0, frame()->GetMeasSheet()->Values().levels.mlsLevel / 20.0));
-    EXPECT_NEAR(h[peakIndex(h)] / played, kGain, 1e-3) << h[peakIndex(h)];
+    EXPECT_NEAR(h[peakIndex(h)] / played, kCardGain, 1e-3) << h[peakIndex(h)];
     EXPECT_NEAR(ref[peakIndex(ref)] / played, 1.0, 1e-3) << ref[peakIndex(ref)];
 
     // What the plot window shows: one series per channel, the measured one peaking at the
@@ -165,9 +75,9 @@ TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoThePlotWindow)
     const ChartSeries* measured = chart.Series(0);
     const ChartSeries* loopBack = chart.Series(1);
     const size_t k = peakIndex(measured->YValues());
-    EXPECT_DOUBLE_EQ(measured->XValues()[k], kDelay);
+    EXPECT_DOUBLE_EQ(measured->XValues()[k], kCardDelay);
     EXPECT_DOUBLE_EQ(loopBack->XValues()[peakIndex(loopBack->YValues())], 0.0);
-    EXPECT_NEAR(measured->YValues()[k] / loopBack->YValues()[peakIndex(loopBack->YValues())], kGain, 1e-3);
+    EXPECT_NEAR(measured->YValues()[k] / loopBack->YValues()[peakIndex(loopBack->YValues())], kCardGain, 1e-3);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
@@ -215,7 +125,7 @@ TEST_F(EndToEndTest, ASavedResponseReopensThroughFileOpenBitForBitAndIsARecentFi
     const ChartModel& chart = timeChart();
     ASSERT_GE(chart.SeriesCount(), 1);
     const ChartSeries* s = chart.Series(chart.SeriesCount() - back->GetChannelCount());
-    EXPECT_DOUBLE_EQ(s->XValues()[peakIndex(s->YValues())], kDelay);
+    EXPECT_DOUBLE_EQ(s->XValues()[peakIndex(s->YValues())], kCardDelay);
 
     const CRecentFileList* recent = app->GetRecentFileList();
     ASSERT_NE(recent, nullptr);
@@ -331,7 +241,7 @@ TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
     ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(saved[0].c_str(), h, 0, record, comment)) << saved[0];
     EXPECT_EQ(std::max_element(h.begin(), h.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
                   h.begin(),
-              kDelay);
+              kCardDelay);
     EXPECT_EQ(app->ExitInstance(), 0);
 }
 
@@ -369,12 +279,7 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
-        QMainWindow* main = frame()->GetMainWindow();
-        QScreen* screen = main->screen();
-        QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
-        if (picture.isNull() || picture.size().isEmpty())
-            picture = main->grab();
-        EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
 }
 
@@ -396,12 +301,7 @@ TEST_F(EndToEndTest, AFirstStartMeasuresWithTheShippedSetupAndShowsTheResponse)
         if (!dir || !*dir)
             return;
         tavelo_test::spinUntil([] { return false; }, 300);
-        QMainWindow* main = frame()->GetMainWindow();
-        QScreen* screen = main->screen();
-        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        if (shot.isNull() || shot.size().isEmpty())
-            shot = main->grab();
-        EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name));
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
     };
     picture("first-start.png");
 
@@ -409,7 +309,7 @@ TEST_F(EndToEndTest, AFirstStartMeasuresWithTheShippedSetupAndShowsTheResponse)
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
     const CMeasurement* m = document()->GetCurrentMeasurement();
     ASSERT_GE(m->GetChannelCount(), 1);
-    EXPECT_EQ(peakIndex(samples(*m, 0)), static_cast<size_t>(kDelay));
+    EXPECT_EQ(peakIndex(samples(*m, 0)), static_cast<size_t>(kCardDelay));
     EXPECT_FLOAT_EQ(m->GetChannelInfo(0).samplingFrequency, 48000.0f);
     const ChartModel& chart = timeChart();
     ASSERT_GE(chart.SeriesCount(), 1);

@@ -2,99 +2,33 @@
 // the profile section "VirtualSoundCard"); F2 in the plot window measures it back at the level
 // it was written with. A file that cannot be used is reported when the program starts, and the
 // program measures on without it.
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/CMeasurement.h"
-#include "core/ui/CTaveloDoc.h"
-#include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
-#include "engine/CSoundCardSetup.h"
-#include "framework/CMDIChildWnd.h"
 #include "platform/AppFolders.h"
-#include "platform/LoopbackCard.h"
-#include "platform/WaveDevices.h"
-#include "setups/CMeasSequencer.h"
-#include "engine/ui/CMeasurementDialog.h"
-#include "setups/CMeasSheet.h"
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 
 namespace {
 
-std::vector<double> samples(const CMeasurement& m, int channel)
-{
-    const auto& d = m.GetData(channel);
-    std::vector<double> out(static_cast<size_t>(d.numel()));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = d(static_cast<int>(i) + 1);
-    return out;
-}
-
-size_t peakIndex(const std::vector<double>& v)
-{
-    return static_cast<size_t>(
-        std::max_element(v.begin(), v.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
-}
-
-class LoopbackResponseFileTest : public ShellTest, public ::testing::WithParamInterface<const char*> {
+class LoopbackResponseFileTest : public LoopbackShellTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override
+    // Input 1: the left output through the response file, no extra delay; input 2: the left
+    // output looped back unchanged, the reference of the played level.
+    LoopbackResponseFileTest()
+        : LoopbackShellTest({{"Delay", "0"}, {"Source1", "1"}, {"Source2", "1"}, {"RealTime", "0"}})
     {
-        ShellTest::SetUp();
-        WaveDevices::UseLoopbackOnly(true);
-        CExcitationSpectra::Instance().Release();
-        // Input 1: the left output through the response file, no extra delay; input 2: the
-        // left output looped back unchanged, the reference of the played level.
-        ProfileStore& profile = ProfileStore::instance();
-        profile.WriteProfileInt("VirtualSoundCard", "Delay", 0);
-        profile.WriteProfileInt("VirtualSoundCard", "Source1", 1);
-        profile.WriteProfileInt("VirtualSoundCard", "Source2", 1);
-        profile.WriteProfileInt("VirtualSoundCard", "RealTime", 0);
-        realDocument = true;
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        LoopbackCard::Instance().ResetConfig();
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CExcitationSpectra::Instance().Release();
-        WaveDevices::UseLoopbackOnly(false);
-    }
-
-    CTaveloDoc* document() const
-    {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        return child ? dynamic_cast<CTaveloDoc*>(child->GetActiveDocument()) : nullptr;
     }
 
     // Two channels of MLS (order 12, 4 averages) at 48 kHz, then F2 and the event loop until
     // the response has been handed over; the two measured channels.
     bool measure(std::vector<double>& response, std::vector<double>& reference)
     {
-        MeasSheetValues& v = frame()->GetMeasSheet()->Values();
-        v.mode = 2;
-        v.channelIndex = 1;
-        v.general.stimulusType = 2;
-        v.general.dontDisplayBeforeMeas = true;
-        v.general.strFs = "48000";
-        v.mls.order = "12";
-        v.mls.averages = "4";
-        v.mls.preSends = "1";
-        CTaveloDoc* doc = document();
-        if (!doc || !frame()->TranslateAccelerator("F2"))
+        chooseMls();
+        if (!LoopbackShellTest::measure() || !CMeasurementEngine::Instance().abortText.IsEmpty())
             return false;
-        const bool ended = tavelo_test::spinUntil(
-            [&] {
-                return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                       (!frame()->GetRunWindow()->IsRunActive() && CMeasSequencer::GetTargetDocument() == nullptr &&
-                        doc->GetCurrentMeasurement()->GetChannelCount() > 0);
-            },
-            30000);
-        if (!ended || !CMeasurementEngine::Instance().abortText.IsEmpty())
-            return false;
-        const CMeasurement* m = doc->GetCurrentMeasurement();
+        const CMeasurement* m = document()->GetCurrentMeasurement();
         if (m->GetChannelCount() != 2)
             return false;
         response = samples(*m, 0);

@@ -8,24 +8,14 @@
 #include <map>
 #include <sstream>
 
-#include <QMainWindow>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdlib>
 
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
-#include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
-#include "engine/CSoundCardSetup.h"
-#include "engine/ui/CMeasurementDialog.h"
 #include "framework/CComboBox.h"
-#include "framework/CMDIChildWnd.h"
-#include "platform/LoopbackCard.h"
-#include "platform/WaveDevices.h"
 #include "setups/CMeasBarSettings.h"
-#include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 
 namespace fs = std::filesystem;
@@ -382,35 +372,15 @@ TEST_F(MeasSheetSetupTest, AnOpenSheetAndTheMeasureBarShowTheReadSetup)
 
 namespace {
 
-constexpr int kDelay = 137;
-
-class MeasSheetSetupRunTest : public MeasSheetSetupTest {
+// A run measures through the virtual card: input 1 the left output delayed and halved.
+class MeasSheetSetupRunTest : public LoopbackShellTest {
 protected:
-    void SetUp() override
+    MeasSheetSetupRunTest()
+        : LoopbackShellTest({{"Delay1", std::to_string(kCardDelay)}, {"Gain1", "0.5"}, {"Source1", "1"}, {"RealTime", "0"}})
     {
-        MeasSheetSetupTest::SetUp();
-        WaveDevices::UseLoopbackOnly(true);
-        CExcitationSpectra::Instance().Release();
-        ProfileStore& profile = ProfileStore::instance();
-        profile.WriteProfileInt("VirtualSoundCard", "Delay1", kDelay);
-        profile.WriteProfileString("VirtualSoundCard", "Gain1", "0.5");
-        profile.WriteProfileInt("VirtualSoundCard", "Source1", 1);
-        profile.WriteProfileInt("VirtualSoundCard", "RealTime", 0);
-        realDocument = true;
     }
-    void TearDown() override
-    {
-        MeasSheetSetupTest::TearDown();
-        LoopbackCard::Instance().ResetConfig();
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CExcitationSpectra::Instance().Release();
-        WaveDevices::UseLoopbackOnly(false);
-    }
-    CTaveloDoc* document() const
-    {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        return child ? dynamic_cast<CTaveloDoc*>(child->GetActiveDocument()) : nullptr;
-    }
+    MeasSheetValues& sheet() { return frame()->GetMeasSheet()->Values(); }
+    std::string bar(int id) { return frame()->GetMeasureBar()->GetDlgItem(id)->GetWindowText().str(); }
 };
 
 void chooseCombo(CWnd* owner, int id, int index)
@@ -466,25 +436,14 @@ TEST_F(MeasSheetSetupRunTest, AStoredMlsSetupIsWhatTheProgramMeasuresWithAfterAR
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
         frame()->ShowControlBar(frame()->GetMeasureBar(), true, false);
         tavelo_test::spinUntil([] { return false; }, 300);
-        QScreen* screen = frame()->GetMainWindow()->screen();
-        QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
-        if (picture.isNull() || picture.size().isEmpty())
-            picture = frame()->GetMainWindow()->grab();
-        EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
 
     // Measurement > Start.
     CTaveloDoc* doc = document();
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(frame()->ExecuteCommand(32791));
-    ASSERT_TRUE(tavelo_test::spinUntil(
-        [&] {
-            return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                   (!frame()->GetRunWindow()->IsRunActive() && CMeasSequencer::GetTargetDocument() == nullptr &&
-                    doc->GetCurrentMeasurement()->GetChannelCount() > 0);
-        },
-        30000))
-        << "the run did not end";
+    ASSERT_TRUE(waitForRun(doc)) << "the run did not end";
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
     EXPECT_EQ(CMeasurementEngine::Instance().sequenceLength, 16383);
     const CMeasurement* m = doc->GetCurrentMeasurement();
@@ -495,7 +454,7 @@ TEST_F(MeasSheetSetupRunTest, AStoredMlsSetupIsWhatTheProgramMeasuresWithAfterAR
     for (int i = 1; i <= h.numel(); ++i)
         if (std::fabs(h(i)) > std::fabs(h(peak)))
             peak = i;
-    EXPECT_EQ(peak - 1, kDelay);
+    EXPECT_EQ(peak - 1, kCardDelay);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }

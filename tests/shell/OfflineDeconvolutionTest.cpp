@@ -15,25 +15,17 @@
 
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
-#include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
-#include "engine/CSoundCardSetup.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
-#include "framework/CMDIChildWnd.h"
-#include "platform/LoopbackCard.h"
-#include "platform/WaveDevices.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "charts/CPlot.h"
 #include "shell/COpenPlotDlg.h"
 #include "shell/CPlotWindowView.h"
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 
-#include <QMainWindow>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdlib>
 
 namespace {
@@ -88,24 +80,19 @@ void writeWav16(const std::string& path, const std::vector<double>& samples, int
         u16(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L))));
 }
 
-class OfflineDeconvolutionTest : public ShellTest {
+// Nothing is measured through the card: with its own settings it only stands for the sound card.
+class OfflineDeconvolutionTest : public LoopbackShellTest {
 protected:
+    OfflineDeconvolutionTest() : LoopbackShellTest({}) {}
     void SetUp() override
     {
-        ShellTest::SetUp();
-        WaveDevices::UseLoopbackOnly(true);
-        CExcitationSpectra::Instance().Release();
-        realDocument = true;
+        LoopbackShellTest::SetUp();
         folder = AppFolders::dataDir() + "/recordings";
     }
     void TearDown() override
     {
-        ShellTest::TearDown();
-        LoopbackCard::Instance().ResetConfig();
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CExcitationSpectra::Instance().Release();
+        LoopbackShellTest::TearDown();
         CMeasurementEngine::Instance().Reset();
-        WaveDevices::UseLoopbackOnly(false);
     }
 
     MeasSheetValues& values() { return frame()->GetMeasSheet()->Values(); }
@@ -153,24 +140,11 @@ protected:
         ASSERT_TRUE(frame()->ExecuteCommand(kOpenInPlotWindow));
     }
 
-    CTaveloDoc* document() const
-    {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        return child ? dynamic_cast<CTaveloDoc*>(child->GetActiveDocument()) : nullptr;
-    }
-
     // The curves of the plot window's first plot.
     int curves() const
     {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        auto* view = child ? dynamic_cast<CPlotWindowView*>(child->GetActiveView()) : nullptr;
-        return view ? view->Plots().GetPlot(0)->Chart().SeriesCount() : -1;
-    }
-
-    static std::vector<double> samples(const CMeasurement& m)
-    {
-        const auto& d = m.GetData(0);
-        return std::vector<double>(d.re(), d.re() + d.numel());
+        CPlotWindowView* v = view();
+        return v ? v->Plots().GetPlot(0)->Chart().SeriesCount() : -1;
     }
 
     // The error energy of a response against the system's, relative to the system's, in dB. The
@@ -249,7 +223,7 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
         EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
         CMeasurement* m = document()->GetCurrentMeasurement();
         ASSERT_EQ(m->GetChannelCount(), 1);
-        const std::vector<double> h = samples(*m);
+        const std::vector<double> h = samples(*m, 0);
         ASSERT_GT(h.size(), 300u);
         EXPECT_LT(errorDb(h, amplitude, x.size()), -60.0) << "peak " << h[137] << " of " << 0.5 * amplitude;
         EXPECT_NEAR(m->GetChannelInfo(0).samplingFrequency, 48000.0, 0.0);
@@ -265,12 +239,7 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
     // With TAVELO_SCREENSHOT set (run under Xvfb), the window with the last response is saved.
     if (const char* picture = std::getenv("TAVELO_SCREENSHOT"); picture && *picture) {
         tavelo_test::spinUntil([] { return false; }, 300);
-        QMainWindow* main = frame()->GetMainWindow();
-        QScreen* screen = main->screen();
-        QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        if (shot.isNull() || shot.size().isEmpty())
-            shot = main->grab();
-        EXPECT_TRUE(shot.save(QString::fromUtf8(picture)));
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(picture)));
     }
 }
 
@@ -343,7 +312,7 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
         // The recording as read: all of it, in the file's own units.
         CMeasurement* m = document()->GetCurrentMeasurement();
         ASSERT_EQ(m->GetChannelCount(), 1);
-        const std::vector<double> read = samples(*m);
+        const std::vector<double> read = samples(*m, 0);
         ASSERT_EQ(read.size(), c.length);
         for (size_t i = 0; i < read.size(); i += 997)
             ASSERT_EQ(read[i], static_cast<double>(std::lround(y[i]))) << i;
@@ -358,7 +327,7 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
     open(good);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
-    const std::vector<double> h = samples(*document()->GetCurrentMeasurement());
+    const std::vector<double> h = samples(*document()->GetCurrentMeasurement(), 0);
     ASSERT_GT(h.size(), 300u);
     EXPECT_LT(errorDb(h, 32767.0 * std::pow(10.0, values().levels.mlsLevel / 20.0), x.size()), -60.0);
 }

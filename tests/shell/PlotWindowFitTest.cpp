@@ -3,28 +3,18 @@
 // document (Window > New Window) shows the measurement already in it. All through the real main
 // frame, after a run through the virtual loopback card.
 #include <QDir>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdlib>
 #include <string>
 
 #include "charts/CPlot.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
-#include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
-#include "engine/CSoundCardSetup.h"
-#include "engine/ui/CMeasurementDialog.h"
 #include "framework/CMDIChildWnd.h"
-#include "platform/LoopbackCard.h"
-#include "platform/WaveDevices.h"
-#include "setups/CMeasSequencer.h"
-#include "setups/CMeasSheet.h"
 #include "shell/CPlotWindowView.h"
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 
 namespace {
 
@@ -32,59 +22,17 @@ namespace {
 // tick labels may change width a little as the scale changes with the size.
 constexpr int kMarginSlack = 6;
 
-class PlotWindowFitTest : public ShellTest {
+class PlotWindowFitTest : public LoopbackShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        WaveDevices::UseLoopbackOnly(true);
-        CExcitationSpectra::Instance().Release();
-        ProfileStore& profile = ProfileStore::instance();
-        profile.WriteProfileInt("VirtualSoundCard", "Delay1", 137);
-        profile.WriteProfileString("VirtualSoundCard", "Gain1", "0.5");
-        profile.WriteProfileInt("VirtualSoundCard", "Source1", 1);
-        profile.WriteProfileInt("VirtualSoundCard", "Source2", 2);
-        profile.WriteProfileInt("VirtualSoundCard", "Delay2", 0);
-        profile.WriteProfileInt("VirtualSoundCard", "RealTime", 0);
-        realDocument = true;
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        LoopbackCard::Instance().ResetConfig();
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CExcitationSpectra::Instance().Release();
-        WaveDevices::UseLoopbackOnly(false);
-    }
-
     CMDIChildWnd* child() const { return frame()->MDIGetActive(); }
     QMdiSubWindow* sub() const { return child()->GetSubWindow(); }
-    CPlotWindowView* view() const { return dynamic_cast<CPlotWindowView*>(child()->GetActiveView()); }
-    CTaveloDoc* document() const { return dynamic_cast<CTaveloDoc*>(child()->GetActiveDocument()); }
     static void settle() { tavelo_test::spinUntil([] { return false; }, 100); }
 
     // Two channels of MLS (order 12, 4 averages), F2, and the event loop until the response is in.
     bool measure()
     {
-        MeasSheetValues& v = frame()->GetMeasSheet()->Values();
-        v.mode = 2;
-        v.channelIndex = 1;
-        v.general.stimulusType = 2;
-        v.general.dontDisplayBeforeMeas = true;
-        v.general.strFs = "48000";
-        v.mls.order = "12";
-        v.mls.averages = "4";
-        v.mls.preSends = "1";
-        CTaveloDoc* doc = document();
-        if (!frame()->TranslateAccelerator("F2"))
-            return false;
-        const bool ended = tavelo_test::spinUntil(
-            [&] {
-                return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                       (!frame()->GetRunWindow()->IsRunActive() && CMeasSequencer::GetTargetDocument() == nullptr &&
-                        doc->GetCurrentMeasurement()->GetChannelCount() > 0);
-            },
-            30000);
+        chooseMls();
+        const bool ended = LoopbackShellTest::measure();
         settle();
         return ended && CMeasurementEngine::Instance().abortText.IsEmpty();
     }
@@ -166,12 +114,7 @@ protected:
         const char* dir = std::getenv("TAVELO_PLOT_WINDOW_SCREENSHOTS");
         if (!dir || !*dir)
             return;
-        QMainWindow* main = frame()->GetMainWindow();
-        QScreen* screen = main->screen();
-        QPixmap picture = screen ? screen->grabWindow(0) : QPixmap();
-        if (picture.isNull() || picture.size().isEmpty())
-            picture = main->grab();
-        EXPECT_TRUE(picture.save(QDir(QString::fromUtf8(dir)).filePath(name)));
+        EXPECT_TRUE(screenPicture().save(QDir(QString::fromUtf8(dir)).filePath(name)));
     }
 };
 

@@ -19,28 +19,21 @@
 #include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CSystemCorrectionDlg.h"
-#include "core/ui/CTaveloDoc.h"
-#include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CSoundCardSetup.h"
-#include "engine/ui/CMeasurementDialog.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
-#include "framework/CMDIChildWnd.h"
 #include "platform/AlsaPcmApi.h"
-#include "platform/LoopbackCard.h"
 #include "platform/StoredPath.h"
 #include "platform/WaveDevices.h"
-#include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kDelay = 137;
 constexpr int kFs = 48000;
 // The card's system on the measured input: a direct sound and one reflection 7 samples later at
 // 0.7 of its height (ripple from -10.5 to +4.6 dB, notches from 3429 Hz on), halved.
@@ -49,21 +42,6 @@ constexpr double kEcho = 0.7;
 // What the recording device of the first input pair is called on a machine with the virtual
 // card only.
 const char* const kLoopbackName = "Virtual loopback 1-2";
-
-std::vector<double> samples(const CMeasurement& m, int channel)
-{
-    const auto& d = m.GetData(channel);
-    std::vector<double> out(static_cast<size_t>(d.numel()));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = d(static_cast<int>(i) + 1);
-    return out;
-}
-
-size_t peakIndex(const std::vector<double>& v)
-{
-    return static_cast<size_t>(
-        std::max_element(v.begin(), v.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }) - v.begin());
-}
 
 // Bins of an n-point transform at about 60 log-spaced frequencies from 100 Hz to 10 kHz. Exact
 // bins keep a constant offset of a periodic response (MLS) out of every level.
@@ -131,31 +109,20 @@ public:
     }
 };
 
-class SystemCorrectionTest : public ShellTest {
+class SystemCorrectionTest : public LoopbackShellTest {
 protected:
-    void SetUp() override
+    // The card's system on the measured input: the two-tap response, besides its delay and gain.
+    SystemCorrectionTest() : LoopbackShellTest(withEcho()) {}
+    static CardKeys withEcho()
     {
-        ShellTest::SetUp();
-        WaveDevices::UseLoopbackOnly(true);
-        CExcitationSpectra::Instance().Release();
-        ProfileStore& profile = ProfileStore::instance();
-        profile.WriteProfileInt("VirtualSoundCard", "Delay1", kDelay);
-        profile.WriteProfileString("VirtualSoundCard", "Gain1", "0.5");
-        profile.WriteProfileString("VirtualSoundCard", "Response1", "1 0 0 0 0 0 0 0.7");
-        profile.WriteProfileInt("VirtualSoundCard", "Source1", 1);
-        profile.WriteProfileInt("VirtualSoundCard", "Source2", 2);
-        profile.WriteProfileInt("VirtualSoundCard", "Delay2", 0);
-        profile.WriteProfileInt("VirtualSoundCard", "RealTime", 0);
-        realDocument = true;
+        CardKeys keys = delayedCard();
+        keys.emplace_back("Response1", "1 0 0 0 0 0 0 0.7");
+        return keys;
     }
     void TearDown() override
     {
-        ShellTest::TearDown();
-        LoopbackCard::Instance().ResetConfig();
-        CSoundCardSetup::Instance() = CSoundCardSetup();
-        CExcitationSpectra::Instance().Release();
+        LoopbackShellTest::TearDown();
         WaveDevices::UseAlsa(nullptr);
-        WaveDevices::UseLoopbackOnly(false);
     }
 
     CMeasSheet& sheet() const { return *frame()->GetMeasSheet(); }
@@ -163,45 +130,16 @@ protected:
     // Two channels of MLS (order 12, 4 averages, generator reference) without the sheet first.
     void chooseMls()
     {
-        MeasSheetValues& v = sheet().Values();
-        v.mode = 2;
-        v.channelIndex = 1;
-        v.general.stimulusType = 2;
-        v.general.reference = 1;
-        v.general.dontDisplayBeforeMeas = true;
-        v.general.strFs = "48000";
-        v.mls.order = "12";
-        v.mls.averages = "4";
-        v.mls.preSends = "1";
+        LoopbackShellTest::chooseMls();
+        sheet().Values().general.reference = 1;
     }
 
-    CTaveloDoc* document() const
-    {
-        CMDIChildWnd* child = frame()->MDIGetActive();
-        return child ? dynamic_cast<CTaveloDoc*>(child->GetActiveDocument()) : nullptr;
-    }
-
-    // F2, then the event loop until the run's measurement has arrived (or the run gave up).
+    // F2, then the event loop until the run's measurement has arrived; null when the run gave up.
     CMeasurement* measure()
     {
-        CTaveloDoc* doc = document();
-        // The first run fills the document's empty measurement, a later one a new measurement.
-        CMeasurement* before = doc->GetCurrentMeasurement();
-        if (before->GetChannelCount() <= 0)
-            before = nullptr;
-        if (!frame()->TranslateAccelerator("F2"))
+        if (!LoopbackShellTest::measure() || !CMeasurementEngine::Instance().abortText.IsEmpty())
             return nullptr;
-        const bool ended = tavelo_test::spinUntil(
-            [&] {
-                CMeasurement* now = doc->GetCurrentMeasurement();
-                return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                       (!frame()->GetRunWindow()->IsRunActive() && CMeasSequencer::GetTargetDocument() == nullptr &&
-                        now != before && now->GetChannelCount() > 0);
-            },
-            30000);
-        if (!ended || !CMeasurementEngine::Instance().abortText.IsEmpty())
-            return nullptr;
-        return doc->GetCurrentMeasurement();
+        return document()->GetCurrentMeasurement();
     }
 
     // "&File > Sav&e > &Measurement As System Correction" as the menu shows it (update pass run).
