@@ -11,6 +11,8 @@
 #include <cstdlib>
 
 #include "LoopbackFixture.h"
+#include "core/CChannelInfo.h"
+#include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "engine/CMeasurementEngine.h"
@@ -392,7 +394,8 @@ void chooseCombo(CWnd* owner, int id, int index)
 }  // namespace
 
 // The user's road: MLS of order 14 with 2 averages chosen in the sheet, the setup stored, the
-// program started again with it: sheet and measure bar show it, and Start measures it.
+// program started again with it: sheet and measure bar show it, Start measures it, and so does a
+// scripted run.
 TEST_F(MeasSheetSetupRunTest, AStoredMlsSetupIsWhatTheProgramMeasuresWithAfterARestart)
 {
     ASSERT_TRUE(start());
@@ -457,4 +460,21 @@ TEST_F(MeasSheetSetupRunTest, AStoredMlsSetupIsWhatTheProgramMeasuresWithAfterAR
     EXPECT_EQ(peak - 1, kCardDelay);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
+
+    // A script runs the same setup once ("/M ... /F ... /R"): the saved response is one period
+    // of the order-14 sequence with the card's delay.
+    app.reset();
+    const fs::path result = fs::path(AppFolders::dataDir()) / "scripted" / "mls14.tvx";
+    fs::create_directories(result.parent_path());
+    CTaveloApp::SetDocumentFactory(nullptr);
+    app = std::make_unique<CTaveloApp>();
+    ASSERT_TRUE(app->InitInstance({"/M", "Mls Fourteen", "/F", result.c_str(), "/R"}));
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !frame()->IsWindow(); }, 30000)) << "the program did not close";
+    EXPECT_EQ(app->ExitInstance(), 0);
+    std::vector<float> saved;
+    CChannelInfo record;
+    CString comment;
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(result.c_str(), saved, 0, record, comment));
+    ASSERT_EQ(saved.size(), 16383u);
+    EXPECT_EQ(peakIndex(std::vector<double>(saved.begin(), saved.end())), static_cast<size_t>(kCardDelay));
 }
