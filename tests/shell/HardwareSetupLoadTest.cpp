@@ -31,8 +31,11 @@ class HardwareSetupLoadTest : public ShellTest {
 protected:
     void TearDown() override
     {
-        CMeasBarSettings::Instance().loadHardware = false;
         ShellTest::TearDown();
+        // The program-wide settings the loaded setups changed: later tests in this process
+        // start from the program's own defaults (a device left on pair 1 stalls their runs).
+        CMeasBarSettings::Instance().loadHardware = false;
+        CSoundCardSetup::Instance() = CSoundCardSetup();
     }
 
     MeasSheetValues& sheet() { return frame()->GetMeasSheet()->Values(); }
