@@ -1654,6 +1654,9 @@ bool CTaveloView::RunHarmonicDistortionDialog()
 
 BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33005, OnUpdateFileSaveMeasurementAsSystemCorrection)
+    // Plot type settings (CTaveloViewPlotType.cpp)
+    ON_COMMAND(32845, OnPlotTypeRoutingTest)
+    ON_UPDATE_COMMAND_UI(32845, OnUpdatePlotTypeRoutingTest)
 END_MESSAGE_MAP()
 
 void CTaveloView::OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui)
