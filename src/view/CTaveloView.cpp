@@ -1657,6 +1657,8 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     // Plot type settings (CTaveloViewPlotType.cpp)
     ON_COMMAND(32845, OnPlotTypeRoutingTest)
     ON_UPDATE_COMMAND_UI(32845, OnUpdatePlotTypeRoutingTest)
+    ON_COMMAND(32832, OnRefreshActivePlot)
+    ON_COMMAND(32829, OnManualRefresh)
 END_MESSAGE_MAP()
 
 void CTaveloView::OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui)

@@ -296,5 +296,8 @@ public:
     // Plot type, routing and test settings: the window's plot count, each plot's type and channels.
     void OnPlotTypeRoutingTest();
     void OnUpdatePlotTypeRoutingTest(CCmdUI* ui);
+    // "Refresh All (in the active plot)" and "Manually refresh curve(s)".
+    void OnRefreshActivePlot();
+    void OnManualRefresh();
     DECLARE_MESSAGE_MAP()
 };

@@ -72,3 +72,13 @@ void CTaveloView::OnUpdatePlotTypeRoutingTest(CCmdUI* ui)
     ui->Enable(true);
     EnableIfDialog(ui, PlotDialogRegistry::kPlotTypeRouting);
 }
+
+void CTaveloView::OnRefreshActivePlot()
+{
+    // Every curve is computed again when the routed channel is among them; a waterfall holds one
+    // measurement only, and a plot without the routed channel gets it drawn.
+    const bool all = FindActiveCurve() >= 0 && GetPlotType(m_plots->GetActiveIndex()) != 7;
+    ReplotActivePlot(all);
+}
+
+void CTaveloView::OnManualRefresh() { ReplotActivePlot(false); }

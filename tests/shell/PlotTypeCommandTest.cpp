@@ -1,5 +1,6 @@
 // "Plot Type/Routing/Test..." in a plot window, through the real main frame: the dialog's choices
 // of plot count, plot types and channels decide what the window's plots show.
+#include <algorithm>
 #include <cmath>
 
 #include "LoopbackFixture.h"
@@ -100,4 +101,50 @@ TEST_F(PlotTypeCommandTest, CancelKeepsTheLayoutAndTheCommandIsDisabledWithoutTh
     EXPECT_FALSE(frame()->IsCommandEnabled(kPlotTypeCommand));
     frame()->ExecuteCommand(kPlotTypeCommand);
     EXPECT_EQ(script.opened(D::IDD), 1);
+}
+
+// The active plot's refresh commands compute its curves again from the current settings: "Refresh
+// All" every curve when the routed channel is among them, the manual refresh the routed one only.
+TEST_F(PlotTypeCommandTest, RefreshAllRecomputesEveryCurveAndTheManualRefreshOnlyTheRoutedOne)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    TimeDataSettings& time = view()->m_settings.timeData[0];
+    time.xAxis = 0;   // samples
+    time.yAxis = 1;   // linear
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    const CChannelRef routed = view()->GetActivePlotChannel();
+    ASSERT_NE(routed.measurement, nullptr);
+    const int routedSeries = view()->Plots().GetPlot(0)->FindCurveIndex(routed);
+    ASSERT_GE(routedSeries, 0);
+    const int otherSeries = 1 - routedSeries;
+    const double fs = routed.measurement->GetChannelInfo(0).samplingFrequency;
+    ASSERT_GT(fs, 0.0);
+    // The last point's time tells in which unit a curve was computed.
+    auto lastX = [&](int s) { return chart.Series(s)->XValues().back(); };
+    auto peakX = [&](int s) { return chart.Series(s)->XValues()[peakIndex(chart.Series(s)->YValues())]; };
+    const double routedLast = lastX(routedSeries);
+    const double otherLast = lastX(otherSeries);
+    ASSERT_GT(otherLast, 100.0);
+
+    // Manual refresh with the axis in ms: only the routed curve follows.
+    time.xAxis = 1;
+    ASSERT_TRUE(frame()->ExecuteCommand(32829));
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    EXPECT_NEAR(lastX(routedSeries), routedLast * 1000.0 / fs, 1e-6);
+    EXPECT_DOUBLE_EQ(lastX(otherSeries), otherLast);
+
+    // Refresh all: both curves in ms, the delayed input's peak at 137 samples.
+    ASSERT_TRUE(frame()->ExecuteCommand(32832));
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    EXPECT_NEAR(lastX(otherSeries), otherLast * 1000.0 / fs, 1e-6);
+    const double peaks[2] = {peakX(0), peakX(1)};
+    EXPECT_NEAR(std::max(peaks[0], peaks[1]), kCardDelay * 1000.0 / fs, 1e-9);
+    EXPECT_NEAR(std::min(peaks[0], peaks[1]), 0.0, 1e-9);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
