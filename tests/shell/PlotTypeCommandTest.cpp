@@ -2,6 +2,7 @@
 // of plot count, plot types and channels decide what the window's plots show.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
@@ -82,6 +83,12 @@ TEST_F(PlotTypeCommandTest, TheDialogSplitsTheChannelsOfARunIntoTwoFrequencyResp
     const double expected = 20.0 * std::log10(kCardGain);   // -6.0206 dB
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_NEAR(a[i] - b[i], expected, 0.01) << "at " << f[i] << " Hz";
+
+    // With TAVELO_SCREENSHOT set, a picture of the program showing the two plots.
+    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
+    }
 }
 
 // Cancel changes nothing; without the program's dialog the command is disabled and does nothing.
