@@ -44,9 +44,17 @@ int RunSmoothingSettings(CTaveloView& view, int instance)
     return IDOK;
 }
 
+// The window's plot type, routing and test settings; the dialog is also the store of the
+// window's plot layout, so it runs on the view's own instance (Cancel keeps the stored values).
+int RunPlotTypeRouting(CTaveloView& view, int)
+{
+    return view.PlotTypeSettings().DoModal() == IDOK ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void RegisterPlotDialogRunners()
 {
     PlotDialogRegistry::Register(PlotDialogRegistry::kSmoothingSettings, RunSmoothingSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kPlotTypeRouting, RunPlotTypeRouting);
 }

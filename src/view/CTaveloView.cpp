@@ -1654,6 +1654,11 @@ bool CTaveloView::RunHarmonicDistortionDialog()
 
 BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33005, OnUpdateFileSaveMeasurementAsSystemCorrection)
+    // Plot type settings (CTaveloViewPlotType.cpp)
+    ON_COMMAND(32845, OnPlotTypeRoutingTest)
+    ON_UPDATE_COMMAND_UI(32845, OnUpdatePlotTypeRoutingTest)
+    ON_COMMAND(32832, OnRefreshActivePlot)
+    ON_COMMAND(32829, OnManualRefresh)
 END_MESSAGE_MAP()
 
 void CTaveloView::OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui)

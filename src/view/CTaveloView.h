@@ -199,6 +199,7 @@ public:
     // The channel routed to plot n (empty outside 0..7).
     CChannelRef PlotChannel(int n) override;
     CPlotCollection* Collection() override { return m_plots.get(); }
+    CPlotTypeDlg* PlotTypeDialog() override { return m_plotTypeDlg.get(); }
     PlotViewServices* PlotServices() override { return this; }
     void SetActivePlot(int plot) override { SetActivePlot(plot, false); }
     bool IsReplotting() override { return m_bReplotAll; }
@@ -292,5 +293,11 @@ public:
     // ---- command states -------------------------------------------------------------------------
     // Saving as measurement system correction needs a measurement in the active plot.
     void OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui);
+    // Plot type, routing and test settings: the window's plot count, each plot's type and channels.
+    void OnPlotTypeRoutingTest();
+    void OnUpdatePlotTypeRoutingTest(CCmdUI* ui);
+    // "Refresh All (in the active plot)" and "Manually refresh curve(s)".
+    void OnRefreshActivePlot();
+    void OnManualRefresh();
     DECLARE_MESSAGE_MAP()
 };

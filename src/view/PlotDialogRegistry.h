@@ -11,6 +11,7 @@ class PlotDialogRegistry {
 public:
     // The templates of the plot window's dialogs.
     enum : int {
+        kPlotTypeRouting = 153,
         kAdvancedLayout = 166,
         kFreqDomainSettings = 175,
         kSmoothingSettings = 229,
