@@ -1,0 +1,123 @@
+// The plot window's layout and axis commands after a run through the virtual loopback card, as the
+// menu items and tool buttons of the program's main frame execute them: the log axis of the
+// active plot, grid lines hidden and shown again on a lower plot, the layout toggles marking the
+// window's setup as modified.
+#include <QAction>
+
+#include "LoopbackFixture.h"
+#include "charts/CPlot.h"
+#include "framework/AfxFrameResources.h"
+
+namespace {
+
+class PlotLayoutCommandsTest : public LoopbackShellTest {
+protected:
+    bool checked(unsigned id)
+    {
+        frame()->UpdateAllCommandUI();
+        QAction* a = frame()->GetCommandAction(id);
+        return a && a->isChecked();
+    }
+    static bool inPlotMenu(unsigned id)
+    {
+        const std::vector<unsigned> ids = AfxMenuCommandIds(*AfxFindMenu(129));
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+};
+
+}  // namespace
+
+TEST_F(PlotLayoutCommandsTest, LogAxisCommandMakesTheActivePlotsHorizontalAxisLogarithmic)
+{
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->PlotTypeSettings().m_nPlotCountChoice = 1;   // impulse response and frequency response
+    v->PlotTypeSettings().SetPlotType(1, 4);
+    v->m_settings.freqResponse.xAxis = 0;           // linear frequency axis
+    v->ApplyPlotLayout();
+    chooseMls();
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+
+    // The time-data plot has no log frequency axis to offer.
+    v->SetActivePlot(0, false);
+    EXPECT_FALSE(frame()->ExecuteCommand(32924));
+    EXPECT_FALSE(v->Plots().GetPlot(0)->Chart().Axis(ChartAxis::Bottom)->logarithmic);
+
+    v->SetActivePlot(1, false);
+    ChartAxis& bottom = *v->Plots().GetPlot(1)->Chart().Axis(ChartAxis::Bottom);
+    ASSERT_FALSE(bottom.logarithmic);
+    EXPECT_FALSE(checked(32924));
+    ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    EXPECT_TRUE(bottom.logarithmic);
+    EXPECT_GT(bottom.minimum, 0);
+    EXPECT_EQ(bottom.minorTickCount, 8);
+    EXPECT_EQ(v->m_settings.freqResponse.xAxis, 1) << "the next frequency response is drawn on a log axis too";
+    EXPECT_TRUE(checked(32924));
+
+    ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    EXPECT_FALSE(bottom.logarithmic);
+    EXPECT_EQ(v->m_settings.freqResponse.xAxis, 0);
+    EXPECT_FALSE(checked(32924));
+}
+
+TEST_F(PlotLayoutCommandsTest, GridLinesOffAndOnOnTheFourthPlotAreShownAgain)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inPlotMenu(32970));
+    v->PlotTypeSettings().m_nPlotCountChoice = 3;
+    v->ShowPlots(4);
+    v->SetActivePlot(3, false);
+    ASSERT_EQ(v->Plots().GetActiveIndex(), 3);
+    ChartModel& chart = v->Plots().GetPlot(3)->Chart();
+    ASSERT_TRUE(chart.Axis(ChartAxis::Left)->gridVisible);
+    ASSERT_TRUE(checked(32970));
+
+    ASSERT_TRUE(frame()->ExecuteCommand(32970));
+    EXPECT_FALSE(chart.Axis(ChartAxis::Left)->gridVisible);
+    EXPECT_FALSE(chart.Axis(ChartAxis::Bottom)->gridVisible);
+    EXPECT_FALSE(checked(32970));
+    EXPECT_TRUE(v->GetFrameTitle().Find(" *") >= 0) << v->GetFrameTitle().c_str();
+
+    ASSERT_TRUE(frame()->ExecuteCommand(32970));
+    EXPECT_TRUE(chart.Axis(ChartAxis::Left)->gridVisible);
+    EXPECT_TRUE(chart.Axis(ChartAxis::Bottom)->gridVisible);
+    EXPECT_TRUE(checked(32970));
+    // The other plots were not touched.
+    EXPECT_TRUE(v->Plots().GetPlot(0)->Chart().Axis(ChartAxis::Left)->gridVisible);
+}
+
+TEST_F(PlotLayoutCommandsTest, LayoutTogglesFlipTheActiveChartAndBackAgain)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ChartModel& chart = v->Plots().GetActivePlot()->Chart();
+    struct Toggle {
+        unsigned id;
+        bool (*state)(ChartModel&);
+    };
+    const Toggle toggles[] = {
+        {32969, [](ChartModel& c) { return c.legend.visible; }},
+        {32985, [](ChartModel& c) { return c.TextBlock(22)->visible; }},
+        {32986, [](ChartModel& c) { return c.TextBlock(10)->visible; }},
+        {33148, [](ChartModel& c) { return c.view3D.enabled; }},
+    };
+    for (const Toggle& t : toggles) {
+        ASSERT_TRUE(inPlotMenu(t.id)) << t.id;
+        const bool before = t.state(chart);
+        EXPECT_EQ(checked(t.id), before) << t.id;
+        ASSERT_TRUE(frame()->ExecuteCommand(t.id)) << t.id;
+        EXPECT_NE(t.state(chart), before) << t.id;
+        EXPECT_EQ(checked(t.id), !before) << t.id;
+        ASSERT_TRUE(frame()->ExecuteCommand(t.id)) << t.id;
+        EXPECT_EQ(t.state(chart), before) << t.id;
+    }
+    EXPECT_TRUE(v->GetFrameTitle().Find(" *") >= 0) << v->GetFrameTitle().c_str();
+}
