@@ -312,6 +312,11 @@ public:
     void OnUpdatePlotLayout3D(CCmdUI* ui);
     void OnLogarithmicHorizontalAxis();
     void OnUpdateLogarithmicHorizontalAxis(CCmdUI* ui);
+    void OnPlotLayoutCursorValue();
+    void OnUpdatePlotLayoutCursorValue(CCmdUI* ui);
+    void OnPlotLayoutBackgroundColor();
+    void OnEnableOpenGLIfActivePlotIs3D();
+    void OnUpdateEnableOpenGLIfActivePlotIs3D(CCmdUI* ui);
     // Switches an axis between log and linear; a log axis gets a positive range first.
     void SetAxisLogarithmic(CPlot& plot, int axis, bool log, bool minimumOne, bool fixRange);
     void SetLogAxisMinorTicks(int plot) override;
@@ -337,6 +342,7 @@ public:
 private:
     void MarkLayoutModified();
     std::array<SavedAxisState, 8> m_savedAxes;
+    bool m_bOpenGL = false;
 
 public:
     DECLARE_MESSAGE_MAP()

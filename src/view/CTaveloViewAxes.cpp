@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "charts/CPlot.h"
+#include "core/ui/ShowHelpTopic.h"
 #include "framework/CCmdUI.h"
 #include "view/CTaveloView.h"
 #include "view/PlotViewHost.h"
@@ -348,3 +349,60 @@ void CTaveloView::OnUpdateLogarithmicHorizontalAxis(CCmdUI* ui)
     if (plot && m_plotTypeDlg->GetPlotTypeInfo(n))
         ui->Enable(plot->IsFrequencyPlot());
 }
+
+namespace {
+
+// The first cursor-value tool of the chart (-1: none).
+int FindCursorValueTool(const ChartModel& chart)
+{
+    for (int i = 0; i < chart.ToolCount(); ++i)
+        if (chart.Tool(i)->type == ChartTool::Annotation)
+            return i;
+    return -1;
+}
+
+}   // namespace
+
+void CTaveloView::OnPlotLayoutCursorValue()
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    const int i = FindCursorValueTool(plot->Chart());
+    if (i < 0) {
+        AfxMessageBox(CString("Cursor value tool is not found, it has to be inserted to the plot. Click 'OK' to "
+                              "open the help-file that describes how to do this."));
+        ::ShowHelpTopic(418, this);
+        return;
+    }
+    ChartTool& tool = *plot->Chart().Tool(i);
+    tool.active = !tool.active;
+    plot->Chart().Invalidate();
+}
+
+void CTaveloView::OnUpdatePlotLayoutCursorValue(CCmdUI* ui)
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    const int i = plot ? FindCursorValueTool(plot->Chart()) : -1;
+    ui->SetCheck(i >= 0 && plot->Chart().Tool(i)->active ? 1 : 0);
+}
+
+void CTaveloView::OnPlotLayoutBackgroundColor()
+{
+    AfxMessageBox(CString("The background color is set from 'Plot->Layout->Edit...'.\nClick 'OK' to open the "
+                          "help-file that describes how to do this."));
+    ::ShowHelpTopic(392, this);
+}
+
+void CTaveloView::OnEnableOpenGLIfActivePlotIs3D()
+{
+    m_bOpenGL = !m_bOpenGL;
+    CPlot* plot = m_plots->GetActivePlot();
+    if (plot && plot->Chart().view3D.enabled) {
+        // The chart keeps the choice with its 3-D view; a flat chart has nothing to render that way.
+        plot->Chart().flags["View3D.OpenGL.Active"] = m_bOpenGL ? 1 : 0;
+        plot->Chart().Invalidate();
+    }
+}
+
+void CTaveloView::OnUpdateEnableOpenGLIfActivePlotIs3D(CCmdUI* ui) { ui->SetCheck(m_bOpenGL ? 1 : 0); }

@@ -121,3 +121,62 @@ TEST_F(PlotLayoutCommandsTest, LayoutTogglesFlipTheActiveChartAndBackAgain)
     }
     EXPECT_TRUE(v->GetFrameTitle().Find(" *") >= 0) << v->GetFrameTitle().c_str();
 }
+
+TEST_F(PlotLayoutCommandsTest, CursorValueAndBackgroundColourPointToTheHelpWhenTheChartCannot)
+{
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ChartModel& chart = v->Plots().GetActivePlot()->Chart();
+    ASSERT_TRUE(inPlotMenu(33159));
+    ASSERT_TRUE(inPlotMenu(33267));
+    // The test home has no help file: the help opener answers each time with its own message.
+    const std::string noHelp = "The Help file was not found or could not be opened.\nThe README file of Tavelo "
+                               "tells where the help file is installed.";
+    auto lastTwo = [&] {
+        const auto& asked = prompts.asked();
+        return asked.size() < 2 ? std::vector<std::string>{}
+                                 : std::vector<std::string>{asked[asked.size() - 2].text.str(), asked.back().text.str()};
+    };
+
+    // Without a cursor-value tool the user is told how to add one, and the help opens.
+    EXPECT_FALSE(checked(33159));
+    ASSERT_TRUE(frame()->ExecuteCommand(33159));
+    EXPECT_EQ(lastTwo(), (std::vector<std::string>{"Cursor value tool is not found, it has to be inserted to the "
+                                                   "plot. Click 'OK' to open the help-file that describes how to do "
+                                                   "this.",
+                                                   noHelp}));
+    // With one, the button switches it on and off.
+    const int tool = chart.AddTool(ChartTool::Annotation);
+    chart.Tool(tool)->active = false;
+    const size_t prompted = prompts.asked().size();
+    ASSERT_TRUE(frame()->ExecuteCommand(33159));
+    EXPECT_TRUE(chart.Tool(tool)->active);
+    EXPECT_TRUE(checked(33159));
+    ASSERT_TRUE(frame()->ExecuteCommand(33159));
+    EXPECT_FALSE(chart.Tool(tool)->active);
+    EXPECT_EQ(prompts.asked().size(), prompted);
+
+    ASSERT_TRUE(frame()->ExecuteCommand(33267));
+    EXPECT_EQ(lastTwo(), (std::vector<std::string>{"The background color is set from 'Plot->Layout->Edit...'.\nClick "
+                                                   "'OK' to open the help-file that describes how to do this.",
+                                                   noHelp}));
+}
+
+TEST_F(PlotLayoutCommandsTest, OpenGLButtonReachesOnlyA3DChart)
+{
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ChartModel& chart = v->Plots().GetActivePlot()->Chart();
+    EXPECT_FALSE(checked(33040));
+    ASSERT_TRUE(frame()->ExecuteCommand(33040));
+    EXPECT_TRUE(checked(33040));
+    EXPECT_EQ(chart.flags.count("View3D.OpenGL.Active"), 0u) << "a flat chart is left alone";
+    ASSERT_TRUE(frame()->ExecuteCommand(33148));   // 3-D view
+    ASSERT_TRUE(frame()->ExecuteCommand(33040));
+    EXPECT_FALSE(checked(33040));
+    EXPECT_EQ(chart.flags["View3D.OpenGL.Active"], 0);
+    ASSERT_TRUE(frame()->ExecuteCommand(33040));
+    EXPECT_EQ(chart.flags["View3D.OpenGL.Active"], 1);
+}
