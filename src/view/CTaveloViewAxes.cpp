@@ -70,13 +70,15 @@ void CTaveloView::SetAxisLogarithmic(CPlot& plot, int axis, bool log, bool minim
     ChartAxis* a = plot.Chart().Axis(axis);
     if (!a)
         return;
-    if (log && a->minimum <= 0) {
+    // An automatic axis's own minimum and maximum are stale: the range it shows is the data's.
+    double lo = 0, hi = 0;
+    plot.Chart().AxisRange(axis, &lo, &hi);
+    if (log && lo <= 0) {
         const double limit = minimumOne ? 1.0 : 0.01;
-        if (a->maximum <= limit) {
-            a->maximum = 10.0;
-            if (fixRange)
-                a->automatic = false;
-        }
+        if (hi <= limit)
+            hi = 10.0;
+        // A fixed range keeps the maximum it showed.
+        a->maximum = hi;
         a->minimum = limit;
         if (fixRange)
             a->automatic = false;

@@ -6,6 +6,7 @@
 
 #include "LoopbackFixture.h"
 #include "charts/CPlot.h"
+#include "plot/ShortWindowResponse.h"
 #include "framework/AfxFrameResources.h"
 
 namespace {
@@ -29,6 +30,7 @@ protected:
 
 TEST_F(PlotLayoutCommandsTest, LogAxisCommandMakesTheActivePlotsHorizontalAxisLogarithmic)
 {
+    InstallShortWindowResponseHook();   // as the program does at start
     ASSERT_TRUE(start());
     CPlotWindowView* v = view();
     ASSERT_NE(v, nullptr);
@@ -50,7 +52,11 @@ TEST_F(PlotLayoutCommandsTest, LogAxisCommandMakesTheActivePlotsHorizontalAxisLo
     EXPECT_FALSE(checked(32924));
     ASSERT_TRUE(frame()->ExecuteCommand(32924));
     EXPECT_TRUE(bottom.logarithmic);
-    EXPECT_GT(bottom.minimum, 0);
+    ASSERT_GT(v->Plots().GetPlot(1)->Chart().SeriesCount(), 0);
+    double lo = 0, hi = 0;
+    v->Plots().GetPlot(1)->Chart().AxisRange(ChartAxis::Bottom, &lo, &hi);
+    EXPECT_GT(lo, 0);
+    EXPECT_NEAR(hi, 24000, 1) << "the spectrum up to half the sampling rate stays in view";
     EXPECT_EQ(bottom.minorTickCount, 8);
     EXPECT_EQ(v->m_settings.freqResponse.xAxis, 1) << "the next frequency response is drawn on a log axis too";
     EXPECT_TRUE(checked(32924));
@@ -179,4 +185,35 @@ TEST_F(PlotLayoutCommandsTest, OpenGLButtonReachesOnlyA3DChart)
     EXPECT_EQ(chart.flags["View3D.OpenGL.Active"], 0);
     ASSERT_TRUE(frame()->ExecuteCommand(33040));
     EXPECT_EQ(chart.flags["View3D.OpenGL.Active"], 1);
+}
+
+// A picture of the main window after a run: the impulse response with its grid lines hidden and
+// the frequency response switched to a log axis and left without a legend.
+TEST_F(PlotLayoutCommandsTest, Screenshot)
+{
+    const char* path = std::getenv("TAVELO_SCREENSHOT");
+    if (!path || !*path)
+        GTEST_SKIP() << "set TAVELO_SCREENSHOT to a file name to save a picture";
+    InstallShortWindowResponseHook();   // as the program does at start
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->PlotTypeSettings().m_nPlotCountChoice = 1;
+    v->PlotTypeSettings().SetPlotType(1, 4);
+    v->m_settings.freqResponse.xAxis = 0;
+    v->ApplyPlotLayout();
+    chooseMls();
+    ASSERT_TRUE(measure());
+    v->SetActivePlot(0, false);
+    ASSERT_TRUE(frame()->ExecuteCommand(32970));
+    v->SetActivePlot(1, false);
+    ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    ASSERT_TRUE(frame()->ExecuteCommand(32969));
+    frame()->UpdateAllCommandUI();
+    tavelo_test::spinUntil([] { return false; }, 500);
+    QWidget* top = frame()->GetSafeHwnd();
+    QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
+    if (picture.isNull() || picture.size().isEmpty())
+        picture = top->grab();
+    EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
 }

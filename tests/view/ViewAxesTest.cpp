@@ -83,9 +83,9 @@ TEST(ViewAxes, LogAxisGetsARangeItCanShow)
         bool expAutomatic;
     };
     const Case cases[] = {
-        {0, 0.5, true, true, false, 1, 10, true},       {-1, 100, true, false, true, 0.01, 100, false},
-        {0, 0.005, true, false, true, 0.01, 10, false}, {2, 5, true, true, true, 2, 5, true},
-        {-3, 5, false, true, true, -3, 5, true},
+        {0, 0.5, true, true, false, 1, 10, false},      {-1, 100, true, false, true, 0.01, 100, false},
+        {0, 0.005, true, false, true, 0.01, 10, false}, {2, 5, true, true, true, 2, 5, false},
+        {-3, 5, false, true, true, -3, 5, false},
     };
     CTaveloView view;
     CPlot& plot = *view.Plots().GetPlot(2);
@@ -93,13 +93,33 @@ TEST(ViewAxes, LogAxisGetsARangeItCanShow)
         ChartAxis& a = *plot.Chart().Axis(ChartAxis::Bottom);
         a.minimum = c.min;
         a.maximum = c.max;
-        a.automatic = true;
+        a.automatic = false;
         view.SetAxisLogarithmic(plot, ChartAxis::Bottom, c.log, c.minimumOne, c.fixRange);
         EXPECT_EQ(a.logarithmic, c.log);
         EXPECT_DOUBLE_EQ(a.minimum, c.expMin) << c.min << " " << c.max;
         EXPECT_DOUBLE_EQ(a.maximum, c.expMax) << c.min << " " << c.max;
         EXPECT_EQ(a.automatic, c.expAutomatic) << c.min << " " << c.max;
     }
+    // An automatic axis over a spectrum from 0 Hz: the fixed log range keeps the top it showed.
+    ChartModel& chart = plot.Chart();
+    ChartSeries* s = chart.Series(chart.AddSeries(ChartSeries::Line));
+    for (double f : {0.0, 12000.0, 24000.0})
+        s->AddXY(f, 1);
+    ChartAxis& a = *chart.Axis(ChartAxis::Bottom);
+    a.logarithmic = false;
+    a.automatic = true;
+    a.minimum = 0;
+    a.maximum = 1;
+    view.SetAxisLogarithmic(plot, ChartAxis::Bottom, true, true, true);
+    EXPECT_TRUE(a.logarithmic);
+    EXPECT_FALSE(a.automatic);
+    EXPECT_DOUBLE_EQ(a.minimum, 1);
+    EXPECT_DOUBLE_EQ(a.maximum, 24000);
+    // Without fixing, the axis stays automatic.
+    a.logarithmic = false;
+    a.automatic = true;
+    view.SetAxisLogarithmic(plot, ChartAxis::Bottom, true, true, false);
+    EXPECT_TRUE(a.automatic);
 }
 
 TEST(ViewAxes, ReferenceCurvesMoveToTheFrontAndTheOthersKeepTheirOrder)
