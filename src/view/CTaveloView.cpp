@@ -1417,8 +1417,9 @@ void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
     }
 }
 
-void CTaveloView::OnChartAfterDraw(int, ChartCanvas*)
+void CTaveloView::OnChartAfterDraw(int id, ChartCanvas*)
 {
+    ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);
 }
@@ -1659,6 +1660,26 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(32845, OnUpdatePlotTypeRoutingTest)
     ON_COMMAND(32832, OnRefreshActivePlot)
     ON_COMMAND(32829, OnManualRefresh)
+    // Layout and axis commands (CTaveloViewAxes.cpp).
+    ON_COMMAND(32969, OnPlotLayoutLegend)
+    ON_UPDATE_COMMAND_UI(32969, OnUpdatePlotLayoutLegend)
+    ON_COMMAND(32970, OnPlotLayoutGridlines)
+    ON_UPDATE_COMMAND_UI(32970, OnUpdatePlotLayoutGridlines)
+    ON_COMMAND(32987, OnPlotLayoutAxisLabeling)
+    ON_UPDATE_COMMAND_UI(32987, OnUpdatePlotLayoutAxisLabeling)
+    ON_COMMAND(32986, OnPlotLayoutFooter)
+    ON_UPDATE_COMMAND_UI(32986, OnUpdatePlotLayoutFooter)
+    ON_COMMAND(32985, OnPlotLayoutTitle)
+    ON_UPDATE_COMMAND_UI(32985, OnUpdatePlotLayoutTitle)
+    ON_COMMAND(33148, OnPlotLayout3D)
+    ON_UPDATE_COMMAND_UI(33148, OnUpdatePlotLayout3D)
+    ON_COMMAND(32924, OnLogarithmicHorizontalAxis)
+    ON_UPDATE_COMMAND_UI(32924, OnUpdateLogarithmicHorizontalAxis)
+    ON_COMMAND(33159, OnPlotLayoutCursorValue)
+    ON_UPDATE_COMMAND_UI(33159, OnUpdatePlotLayoutCursorValue)
+    ON_COMMAND(33267, OnPlotLayoutBackgroundColor)
+    ON_COMMAND(33040, OnEnableOpenGLIfActivePlotIs3D)
+    ON_UPDATE_COMMAND_UI(33040, OnUpdateEnableOpenGLIfActivePlotIs3D)
 END_MESSAGE_MAP()
 
 void CTaveloView::OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/ChartEventSink.h"
+#include "chart/ChartModel.h"
 #include "charts/CChartColors.h"
 #include "charts/CPlotCollection.h"
 #include "charts/CPlotTypeDlg.h"
@@ -24,6 +25,9 @@ class CMeasurement;
 class CStatic;
 class CTaveloDoc;
 class PlotCalculation;
+
+// The round value next to `value` on a log axis, upwards or downwards.
+double NextRoundAxisValue(double value, bool up);
 
 class CTaveloView : public CFormView,
                     public PlotHooks,
@@ -299,5 +303,54 @@ public:
     // "Refresh All (in the active plot)" and "Manually refresh curve(s)".
     void OnRefreshActivePlot();
     void OnManualRefresh();
+
+    // ---- layout and axis commands and the chart operations behind them (CTaveloViewAxes.cpp) -----
+    void OnPlotLayoutLegend();
+    void OnUpdatePlotLayoutLegend(CCmdUI* ui);
+    void OnPlotLayoutGridlines();
+    void OnUpdatePlotLayoutGridlines(CCmdUI* ui);
+    void OnPlotLayoutAxisLabeling();
+    void OnUpdatePlotLayoutAxisLabeling(CCmdUI* ui);
+    void OnPlotLayoutFooter();
+    void OnUpdatePlotLayoutFooter(CCmdUI* ui);
+    void OnPlotLayoutTitle();
+    void OnUpdatePlotLayoutTitle(CCmdUI* ui);
+    void OnPlotLayout3D();
+    void OnUpdatePlotLayout3D(CCmdUI* ui);
+    void OnLogarithmicHorizontalAxis();
+    void OnUpdateLogarithmicHorizontalAxis(CCmdUI* ui);
+    void OnPlotLayoutCursorValue();
+    void OnUpdatePlotLayoutCursorValue(CCmdUI* ui);
+    void OnPlotLayoutBackgroundColor();
+    void OnEnableOpenGLIfActivePlotIs3D();
+    void OnUpdateEnableOpenGLIfActivePlotIs3D(CCmdUI* ui);
+    // Switches an axis between log and linear; a log axis gets a positive range first.
+    void SetAxisLogarithmic(CPlot& plot, int axis, bool log, bool minimumOne, bool fixRange);
+    void SetLogAxisMinorTicks(int plot) override;
+    void SaveMinorTickCounts(int plot);
+    void RestoreMinorTickCounts(int plot);
+    void SaveGridlines(int plot);
+    void HideGridlines(int plot);
+    void RestoreGridlines(int plot);
+    // Series are clipped to the axes' rectangle, except in 3-D and while all windows print.
+    void ClipSeriesToAxes(int plot);
+    // The rectangle ClipSeriesToAxes clipped the plot's series to last (left, top, right, bottom).
+    ChartModel::Rect GetSeriesClipRect(int plot) const;
+    static void MoveSeriesFirst(ChartModel& chart, const CString& title);
+    // The grid flags (major, minor) and minor tick counts a plot had before they were hidden or
+    // changed for a log axis; axes in the order left, bottom, depth.
+    struct SavedAxisState {
+        std::array<bool, 3> grid{true, true, true};
+        std::array<bool, 3> minorGrid{true, true, true};
+        std::array<int, 3> minorTicks{3, 3, 3};
+        ChartModel::Rect clip;
+    };
+
+private:
+    void MarkLayoutModified();
+    std::array<SavedAxisState, 8> m_savedAxes;
+    bool m_bOpenGL = false;
+
+public:
     DECLARE_MESSAGE_MAP()
 };

@@ -36,6 +36,8 @@ public:
     virtual bool ShowPopupOnRightClick() { return true; }
     virtual bool AskToRefreshPlot() { return false; }
     virtual bool IsLoadingMeasurementSetup() { return false; }
+    // The main frame prints all windows (charts clip their own series then).
+    virtual bool IsPrintAllMode() { return false; }
 
     // ---- main frame -----------------------------------------------------------------------------
     virtual void SetStatusText(const CString& /*text*/) {}
