@@ -125,6 +125,7 @@ std::vector<MenuItemDef> plotWindowMenu()
             MENUITEM(32789, "Saving De&faults...\tCtrl+D"),
             MENUITEM(32814, "&Tasks...\tCtrl+T"),
             SEPARATOR(),
+            MENUITEM(32891, "&Information..."),
             MENUITEM(33076, "&Listen"),
             MENUITEM(33147, "&Export Stimulus..."),
             POPUP("&Clear Memory", {

@@ -66,6 +66,9 @@ extern const StringTableEntry kStringTable[] = {
     {34530, "Smoothing Error. The start octave division value is invalid."},
     {34531, "Smoothing Error. The constant bandwidth value is invalid."},
 
+    // ---- shell: measurement information ----
+    {34532, "No active measurement available."},
+
     // ---- core: save dialogs ----
     {62505, "Changes to the default settings will not change the current settings of the 'Save' dialog.\n"
             "To update, close the 'Save' dialog box clicking 'Cancel' and then open it again."},

@@ -42,6 +42,9 @@
 #include "core/CSavingDefaults.h"
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "core/ui/CTaveloDoc.h"
+#include "core/ui/CMeasurementInfoDlg.h"
+#include "view/CTaveloView.h"
+#include "framework/AfxStrings.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/COpenPlotDlg.h"
 #include "shell/CSavingDefaultsSection.h"
@@ -1170,6 +1173,24 @@ void CMainFrame::OnImportMeasurement()
         return;
     if (CTaveloApp* app = CTaveloApp::Get())
         app->OpenDocumentFile(paths.front());
+}
+
+int CMainFrame::ShowMeasurementInfo(const CChannelRef& channel)
+{
+    if (!channel.measurement) {
+        AfxMessageBox(34532);
+        return 0;
+    }
+    CTaveloApp* app = CTaveloApp::Get();
+    auto* view = app ? dynamic_cast<CTaveloView*>(app->GetActiveView()) : nullptr;
+    CTaveloDoc* document = view ? view->GetTaveloDoc() : nullptr;
+    if (!document && app)
+        document = dynamic_cast<CTaveloDoc*>(app->GetMainDocument());
+    CMeasurementInfoDlg dlg(document, this);
+    // The dialog may have routed another channel to the plots: they show it now.
+    if (dlg.DoModal() == IDOK && view)
+        view->AutoRefresh();
+    return 1;
 }
 
 void CMainFrame::OnToggleDeletePrevious() { m_bDeletePrevious = !m_bDeletePrevious; }

@@ -24,6 +24,7 @@ class CSavingDefaults;
 class CSavingDefaultsSection;
 class CMeasSheet;
 class CMeasSequencer;
+class CChannelRef;
 class CMeasurementDialog;
 class QProcess;
 
@@ -136,6 +137,9 @@ public:
     // Import: the first of the chosen measurement files is opened into the main document.
     void OnImportMeasurement();
     void CancelMeasurement() { OnCancelMeasurement(); }
+    // The measurement information dialog (modal) for a channel; on OK the active plot window
+    // refreshes automatically. 0 when the channel names no measurement (the user is told), else 1.
+    int ShowMeasurementInfo(const CChannelRef& channel);
     void OnToggleDeletePrevious();
     void OnUpdateToggleDeletePrevious(CCmdUI* ui);
     void OnTogglePlotTypeToolbar();

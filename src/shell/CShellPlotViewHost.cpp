@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "core/CChannelRef.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "shell/CMainFrame.h"
@@ -77,6 +78,15 @@ void CShellPlotViewHost::CloseView(CTaveloView& view)
             frame->PostMessage(WM_CLOSE);
             return;
         }
+}
+
+int CShellPlotViewHost::ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel)
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        return PlotViewHost::ShowMeasurementInfo(view, channel);
+    return frame->ShowMeasurementInfo(channel);
 }
 
 CString CShellPlotViewHost::SetupsFolder()

@@ -21,6 +21,8 @@ public:
     // has returned.
     void CloseView(CTaveloView& view) override;
     CString SetupsFolder() override;
+    // The main frame shows the measurement information.
+    int ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel) override;
 
 private:
     int m_waitDepth = 0;

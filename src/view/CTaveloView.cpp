@@ -1655,6 +1655,9 @@ bool CTaveloView::RunHarmonicDistortionDialog()
 
 BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33005, OnUpdateFileSaveMeasurementAsSystemCorrection)
+    // Measurement commands (CTaveloViewMeasurement.cpp).
+    ON_COMMAND(32891, OnMeasurementInformation)
+    ON_UPDATE_COMMAND_UI(32891, OnUpdateMeasurementInformation)
     // Plot type settings (CTaveloViewPlotType.cpp)
     ON_COMMAND(32845, OnPlotTypeRoutingTest)
     ON_UPDATE_COMMAND_UI(32845, OnUpdatePlotTypeRoutingTest)

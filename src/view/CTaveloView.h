@@ -297,6 +297,9 @@ public:
     // ---- command states -------------------------------------------------------------------------
     // Saving as measurement system correction needs a measurement in the active plot.
     void OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui);
+    // Measurement information: the routed measurement of the active plot, shown by the main frame.
+    void OnMeasurementInformation();
+    void OnUpdateMeasurementInformation(CCmdUI* ui);
     // Plot type, routing and test settings: the window's plot count, each plot's type and channels.
     void OnPlotTypeRoutingTest();
     void OnUpdatePlotTypeRoutingTest(CCmdUI* ui);

@@ -8,6 +8,7 @@
 #include "platform/CString.h"
 #include "view/PlotCalculation.h"
 
+class CChannelRef;
 class CPlot;
 class CTaveloView;
 
@@ -67,6 +68,9 @@ public:
     // Refresh-curves dialog before an automatic refresh, under the title: true for OK (and when
     // the program has no such dialog, so that the refresh goes on).
     virtual bool RunRefreshCurvesDialog(CTaveloView& view, const CString& title);
+    // The measurement information dialog for the routed channel: 1 when it was shown, 0 when the
+    // channel names no measurement (the program tells the user so).
+    virtual int ShowMeasurementInfo(CTaveloView& /*view*/, const CChannelRef& /*channel*/) { return 0; }
     // A sound insulation rating (7 airborne, 10 impact): negative on failure.
     virtual int ComputeRating(CTaveloView& /*view*/, int /*kind*/, CString& /*name*/) { return -1; }
 
