@@ -24,19 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream is(text);
-    for (std::string l; std::getline(is, l);)
-        out.push_back(l);
-    return out;
-}
-
 // The value of the first line of a key.
 std::string valueOf(const std::string& text, const std::string& key)
 {
-    for (const std::string& l : lines(text))
+    for (const std::string& l : textLines(text))
         if (l.rfind("[" + key + "]\t", 0) == 0)
             return l.substr(key.size() + 3);
     ADD_FAILURE() << "no line " << key;
@@ -48,7 +39,7 @@ std::string withoutWindowLines(const std::string& text)
 {
     std::string out;
     bool dock = false;
-    for (const std::string& l : lines(text)) {
+    for (const std::string& l : textLines(text)) {
         if (l.rfind("[MainWindowRect]", 0) == 0 || l.rfind("[ToolbarProfileName]", 0) == 0)
             dock = true;
         if (l.rfind("[CounterWidth]", 0) == 0)
@@ -151,7 +142,7 @@ TEST_F(MeasSheetSetupTest, EverySheetRowWrittenIsWhatTheSheetHeldAndReadsBack)
     for (const RowCase& r : kRows)
         EXPECT_EQ(valueOf(written, r.key), r.text) << r.key;
     // The rows stand where the file's order puts them, among the lines of the other owners.
-    const std::vector<std::string> l = lines(written);
+    const std::vector<std::string> l = textLines(written);
     const auto at = [&](const char* key) {
         return std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(std::string("[") + key + "]", 0) == 0; }) -
                l.begin();
@@ -191,7 +182,7 @@ TEST_F(MeasSheetSetupTest, AnOlderFilesLinesReadBackTheSame)
     {
         std::string trimmed;
         int dropped = 0;
-        for (const std::string& l : lines(older)) {
+        for (const std::string& l : textLines(older)) {
             const bool defaultCaption = l.rfind("[Snapshots_Caption]\t", 0) == 0 && l.size() > 20 &&
                                         std::isdigit(static_cast<unsigned char>(l[20]));
             if (defaultCaption && dropped < 10) {
@@ -220,7 +211,7 @@ TEST_F(MeasSheetSetupTest, ACutOrDamagedSectionFailsCleanlyAndTheNextStoreIsWhol
     sheet().general.computePressureGradient = true;
     sheet().scope.filtering = true;
     const std::string full = replaceLine(section(), "PreRunExeFlag", "1");
-    const size_t fullLines = lines(full).size();
+    const size_t fullLines = textLines(full).size();
 
     struct Cut {
         const char* name;
@@ -247,9 +238,9 @@ TEST_F(MeasSheetSetupTest, ACutOrDamagedSectionFailsCleanlyAndTheNextStoreIsWhol
         EXPECT_EQ(sheet().scope.filtering, c.filteringRead) << c.name;
         EXPECT_FALSE(sheet().general.computePressureGradient) << c.name;
         const std::string again = section();
-        EXPECT_EQ(lines(again).size(), fullLines) << c.name;
+        EXPECT_EQ(textLines(again).size(), fullLines) << c.name;
         EXPECT_EQ(valueOf(again, "PreRunExeFlag"), "0") << c.name;
-        EXPECT_EQ(lines(again).back().rfind("[ReportMeasurementWindow]", 0), 0u) << c.name;
+        EXPECT_EQ(textLines(again).back().rfind("[ReportMeasurementWindow]", 0), 0u) << c.name;
     }
     // An index no list holds reads as the sheet's default; the lines after it still count.
     std::istringstream odd(replaceLine(replaceLine(full, "MeasSettings_Type", "9"), "MeasSettingsImpRes_StimulusType", "-4"));

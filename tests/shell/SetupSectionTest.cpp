@@ -8,15 +8,6 @@
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream is(text);
-    for (std::string l; std::getline(is, l);)
-        out.push_back(l);
-    return out;
-}
-
 bool anyDockPassageLeft()
 {
     for (const std::string& s : ProfileStore::instance().SectionNames())
@@ -40,7 +31,7 @@ TEST_F(ShellTest, MainFrameSectionWritesElevenBarsAndReadsBackByteForByte)
 
     std::ostringstream first;
     ASSERT_TRUE(f->WriteMeasSetup(first));
-    const auto l = lines(first.str());
+    const auto l = textLines(first.str());
     ASSERT_GT(l.size(), 60u);
     EXPECT_EQ(l[0], "[ToolbarCount]\t11");
     const char* const bars[] = {"ToolBar", "FreqResDlgBar", "PlotTypeToolBar", "ImpSelDlgBar", "MeasuringBar", "SetupDlgBar",

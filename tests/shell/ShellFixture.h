@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "framework/DialogScript.h"
@@ -17,6 +19,16 @@
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderDocument.h"
 #include "shell/CTaveloApp.h"
+
+// The lines of a setup text as written, line ends removed.
+inline std::vector<std::string> textLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream is(text);
+    for (std::string l; std::getline(is, l);)
+        out.push_back(l);
+    return out;
+}
 
 class ShellTest : public ::testing::Test {
 protected:
