@@ -57,4 +57,14 @@ void RegisterPlotDialogRunners()
 {
     PlotDialogRegistry::Register(PlotDialogRegistry::kSmoothingSettings, RunSmoothingSettings);
     PlotDialogRegistry::Register(PlotDialogRegistry::kPlotTypeRouting, RunPlotTypeRouting);
+
+    // post-processing setups and plot-type settings
+
+    // curve and plot commands
+
+    // calculation commands
+
+    // chart events, copy and print
+
+    // layout and axis commands, export
 }

@@ -1683,6 +1683,17 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_COMMAND(33267, OnPlotLayoutBackgroundColor)
     ON_COMMAND(33040, OnEnableOpenGLIfActivePlotIs3D)
     ON_UPDATE_COMMAND_UI(33040, OnUpdateEnableOpenGLIfActivePlotIs3D)
+
+    // post-processing setups and plot-type settings
+
+    // curve and plot commands
+
+    // calculation commands
+
+    // chart events, the splitter, copy and print
+
+    // more layout and axis commands, export
+
 END_MESSAGE_MAP()
 
 void CTaveloView::OnUpdateFileSaveMeasurementAsSystemCorrection(CCmdUI* ui)

@@ -354,6 +354,21 @@ private:
     std::array<SavedAxisState, 8> m_savedAxes;
     bool m_bOpenGL = false;
 
+    // ---- post-processing setups and plot-type settings ---------------------------------------
+public:
+
+    // ---- curve and plot commands ---------------------------------------------------------------
+public:
+
+    // ---- calculation commands ------------------------------------------------------------------
+public:
+
+    // ---- chart events, the splitter, copy and print ----------------------------------------------
+public:
+
+    // ---- more layout and axis commands, export ---------------------------------------------------
+public:
+
 public:
     DECLARE_MESSAGE_MAP()
 };
