@@ -332,6 +332,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33158, OnMeasurementSettings)
     ON_UPDATE_COMMAND_UI(33158, OnUpdateMeasurementSettings)
     ON_WM_CLOSE()
+
+    // help, About, progress and warnings
+
+    // setup export and import, reports
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndLog(this)

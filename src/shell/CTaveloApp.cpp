@@ -61,6 +61,9 @@ BEGIN_MESSAGE_MAP(CTaveloApp, CWinApp)
     ON_COMMAND(57600, OnWindowNew)
     ON_COMMAND(57606, OnFilePrintSetup)
     ON_COMMAND(57665, OnAppExit)
+
+    // help, About, progress and warnings
+
 END_MESSAGE_MAP()
 
 CTaveloApp::CTaveloApp() : CWinApp("Tavelo")
