@@ -336,6 +336,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     // help, About, progress and warnings
 
     // setup export and import, reports
+    ON_COMMAND(33112, OnExportSetup)
+    ON_COMMAND(33167, OnImportSetup)
+    ON_COMMAND(33272, CreateReport)
 
 END_MESSAGE_MAP()
 

@@ -5,6 +5,7 @@
 // them, and starts and reaps the external mixer programs.
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -152,6 +153,21 @@ public:
     void OnEmphasisChange();
     void OnSettingChange();
     void OnClose();
+
+    // ---- setup archives and reports (CMainFrameSetupArchive.cpp, CMainFrameReports.cpp) ----------
+    // Setup > Export...: the current setup and the files it refers to into a zip file.
+    void OnExportSetup();
+    // Setup > Import...: a zip file made by the export unpacked into the setups folder; the setup
+    // of the archive's name is offered for loading.
+    void OnImportSetup();
+    // File > Report > Create: the plots as pictures and a copy of the report template, opened
+    // with the program the desktop registers for it.
+    void CreateReport();
+    // Opens a file with the desktop's program for it (an argument vector, never a shell); tests
+    // put a recorder here. False when it could not be started.
+    using FileOpener = std::function<bool(const CString& path)>;
+    static void SetFileOpener(FileOpener opener);
+    static bool OpenWithDesktop(const CString& path);
 
     // ---- external mixer programs ------------------------------------------------------------------
     // Starts the program (an argument vector, never a shell); false when it could not start.

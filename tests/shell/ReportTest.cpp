@@ -1,0 +1,195 @@
+// Reports: the airborne data file the template's macros read, the measurement date in the user's
+// short format, and File > Report > Create leaving a picture per visible plot and a fresh copy of
+// the template (one still open in an office program is left alone) that the desktop opens.
+#include <QLocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/RegistryKey.h"
+#include "platform/ProfileStore.h"
+#include "shell/AirborneReportData.h"
+#include "LoopbackFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The user's locale for one test.
+class GermanLocale {
+public:
+    GermanLocale() : saved_(QLocale()) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocale() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
+};
+
+// A measured R' curve of 21 third-octave bands, 50 Hz to 5 kHz.
+const std::vector<double> kCurve = {30.04, 33.5, 36.96, 38.0, 40.25, 42.0, 44.1, 46.0, 47.5, 49.0, 50.0,
+                                    51.0,  52.0, 53.0,  54.0, 55.0,  56.0, 57.0, 57.5, 58.0, 58.55};
+
+AirborneReportValues computed()
+{
+    AirborneReportValues v;
+    v.rating = 52.0;
+    v.terms = {-1, -4, -2, 0, -1, -5, -6, -4};
+    v.sourceRoomVolume = "58.3";
+    v.receivingRoomVolume = "61";
+    v.separatingArea = "12.5";
+    return v;
+}
+
+}  // namespace
+
+TEST(AirborneReportDataTest, DataFileOfATwentyOneBandCurveIsByteExact)
+{
+    GermanLocale german;
+    QueuedPrompts prompts;
+    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "report-data";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "report.txt";
+    ASSERT_TRUE(ExportAirborneReportData(file.string().c_str(), kCurve, "14:02:11, 28Nov2005", 2, computed(),
+                                         QDate(2024, 3, 5)));
+    EXPECT_EQ(readAll(file),
+              "[TestDate]\n28.11.05\n"
+              "[Dn50]\n30.0\n[Dn63]\n33.5\n[Dn80]\n37.0\n[Dn100]\n38.0\n[Dn125]\n40.2\n[Dn160]\n42.0\n[Dn200]\n44.1\n"
+              "[Dn250]\n46.0\n[Dn315]\n47.5\n[Dn400]\n49.0\n[Dn500]\n50.0\n[Dn630]\n51.0\n[Dn800]\n52.0\n"
+              "[Dn1000]\n53.0\n[Dn1250]\n54.0\n[Dn1600]\n55.0\n[Dn2000]\n56.0\n[Dn2500]\n57.0\n[Dn3150]\n57.5\n"
+              "[Dn4000]\n58.0\n[Dn5000]\n58.5\n"
+              "[Dnw]\n52 ( -1; -4)\n[C50_3150]\n-2\n[Ctr50_3150]\n-5\n[C50_5000]\n0\n[Ctr50_5000]\n-6\n"
+              "[C100_5000]\n-1\n[Ctr100_5000]\n-4\n"
+              "[SourceRoomVolume]\n58.3\n[ReceivingRoomVolume]\n61\n[SeparatingArea]\n12.5\n"
+              "[MeasurementDate]\n05.03.24\n[ReportType]\n2\n");
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(ProfileStore::instance().GetProfileString("Tavelo", "ReportExportDataPath").str(), file.string());
+
+    // Twenty values: the test date only, and the user is told.
+    std::vector<double> short20(kCurve.begin(), kCurve.begin() + 20);
+    EXPECT_FALSE(ExportAirborneReportData(file.string().c_str(), short20, "28Nov2005", 2, computed(), QDate(2024, 3, 5)));
+    EXPECT_EQ(readAll(file), "[TestDate]\n28.11.05\n");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.str(), "Warning: The chart does not contain enough data.");
+
+    // A rating never computed (too few terms, or not a number): the warning, and zeros.
+    for (AirborneReportValues v : {AirborneReportValues{}, computed()}) {
+        if (!v.terms.empty())
+            v.rating = std::numeric_limits<double>::quiet_NaN();
+        prompts.clear();
+        ASSERT_TRUE(ExportAirborneReportData(file.string().c_str(), kCurve, "28Nov2005", 0, v, QDate(2024, 3, 5)));
+        const std::string text = readAll(file);
+        EXPECT_NE(text.find("[Dnw]\n0 ( 0; 0)\n[C50_3150]\n0\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("[ReportType]\n0\n"), std::string::npos);
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].text.str(),
+                  "Warning: The airborne result has not been computed, the report will contain invalid values");
+    }
+}
+
+TEST(AirborneReportDataTest, MeasurementDateInTheShortFormatOrUnchanged)
+{
+    GermanLocale german;
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"28Nov2005", "28.11.05"},
+        {"1jan1999", "01.01.99"},
+        {"28DEC2005", "28.12.05"},
+        {"28 Dec 2005", "28 Dec 2005"},   // the run between the numbers is " Dec ", no month name
+        {"2005-11-28", "2005-11-28"},
+        {"31Feb2005", "31Feb2005"},       // no such day
+        {"28Foo2005", "28Foo2005"},
+        {"28Nov", "28Nov"},
+        // A run of non-digits far longer than any month name is read no further than the name's room.
+        {"28" + std::string(5000, 'x') + "2005", "28" + std::string(5000, 'x') + "2005"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatMeasurementDate(c.text.c_str()).str(), c.expected) << c.text.substr(0, 20);
+}
+
+class ReportCommandTest : public LoopbackShellTest {};
+
+TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTemplateCopy)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    std::vector<CString> opened;
+    CMainFrame::SetFileOpener([&](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    const fs::path setups(app->GetSetupsFolder().str());
+    const fs::path temp(app->GetTempFolder().str());
+    fs::create_directories(setups / "docs");
+    std::ofstream(setups / "docs/lab report.odt", std::ios::binary) << "template bytes";
+    frame()->EnsureKeptLines();
+    for (auto& run : frame()->m_keptTail)
+        for (std::string& line : run)
+            if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
+                line = "[Report_StaticTemplateFileName]\tlab report.odt";
+    // The copy of the last report is still open in the word processor; an older one is not.
+    std::ofstream(temp / "TempDoc0.odt") << "open report";
+    std::ofstream(temp / ".~lock.TempDoc0.odt#") << "lock";
+    std::ofstream(temp / "TempDoc3.odt") << "closed report";
+
+    prompts.clear();
+    ASSERT_TRUE(frame()->ExecuteCommand(33272));
+    CMainFrame::SetFileOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].str(), (temp / "TempDoc1.odt").string());
+    EXPECT_EQ(readAll(temp / "TempDoc1.odt"), "template bytes");
+    EXPECT_EQ(readAll(temp / "TempDoc0.odt"), "open report");
+    EXPECT_FALSE(fs::exists(temp / "TempDoc3.odt"));
+    // The information about macros is shown first (until the warning dialog with its tick box).
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Left(14).str(), "VERY IMPORTANT");
+
+    // One SVG per visible plot of the window, tagged 0.
+    const CString name = view()->GetViewName();
+    const int shown = view()->Plots().GetVisibleCount();
+    ASSERT_GT(shown, 0);
+    for (int i = 0; i < shown; ++i) {
+        const fs::path svg = temp / (name.str() + "0_" + std::to_string(i) + ".svg");
+        ASSERT_TRUE(fs::is_regular_file(svg)) << svg;
+        EXPECT_NE(readAll(svg).find("<svg"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(temp / (name.str() + "0_" + std::to_string(shown) + ".svg")));
+    const RegistryKey key = RegistryKey::CurrentUser().Subkey("Software\\VB and VBA Program Settings\\Tavelo\\ReportGen");
+    EXPECT_EQ(key.store().GetProfileString(key.path().c_str(), "TempEMFTag").str(), "0");
+    EXPECT_EQ(key.store().GetProfileString(key.path().c_str(), "ReportTempCurrentPath").str(),
+              (temp / "TempDoc1.odt").string());
+    EXPECT_EQ(key.store().GetProfileString(key.path().c_str(), "MeasurementDate").GetLength(), 19);
+
+    // A template that cannot be read: its message, nothing opened.
+    for (auto& run : frame()->m_keptTail)
+        for (std::string& line : run)
+            if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
+                line = "[Report_StaticTemplateFileName]\tgone.odt";
+    prompts.clear();
+    ProfileStore::instance().WriteProfileInt("Tavelo", "ShowReportInfoDlg", 0);
+    opened.clear();
+    CMainFrame::SetFileOpener([&](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    ASSERT_TRUE(frame()->ExecuteCommand(33272));
+    CMainFrame::SetFileOpener(nullptr);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.str(), "Error: Could not read the template file '" +
+                                                 (setups / "docs/gone.odt").string() + "'\n");
+}
