@@ -142,7 +142,7 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     CPlotWindowView* v = measureTwiceIntoTwoPlots();
     ASSERT_NE(v, nullptr) << CMeasurementEngine::Instance().abortText.str();
     CPlot& p = *v->Plots().GetPlot(1);
-    ASSERT_EQ(p.Chart().SeriesCount(), 2);
+    ASSERT_EQ(p.Chart().SeriesCount(), 4) << "two channels of two runs";
     ASSERT_EQ(v->GetActivePlotIndex(), 0) << "the active plot is not the one tuned";
     v->m_nCustomButtonOperation = 1;
     ASSERT_TRUE(inPopup("&Calculate", 32854));
@@ -168,22 +168,30 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     EXPECT_FALSE(v->m_bSoloCurve);
     EXPECT_FALSE(v->m_bFreqStatisticsAutoUpdate);
 
-    // The file holds plot 1's two spectra, not plot 0's impulse responses: one row per frequency.
+    // The file holds plot 1's four spectra, not plot 0's impulse responses: one row per frequency.
     const std::vector<std::string> lines = textLines(readFile(path));
-    const ChartSeries& a = *p.Chart().Series(0);
-    const ChartSeries& b = *p.Chart().Series(1);
-    ASSERT_EQ(a.XValues(), b.XValues());
-    ASSERT_EQ(lines.size(), a.XValues().size() + 1);
-    EXPECT_EQ(lines[0], "x-axis\t" + a.title.Left(30).str() + "\t" + b.title.Left(30).str());
-    for (size_t row : {size_t(0), a.XValues().size() / 2, a.XValues().size() - 1}) {
-        std::istringstream is(lines[row + 1]);
-        double x = 0, ya = 0, yb = 0;
-        is >> x >> ya >> yb;
-        EXPECT_NEAR(x, a.XValues()[row], 1e-5 * std::max(1.0, a.XValues()[row])) << row;
-        EXPECT_NEAR(ya, a.YValues()[row], 1e-4 * std::max(1.0, std::abs(a.YValues()[row]))) << row;
-        EXPECT_NEAR(yb, b.YValues()[row], 1e-4 * std::max(1.0, std::abs(b.YValues()[row]))) << row;
+    const ChartModel& chart = p.Chart();
+    const std::vector<double>& f = chart.Series(0)->XValues();
+    std::string header = "x-axis";
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        ASSERT_EQ(chart.Series(s)->XValues(), f) << s;
+        header += "\t" + chart.Series(s)->title.Left(30).str();
     }
-    EXPECT_NEAR(a.XValues().back(), 24000.0, 1.0) << "frequencies up to half the sampling rate";
+    ASSERT_EQ(lines.size(), f.size() + 1);
+    EXPECT_EQ(lines[0], header);
+    for (size_t row : {size_t(0), f.size() / 2, f.size() - 1}) {
+        std::istringstream is(lines[row + 1]);
+        double x = 0;
+        is >> x;
+        EXPECT_NEAR(x, f[row], 1e-5 * std::max(1.0, f[row])) << row;
+        for (int s = 0; s < chart.SeriesCount(); ++s) {
+            double y = 0;
+            is >> y;
+            const double expected = chart.Series(s)->YValues()[row];
+            EXPECT_NEAR(y, expected, 1e-4 * std::max(1.0, std::abs(expected))) << row << " curve " << s;
+        }
+    }
+    EXPECT_NEAR(f.back(), 24000.0, 1.0) << "frequencies up to half the sampling rate";
 
     // With TAVELO_SCREENSHOT set, a picture of the program while the tuning runs.
     if (const char* shot = std::getenv("TAVELO_SCREENSHOT"); shot && *shot) {
