@@ -213,6 +213,10 @@ std::vector<MenuItemDef> plotWindowMenu()
             SEPARATOR(),
             MENUITEM(32858, "&Calculation Options..."),
             MENUITEM(32859, "&User Defined Settings..."),
+            MENUITEM(33122, "S&peech Settings..."),
+            MENUITEM(33152, "Strength Settings..."),
+            SEPARATOR(),
+            MENUITEM(32854, "&Last Choice Again\tAlt+L"),
         }),
     };
     for (auto& m : setupMenu())
@@ -230,6 +234,7 @@ std::vector<MenuItemDef> plotWindowMenu()
         MENUITEM(59439, "&3D Plot Toolbar"),
         SEPARATOR(),
         MENUITEM(32803, "&Volume and Input Level(s) \tCtrl+L"),
+        MENUITEM(33276, "Advanced/Customization..."),
     }));
     menu.push_back(POPUP("&Window", {
         MENUITEM(57600, "&New Window\tShift+Ctrl+N"),
@@ -258,7 +263,7 @@ std::vector<AccelDef> accelerators()
         {"Ctrl+M", 33004}, {"Ctrl+Alt+C", 33005}, {"Ctrl+Alt+R", 33266}, {"Ctrl+Alt+S", 33009},
         {"Ctrl+Alt+W", 33102}, {"Ctrl+Shift+W", 33153}, {"Ctrl+F", 32833}, {"Ctrl+X", 32961},
         {"Shift+Ctrl+R", 33272}, {"Shift+Ctrl+I", 33268}, {"Ctrl+Shift+Y", 32885}, {"Ctrl+Shift+M", 33111},
-        {"Alt+1", 32997}, {"Alt+2", 33101}, {"Alt+3", 32851}, {"Alt+4", 33036}, {"Alt+R", 33049}, {"Alt+X", 33163},
+        {"Alt+L", 32854}, {"Alt+1", 32997}, {"Alt+2", 33101}, {"Alt+3", 32851}, {"Alt+4", 33036}, {"Alt+R", 33049}, {"Alt+X", 33163},
         {"Ctrl+Shift+D", 33261}, {"Ctrl+Shift+S", 33262}, {"Ctrl+Shift+Alt+3", 33169},
         {"Alt+Up", 33131}, {"Alt+Down", 33132}, {"Alt+Right", 33133}, {"Alt+Left", 33134},
         {"Ctrl+Right", 33135}, {"Ctrl+Left", 33136}, {"Shift+Right", 33137}, {"Shift+Ctrl+Right", 33138},

@@ -81,6 +81,18 @@ struct TimeDataSettings {
 struct CalculationOptions {
     // Bandwidth: 0 "Octave", 1 "Low-Mid-High", 2 "Broadband", 3 "1/3 Octave (only reverb & strength)".
     int bandwidth = 0;
+    // Parameter set, the "last choice" that the calculation repeats: 0 "User defined", 1 "Speech",
+    // 2 "Reverb times", 3 "ISO 3382", 4 "Stage", 5 "Strength (level)", 6 "Spaciousness".
+    int parameterSet = 0;
+    // Microphone type: 0 "Single omni-directional", 1 "Dual omni-directional", 2 "Omni-directional
+    // and fig-8", 3 "Closely spaced omni pair", 4 "Binaural pair".
+    int microphoneType = 0;
+    // "Send result to".
+    bool toPopup = false;                    // "&Pop-up window"
+    bool toClipboard = false;                // "&Clipboard"
+    bool toPrinter = false;                  // "&Printer"
+    bool toTextFile = false;                 // "&Text-file"
+    bool displayBeforeCalculating = true;    // "Display this before calculating parameters"
     CString noiseFloorMargin;                // "Noise floor margin [dB]:"
     bool autoTruncation = true;              // "RoomAcAdvSettings_bAutoTruncation"
     bool limitUsingUpperTimeWinLimit = false;   // "RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit"

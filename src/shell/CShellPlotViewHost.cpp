@@ -8,6 +8,8 @@
 #include "framework/CMDIChildWnd.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
+#include "shell/CurveDataText.h"
+#include "platform/PromptService.h"
 #include "view/CTaveloView.h"
 
 namespace {
@@ -93,4 +95,18 @@ CString CShellPlotViewHost::SetupsFolder()
 {
     CTaveloApp* app = CTaveloApp::Get();
     return app ? app->GetSetupsFolder() : CString();
+}
+
+bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    CString extension = dot >= 0 ? path.Mid(dot) : CString();
+    extension.MakeLower();
+    if (extension != ".txt")
+        return false;
+    if (CurveDataText::Write(plot, path, 6))
+        return true;
+    AfxMessageBox(CString("Error with exporting to text-file.  Perhaps the file is in use by another application, or "
+                          "there were no data to export."));
+    return false;
 }

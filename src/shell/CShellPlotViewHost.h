@@ -23,6 +23,8 @@ public:
     CString SetupsFolder() override;
     // The main frame shows the measurement information.
     int ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel) override;
+    // Data files (".txt") hold the plot's curves as columns; the failure is reported.
+    bool ExportPlot(CTaveloView& view, CPlot& plot, const CString& path) override;
 
 private:
     int m_waitDepth = 0;

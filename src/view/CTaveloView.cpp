@@ -722,7 +722,7 @@ void CTaveloView::OnFileExportData()
     }
 }
 
-CString CTaveloView::ExportActivePlotData(const CString& defaultName, const CString& folder)
+CString CTaveloView::ExportActivePlotData(const CString& defaultName, const CString& folder, CPlot* plot)
 {
     FileDialogRequest req;
     req.open = false;
@@ -734,7 +734,9 @@ CString CTaveloView::ExportActivePlotData(const CString& defaultName, const CStr
     if (answer.result != IDOK || answer.paths.empty())
         return CString();
     // This window's plot, not whichever window the program last called active.
-    if (CPlot* plot = m_plots->GetActivePlot())
+    if (!plot)
+        plot = m_plots->GetActivePlot();
+    if (plot)
         PlotViewHost::Current().ExportPlot(*this, *plot, answer.paths.front());
     return answer.paths.front();
 }
@@ -1688,7 +1690,31 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
 
     // curve and plot commands
 
-    // calculation commands
+    // calculation commands (CTaveloViewCalculate.cpp)
+    ON_COMMAND(33124, OnCalculateSpeech)
+    ON_UPDATE_COMMAND_UI(33124, OnUpdateCalculate)
+    ON_COMMAND(33129, OnCalculateSpaciousness)
+    ON_UPDATE_COMMAND_UI(33129, OnUpdateCalculate)
+    ON_COMMAND(33125, OnCalculateReverbTimesRT60)
+    ON_UPDATE_COMMAND_UI(33125, OnUpdateCalculate)
+    ON_COMMAND(33126, OnCalculateISO3382)
+    ON_UPDATE_COMMAND_UI(33126, OnUpdateCalculate)
+    ON_COMMAND(33128, OnCalculateStrength)
+    ON_UPDATE_COMMAND_UI(33128, OnUpdateCalculate)
+    ON_COMMAND(33127, OnCalculateStage)
+    ON_UPDATE_COMMAND_UI(33127, OnUpdateCalculate)
+    ON_COMMAND(33130, OnCalculateUserDefined)
+    ON_UPDATE_COMMAND_UI(33130, OnUpdateCalculate)
+    ON_COMMAND(33122, OnCalculateSpeechSettings)
+    ON_UPDATE_COMMAND_UI(33122, OnUpdateCalculateSpeechSettings)
+    ON_COMMAND(33152, OnStrengthOptions)
+    ON_UPDATE_COMMAND_UI(33152, OnUpdateStrengthOptions)
+    ON_COMMAND(33144, OnStrengthOptions)
+    ON_UPDATE_COMMAND_UI(33144, OnUpdateStrengthOptions)
+    ON_COMMAND(32854, OnCalculateLastChoiceAgain)
+    ON_UPDATE_COMMAND_UI(32854, OnUpdateCalculateLastChoiceAgain)
+    ON_COMMAND(33276, OnToolbarsAdvancedCustomization)
+    ON_UPDATE_COMMAND_UI(33276, OnUpdateToolbarsAdvancedCustomization)
 
     // chart events, the splitter, copy and print
 

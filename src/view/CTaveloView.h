@@ -19,6 +19,7 @@
 #include "plot/PlotViewServices.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotViewRecords.h"
+#include "view/RoomAcResults.h"
 #include "view/ViewDataAccess.h"
 
 class CMeasurement;
@@ -76,7 +77,8 @@ public:
     const CString& GetLastRatingName() const { return m_lastRatingName; }
     void OnFileExportPlot();
     void OnFileExportData();
-    CString ExportActivePlotData(const CString& defaultName, const CString& folder);
+    // The data export dialog for the plot (null: the active one): the chosen path, or empty on Cancel.
+    CString ExportActivePlotData(const CString& defaultName, const CString& folder, CPlot* plot = nullptr);
 
     // ---- routing and dispatch -----------------------------------------------------------------
     void PlotActiveChannel() override;
@@ -187,7 +189,7 @@ public:
     bool WriteReferenceCurve(int, const CString&) override { return false; }
     bool GetSoloCurve() const override { return m_bSoloCurve; }
     void SetSoloCurve(bool on) override { m_bSoloCurve = on; }
-    int GetMicrophoneType() const override { return 0; }
+    int GetMicrophoneType() const override { return m_settings.calculation.microphoneType; }
     bool ReadColumnsIntoActivePlot(CColumnDataFile&) override { return false; }
     int GetActivePlotIndex() const override { return m_plots->GetActiveIndex(); }
     bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) override;
@@ -362,6 +364,54 @@ public:
 
     // ---- calculation commands ------------------------------------------------------------------
 public:
+    // Room-acoustic parameters of the impulse responses routed to plot 0 (and, for a dual omni
+    // pair, plot 1) with parameter set `set`: false when the user cancelled the calculation
+    // options, true when the calculation ran, whatever it found.
+    bool CalculateRoomAcoustics(int set);
+    void ShowRoomAcResults(const RoomAcResults& results);
+    void OnCalculateSpeech();
+    void OnCalculateSpaciousness();
+    void OnCalculateReverbTimesRT60();
+    void OnCalculateISO3382();
+    void OnCalculateStrength();
+    void OnCalculateStage();
+    void OnCalculateUserDefined();
+    void OnUpdateCalculate(CCmdUI* ui);
+    void OnCalculateSpeechSettings();
+    void OnUpdateCalculateSpeechSettings(CCmdUI* ui);
+    void OnStrengthOptions();
+    void OnUpdateStrengthOptions(CCmdUI* ui);
+    // The last parameter set again, or the equaliser tuning when the standard toolbar's rightmost
+    // button is set to tune an equaliser.
+    void OnCalculateLastChoiceAgain();
+    void OnUpdateCalculateLastChoiceAgain(CCmdUI* ui);
+    void OnToolbarsAdvancedCustomization();
+    void OnUpdateToolbarsAdvancedCustomization(CCmdUI* ui);
+    // Starts the equaliser tuning, or stops it when it runs; option 1 loopback, 2 the last
+    // microphone position.
+    void TuneEqualizer(int option);
+    bool IsEqTuningActive() const { return m_bEqTuningActive; }
+
+    // The standard toolbar's rightmost button: 0 "Calculate room acoustics", 1 "Tune EQ - L
+    // (Loopback Equalizer)", 2 "Tune EQ - M (Use last mic. position)".
+    int m_nCustomButtonOperation = 0;
+    // The frequency-response plots' statistics as the Advanced Layout sets them: type 0 mean,
+    // 1 mean and spread (STDev.), 2 mean and spread (min/max), 3 add; and "Statistics
+    // (auto-update)".
+    int m_nFreqStatisticsType = 0;
+    bool m_bFreqStatisticsAutoUpdate = false;
+
+private:
+    // A calculation whose microphone type is forced: the type the command found comes back when
+    // the user cancels.
+    void CalculateWithMicrophone(int set, bool singleOmniOnly);
+    // Runs a command of the view by id as its menu item would; false when the view has no handler.
+    bool RunViewCommand(unsigned id);
+    void SwitchSoloCurve(bool on);
+    void SetTuningCompensation(bool on, const CString& file);
+    void UpdatePlotStatistics(int n);
+    void StopEqTuning(bool eraseCurves);
+    bool m_bEqTuningActive = false;
 
     // ---- chart events, the splitter, copy and print ----------------------------------------------
 public:

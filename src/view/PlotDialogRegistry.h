@@ -19,6 +19,10 @@ public:
         kRefreshCurves = 476,
         kTestOptions = 481,
         kHarmonicDistortionSettings = 485,
+        kCalculationOptions = 329,
+        kSpeechSettings = 418,
+        kStrengthSettings = 210,
+        kStandardToolbar = 415,
     };
 
     // Runs the dialog for the view; `instance` picks which of the view's records it edits (time

@@ -7,6 +7,7 @@
 
 #include "platform/CString.h"
 #include "view/PlotCalculation.h"
+#include "view/RoomAcResults.h"
 
 class CChannelRef;
 class CPlot;
@@ -80,8 +81,25 @@ public:
 
     virtual std::unique_ptr<PlotCalculation> MakeCalculation();
 
+    // ---- room acoustics -------------------------------------------------------------------------
+    // The measurement-selection bar's "Update both plots with the same active measurement".
+    virtual bool SameMeasurementInBothPlots() { return m_sameMeasurement; }
+    virtual void SetSameMeasurementInBothPlots(bool on) { m_sameMeasurement = on; }
+    // The room-acoustics driver: the impulse response routed to the view's plot 0 (secondary: plot
+    // 1) with the view's calculation options; false after it has reported its own failure. A
+    // program without the driver computes nothing.
+    virtual bool ComputeRoomAcParameters(CTaveloView& /*view*/, bool /*secondary*/, RoomAcResults& /*results*/)
+    {
+        return false;
+    }
+    // The results window, which also copies and prints as the view's calculation options say.
+    virtual void ShowRoomAcResults(CTaveloView& /*view*/, const RoomAcResults& /*results*/) {}
+    // Writes the result table and the names as text into the file; reports its own failures.
+    virtual bool WriteRoomAcResultsText(const RoomAcResults& /*results*/, const CString& /*path*/) { return false; }
+
 private:
     CTaveloView* m_active = nullptr;
     CTaveloView* m_current = nullptr;
     bool m_overlayBeforePlot = false;
+    bool m_sameMeasurement = false;
 };
