@@ -103,6 +103,7 @@ public:
     bool Compute3DPlot(CMeasurement* measurement, int channel, int curveType, int unused);
     CString MakeCurveTitle(CMeasurement* measurement, int channel, int seriesIndex);
     int SelectCurve(int n);
+    int GetSelectedSeries() const { return m_nSelectedSeries; }
     bool IsSeriesNameTaken(const CString& name, int except) const;
     int CountSeriesWithTitle(const CString& title, int except) const;
     int FindSeriesWithSameBase(int n, const CString& text) const;

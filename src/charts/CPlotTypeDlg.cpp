@@ -261,6 +261,19 @@ void CPlotTypeDlg::UpdateRoutings()
     }
 }
 
+void CPlotTypeDlg::ForgetMeasurement(const CMeasurement* m)
+{
+    if (!m)
+        return;
+    for (int chart = 0; chart < kCharts; ++chart) {
+        if (m_routed[chart].measurement == m)
+            m_routed[chart] = CChannelRef();
+        std::vector<CChannelRef>& list = m_candidates[chart];
+        list.erase(std::remove_if(list.begin(), list.end(), [m](const CChannelRef& r) { return r.measurement == m; }),
+                   list.end());
+    }
+}
+
 bool CPlotTypeDlg::IsDivisionUpdateOn() const
 {
     const FreqDomainValues& fd = m_pHooks->FreqDomain();

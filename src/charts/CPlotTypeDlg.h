@@ -42,6 +42,8 @@ public:
     bool SetRouting(int chart, const CChannelRef& ref);
     void BuildRoutingCandidates(int chart, CPlot* plot);
     void UpdateRoutings();
+    // A measurement leaving memory is routed nowhere afterwards, nor offered for routing.
+    void ForgetMeasurement(const CMeasurement* m);
     int GetRoutingCount() const { return static_cast<int>(m_candidates[0].size()); }
     bool IsDivisionUpdateOn() const;
     int GetDivUpdateChannel() const { return m_nUpdateChannel; }

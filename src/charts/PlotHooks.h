@@ -17,6 +17,7 @@ struct CurveStyle {
     int color = 0;
     int width = 1;
     int style = 0;
+    bool operator==(const CurveStyle&) const = default;
 };
 
 // The Advanced Layout values the plots read.

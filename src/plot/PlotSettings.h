@@ -38,6 +38,7 @@ struct FilterSettings {
             return calculationBandwidth == 3;
         return (type == 0 || type == 1 ? bpBsType : lpHpType) == 2;
     }
+    bool operator==(const FilterSettings&) const = default;
 };
 
 // The settings of one time plot type ("Time_..." keys); kind 0 time data, 1 step response,
@@ -75,6 +76,7 @@ struct TimeDataSettings {
             s.removeDC = true;
         return s;
     }
+    bool operator==(const TimeDataSettings&) const = default;
 };
 
 // The calculation options and the advanced calculation options of a view.
@@ -103,6 +105,7 @@ struct CalculationOptions {
     CString ignoreFirstPartSamples = "0";
     bool searchAboveLevel = false;           // "Search only above level [dB]:"
     CString searchAboveLevelDB = "30";
+    bool operator==(const CalculationOptions&) const = default;
 };
 
 // The frequency-response plot type ("FreqResponse_..." keys and the post-processing keys).
@@ -151,6 +154,7 @@ struct FreqResponseSettings {
             markDecimals = 1;
         return markDecimals;
     }
+    bool operator==(const FreqResponseSettings&) const = default;
 };
 
 // The harmonic distortion settings (orders 2 to 49).
@@ -171,6 +175,7 @@ struct HarmonicDistortionSettings {
         for (int& w : weight)
             w = 100;
     }
+    bool operator==(const HarmonicDistortionSettings&) const = default;
 };
 
 // The phase plot type ("PhaseResponse_..." keys).
@@ -185,6 +190,7 @@ struct PhaseSettings {
     float removeDelayFrom = 50;              // "PhaseResponse_RemoveDelay_From"
     bool subtractDelay = false;              // "PhaseResponse_SubtractDelay"
     float subtractDelayMs = 100;             // "PhaseResponse_SubtractDelay_Value"
+    bool operator==(const PhaseSettings&) const = default;
 };
 
 // The group-delay plot type ("GroupDelay_..." keys).
@@ -194,6 +200,7 @@ struct GroupDelaySettings {
     int xAxis = 0;                           // "GroupDelay_XAxisScaling"
     int yAxis = 0;                           // "GroupDelay_YAxisScaling": 0 linear, 1 logarithmic ms
     int processingType = 0;                  // "GroupDelay_ProcessingType": none, minimum, excess
+    bool operator==(const GroupDelaySettings&) const = default;
 };
 
 // The frequency-response guidelines ("GuideLinesOpt_..." keys).
@@ -207,6 +214,7 @@ struct GuidelinesSettings {
     int lineWidth[7] = {-1, -1, -1, -1, -1, -1, -1};   // "GuideLinesOpt_LineWidth<k>"
     // The colours of the rows (RGB as 0x00BBGGRR), by row.
     int color[7] = {0xFF0000, 0xFF2424, 0xFF4848, 0xFF6D6D, 0xFF9191, 0xFFB6B6, 0xFFDADA};
+    bool operator==(const GuidelinesSettings&) const = default;
 };
 
 // The waterfall plot type ("Waterfall_..." keys).
@@ -232,6 +240,7 @@ struct WaterfallSettings {
     bool smoothingOn = false;                // "Waterfall_bSmoothing"
     SmoothingSettings smoothing;
     bool micComp = false;                    // "Waterfall_bMicComp"
+    bool operator==(const WaterfallSettings&) const = default;
 };
 
 // The band-sum types of the parameter plot ("LevelsPlotType_..." keys).
@@ -240,6 +249,7 @@ struct BandSumSettings {
     int type = 0;
     CString octStart = "31.5";               // "LevelsPlotType_strOctStart", Hz
     CString octEnd = "5000";                 // "LevelsPlotType_strOctEnd", Hz
+    bool operator==(const BandSumSettings&) const = default;
 };
 
 // Everything one plot view holds for the computations.

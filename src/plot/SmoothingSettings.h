@@ -18,6 +18,8 @@ public:
     int integration = 0;                 // "Integration"
     int bandwidthType = OCTAVE;          // "Smoothing_BandwidthType"
 
+    bool operator==(const SmoothingSettings&) const = default;
+
     // The values in order; the first bad one is reported and false returned. A bandwidth type
     // outside 0..2 is set to octave smoothing.
     bool Validate();

@@ -1193,18 +1193,6 @@ void CTaveloView::RememberVisibleSeries(int n)
             names.push_back(plot->Chart().Series(i)->name);
 }
 
-void CTaveloView::ApplySoloCurve()
-{
-    CPlot* plot = m_plots->GetActivePlot();
-    if (!plot)
-        return;
-    const int last = plot->GetLastCurveIndex();
-    for (int i = 0; i < plot->Chart().SeriesCount(); ++i)
-        if (plot->IsCurve(i))
-            plot->Chart().Series(i)->active = !m_bSoloCurve || i == last;
-    plot->Chart().Invalidate();
-}
-
 bool CTaveloView::ConfirmAutoRefresh(int type)
 {
     PlotViewHost& host = PlotViewHost::Current();
@@ -1518,12 +1506,7 @@ void CTaveloView::OnChartEvent29(int id)
 
 CurveStyle CTaveloView::GetCurveStyle(int entry)
 {
-    static const int kColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x008080, 0x808000, 0x000080, 0x800000,
-                                  0x404040, 0x0080FF, 0xFF8000, 0x00C000, 0xC000C0, 0x00C0C0, 0xC0C000, 0x4040FF,
-                                  0x00A000, 0xA00000, 0x808080, 0x000000};
-    CurveStyle s;
-    s.color = kColors[(entry < 0 ? 0 : entry) % 20];
-    return s;
+    return m_curveStyleTable[static_cast<size_t>((entry < 0 ? 0 : entry) % 20)];
 }
 
 CurveStyle CTaveloView::GetSlotStyle(int)
@@ -1689,6 +1672,76 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     // post-processing setups and plot-type settings
 
     // curve and plot commands
+    ON_COMMAND(32961, OnPlotEraseCurves)
+    ON_UPDATE_COMMAND_UI(32961, OnUpdatePlotEraseCurves)
+    ON_COMMAND(33101, OnPlotAddCurves33101)
+    ON_UPDATE_COMMAND_UI(33101, OnUpdatePlotAddCurves)
+    ON_UPDATE_COMMAND_UI(32843, OnUpdatePlotAddCurves)
+    ON_COMMAND(33036, OnPlotOverlaySettings)
+    ON_UPDATE_COMMAND_UI(33036, OnUpdatePlotOverlaySettings)
+    ON_COMMAND(33079, OnPlotAutoRefresh)
+    ON_UPDATE_COMMAND_UI(33079, OnUpdatePlotAutoRefresh)
+    ON_COMMAND(33146, OnPlotRefresh)
+    ON_UPDATE_COMMAND_UI(33146, OnUpdatePlotRefresh)
+    ON_COMMAND(33249, OnStatisticsAutomaticUpdate)
+    ON_UPDATE_COMMAND_UI(33249, OnUpdateStatisticsAutomaticUpdate)
+    ON_COMMAND(33168, OnCommand33168)
+    ON_COMMAND(33163, OnMeasurementClearMemoryActiveMeasurement)
+    ON_UPDATE_COMMAND_UI(33163, OnUpdateMeasurementClearMemoryActiveMeasurement)
+    ON_COMMAND(32983, OnWaterfallSliceScrollingLowerArrowKey)
+    ON_COMMAND(32984, OnWaterfallSliceScrollingUpperArrowKey)
+    ON_UPDATE_COMMAND_UI(32983, OnUpdateWaterfallSliceScrolling)
+    ON_UPDATE_COMMAND_UI(32984, OnUpdateWaterfallSliceScrolling)
+    ON_UPDATE_COMMAND_UI(57604, OnUpdateFileSaveAs)
+    ON_UPDATE_COMMAND_UI(32901, OnUpdateNeedsRoutedMeasurement)
+    ON_UPDATE_COMMAND_UI(32829, OnUpdateNeedsRoutedMeasurement)
+    ON_UPDATE_COMMAND_UI(32832, OnUpdateNeedsRoutedMeasurement)
+    ON_UPDATE_COMMAND_UI(33004, OnUpdateNeedsRoutedMeasurement)
+    ON_UPDATE_COMMAND_UI(33121, OnUpdateNeedsRoutedMeasurement)
+    ON_COMMAND(32851, OnPlotOverlayOn)
+    ON_UPDATE_COMMAND_UI(32851, OnUpdatePlotOverlayOn)
+    ON_COMMAND(32852, OnOverlayCurves)
+    ON_UPDATE_COMMAND_UI(32852, OnUpdateOverlayCurves)
+    ON_COMMAND(32997, OnPlotSoloCurve)
+    ON_UPDATE_COMMAND_UI(32997, OnUpdatePlotSoloCurve)
+    ON_COMMAND(32884, OnAutoRefreshAllMeasurements)
+    ON_UPDATE_COMMAND_UI(32884, OnUpdateAutoRefreshAllMeasurements)
+    ON_COMMAND(32883, OnAutoRefreshActiveMeasurement)
+    ON_UPDATE_COMMAND_UI(32883, OnUpdateAutoRefreshActiveMeasurement)
+    ON_COMMAND(32892, OnNoAutoRefresh)
+    ON_UPDATE_COMMAND_UI(32892, OnUpdateNoAutoRefresh)
+    ON_COMMAND(32899, OnFileWhiteBackground)
+    ON_UPDATE_COMMAND_UI(32899, OnUpdateFileWhiteBackground)
+    ON_COMMAND(33164, OnIncludeAllPlotsWhenExportingPrinting)
+    ON_UPDATE_COMMAND_UI(33164, OnUpdateIncludeAllPlotsWhenExportingPrinting)
+    ON_COMMAND(32901, OnMeasurementClearMemory)
+    ON_COMMAND(32858, OnCalculateCalculationOptions)
+    ON_UPDATE_COMMAND_UI(32858, OnUpdateCalculateCalculationOptions)
+    ON_COMMAND(32859, OnCalculateUserDefinedSettings)
+    ON_UPDATE_COMMAND_UI(32859, OnUpdateCalculateUserDefinedSettings)
+    ON_COMMAND(32881, OnCommand32881)
+    ON_COMMAND(32866, OnPlotTypeSettingsWaterfall)
+    ON_UPDATE_COMMAND_UI(32866, OnUpdatePlotTypeSettingsWaterfall)
+    ON_COMMAND(32904, OnPlotTypeSettingsStepResponse)
+    ON_UPDATE_COMMAND_UI(32904, OnUpdatePlotTypeSettingsTimeData)
+    ON_COMMAND(32902, OnPlotTypeSettingsEnergyTimeCurve)
+    ON_UPDATE_COMMAND_UI(32902, OnUpdatePlotTypeSettingsTimeData)
+    ON_COMMAND(32903, OnPlotTypeSettingsSchroederCurve)
+    ON_UPDATE_COMMAND_UI(32903, OnUpdatePlotTypeSettingsTimeData)
+    ON_COMMAND(32898, OnPlotTypeSettingsActive)
+    ON_COMMAND(32885, OnPlotLayoutCurvestylesAndColors)
+    ON_UPDATE_COMMAND_UI(32885, OnUpdatePlotLayoutCurvestylesAndColors)
+    ON_COMMAND(1074, OnUniqueWindowSettingsForReferenceMeasurement)
+    ON_COMMAND(32913, OnSmoothingOfActivePlot)
+    ON_UPDATE_COMMAND_UI(32913, OnUpdateSmoothingOfActivePlot)
+    ON_COMMAND(32925, OnDivideUsingReferenceMeasurementAsDivisor)
+    ON_UPDATE_COMMAND_UI(32925, OnUpdateDivideUsingReferenceMeasurementAsDivisor)
+    ON_COMMAND(32926, OnMemoryReferenceUpdate)
+    ON_UPDATE_COMMAND_UI(32926, OnUpdateMemoryReferenceUpdate)
+    ON_COMMAND(32927, OnMicrophoneCompensationOfFrequencyResponseMagnitude)
+    ON_UPDATE_COMMAND_UI(32927, OnUpdateMicrophoneCompensationOfFrequencyResponseMagnitude)
+    ON_COMMAND(32928, OnGuidelinesForFrequencyResponseMagnitude)
+    ON_UPDATE_COMMAND_UI(32928, OnUpdateGuidelinesForFrequencyResponseMagnitude)
 
     // calculation commands (CTaveloViewCalculate.cpp)
     ON_COMMAND(33124, OnCalculateSpeech)

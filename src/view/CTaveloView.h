@@ -179,7 +179,7 @@ public:
     void SetFrameTitle(const CString& title) override;
     const CString& GetFrameTitle() const { return m_strFrameTitle; }
     CString BuildPlotWindowTitle(CMeasurement* measurement, int channel) const override;
-    void UpdateAllPlots() override { RefreshAllPlots(true); }
+    void UpdateAllPlots() override;
     void DoUpdate(long hint, CObject* hintObject) override { OnUpdate(nullptr, hint, hintObject); }
     void HidePassFail() override {}
     std::vector<CMeasurement*> CollectUsedMeasurements() override;
@@ -190,12 +190,12 @@ public:
     bool GetSoloCurve() const override { return m_bSoloCurve; }
     void SetSoloCurve(bool on) override { m_bSoloCurve = on; }
     int GetMicrophoneType() const override { return m_settings.calculation.microphoneType; }
-    bool ReadColumnsIntoActivePlot(CColumnDataFile&) override { return false; }
+    bool ReadColumnsIntoActivePlot(CColumnDataFile& file) override;
     int GetActivePlotIndex() const override { return m_plots->GetActiveIndex(); }
     bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) override;
     CChannelRef GetPlotChannel(int curve) const override;
     int GetPlotCount() const override { return m_plots->GetCount(); }
-    ColumnSeriesSink* GetPlotSink(int) override { return nullptr; }
+    ColumnSeriesSink* GetPlotSink(int plot) override;
     // The marker commands and the frequency-domain reference are built with the view's commands.
     void SyncMarkerFrom(PlotViewCalls*, int) override {}
     void SaveFreqReferenceMeasurement() override {}
@@ -361,6 +361,158 @@ public:
 
     // ---- curve and plot commands ---------------------------------------------------------------
 public:
+    // The templates of the curve and plot-option dialogs; the program registers their runners.
+    enum : int {
+        IDD_ERASE_CURVES = 275, IDD_ADD_CURVE = 149, IDD_MANUAL_REFRESH = 504, IDD_CURVE_STYLES = 218,
+        IDD_CALCULATION_OPTIONS = 329, IDD_USER_DEFINED_SETTINGS = 160, IDD_WATERFALL_SETTINGS = 265,
+        IDD_GUIDELINES_SETTINGS = 157, IDD_TIME_WINDOW = 176, IDD_FILTER_FILE = 433,
+    };
+    // The time-data settings dialogs of the plot types 0 to 3.
+    static int TimeDataTemplate(int kind);
+    // What the erase-curves dialog edits. which: 0 hidden, 1 visible, 2 all; scope: 0 active
+    // plot, 1 all plots of this window, 2 all windows. The view sets the last three before a run.
+    struct EraseCurvesChoice {
+        int which = 2;
+        int scope = 0;
+        bool clearMemory = false;
+        bool forceAll = false;
+        bool oneWindow = false;
+        bool onePlot = false;
+    };
+    // What the add-curve dialog edits: type 0 a curve of the active measurement, 1 statistics;
+    // kind 0 mean, 1 mean and spread (STDev.), 2 mean and spread (min/max), 3 add.
+    struct AddCurveChoice {
+        int curveType = 0;
+        int statisticsKind = 0;
+        bool weights = false;
+        std::vector<int> selectedSeries;
+    };
+    // What the manual refresh dialog edits: which 0 active curve, 1 all curves; scope 0 active
+    // plot, 1 all plots in the window, 2 all windows.
+    struct ManualRefreshChoice {
+        int which = 0;
+        int scope = 0;
+        bool eraseAdded = false;
+    };
+    // The Advanced Layout curve values of one plot type.
+    struct CurveStatistics {
+        int kind = 0;              // as AddCurveChoice::statisticsKind
+        bool autoUpdate = false;   // "Statistics (auto-update)"
+        int extraCurve = 0;        // 0 none, 1 mean, 2 STDev., 3 min/max, 4 add, 5 equaliser tuning
+        bool emphasiseActive = false;   // "Emphasise active curve using width:"
+        int emphasiseWidth = 2;
+        bool operator==(const CurveStatistics&) const = default;
+    };
+    // The colours, widths and styles new curves take in turn.
+    static std::array<CurveStyle, 20> DefaultCurveStyleTable();
+    std::array<CurveStyle, 20> m_curveStyleTable = DefaultCurveStyleTable();
+    bool m_bApplyColorsToAllWindows = false;    // "&Apply color changes to all windows"
+    bool m_bCalculationResultControls = false;  // the calculation options offer "Send result to" 
+    EraseCurvesChoice m_erase;
+    AddCurveChoice m_addCurve;
+    ManualRefreshChoice m_manualRefresh;
+    std::array<CurveStatistics, 11> m_curveStatistics;
+    std::array<std::vector<int>, 8> m_statisticsSeries;   // per plot: the series the statistics use
+    bool m_bAddingStatistics = false;
+    bool m_bIncludeAllPlots = false;   // "Include all plots when exporting/printing"
+    // The overlay dialog's caption and the axes it chose for new curves.
+    CString m_strOverlayCaption;
+    CString m_strNewCurveXAxis = "Bottom", m_strNewCurveYAxis = "Left";
+    // The refresh-options dialog edits these four.
+    bool m_bDisplayBeforeAutoRefresh = false;
+
+    // Curves: erase, add, refresh, statistics, clearing and listening (CTaveloViewCurves.cpp).
+    void OnPlotEraseCurves();
+    void OnUpdatePlotEraseCurves(CCmdUI* ui);
+    void OnPlotAddCurves33101();
+    void OnUpdatePlotAddCurves(CCmdUI* ui);
+    void OnPlotOverlaySettings();
+    void OnUpdatePlotOverlaySettings(CCmdUI* ui);
+    void OnPlotAutoRefresh();
+    void OnUpdatePlotAutoRefresh(CCmdUI* ui);
+    void OnPlotRefresh();
+    void OnUpdatePlotRefresh(CCmdUI* ui);
+    void OnStatisticsAutomaticUpdate();
+    void OnUpdateStatisticsAutomaticUpdate(CCmdUI* ui);
+    void OnCommand33168();
+    void OnMeasurementClearMemoryActiveMeasurement();
+    void OnUpdateMeasurementClearMemoryActiveMeasurement(CCmdUI* ui);
+    void OnWaterfallSliceScrollingLowerArrowKey();
+    void OnWaterfallSliceScrollingUpperArrowKey();
+    void OnUpdateWaterfallSliceScrolling(CCmdUI* ui);
+    // Enabled exactly when a measurement is routed to the active plot.
+    void OnUpdateNeedsRoutedMeasurement(CCmdUI* ui);
+    void OnUpdateFileSaveAs(CCmdUI* ui);
+    bool DoAddCurveDialog(bool forNewCurve);
+    void UpdatePlot(int n);
+    bool RunRefreshOptions(bool forActivePlot);
+    void RunManualRefresh(const ManualRefreshChoice& choice);
+    std::vector<CMeasurement*> GetPlottedMeasurements();
+    void SplitIntoTwoPlots();
+    // The measurements no plot of the document's windows shows leave memory (asked first when
+    // `ask`).
+    void ClearUnplottedMeasurements(bool ask);
+
+    // Plot options and settings dialogs (CTaveloViewPlotCommands.cpp).
+    void OnPlotOverlayOn();
+    void OnUpdatePlotOverlayOn(CCmdUI* ui);
+    void OnOverlayCurves();
+    void OnUpdateOverlayCurves(CCmdUI* ui);
+    void OnPlotSoloCurve();
+    void OnUpdatePlotSoloCurve(CCmdUI* ui);
+    void OnAutoRefreshAllMeasurements();
+    void OnUpdateAutoRefreshAllMeasurements(CCmdUI* ui);
+    void OnAutoRefreshActiveMeasurement();
+    void OnUpdateAutoRefreshActiveMeasurement(CCmdUI* ui);
+    void OnNoAutoRefresh();
+    void OnUpdateNoAutoRefresh(CCmdUI* ui);
+    void OnFileWhiteBackground();
+    void OnUpdateFileWhiteBackground(CCmdUI* ui);
+    void OnIncludeAllPlotsWhenExportingPrinting();
+    void OnUpdateIncludeAllPlotsWhenExportingPrinting(CCmdUI* ui);
+    void OnMeasurementClearMemory();
+    void OnCalculateCalculationOptions();
+    void OnUpdateCalculateCalculationOptions(CCmdUI* ui);
+    void OnCalculateUserDefinedSettings();
+    void OnUpdateCalculateUserDefinedSettings(CCmdUI* ui);
+    void OnCommand32881();
+    void OnPlotTypeSettingsWaterfall();
+    void OnUpdatePlotTypeSettingsWaterfall(CCmdUI* ui);
+    void OnPlotTypeSettingsStepResponse();
+    void OnPlotTypeSettingsEnergyTimeCurve();
+    void OnPlotTypeSettingsSchroederCurve();
+    void OnUpdatePlotTypeSettingsTimeData(CCmdUI* ui);
+    void OnPlotTypeSettingsActive();
+    void OnPlotLayoutCurvestylesAndColors();
+    void OnUpdatePlotLayoutCurvestylesAndColors(CCmdUI* ui);
+    void OnUniqueWindowSettingsForReferenceMeasurement();
+    void OnSmoothingOfActivePlot();
+    void OnUpdateSmoothingOfActivePlot(CCmdUI* ui);
+    void OnDivideUsingReferenceMeasurementAsDivisor();
+    void OnUpdateDivideUsingReferenceMeasurementAsDivisor(CCmdUI* ui);
+    void OnMemoryReferenceUpdate();
+    void OnUpdateMemoryReferenceUpdate(CCmdUI* ui);
+    void OnMicrophoneCompensationOfFrequencyResponseMagnitude();
+    void OnUpdateMicrophoneCompensationOfFrequencyResponseMagnitude(CCmdUI* ui);
+    void OnGuidelinesForFrequencyResponseMagnitude();
+    void OnUpdateGuidelinesForFrequencyResponseMagnitude(CCmdUI* ui);
+    void EditCurveStyles();
+    bool EditTimeDataTypeSettings(int kind);
+    void EditGuidelines();
+    void EditActiveTimeWindow();
+    // The chart's call after curves were added: the routed curve is drawn wider.
+    void ApplyCurveStyles(int n) override { EmphasiseRoutedCurve(n); }
+    bool EmphasiseRoutedCurve(int n);
+
+private:
+    // Runs a settings dialog between two snapshots of the window's settings and re-plots the
+    // plots of `plotType` when OK changed them; false on Cancel.
+    bool RunSettingsBracket(int templateId, int plotType, int instance = 0);
+    // The plot type of the active plot, 0 without plot information.
+    int ActivePlotType();
+    CurveStatistics& ActiveCurveStatistics();
+    bool m_bClosingBroken = false;   // the view found itself broken and has asked to close
+    std::vector<std::shared_ptr<ColumnSeriesSink>> m_columnSinks;   // per plot, made when first asked
 
     // ---- calculation commands ------------------------------------------------------------------
 public:
