@@ -159,6 +159,7 @@ struct HarmonicDistortionSettings {
         for (int& w : weight)
             w = 100;
     }
+    bool operator==(const HarmonicDistortionSettings&) const = default;
 };
 
 // The phase plot type ("PhaseResponse_..." keys).
