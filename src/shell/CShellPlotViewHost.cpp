@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "chart/ChartFile.h"
+#include "chart/ui/ChartPicture.h"
+#include "charts/CPlot.h"
 #include "core/CChannelRef.h"
+#include "platform/AtomicFile.h"
+#include "platform/PromptService.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "shell/CMainFrame.h"
@@ -93,4 +98,88 @@ CString CShellPlotViewHost::SetupsFolder()
 {
     CTaveloApp* app = CTaveloApp::Get();
     return app ? app->GetSetupsFolder() : CString();
+}
+
+void CShellPlotViewHost::ShowPopupMenu(int menuId, int x, int y)
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    // A click that came with no position of its own opens the menu where the pointer is.
+    QPoint at(x, y);
+    if (x == 0 && y == 0)
+        at = QCursor::pos();
+    frame->TrackPopupMenu(menuId, at.x(), at.y());
+}
+
+namespace {
+
+// The curves a data export takes: drawn ones that are not the plot's helper lines.
+std::vector<const ChartSeries*> ExportedSeries(const ChartModel& chart)
+{
+    std::vector<const ChartSeries*> out;
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        const ChartSeries* s = chart.Series(i);
+        if (s->active && s->Count() > 0 && !CPlot::IsAuxiliarySeriesName(s->name, false))
+            out.push_back(s);
+    }
+    return out;
+}
+
+bool WriteCurveData(const ChartModel& chart, const std::string& path)
+{
+    const std::vector<const ChartSeries*> series = ExportedSeries(chart);
+    if (series.empty())
+        return false;
+    AtomicFile file(path);
+    if (!file.ok())
+        return false;
+    std::ofstream& out = file.stream();
+    out << "x-axis";
+    for (const ChartSeries* s : series)
+        out << '\t' << (s->title.IsEmpty() ? s->name : s->title).Left(30).str();
+    out << '\n';
+    // Rows follow the first curve's x; a shorter curve leaves its cells empty.
+    const ChartSeries& first = *series.front();
+    char cell[64];
+    for (int i = 0; i < first.Count(); ++i) {
+        std::snprintf(cell, sizeof cell, "%.10g", first.XValue(i));
+        out << cell;
+        for (const ChartSeries* s : series) {
+            out << '\t';
+            if (i < s->Count()) {
+                std::snprintf(cell, sizeof cell, "%.10g", s->YValue(i));
+                out << cell;
+            }
+        }
+        out << '\n';
+    }
+    return file.Commit();
+}
+
+}  // namespace
+
+bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& path)
+{
+    CString ext = path.Mid(path.ReverseFind('.') + 1);
+    ext.MakeLower();
+    if (path.ReverseFind('.') < 0)
+        ext.Empty();
+    bool ok = false;
+    CString message;
+    if (ext == "txt") {
+        ok = WriteCurveData(plot.Chart(), path.str());
+        if (!ok)
+            message = "Error with exporting to text-file.  Perhaps the file is in use by another application, or "
+                      "there were no data to export.";
+    } else if (ext == "tee" || ext == "ttx") {
+        ok = ChartFile::Save(plot.Chart(), path.str(), true);
+        if (!ok)
+            message = CString("Could not write the file ") + path + ".";
+    } else if (ChartWidget* widget = plot.GetChartCtrl().Widget()) {
+        ok = ChartPicture::Save(*widget, path, 0, 0, &message);
+    }
+    if (!ok && !message.IsEmpty())
+        AfxMessageBox(message);
+    return ok;
 }
