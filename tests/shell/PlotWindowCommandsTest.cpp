@@ -387,11 +387,15 @@ TEST_F(PlotWindowCommandsTest, Screenshot)
         GTEST_SKIP() << "set TAVELO_SCREENSHOT to a file name to save a picture";
     ASSERT_TRUE(startOnFile());
     CPlotWindowView* v = view();
-    v->PlotTypeSettings().m_nPlotCountChoice = 1;
-    v->PlotTypeSettings().SetPlotType(1, 4);
-    v->ApplyPlotLayout();
-    v->RefreshAllPlots(true);
+    using D = CPlotTypeDlg;
+    script.on(D::IDD)
+        .select(D::IDC_PLOT_COUNT, 1)
+        .select(D::IDC_ROW_TYPE + 1, 4)
+        .select(D::IDC_ROW_ROUTING + 1, 2)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32845));
     v->SetActivePlot(1, false);
+    ASSERT_GT(v->Plots().GetPlot(1)->Chart().SeriesCount(), 0);
     ASSERT_TRUE(frame()->ExecuteCommand(32924));
     ASSERT_TRUE(frame()->ExecuteCommand(33148));
     frame()->UpdateAllCommandUI();
