@@ -1,4 +1,4 @@
-// The program's menus (128: no plot window open, 129: with plot windows), its accelerator table
+// The program's menus (128: no plot window open, 129: with plot windows, 348: the plot window's right-click menu), its accelerator table
 // (128) and toolbars (273 to 277 the standard toolbar's five variants, 269, 270, 271 and 566 the
 // plot-type toolbars, 266 the layout toolbar), by resource id. Texts stand as the menus show them.
 #include "shell/TaveloResources.h"
@@ -93,6 +93,8 @@ std::vector<MenuItemDef> plotWindowMenu()
             MENUITEM(33121, "&Save All Unsaved..."),
             SEPARATOR(),
             MENUITEM(32782, "&Convert Measurement(s)..."),
+            MENUITEM(32847, "Export &Plot...\tCtrl+A"),
+            MENUITEM(33002, "&Export Data...\tCtrl+E"),
             POPUP("Report", {
                 MENUITEM(33272, "&Create\tShift+Ctrl+R"),
                 MENUITEM(33274, "&Settings..."),
@@ -112,6 +114,12 @@ std::vector<MenuItemDef> plotWindowMenu()
         }),
         POPUP("&Edit", {
             MENUITEM(57634, "&Copy Plot\tCtrl+C"),
+            MENUITEM(33097, "&Copy &Data \tShift+Ctrl+C"),
+            SEPARATOR(),
+            MENUITEM(33275, "Copy Plot &Options..."),
+            MENUITEM(33170, "Copy Data &Options..."),
+            SEPARATOR(),
+            MENUITEM(33075, "&Advanced Export...\tAlt+A"),
         }),
         POPUP("&Measurement", {
             MENUITEM(32791, "&Start\tF2"),
@@ -155,6 +163,9 @@ std::vector<MenuItemDef> plotWindowMenu()
                 MENUITEM(32996, "&Room Ac. Parameters..."),
                 MENUITEM(33151, "A&irborne Sound Insulation..."),
                 MENUITEM(33268, "Impact...\tShift+Ctrl+I"),
+                MENUITEM(33150, "      &Harmonic Distortion..."),
+                SEPARATOR(),
+                MENUITEM(33160, "&Time Window...\tCtrl+W"),
             }),
             MENUITEM(32845, "&Plot Type/Routing/Test..."),
             SEPARATOR(),
@@ -162,6 +173,7 @@ std::vector<MenuItemDef> plotWindowMenu()
             MENUITEM(32997, "&Solo Curve\tAlt+1"),
             MENUITEM(33036, "O&verlay Settings...\tAlt+4"),
             MENUITEM(33101, "&Add Curve(s)...\tAlt+2"),
+            MENUITEM(32843, "Add &Curve(s)"),
             MENUITEM(32961, "&Erase Curves...\tCtrl+X"),
             SEPARATOR(),
             MENUITEM(33146, "&Refresh..."),
@@ -211,12 +223,12 @@ std::vector<MenuItemDef> plotWindowMenu()
             MENUITEM(33129, "Sp&aciousness"),
             MENUITEM(33130, "&User Defined"),
             SEPARATOR(),
+            MENUITEM(32854, "&Last Choice Again\tAlt+L"),
+            SEPARATOR(),
             MENUITEM(32858, "&Calculation Options..."),
-            MENUITEM(32859, "&User Defined Settings..."),
             MENUITEM(33122, "S&peech Settings..."),
             MENUITEM(33152, "Strength Settings..."),
-            SEPARATOR(),
-            MENUITEM(32854, "&Last Choice Again\tAlt+L"),
+            MENUITEM(32859, "&User Defined Settings..."),
         }),
     };
     for (auto& m : setupMenu())
@@ -250,6 +262,82 @@ std::vector<MenuItemDef> plotWindowMenu()
     return menu;
 }
 
+// The plot window's right-click menu: its first submenu is what opens; each entry sends the
+// command of the same text in the main menus.
+std::vector<MenuItemDef> plotPopupMenu()
+{
+    return {POPUP("Plot", {
+        MENUITEM(32961, "&Erase Curves...     Ctrl+X"),
+        MENUITEM(33101, "&Add Curve(s)...      Alt+2"),
+        MENUITEM(32997, "&Solo Curve              Alt+1"),
+        MENUITEM(32851, "&Overlay                   Alt+3"),
+        MENUITEM(32969, "&Legend         Ctrl+Shift+L"),
+        MENUITEM(32898, "&Active Plot...           F5"),
+        MENUITEM(32802, "&Edit...                      F6"),
+        SEPARATOR(),
+        POPUP("Axis range", {
+            MENUITEM(33138, "Autoscale All"),
+            SEPARATOR(),
+            MENUITEM(33133, "Increase right"),
+            MENUITEM(33134, "Decrease right"),
+            MENUITEM(33137, "Autoscale right"),
+            SEPARATOR(),
+            MENUITEM(33135, "Increase left"),
+            MENUITEM(33136, "Decrease left"),
+            MENUITEM(33143, "Autoscale left"),
+            SEPARATOR(),
+            MENUITEM(33131, "Increase upper"),
+            MENUITEM(33132, "Decrease upper"),
+            MENUITEM(33139, "Autoscale upper"),
+            SEPARATOR(),
+            MENUITEM(33140, "Increase lower"),
+            MENUITEM(33141, "Decrease lower"),
+            MENUITEM(33142, "Autoscale lower"),
+        }),
+        POPUP("Layout", {
+            MENUITEM(33038, "Cursor"),
+            MENUITEM(33159, "Cursor Value"),
+            MENUITEM(32970, "Gridlines"),
+            MENUITEM(33148, "3D"),
+            MENUITEM(32985, "Title"),
+            MENUITEM(32986, "Footer"),
+            MENUITEM(32987, "Axis Title"),
+            MENUITEM(33049, "Text Refreshing..."),
+            SEPARATOR(),
+            MENUITEM(32802, "Edit..."),
+            MENUITEM(33111, "Start/stop Animation"),
+            MENUITEM(32885, "Curve Styles and Colors..."),
+            MENUITEM(32828, "Advanced..."),
+        }),
+        POPUP("File", {
+            MENUITEM(32875, "Open..."),
+            MENUITEM(57604, "Save As..."),
+            MENUITEM(33121, "Save All Unsaved..."),
+            POPUP("Advanced Save", {
+                MENUITEM(33266, "Frequency Domain Ref. Measurement"),
+            }),
+            SEPARATOR(),
+            MENUITEM(33002, "Export Data..."),
+            MENUITEM(32847, "Export Plot..."),
+            SEPARATOR(),
+            MENUITEM(32899, "White Background"),
+        }),
+        POPUP("Print", {
+            MENUITEM(32899, "White Background"),
+            SEPARATOR(),
+            MENUITEM(57607, "Print"),
+            MENUITEM(57609, "Print Preview..."),
+            MENUITEM(33099, "Print All..."),
+            MENUITEM(33100, "Print Preview All..."),
+        }),
+        POPUP("Edit", {
+            MENUITEM(57634, "Copy Plot"),
+            MENUITEM(33097, "Copy Data"),
+            MENUITEM(33170, "Copy Data Options..."),
+        }),
+    })};
+}
+
 std::vector<AccelDef> accelerators()
 {
     std::vector<AccelDef> a = {
@@ -263,7 +351,9 @@ std::vector<AccelDef> accelerators()
         {"Ctrl+M", 33004}, {"Ctrl+Alt+C", 33005}, {"Ctrl+Alt+R", 33266}, {"Ctrl+Alt+S", 33009},
         {"Ctrl+Alt+W", 33102}, {"Ctrl+Shift+W", 33153}, {"Ctrl+F", 32833}, {"Ctrl+X", 32961},
         {"Shift+Ctrl+R", 33272}, {"Shift+Ctrl+I", 33268}, {"Ctrl+Shift+Y", 32885}, {"Ctrl+Shift+M", 33111},
-        {"Alt+L", 32854}, {"Alt+1", 32997}, {"Alt+2", 33101}, {"Alt+3", 32851}, {"Alt+4", 33036}, {"Alt+R", 33049}, {"Alt+X", 33163},
+        {"Alt+1", 32997}, {"Alt+2", 33101}, {"Alt+3", 32851}, {"Alt+4", 33036}, {"Alt+R", 33049}, {"Alt+X", 33163},
+        {"Ctrl+A", 32847}, {"Ctrl+E", 33002}, {"Alt+A", 33075}, {"Shift+Ctrl+C", 33097}, {"Ctrl+W", 33160},
+        {"Alt+L", 32854}, {"Ctrl+Shift+L", 32969},
         {"Ctrl+Shift+D", 33261}, {"Ctrl+Shift+S", 33262}, {"Ctrl+Shift+Alt+3", 33169},
         {"Alt+Up", 33131}, {"Alt+Down", 33132}, {"Alt+Right", 33133}, {"Alt+Left", 33134},
         {"Ctrl+Right", 33135}, {"Ctrl+Left", 33136}, {"Shift+Right", 33137}, {"Shift+Ctrl+Right", 33138},
@@ -284,6 +374,7 @@ void RegisterTaveloResources()
 {
     AfxRegisterMenu(128, noWindowMenu());
     AfxRegisterMenu(129, plotWindowMenu());
+    AfxRegisterMenu(348, plotPopupMenu());
     AfxRegisterAccelerators(128, accelerators());
     // The standard toolbar: the fourth variant is the one in use, the fifth the reduced menu's.
     const std::vector<unsigned> standard = {57600, 32875, 57604, 0, 57634, 33099, 0, 32791, 32801, 32982, 32803, 0,

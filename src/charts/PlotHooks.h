@@ -53,6 +53,8 @@ struct RefreshTextValues {
     bool plotTypeTitle = false;
     bool measurementTitle = false;
     bool includeInfo = true;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
+
+    bool operator==(const RefreshTextValues&) const = default;
 };
 
 // The parameter plot values the cursor code reads and writes.

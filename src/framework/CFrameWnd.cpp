@@ -292,6 +292,36 @@ bool CFrameWnd::LoadAccelTable(int accelId)
     return true;
 }
 
+QMenu* CFrameWnd::TrackPopupMenu(int menuId, int x, int y)
+{
+    const std::vector<MenuItemDef>* def = AfxFindMenu(menuId);
+    if (!def || def->empty() || !def->front().IsPopup() || !m_hWnd)
+        return nullptr;
+    auto* popup = new QMenu(m_hWnd);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    // Items of their own: the popup's texts differ from the main menus' ones of the same commands.
+    std::function<void(QMenu*, const std::vector<MenuItemDef>&)> fill = [&](QMenu* menu, const std::vector<MenuItemDef>& items) {
+        OnBuildMenu(menu);
+        for (const MenuItemDef& item : items) {
+            if (item.IsSeparator()) {
+                menu->addSeparator();
+            } else if (item.IsPopup()) {
+                fill(menu->addMenu(qs(item.text)), item.items);
+            } else {
+                auto* a = new QAction(qs(item.text), menu);
+                a->setData(item.id);
+                const unsigned id = item.id;
+                // Queued: the command may open a dialog or close the window the popup belongs to.
+                QObject::connect(a, &QAction::triggered, m_hWnd, [this, id] { ExecuteCommand(id); }, Qt::QueuedConnection);
+                menu->addAction(a);
+            }
+        }
+    };
+    fill(popup, def->front().items);
+    popup->popup(QPoint(x, y));
+    return popup;
+}
+
 std::vector<std::pair<CString, unsigned>> CFrameWnd::GetAccelerators() const { return m_accels; }
 
 bool CFrameWnd::TranslateAccelerator(const char* key)

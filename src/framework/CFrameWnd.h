@@ -53,6 +53,9 @@ public:
     std::vector<std::pair<CString, unsigned>> GetAccelerators() const;
     // Runs an accelerator as a key press would (tests).
     bool TranslateAccelerator(const char* key);
+    // Opens the first submenu of a menu resource at a screen point without waiting for it; its
+    // items run their commands through this frame. The menu deletes itself once closed.
+    QMenu* TrackPopupMenu(int menuId, int x, int y);
 
     // ---- status bar ------------------------------------------------------------------------------
     void SetMessageText(const char* text);

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "chart/ChartFile.h"
+#include "chart/ui/ChartPicture.h"
+#include "charts/CPlot.h"
 #include "core/CChannelRef.h"
+#include "platform/AtomicFile.h"
+#include "platform/PromptService.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/CurveDataText.h"
-#include "platform/PromptService.h"
 #include "view/CTaveloView.h"
 
 namespace {
@@ -97,16 +101,40 @@ CString CShellPlotViewHost::SetupsFolder()
     return app ? app->GetSetupsFolder() : CString();
 }
 
+void CShellPlotViewHost::ShowPopupMenu(int menuId, int x, int y)
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    // A click that came with no position of its own opens the menu where the pointer is.
+    QPoint at(x, y);
+    if (x == 0 && y == 0)
+        at = QCursor::pos();
+    frame->TrackPopupMenu(menuId, at.x(), at.y());
+}
+
 bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& path)
 {
-    const int dot = path.ReverseFind('.');
-    CString extension = dot >= 0 ? path.Mid(dot) : CString();
-    extension.MakeLower();
-    if (extension != ".txt")
-        return false;
-    if (CurveDataText::Write(plot, path, 6))
-        return true;
-    AfxMessageBox(CString("Error with exporting to text-file.  Perhaps the file is in use by another application, or "
-                          "there were no data to export."));
-    return false;
+    CString ext = path.Mid(path.ReverseFind('.') + 1);
+    ext.MakeLower();
+    if (path.ReverseFind('.') < 0)
+        ext.Empty();
+    bool ok = false;
+    CString message;
+    if (ext == "txt") {
+        ok = CurveDataText::Write(plot, path, 6);
+        if (!ok)
+            message = "Error with exporting to text-file.  Perhaps the file is in use by another application, or "
+                      "there were no data to export.";
+    } else if (ext == "tee" || ext == "ttx") {
+        ok = ChartFile::Save(plot.Chart(), path.str(), true);
+        if (!ok)
+            message = CString("Could not write the file ") + path + ".";
+    } else if (ChartWidget* widget = plot.GetChartCtrl().Widget()) {
+        ok = ChartPicture::Save(*widget, path, 0, 0, &message);
+    }
+    if (!ok && !message.IsEmpty())
+        AfxMessageBox(message);
+    return ok;
+}
 }

@@ -23,7 +23,12 @@ public:
     CString SetupsFolder() override;
     // The main frame shows the measurement information.
     int ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel) override;
-    // Data files (".txt") hold the plot's curves as columns; the failure is reported.
+    // The plot popup opens at the position of the click, owned by the main frame, whose command
+    // route reaches the active view.
+    void ShowPopupMenu(int menuId, int x, int y) override;
+    // Pictures (by the extension), chart files (".tee", ".ttx") and the curves' data (".txt",
+    // tab-separated columns under a header line), each written whole or not at all; a failure is
+    // told to the user.
     bool ExportPlot(CTaveloView& view, CPlot& plot, const CString& path) override;
 
 private:

@@ -29,6 +29,13 @@ class PlotCalculation;
 
 // The round value next to `value` on a log axis, upwards or downwards.
 double NextRoundAxisValue(double value, bool up);
+// A time-axis value in another unit (0 samples, 1 ms, 2 m, 3 ft), through whole samples.
+double ConvertTimeAxisValue(double value, int fromUnit, int toUnit, double fs, double speedOfSound);
+// One step of the time-data filter's band (the cutoff for low- and high-pass filters): up past the
+// top band wraps to the lowest, past the end band or down past the lowest switches filtering off,
+// and a filter that was off starts again. roomBands: the centre frequencies of the room-acoustics
+// bank (type 4), without which nothing steps. False when nothing was stepped.
+bool StepFilterBand(FilterSettings& filter, bool& filtering, bool up, const std::vector<double>& roomBands);
 
 class CTaveloView : public CFormView,
                     public PlotHooks,
@@ -570,6 +577,61 @@ public:
 
     // ---- more layout and axis commands, export ---------------------------------------------------
 public:
+    // Templates of the dialogs these commands open. The chart control's own export dialog has no
+    // template of the program's: it is registered under its command.
+    enum : int { kTimeDataSettingsTemplate = 168, kFilterSettingsTemplate = 400, kRefreshTextTemplate = 462,
+                 kCopyDataOptionsTemplate = 535, kCopyPlotOptionsTemplate = 571, kChartExportTemplate = 33075 };
+    void OnPlotLayoutCursor();
+    void OnUpdatePlotLayoutCursor(CCmdUI* ui);
+    void OnPlotLayoutMarker();
+    void OnUpdatePlotLayoutMarker(CCmdUI* ui);
+    // A chart turns in 3-D until the command comes again; then its own view comes back.
+    void OnPlotLayoutStartStopAnimation();
+    bool IsAnimating(int plot) const;
+    void OnPlotLayoutText();
+    void OnUpdatePlotLayoutText(CCmdUI* ui);
+    void OnAutoRefresh();
+    void OnUpdateAutoRefresh(CCmdUI* ui);
+    void OnFileWhiteBackground();
+    void OnUpdateFileWhiteBackground(CCmdUI* ui);
+    // Time-data buttons: the filter band one step up or down, the filter dialog, the axis units.
+    void OnDecreaseFilterFrequency();
+    void OnIncreaseFilterFrequency();
+    void OnFilterSettings();
+    void StepFilterFrequency(bool up);
+    void OnSetNewXAxisSamplesMsMeterFeet();
+    void OnUpdateSetNewXAxisSamplesMsMeterFeet(CCmdUI* ui);
+    // The active chart's fixed bottom-axis range, converted from the old time unit to the current.
+    void RescaleTimeAxis(int oldUnit);
+    void OnSetNewYAxisLinearSquaredDB();
+    void OnUpdateSetNewYAxisLinearSquaredDB(CCmdUI* ui);
+    void OnInvertFrequencyResponseComplex();
+    void OnUpdateInvertFrequencyResponseComplex(CCmdUI* ui);
+    void OnEditExportPlot();
+    void OnUpdateEditExportPlot(CCmdUI* ui);
+    void OnEditCopyDataInPlot();
+    void OnUpdateEditCopyDataInPlot(CCmdUI* ui);
+    void OnEditCopyPlotOptions();
+    void OnUpdateEditCopyPlotOptions(CCmdUI* ui);
+    void OnPlotTypeSettingsHarmonicDistortion();
+    void OnUpdatePlotTypeSettingsHarmonicDistortion(CCmdUI* ui);
+    bool EditHarmonicDistortion();
+    // Items that stay enabled and do nothing here.
+    void OnDoNothing();
+    void OnUpdateDoNothing(CCmdUI* ui);
+    // The settings of the active plot's time type (0-3); none for the other types.
+    TimeDataSettings* GetActiveTimeDataSettings();
+    void RefreshTimeDataPlots();
+
+private:
+    struct AnimationState {
+        bool running = false;
+        bool orthogonal = true;
+        bool view3D = false;
+        int tilt = 0;
+        int rotationStep = 0, elevationStep = 0, tiltStep = 0;
+    };
+    std::array<AnimationState, 8> m_animation;
 
 public:
     DECLARE_MESSAGE_MAP()

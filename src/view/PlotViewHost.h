@@ -77,6 +77,8 @@ public:
 
     // Writes a plot to a file (picture, chart or data, by the extension); reports its own failures.
     virtual bool ExportPlot(CTaveloView& /*view*/, CPlot& /*plot*/, const CString& /*path*/) { return false; }
+    // The main frame copies the active plot's data with its copy-data options.
+    virtual void CopyActivePlotData(CTaveloView& /*view*/) {}
     virtual CString SetupsFolder() { return CString(); }
 
     virtual std::unique_ptr<PlotCalculation> MakeCalculation();

@@ -238,7 +238,9 @@ void ChartWidget::BuildAxes()
             used = ChartModel::HorizontalAxisOf(s) == index || ChartModel::VerticalAxisOf(s) == index;
         }
         q->setVisible(a.visible && used);
-        q->setLabel(qs(a.title));
+        // An axis title hidden by the layout command keeps its text for when it shows again.
+        const auto hidden = a.flags.find("Title.Visible");
+        q->setLabel(hidden != a.flags.end() && hidden->second == 0 ? QString() : qs(a.title));
         q->setLabelColor(color(a.titleColor));
         q->setTickLabelColor(color(a.labelColor));
         q->setTickLabels(a.labelsVisible);
