@@ -25,6 +25,7 @@
 #include "core/WaveFileWriter.h"
 #include "mlib/M.h"
 #include "platform/AppFolders.h"
+#include "platform/AtomicFile.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
@@ -42,6 +43,14 @@ void showErrorWithPath(const char* format, const CString& path)
     CString text;
     text.Format(format, path.c_str());
     showError(text);
+}
+
+// Samples that are not numbers (NaN, infinities) poison every sum, spectrum and level computed
+// from them: a file holding one is damaged, not a measurement.
+template <class T>
+bool allFinite(const std::vector<T>& samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](T v) { return std::isfinite(v); });
 }
 
 CString extensionOf(const CString& path)
@@ -359,6 +368,10 @@ bool CMeasFileIO::ReadBinaryFile(const CString& path, CChannelInfo& record)
         return corrupt();
     std::fclose(f);
     le::FixF32ArrayInPlace(data.data(), data.size());
+    if (!allFinite(data)) {
+        showErrorWithPath("The file %s is either corrupt or not a Tavelo Binary file", path);
+        return false;
+    }
 
     floats_ = std::move(data);
     sampleFormat_ = kFloat;
@@ -796,12 +809,20 @@ bool CMeasFileIO::ReadTimFile(const CString& path, CChannelInfo& record)
         return false;
     }
     CChannelInfo read = record;
-    if (interval != 0.0f && std::isfinite(interval)) {
-        read.samplingFrequency = 1000.0f / interval;
-    } else {
+    // A rate no measurement has (0, negative, beyond 10 MHz, not a number) would reach every
+    // time and frequency axis derived from it: the file is refused, the document keeps its state.
+    if (interval == 0.0f) {
+        std::fclose(f);
         showError("Warning: TIM file sampling frequency is 0.");
-        read.samplingFrequency = 0.0f;
+        return false;
     }
+    const double rate = 1000.0 / static_cast<double>(interval);
+    if (!IsPlausibleSamplingFrequency(rate)) {
+        std::fclose(f);
+        showError("File error");
+        return false;
+    }
+    read.samplingFrequency = static_cast<float>(rate);
     read.sequenceOrder = TruncToInt(std::floor(std::log2(static_cast<double>(n) + 1.0)));
     std::vector<float> data;
     try {
@@ -818,6 +839,11 @@ bool CMeasFileIO::ReadTimFile(const CString& path, CChannelInfo& record)
         return false;
     }
     le::FixF32ArrayInPlace(data.data(), data.size());
+    if (!allFinite(data)) {
+        std::fclose(f);
+        showError("File error");
+        return false;
+    }
     char title[kTimTitle] = {};
     char comment[kTimComment] = {};
     uint8_t block[kMlssaBlock];
@@ -906,8 +932,16 @@ bool CMeasFileIO::WriteTimFile(const CString& path, const CString* source, CChan
         const CString name = fileNameOf(*source);
         std::memcpy(block + 440, name.c_str(), std::min<size_t>(name.GetLength(), 34));
     }
-    if (!WriteFileReplacing(StoredPath::Resolve(path.str()), bytes)) {
+    // A file that cannot be created and one that cannot be written whole (a full disk) are told
+    // apart; either way the previous file stays.
+    AtomicFile file(StoredPath::Resolve(path.str()));
+    if (!file.ok()) {
         showErrorWithPath("Couldn't open destination file %s for writing", path);
+        return false;
+    }
+    file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.Commit()) {
+        showError("Couldn't write TIM file");
         return false;
     }
     return true;
@@ -932,6 +966,8 @@ bool CMeasFileIO::ReadNorsonicText(const CString& path, CChannelInfo& record, in
     const double step = times[1] - times[0];
     if (!(step > 0.0) || !std::isfinite(1.0 / step))
         return false;
+    if (!IsPlausibleSamplingFrequency(1.0 / step))
+        return false;
     const bool two = second.size() == times.size();
     if (channel == 1 && !two)
         return false;
@@ -949,8 +985,11 @@ bool CMeasFileIO::ReadPlainColumn(const CString& path, CChannelInfo& record)
     record.sourceKind = 1;
     FreeBuffers();
     std::vector<double> words;
-    // A file that cannot be read, or holds no number, is not a channel.
-    if (!ReadTextFileWords(path, words) || words.empty() ||
+    // A file that cannot be read, or holds no number, is not a channel; nor is one whose list
+    // stops at text or at a value that is not a finite number: the numbers before it are only
+    // part of the measurement.
+    bool wholeFile = false;
+    if (!ReadTextFileWords(path, words, &wholeFile) || !wholeFile || words.empty() || !allFinite(words) ||
         words.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
     floats_.assign(words.begin(), words.end());

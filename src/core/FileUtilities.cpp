@@ -226,9 +226,11 @@ bool WriteTextFileLines(const CString& path, const std::vector<std::string>& lin
     return WriteFileReplacing(resolve(path), out);
 }
 
-bool ReadTextFileWords(const CString& path, std::vector<double>& words)
+bool ReadTextFileWords(const CString& path, std::vector<double>& words, bool* wholeFile)
 {
     words.clear();
+    if (wholeFile)
+        *wholeFile = false;
     std::string bytes;
     if (!ReadFileBytes(resolve(path), bytes))
         return false;
@@ -237,8 +239,11 @@ bool ReadTextFileWords(const CString& path, std::vector<double>& words)
     for (;;) {
         while (p < end && std::isspace(static_cast<unsigned char>(*p)))
             ++p;
-        if (p == end)
+        if (p == end) {
+            if (wholeFile)
+                *wholeFile = true;
             break;
+        }
         const char* start = p;
         if (*start == '+' && start + 1 < end && start[1] != '-')
             ++start;

@@ -24,8 +24,9 @@ bool ReadTextFileLines(const CString& path, std::vector<std::string>& lines);
 // Each entry followed by "\n", to the expanded path, whole or not at all.
 bool WriteTextFileLines(const CString& path, const std::vector<std::string>& lines);
 // The white-space separated numbers of the expanded path, in the C locale, up to the first text
-// that is not a number.
-bool ReadTextFileWords(const CString& path, std::vector<double>& words);
+// that is not a number. wholeFile, when given, says whether the numbers ran to the end of the file
+// (nothing but white space after the last one).
+bool ReadTextFileWords(const CString& path, std::vector<double>& words, bool* wholeFile = nullptr);
 
 // Names (without folder) of the entries matching a wildcard pattern ("*" and "?", without regard
 // to case; "*.*" matches every name), sorted by name without regard to case.

@@ -1,6 +1,7 @@
 #include "core/ReadOlderMeasurementFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -159,8 +160,12 @@ int readText(std::FILE* f, mlib::M<double>& format, CString& comment, double& fs
 
     std::vector<double> samples;
     double x = 0.0;
-    while (in.getNumber(x))
+    while (in.getNumber(x)) {
+        // "nan" and "inf" read as numbers, but no measurement holds them.
+        if (!std::isfinite(x))
+            return kOlderFileNotText;
         samples.push_back(x);
+    }
     if (std::ferror(f))
         return kOlderFileOtherError;   // a read error is no end of the data
     // Text that is no number ("1,5") is damage, not the end of the data: loading the samples
@@ -221,6 +226,9 @@ int readBinaryV1(std::FILE* f, mlib::M<double>& format, CString& comment, double
     if (std::fread(raw.data(), 4, n, f) != n)
         return kOlderFileOtherError;
     le::FixF32ArrayInPlace(raw.data(), n);
+    for (float v : raw)
+        if (!std::isfinite(v))
+            return kOlderFileOtherError;
     std::vector<double> samples(raw.begin(), raw.end());
 
     format = mlib::M<double>::fromRow({static_cast<double>(order), static_cast<double>(averages),

@@ -273,11 +273,26 @@ void LoopbackCard::StartStream(LoopbackWaveStream* stream)
 
 void LoopbackCard::StopStream(LoopbackWaveStream* stream)
 {
-    std::lock_guard lock(mutex_);
-    std::erase_if(running_, [stream](const Running& r) { return r.stream == stream; });
-    if (running_.empty() && clockActive_) {
-        clockActive_ = false;
-        ++generation_;
+    std::thread finished;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(running_, [stream](const Running& r) { return r.stream == stream; });
+        if (!running_.empty())
+            return;
+        if (clockActive_) {
+            clockActive_ = false;
+            ++generation_;
+        }
+        // The real-time clock ends with the run: its thread is joined here rather than left
+        // until the next run or the program's exit, so a run leaves no thread behind it.
+        finished = std::move(thread_);
+    }
+    // Outside the lock: the clock thread takes it once more to see that it has to stop.
+    if (finished.joinable()) {
+        if (finished.get_id() == std::this_thread::get_id())
+            finished.detach();   // stopped from its own step: it returns as soon as that ends
+        else
+            finished.join();
     }
 }
 

@@ -304,13 +304,17 @@ bool PostProcSetupFile::ReadFrom(std::istream& is)
         return false;
     if (!readCount(is, "TeeCount", n))
         return false;
-    std::vector<PlotFiles> files(static_cast<size_t>(n));
-    for (PlotFiles& p : files) {
+    // The count is the file's word only: the entries are taken one by one as they are read, so
+    // a damaged count sizes nothing before the first path is missing.
+    std::vector<PlotFiles> files;
+    for (long long k = 0; k < n; ++k) {
         std::string tee, temp;
         if (!readValue(is, "TeePath", tee) || !readValue(is, "TempTeePath", temp))
             return false;
+        PlotFiles p;
         p.teePath = tee.c_str();
         p.tempTeePath = temp.c_str();
+        files.push_back(std::move(p));
     }
     for (PlotFiles& p : files) {
         std::string value;

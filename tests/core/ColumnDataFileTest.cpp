@@ -39,7 +39,9 @@ TEST(ColumnDataFile, HeaderNamesTheCurvesWhateverTheLineEnds)
         ASSERT_TRUE(file.ReadIntoView(&sink, "data"));
         EXPECT_EQ(sink.titles, (std::map<int, CString>{{0, "Left"}, {1, "Right"}}));
         EXPECT_EQ(sink.points[0], (std::vector<std::pair<double, double>>{{100, 1}, {200, 3}}));   // empty field skipped
-        EXPECT_EQ(sink.points[1].back(), (std::pair<double, double>{400, 6}));
+        // Compared whole: a reader that loses the curve fails here with a message, and the
+        // tests after this one still run.
+        EXPECT_EQ(sink.points[1], (std::vector<std::pair<double, double>>{{100, 2}, {200, 4}, {400, 6}}));
     }
     // The committed fixture (CRLF) gives the same names.
     CColumnDataFile fixture;

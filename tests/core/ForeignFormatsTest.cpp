@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -269,4 +273,40 @@ TEST(Conversion, MonoWavToBinaryEqualsLoadingTheWav)
     prompts.queue(IDOK);
     EXPECT_FALSE(CMeasFileIO::Instance().ConvertFile((dir + "/mono.tvx").c_str(), (dir + "/MONO.tvx").c_str(), 0, 0));
     EXPECT_EQ(prompts.asked().back().text, "The filenames are equal. Change one of the names");
+}
+
+// A destination that cannot be created and one that cannot be written whole (here a file-size
+// limit stands in for a full disk) each give their own message, and the previous file stays.
+TEST(TimFile, OpenAndWriteFailuresAreToldApart)
+{
+    QueuedPrompts prompts;
+    installMlssaSetup("timfailhome");
+    const std::string dir = meastest::Folder("timfail");
+    CChannelInfo rec;
+    rec.SetDefaults();
+    rec.samplingFrequency = 48000.0f;
+    std::vector<float> big(1 << 16, 0.25f);
+    rec.length = static_cast<int>(big.size());
+
+    const std::string missing = dir + "/no/such/folder/x.tim";
+    EXPECT_FALSE(CMeasFileIO::Instance().WriteFile(missing.c_str(), big.data(), &rec, 1, 0, 0, false));
+    EXPECT_EQ(texts(prompts), std::vector<std::string>{"Couldn't open destination file " + missing + " for writing"});
+
+    const std::string path = dir + "/keep.tim";
+    meastest::WriteBytes(path, "previous");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        QueuedPrompts childPrompts;
+        const bool written = CMeasFileIO::Instance().WriteFile(path.c_str(), big.data(), &rec, 1, 0, 0, false);
+        const bool told = texts(childPrompts) == std::vector<std::string>{"Couldn't write TIM file"};
+        ::_exit(!written && told ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(meastest::ReadBytes(path), "previous");
 }

@@ -397,3 +397,68 @@ TEST(MeasFileIO, ChannelCountOfFilesOtherThanWav)
     EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/a.tvx"), 1);
     EXPECT_EQ(CMeasFileIO::Instance().GetChannelCountOfFile("/x/missing.wav"), 1);
 }
+
+// Samples that are not finite numbers, at the start, in the middle and at the end of each kind
+// of file: every one is refused with its reader's corrupt-file message and nothing is loaded.
+// A number list has no message of its own (the loading measurement reports it); it is refused
+// as well, also when text follows its numbers.
+TEST(MeasFileIO, SamplesThatAreNotFiniteNumbersRefuseTheFile)
+{
+    const std::string dir = meastest::Folder("nonfinite");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float value;
+        const char* text;
+    } values[] = {{"nan", nan, "nan"}, {"inf", inf, "inf"}, {"minusinf", -inf, "-inf"}};
+
+    auto tvt = [](const std::string& data) {
+        return "#Tavelo datafile\n#Fileformat version\n1\n#No. of averages\n1\n#Sequence order\n2\n"
+               "#Sampling frequency\n48000\n#Bits per sample, recording\n16\n#Bits per sample, playing\n16\n"
+               "#Maximum recording level\n0\n#Channel\n0\n#Comments (one line)\n[c]\n#End of header#\n" + data;
+    };
+    auto older = [](const std::string& samples) {
+        return "TAVL" + U32(1) + U32(1) + U32(2) + U32(48000) + U32(16) + U32(16) + U32(0) + U32(0) + U32(0) +
+               std::string(1, '\0') + samples;
+    };
+    auto tim = [](const std::string& samples) {
+        return U32(0xFFFFABCDu) + meastest::U16(1) + F32(1000.0f / 48000.0f) + U32(3) + samples +
+               std::string(80 + 60 + 726, '\0');
+    };
+    const char* ascii = "The file %s is either corrupt or not a Tavelo Ascii file";
+    const char* tvx = "The file %s is either corrupt or not a Tavelo Binary file";
+    const char* v1 = "An error occured in reading the file %s";
+
+    for (const auto& v : values) {
+        for (int at = 0; at < 3; ++at) {
+            std::vector<float> s = {0.5f, -0.25f, 0.125f};
+            std::vector<std::string> words = {"0.5", "-0.25", "0.125"};
+            s[static_cast<size_t>(at)] = v.value;
+            words[static_cast<size_t>(at)] = v.text;
+            std::string bin;
+            for (float x : s)
+                bin += F32(x);
+            const std::string lines = words[0] + "\n" + words[1] + "\n" + words[2] + "\n";
+            const std::string stem = dir + "/" + v.name + std::to_string(at);
+            expectRefused(stem + ".tvt", tvt(lines), ascii);
+            expectRefused(stem + ".tvx", writtenHeader(3) + bin, tvx);
+            expectRefused(stem + "_v1.tvx", older(bin), v1);
+            expectRefused(stem + ".tim", tim(bin), "File error");
+
+            WriteBytes(stem + ".txt", words[0] + " " + words[1] + " " + words[2] + "\n");
+            QueuedPrompts prompts;
+            EXPECT_FALSE(read(stem + ".txt").ok) << stem;
+        }
+    }
+
+    // A list that stops at text is only part of a measurement; one that runs to the end loads.
+    WriteBytes(dir + "/text.txt", "1 2 3 x\n");
+    EXPECT_FALSE(read(dir + "/text.txt").ok);
+    WriteBytes(dir + "/overflow.txt", "1 2 1e999\n");
+    EXPECT_FALSE(read(dir + "/overflow.txt").ok);
+    WriteBytes(dir + "/three.txt", "1 2 3\n\n");
+    const ReadResult three = read(dir + "/three.txt");
+    ASSERT_TRUE(three.ok);
+    EXPECT_EQ(three.samples, (std::vector<float>{1, 2, 3}));
+}

@@ -141,6 +141,7 @@ TEST(MeasurementFiles, AStereoWavLoadsAsTwoChannelPathsAndTwentyFourPathsAreRefu
     EXPECT_EQ(refused.GetChannelCount(), 24);
     EXPECT_FALSE(refused.Load(many.data(), 13));
     EXPECT_EQ(refused.GetChannelCount(), 24);
+    ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text, CString::Formatted("Could not read the measurement file: '%s'.", many[0].c_str()));
 }
 

@@ -30,6 +30,7 @@ TEST(OctaveFraction, TheCheckedFormRefusesValuesNotAboveZero)
     EXPECT_TRUE(prompts.asked().empty());
     for (const char* bad : {"-1", "0/5", "1/0", "none"}) {
         EXPECT_DOUBLE_EQ(ParseOctaveFractionChecked(bad), 1) << bad;
+        ASSERT_FALSE(prompts.asked().empty());
         EXPECT_EQ(prompts.asked().back().text, "The octave value is illegal");
     }
     EXPECT_EQ(prompts.asked().size(), 4u);

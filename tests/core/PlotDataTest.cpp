@@ -147,6 +147,7 @@ TEST_F(PlotData, AStoredTimeReferenceSubtractsToZerosAndAMissingOneIsToldOnce)
     fill(other, {1, 2, 3});
     ASSERT_TRUE(other.GetTimeData(&view, d, 0));
     EXPECT_EQ(d(3), 3.0);
+    ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text.Find("Could not subtract with time domain reference measurement."), 0);
 }
 

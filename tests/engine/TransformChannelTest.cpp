@@ -265,6 +265,7 @@ TEST_F(TransformChannelTest, LimitLengthAndHandOverFailure)
 
     host.hasTarget = false;
     EXPECT_EQ(TransformChannel(nullptr, 0), 0);
+    ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text.str(), "Internal error. The measurement structure was not obtained.");
 }
 

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -198,6 +200,41 @@ TEST_F(LoopbackCardTest, RealTimeClockDeliversAtTheRate)
     // 9600 frames take 0.2 s of sound; the clock never runs ahead of it.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
     in->Close();
+}
+
+int threadCount()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                          std::filesystem::directory_iterator()));
+}
+
+// The real-time clock has a thread of its own; each run, however it ends (closed while
+// running, or reset first), takes it back before the next, so runs leave no threads behind.
+TEST_F(LoopbackCardTest, RealTimeRunsLeaveNoClockThreadBehind)
+{
+    LoopbackConfig config;
+    config.stepFrames = 256;
+    LoopbackCard::Instance().Configure(config);
+    const int before = threadCount();
+    const PcmWaveFormat f = pcmFormat(2, 16, 48000);
+    for (int run = 0; run < 8; ++run) {
+        WaveTestSink sink;
+        auto in = open(0, f, &sink);
+        ASSERT_TRUE(in);
+        Buffer a(256u * 4);
+        in->PrepareHeader(&a.header);
+        in->AddBuffer(&a.header);
+        in->Start();
+        int data = 0;
+        ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { data += m.message == MM_WIM_DATA; }, [&] { return data == 1; },
+                              std::chrono::milliseconds(10000)))
+            << run;
+        if (run % 2 == 0)
+            in->Reset();
+        in->Close();
+        in.reset();
+        EXPECT_EQ(threadCount(), before) << run;
+    }
 }
 
 // Runs one recording pair until `blocks` buffers came back or the stream reported an error.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PlotFakes.h"
@@ -78,4 +79,39 @@ TEST(DistortionPlusNoise, SixteenBitSineFile)
     const double thdn = DistortionPlusNoise(0, &m, &view, 1000.0f);
     EXPECT_LT(thdn, 0.02);
     EXPECT_GE(thdn, 0.0);   // the band filter's gain at f0 may exceed the quantisation noise
+}
+
+// A pure tone at the band's centre: the band holds all the energy, and the filter's rounding
+// can leave a little more in the band than in total. Then total² − band² is a tiny negative
+// number: the ratio is 0 % (−∞ dB on the plot), never the NaN its square root would give.
+TEST(DistortionPlusNoise, ABandHoldingAllTheEnergyGivesZeroNotNaN)
+{
+    const struct {
+        double f0;
+        int n;
+    } tones[] = {{1000, 48000}, {997, 24000}, {1001, 24000}, {250, 24000}, {4000, 48000}};
+    int overshoots = 0;
+    for (const auto& t : tones) {
+        M<double> x(t.n, 1);
+        for (int k = 0; k < t.n; ++k)
+            x(k + 1) = std::sin(2 * M_PI * t.f0 * k / 48000.0);
+        const int skip = std::min(static_cast<int>(0.2 * t.n), 5000);
+        const double band = BandRmsLevel(x, 48000, t.f0, 0.33, 6, skip);
+        const double total = BandRmsLevel(x, 48000, t.f0, 0, 6, skip);
+
+        plotfakes::FakeView view;
+        view.timeData = x;
+        CMeasurement m(plotfakes::FakeDocument());
+        m.GetChannelInfo(0).samplingFrequency = 48000;
+        const double thdn = DistortionPlusNoise(0, &m, &view, static_cast<float>(t.f0));
+        ASSERT_FALSE(std::isnan(thdn)) << t.f0 << " Hz, " << t.n;
+        if (band > total) {
+            ++overshoots;
+            EXPECT_EQ(thdn, 0.0) << t.f0 << " Hz, " << t.n;
+        } else {
+            EXPECT_LT(thdn, 0.05) << t.f0 << " Hz, " << t.n;   // a pure tone's floor
+        }
+    }
+    // The table must hold the case it is about.
+    EXPECT_GE(overshoots, 1);
 }

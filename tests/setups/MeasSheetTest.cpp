@@ -244,7 +244,8 @@ TEST_F(MeasSheetTest, ExportWritesTheSweepAt16Bits)
             EXPECT_EQ(data[2 * i], expected[i % 131072]) << i;
             EXPECT_EQ(data[2 * i + 1], expected[i % 131072]) << i;
         }
-        const bool warned = prompts.asked().back().text.Find("number of bits must be 16") >= 0;
+        const bool warned =
+            !prompts.asked().empty() && prompts.asked().back().text.Find("number of bits must be 16") >= 0;
         EXPECT_EQ(warned, playBits != 16);
     }
     CMeasurementSettings::Current().playbackBits = 16;

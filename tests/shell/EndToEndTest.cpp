@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "core/CFileNameManager.h"
@@ -410,4 +411,71 @@ TEST_F(EndToEndTest, SaveAsOfAOneChannelRunAsksForItsFile)
     EXPECT_TRUE(m->IsSaved());
     EXPECT_EQ(m->GetFile(0).GetPath().str(), path);
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+// Damaged foreign and text files opened with File > Open: each is refused with its reader's
+// message and the load's, and the window's document keeps its measurements as they were.
+TEST_F(EndToEndTest, DamagedFilesFromFileOpenLeaveTheDocumentsMeasurementsAlone)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(document(), nullptr);
+    const std::filesystem::path folder = std::filesystem::path(AppFolders::dataDir()) / "foreign";
+    std::filesystem::create_directories(folder);
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto f32 = [](float v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto tim = [&](float intervalMs, float middle) {
+        return u32(0xFFFFABCDu) + std::string("\x01\x00", 2) + f32(intervalMs) + u32(3) + f32(0.5f) + f32(middle) +
+               f32(0.125f) + std::string(80 + 60 + 726, '\0');
+    };
+    auto write = [&](const char* name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return CString(path.c_str());
+    };
+    auto open = [&](const CString& path) {
+        prompts.clear();
+        FileDialogAnswer answer;
+        answer.result = IDOK;
+        answer.paths = {path};
+        prompts.queueFile(answer);
+        return frame()->ExecuteCommand(57601);
+    };
+    auto asked = [&] {
+        std::vector<std::string> t;
+        for (const MessageBoxRequest& r : prompts.asked())
+            t.push_back(r.text.str());
+        return t;
+    };
+
+    ASSERT_TRUE(open(write("good.tim", tim(1000.0f / 48000.0f, -0.25f))));
+    EXPECT_TRUE(asked().empty());
+    CTaveloDoc* doc = document();
+    CMeasurement* good = doc->GetCurrentMeasurement();
+    ASSERT_EQ(good->GetChannelCount(), 1);
+    const std::vector<double> kept = samples(*good, 0);
+    EXPECT_EQ(kept, (std::vector<double>{0.5, -0.25, 0.125}));
+    const size_t count = doc->GetMeasurements().size();
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } bad[] = {
+        {"fast.tim", tim(1e-9f, -0.25f), "File error"},
+        {"nan.tim", tim(1000.0f / 48000.0f, std::numeric_limits<float>::quiet_NaN()), "File error"},
+        {"inf.tvt",
+         "#Tavelo datafile\n#v\n1\n#a\n1\n#o\n2\n#fs\n48000\n#b\n16\n#b\n16\n#l\n0\n#c\n0\n#t\n[c]\n#End of header#\n"
+         "0.5\ninf\n0.125\n",
+         "The file " + (folder / "inf.tvt").string() + " is either corrupt or not a Tavelo Ascii file"},
+    };
+    for (const auto& b : bad) {
+        const CString path = write(b.name, b.bytes);
+        open(path);
+        EXPECT_EQ(asked(), (std::vector<std::string>{b.message, "Could not read the measurement file: '" +
+                                                                     std::string(path.str()) + "'."}))
+            << b.name;
+        EXPECT_EQ(document()->GetMeasurements().size(), count) << b.name;
+        EXPECT_EQ(document()->GetCurrentMeasurement(), good) << b.name;
+        EXPECT_EQ(samples(*good, 0), kept) << b.name;
+    }
 }

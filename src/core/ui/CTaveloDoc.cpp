@@ -786,11 +786,16 @@ void CTaveloDoc::Serialize(CArchive& archive)
     if (archive.IsStoring())
         return;
     loadedFilePath_ = archive.GetFilePath();
-    if (GetCurrentMeasurement()->GetChannelCount() > 0)
+    const bool added = GetCurrentMeasurement()->GetChannelCount() > 0;
+    if (added)
         AddMeasurement();
     CMeasurement* m = GetCurrentMeasurement();
-    if (!m->Load(&loadedFilePath_, 1))
+    if (!m->Load(&loadedFilePath_, 1)) {
+        // A file that did not load leaves no empty measurement behind in front of the previous one.
+        if (added)
+            RemoveMeasurement(m);
         throw CUserException();   // the loader has told the user
+    }
     opened_.push_back(m);
     if (!deconvolveOnOpen_)
         UpdateViews(nullptr, 2, nullptr);

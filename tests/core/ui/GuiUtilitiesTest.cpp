@@ -194,6 +194,7 @@ TEST(GuiUtilities, BrowseForFile)
     prompts.queueFile(ok(dir / "there.tvm"));
     ASSERT_TRUE(BrowseForFile(true, "Setups (*.tvm)|*.tvm||", "$(Setups)\\start.tvm", chosen, "Pick"));
     EXPECT_EQ(chosen, CString((dir / "there.tvm").string()));
+    ASSERT_FALSE(prompts.askedFiles().empty());
     const FileDialogRequest& r = prompts.askedFiles().back();
     EXPECT_TRUE(r.open);
     EXPECT_EQ(r.fileName, "start.tvm");
@@ -226,6 +227,7 @@ TEST(GuiUtilities, PromptFileName)
     prompts.queueFile(ok("/data/meas/new.tvx"));
     ASSERT_TRUE(PromptFileName(true, path, nullptr, "Save Measurement", "tvx", "Binary (*.tvx)|*.tvx||"));
     EXPECT_EQ(path.GetPath(), "/data/meas/new.tvx");
+    ASSERT_FALSE(prompts.askedFiles().empty());
     const FileDialogRequest& r = prompts.askedFiles().back();
     EXPECT_FALSE(r.open);
     EXPECT_EQ(r.fileName, "/data/meas/old.tvx");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
@@ -360,4 +361,108 @@ TEST_F(Documents, ProgramsRunWithTheirWholeCommandLine)
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text.Find("Couldn't run program, error:"), 0);
     EXPECT_NE(prompts.asked()[0].text.Find("\nTo change this, go to 'Measurement->Tasks...'."), -1);
+}
+
+namespace {
+
+// What a loaded measurement is: its channel records byte for byte and its samples.
+std::string measurementBytes(CMeasurement* m)
+{
+    std::string bytes;
+    for (int c = 0; c < m->GetChannelCount(); ++c) {
+        uint8_t rec[CChannelInfo::kRecordBytes] = {};
+        m->GetChannelInfo(c).ToBytes(rec);
+        bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
+        const mlib::M<double>& d = m->GetData(c);
+        bytes.append(reinterpret_cast<const char*>(d.re()), sizeof(double) * static_cast<size_t>(d.numel()));
+    }
+    return bytes;
+}
+
+// A TIM file of three samples whose interval gives the rate (1000 / rate ms: +Inf for 0 Hz,
+// 0 for an infinite rate).
+std::string timFile(double rate)
+{
+    using meastest::F32;
+    using meastest::U16;
+    using meastest::U32;
+    std::string f = U32(0xFFFFABCDu) + U16(1) + F32(static_cast<float>(1000.0 / rate)) + U32(3);
+    for (float s : {0.5f, -0.25f, 0.125f})
+        f += F32(s);
+    return f + std::string(80 + 60 + 726, '\0');
+}
+
+// A one-channel Norsonic export of three samples whose time step gives the rate.
+std::string norsonicFile(double rate)
+{
+    std::string f = "Norsonic RTA export\r\nInstrument: Nor140\r\n\"Time [s]\",\"Ch1 [Pa]\"\r\nunits\r\nunits\r\n";
+    for (int k = 0; k < 3; ++k)
+        f += CString::Formatted(" %.17g,%g\r\n", k / rate, 0.5 * (k + 1)).str();
+    return f + "\r\n";
+}
+
+}  // namespace
+
+// Rates no measurement has, from the two foreign readers: each file is refused with the reader's
+// own message, and the document keeps its measurements as they were; 48 kHz loads.
+TEST_F(Documents, ForeignFilesWithImpossibleRatesLeaveTheDocumentAsItWas)
+{
+    const std::string dir = meastest::Folder("docrates");
+    CChannelInfo rec;
+    rec.SetDefaults();
+    rec.samplingFrequency = 8000.0f;
+    rec.length = 3;
+    const float s[3] = {1, 2, 3};
+    ASSERT_TRUE(CMeasFileIO::Instance().WriteFile((dir + "/first.tvx").c_str(), s, &rec, 1, 0, 0, false));
+    ASSERT_TRUE(doc.OnOpenDocument((dir + "/first.tvx").c_str()));
+    CMeasurement* first = doc.GetCurrentMeasurement();
+    const std::string firstBytes = measurementBytes(first);
+    ASSERT_FALSE(firstBytes.empty());
+    const size_t count = doc.GetMeasurements().size();
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double rate;
+        const char* timMessage;   // the TIM reader's own; the text reader has none of its own
+    } rates[] = {
+        {-48000, "File error"},
+        {0, "File error"},
+        {0.5, "File error"},
+        {inf, "Warning: TIM file sampling frequency is 0."},
+        {std::numeric_limits<double>::quiet_NaN(), "File error"},
+        {1e12, "File error"},
+    };
+    for (const auto& r : rates) {
+        for (const bool tim : {true, false}) {
+            const std::string path = dir + (tim ? "/bad.tim" : "/bad.txt");
+            meastest::WriteBytes(path, tim ? timFile(r.rate) : norsonicFile(r.rate));
+            prompts.clear();
+            EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << r.rate << " " << path;
+            std::vector<std::string> asked;
+            for (const auto& a : prompts.asked())
+                asked.push_back(a.text.str());
+            std::vector<std::string> expected;
+            if (tim)
+                expected.push_back(r.timMessage);
+            expected.push_back("Could not read the measurement file: '" + path + "'.");
+            EXPECT_EQ(asked, expected) << r.rate << " " << path;
+            EXPECT_EQ(doc.GetMeasurements().size(), count) << r.rate << " " << path;
+            EXPECT_EQ(doc.GetCurrentMeasurement(), first) << r.rate << " " << path;
+            EXPECT_EQ(measurementBytes(first), firstBytes) << r.rate << " " << path;
+        }
+    }
+
+    for (const bool tim : {true, false}) {
+        const std::string path = dir + (tim ? "/good.tim" : "/good.txt");
+        meastest::WriteBytes(path, tim ? timFile(48000) : norsonicFile(48000));
+        prompts.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << path;
+        EXPECT_TRUE(prompts.asked().empty()) << path;
+        EXPECT_EQ(doc.GetMeasurements().size(), count + (tim ? 1 : 2));
+        CMeasurement* loaded = doc.GetCurrentMeasurement();
+        EXPECT_NE(loaded, first);
+        EXPECT_NEAR(loaded->GetChannelInfo(0).samplingFrequency, 48000.0, 48000.0 * 1e-6) << path;
+        EXPECT_EQ(loaded->GetData(0).numel(), 3);
+        EXPECT_EQ(measurementBytes(first), firstBytes);
+    }
 }

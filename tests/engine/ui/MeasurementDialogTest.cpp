@@ -83,6 +83,7 @@ TEST_F(MeasurementDialogTest, StartRunFinishAndHandOver)
 {
     start();
     ASSERT_TRUE(dialog.IsRunActive());
+    ASSERT_FALSE(host.statusHistory.empty());
     EXPECT_EQ(host.statusHistory.back(), "Recording 16-bit, 48kHz, Stereo");
     SyntheticRun run;
     run.responses = {{0.0, 0.0, 0.25}};
@@ -154,6 +155,7 @@ TEST_F(MeasurementDialogTest, MissingCorrectionForTheLastChannelStopsTheStart)
     EXPECT_FALSE(dialog.IsRunActive());
     EXPECT_EQ(host.playbackOpens, 0);
     EXPECT_EQ(host.stops, 1);
+    ASSERT_FALSE(host.lookedUp.empty());
     EXPECT_EQ(host.lookedUp.back(), "corr_ch3_Fs48000.tvx");
 }
 
@@ -167,6 +169,7 @@ TEST_F(MeasurementDialogTest, AbortWithRetryStartsANewAttempt)
     EXPECT_EQ(host.items[243], "Error! Did not find end sync pulse.");
     EXPECT_EQ(host.items[244], "External noise or record/play had gaps.");
     EXPECT_EQ(scheduled, (std::vector<int>{1000, 1000}));
+    ASSERT_FALSE(host.statusHistory.empty());
     EXPECT_EQ(host.statusHistory.back(), "NEW ATTEMPT WILL START, CLICK 'STOP' TO ABORT");
     EXPECT_EQ(host.cancels, 1);
     EXPECT_EQ(host.restarts, 1);
