@@ -7,7 +7,6 @@
 #include "chart/ui/ChartPicture.h"
 #include "charts/CPlot.h"
 #include "core/CChannelRef.h"
-#include "platform/AtomicFile.h"
 #include "platform/PromptService.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
