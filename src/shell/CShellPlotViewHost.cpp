@@ -136,4 +136,3 @@ bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& pa
         AfxMessageBox(message);
     return ok;
 }
-}

@@ -592,8 +592,6 @@ public:
     void OnUpdatePlotLayoutText(CCmdUI* ui);
     void OnAutoRefresh();
     void OnUpdateAutoRefresh(CCmdUI* ui);
-    void OnFileWhiteBackground();
-    void OnUpdateFileWhiteBackground(CCmdUI* ui);
     // Time-data buttons: the filter band one step up or down, the filter dialog, the axis units.
     void OnDecreaseFilterFrequency();
     void OnIncreaseFilterFrequency();

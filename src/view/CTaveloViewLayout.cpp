@@ -225,14 +225,6 @@ void CTaveloView::OnUpdateAutoRefresh(CCmdUI* ui)
         ui->Enable(GetPlotType(n) != 7);
 }
 
-void CTaveloView::OnFileWhiteBackground()
-{
-    m_bWhiteBackground = !m_bWhiteBackground;
-    CheckSetupModified();
-}
-
-void CTaveloView::OnUpdateFileWhiteBackground(CCmdUI* ui) { ui->SetCheck(m_bWhiteBackground ? 1 : 0); }
-
 // ---- time-data and frequency-domain buttons -------------------------------------------------------
 
 void CTaveloView::StepFilterFrequency(bool up)
