@@ -112,6 +112,7 @@ std::vector<MenuItemDef> plotWindowMenu()
         }),
         POPUP("&Edit", {
             MENUITEM(57634, "&Copy Plot\tCtrl+C"),
+            MENUITEM(33075, "&Advanced Export...\tAlt+A"),
         }),
         POPUP("&Measurement", {
             MENUITEM(32791, "&Start\tF2"),
@@ -259,6 +260,7 @@ std::vector<AccelDef> accelerators()
         {"Ctrl+Alt+W", 33102}, {"Ctrl+Shift+W", 33153}, {"Ctrl+F", 32833}, {"Ctrl+X", 32961},
         {"Shift+Ctrl+R", 33272}, {"Shift+Ctrl+I", 33268}, {"Ctrl+Shift+Y", 32885}, {"Ctrl+Shift+M", 33111},
         {"Alt+1", 32997}, {"Alt+2", 33101}, {"Alt+3", 32851}, {"Alt+4", 33036}, {"Alt+R", 33049}, {"Alt+X", 33163},
+        {"Alt+A", 33075},
         {"Ctrl+Shift+D", 33261}, {"Ctrl+Shift+S", 33262}, {"Ctrl+Shift+Alt+3", 33169},
         {"Alt+Up", 33131}, {"Alt+Down", 33132}, {"Alt+Right", 33133}, {"Alt+Left", 33134},
         {"Ctrl+Right", 33135}, {"Ctrl+Left", 33136}, {"Shift+Right", 33137}, {"Shift+Ctrl+Right", 33138},

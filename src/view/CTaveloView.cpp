@@ -158,6 +158,7 @@ bool CTaveloView::Create(QWidget* parent)
         return false;
     UpdateData(false);
     m_pFrame = static_cast<CStatic*>(GetDlgItem(IDC_ACTIVE_FRAME));
+    InstallPointerFilter();
     return true;
 }
 
@@ -1413,12 +1414,24 @@ void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
     case ChartEvent::MouseUp: OnChartMouseUp(e.id, e.button, e.shift, e.x, e.y); break;
     case ChartEvent::MouseDown: OnChartMouseDown(e.id, e.button, e.shift, e.x, e.y); break;
     case ChartEvent::Timer: OnChartTimer(e.id); break;
+    case ChartEvent::ClickLegend: OnChartClickLegend(e.id, e.button, e.shift, e.x, e.y); break;
+    case ChartEvent::Zoom:
+    case ChartEvent::UndoZoom: OnChartZoom(e.id); break;
+    case ChartEvent::Scroll: OnChartScroll(e.id); break;
+    // Double clicks, axis clicks and the label and legend texts are left as the chart made them.
+    case ChartEvent::DblClick:
+    case ChartEvent::ClickAxis:
+    case ChartEvent::GetAxisLabel:
+    case ChartEvent::GetLegendText:
+    case ChartEvent::GetNextAxisLabel:
     default: break;
     }
 }
 
-void CTaveloView::OnChartAfterDraw(int id, ChartCanvas*)
+void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
 {
+    if (canvas)
+        DrawNameStamp(id - CPlotCollection::kFirstControlId, *canvas);
     ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);
@@ -1466,23 +1479,6 @@ void CTaveloView::OnChartClickSeries(int id, int series, int valueIndex, int but
             m_bWindowLineDragged = true;
 }
 
-void CTaveloView::OnChartMouseDown(int id, int button, int, int, int)
-{
-    // A right press starts counting ticks: a release before the first is a click (the popup).
-    if (button == ChartEvent::RightButton) {
-        m_nDragCounter = 0;
-        m_bCounting = true;
-        if (CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
-            plot->GetChartCtrl().SetTimer(1, 200);
-    }
-}
-
-void CTaveloView::OnChartTimer(int)
-{
-    if (m_bCounting)
-        ++m_nDragCounter;
-}
-
 void CTaveloView::OnChartMouseUp(int, int button, int shift, int x, int y)
 {
     PlotViewHost& host = PlotViewHost::Current();
@@ -1491,7 +1487,7 @@ void CTaveloView::OnChartMouseUp(int, int button, int shift, int x, int y)
         if (button == ChartEvent::RightButton && m_bCounting && m_nDragCounter <= 0)
             host.ShowPopupMenu(IDR_PLOT_POPUP, m_popupX, m_popupY);
         if (plot)
-            plot->GetChartCtrl().KillTimer(1);
+            plot->GetChartCtrl().SetChartTimer(false, 0);
         m_bCounting = false;
     }
     if (m_bWindowLineDragged) {
@@ -1691,6 +1687,16 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     // calculation commands
 
     // chart events, the splitter, copy and print
+    ON_COMMAND(57634, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(57634, OnUpdateEditCopy)
+    ON_COMMAND(57607, OnFilePrint)
+    ON_UPDATE_COMMAND_UI(57607, OnUpdateFilePrint)
+    ON_COMMAND(57609, OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(57609, OnUpdateFilePrint)
+    ON_COMMAND(32802, OnPlotLayoutEdit)
+    ON_UPDATE_COMMAND_UI(32802, OnUpdatePlotLayoutEdit)
+    ON_COMMAND(33075, OnEditExportPlot)
+    ON_UPDATE_COMMAND_UI(33075, OnUpdateEditExportPlot)
 
     // more layout and axis commands, export
 
