@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -494,11 +495,23 @@ void CTaveloView::OnPlotLayoutEdit()
     if (!plot)
         return;
     const int n = m_plots->GetActiveIndex();
+    ChartModel& chart = plot->Chart();
+    // What the steps around the editor touch, so that Cancel leaves the chart as it was to the
+    // byte: the editor edits copies, but showing the user's grid lines and minor ticks changes the
+    // axes themselves.
+    std::array<ChartAxis, 5> axesBefore;
+    for (int a = 1; a <= 5; ++a)
+        axesBefore[static_cast<size_t>(a - 1)] = *chart.Axis(a);
     // The editor shows the grid lines and minor ticks as the user set them, not as a log axis or
     // a hidden grid made them.
     RestoreGridlines(n);
     RestoreMinorTickCounts(n);
-    const int result = RunDialog(32802, n);
+    if (RunDialog(32802, n) != IDOK) {
+        for (int a = 1; a <= 5; ++a)
+            *chart.Axis(a) = axesBefore[static_cast<size_t>(a - 1)];
+        chart.Invalidate();
+        return;
+    }
     plot->SyncCurveMap();
     SaveMinorTickCounts(n);
     SetLogAxisMinorTicks(n);
@@ -506,9 +519,8 @@ void CTaveloView::OnPlotLayoutEdit()
     RestoreGridlines(n);
     if (n < static_cast<int>(m_gridLines.size()) && !m_gridLines[static_cast<size_t>(n)])
         HideGridlines(n);
-    plot->Chart().Invalidate();
-    if (result == IDOK)
-        MarkLayoutModified();
+    chart.Invalidate();
+    MarkLayoutModified();
 }
 
 void CTaveloView::OnUpdateEditExportPlot(CCmdUI* ui)

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
 #include "chart/ui/ChartWidget.h"
@@ -18,6 +19,8 @@
 #include "framework/AfxFrameResources.h"
 #include "framework/CClipboard.h"
 #include "framework/CDialog.h"
+#include "plot/ShortWindowResponse.h"
+#include "view/PlotViewHost.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ protected:
     // One run shown in two plots: the impulse response and the frequency response.
     CPlotWindowView* measured()
     {
+        RegisterPlotDialogRunners();   // as the program does at start
+        InstallShortWindowResponseHook();
         if (!start())
             return nullptr;
         CPlotWindowView* v = view();
@@ -46,6 +51,8 @@ protected:
         if (!measure())
             return nullptr;
         v->SetActivePlot(1, false);
+        if (v->Plots().GetPlot(1)->Chart().SeriesCount() == 0)
+            return nullptr;
         return v;
     }
     static bool inMenus(unsigned id)
@@ -163,6 +170,7 @@ TEST_F(ChartOutputCommandsTest, ChartEditorChangesTheChartOnOkAndCancelKeepsTheC
     ASSERT_TRUE(frame()->ExecuteCommand(32802));
     ASSERT_TRUE(plot.SaveChartFile(after.string(), true));
     EXPECT_EQ(readBytes(after), readBytes(before));
+    EXPECT_LT(v->GetFrameTitle().Find(" *"), 0) << "nothing changed";
 
     // A reversed range is refused and the dialog stays open; the corrected one is taken.
     script.on(ChartEditorDlg::IDD)
