@@ -1,5 +1,6 @@
 #include "chart/ui/ChartEditorDlg.h"
 
+#include <cmath>
 #include <utility>
 
 #include "framework/CDataExchange.h"
@@ -33,6 +34,20 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Chart Editor
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
 
+// A range end to four significant digits, outwards so the data stay inside: an automatic range
+// reads 71.29 to 77.32 rather than 71.2907075645484 to 77.3101241330255.
+double RoundOutwards(double v, bool up)
+{
+    if (v == 0 || !std::isfinite(v))
+        return v;
+    // Powers of ten as whole numbers (exact), multiplied or divided by, never as 0.1.
+    const int k = 3 - static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    const double p = std::pow(10.0, std::abs(k));
+    const double scaled = k >= 0 ? v * p : v / p;
+    const double r = up ? std::ceil(scaled) : std::floor(scaled);
+    return k >= 0 ? r / p : r * p;
+}
+
 ChartEditorDlg::AxisValues Read(const ChartModel& chart, int index)
 {
     const ChartAxis& a = *chart.Axis(index);
@@ -42,6 +57,10 @@ ChartEditorDlg::AxisValues Read(const ChartModel& chart, int index)
     v.logarithmic = a.logarithmic;
     // An automatic axis shows the range it has now, so switching it off starts from there.
     chart.AxisRange(index, &v.minimum, &v.maximum);
+    if (v.automatic) {
+        v.minimum = RoundOutwards(v.minimum, false);
+        v.maximum = RoundOutwards(v.maximum, true);
+    }
     return v;
 }
 

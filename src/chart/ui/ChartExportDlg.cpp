@@ -16,7 +16,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Export Chart
                                {"PNG picture", "JPEG picture", "Bitmap", "PDF document", "SVG drawing"}, 16)),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "&Width [pixels]:"), rc::EDITTEXT(D::IDC_WIDTH, ES_AUTOHSCROLL, 8)),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "&Height [pixels]:"), rc::EDITTEXT(D::IDC_HEIGHT, ES_AUTOHSCROLL, 8)),
-        rc::FIELD(rc::LTEXT(IDC_STATIC, "F&ile:"),
+        rc::FIELD(rc::LTEXT(IDC_STATIC, "File:"),
                   rc::ROW({rc::EDITTEXT(D::IDC_FILE, ES_AUTOHSCROLL, 30), rc::PUSHBUTTON(D::IDC_BROWSE, "&Browse...")})),
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Export"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
