@@ -277,4 +277,18 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     ASSERT_TRUE(frame()->ExecuteCommand(32802));
     ASSERT_TRUE(frame()->ExecuteCommand(33075));
     EXPECT_TRUE(script.problems().empty());
+
+    // What the copy and the print give, to look at beside the screen.
+    v->m_copyOptions.showBeforeCopy = false;
+    v->m_copyOptions.useDisplayedSize = false;
+    v->m_copyOptions.width = 800;
+    v->m_copyOptions.height = 600;
+    ASSERT_TRUE(frame()->ExecuteCommand(57634));
+    EXPECT_TRUE(CClipboard::GetImage().save(QString::fromUtf8(dir) + "/copy_800x600.png"));
+    PrintAnswer toFile;
+    toFile.result = IDOK;
+    toFile.outputFile = std::string(dir) + "/print.pdf";
+    toFile.landscape = true;
+    prompts.queuePrint(toFile);
+    ASSERT_TRUE(frame()->ExecuteCommand(57607));
 }
