@@ -1,5 +1,8 @@
 #include "app/PlotDialogRunners.h"
 
+#include "chart/ui/ChartEditorDlg.h"
+#include "chart/ui/ChartExportDlg.h"
+#include "charts/CPlot.h"
 #include "platform/PromptService.h"
 #include "plotsettings/CSmoothingSettingsDlg.h"
 #include "view/CTaveloView.h"
@@ -51,6 +54,26 @@ int RunPlotTypeRouting(CTaveloView& view, int)
     return view.PlotTypeSettings().DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
+// The chart control's editor and export dialog on plot `instance` of the window.
+int RunChartEditor(CTaveloView& view, int instance)
+{
+    CPlot* plot = instance >= 0 && instance < view.Plots().GetCount() ? view.Plots().GetPlot(instance) : nullptr;
+    if (!plot)
+        return IDCANCEL;
+    ChartEditorDlg dlg(plot->Chart(), &view);
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+}
+
+int RunChartExport(CTaveloView& view, int instance)
+{
+    CPlot* plot = instance >= 0 && instance < view.Plots().GetCount() ? view.Plots().GetPlot(instance) : nullptr;
+    ChartWidget* chart = plot ? plot->GetChartCtrl().Widget() : nullptr;
+    if (!chart)
+        return IDCANCEL;
+    ChartExportDlg dlg(*chart, &view);
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+}
+
 }  // namespace
 
 void RegisterPlotDialogRunners()
@@ -65,6 +88,8 @@ void RegisterPlotDialogRunners()
     // calculation commands
 
     // chart events, copy and print
+    PlotDialogRegistry::Register(ChartEditorDlg::IDD, RunChartEditor);
+    PlotDialogRegistry::Register(ChartExportDlg::IDD, RunChartExport);
 
     // layout and axis commands, export
 }

@@ -3,8 +3,9 @@
 // control's id (10000 + plot index).
 struct ChartEvent {
     enum Kind {
-        AfterDraw = 1, Click = 3, ClickLegend = 6, ClickSeries = 7, MouseDown = 19, MouseMove = 20,
-        MouseUp = 21, Scroll = 24, UndoZoom = 26, Zoom = 27, Timer = 31,
+        AfterDraw = 1, Click = 3, ClickAxis = 4, ClickLegend = 6, ClickSeries = 7, DblClick = 8, GetAxisLabel = 14,
+        GetLegendText = 17, GetNextAxisLabel = 18, MouseDown = 19, MouseMove = 20, MouseUp = 21, Scroll = 24,
+        UndoZoom = 26, Zoom = 27, Timer = 31,
     };
     enum Button { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton = 4 };
     enum Shift { ShiftKey = 1, AltKey = 2, CtrlKey = 4 };

@@ -1,7 +1,43 @@
 #include "framework/CPrintJob.h"
 
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+
+namespace {
+void DrawPages(QPrinter& printer, QPainter& painter, int first, int last,
+               const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage)
+{
+    const QRect r = printer.pageLayout().paintRectPixels(printer.resolution());
+    const CRect page(0, 0, r.width(), r.height());
+    for (int n = first; n <= last; ++n) {
+        if (n > first)
+            printer.newPage();
+        CDC dc(&painter);
+        drawPage(dc, page, n);
+    }
+}
+}  // namespace
+
+void CPrintJob::Preview(const PrintAnswer& settings, int first, int last,
+                        const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,
+                        QWidget* parent)
+{
+    if (last < first)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("printPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        QPainter painter;
+        if (painter.begin(target)) {
+            DrawPages(*target, painter, first, last, drawPage);
+            painter.end();
+        }
+    });
+    dialog.exec();
+}
 
 bool CPrintJob::Print(const PrintAnswer& settings, int first, int last,
                       const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage)
@@ -20,13 +56,6 @@ bool CPrintJob::Print(const PrintAnswer& settings, int first, int last,
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect r = printer.pageLayout().paintRectPixels(printer.resolution());
-    const CRect page(0, 0, r.width(), r.height());
-    for (int n = first; n <= last; ++n) {
-        if (n > first)
-            printer.newPage();
-        CDC dc(&painter);
-        drawPage(dc, page, n);
-    }
+    DrawPages(printer, painter, first, last, drawPage);
     return painter.end();
 }

@@ -3,6 +3,8 @@
 // the settings name one), in the page's own pixels.
 #include <functional>
 
+class QWidget;
+
 #include "framework/CDC.h"
 #include "platform/PromptService.h"
 
@@ -11,4 +13,8 @@ public:
     // Draws pages `first` to `last` (1-based); false when the printer cannot be started.
     static bool Print(const PrintAnswer& settings, int first, int last,
                       const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage);
+    // The same pages in the print-preview window, run modally; printing from there prints them.
+    static void Preview(const PrintAnswer& settings, int first, int last,
+                        const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,
+                        QWidget* parent);
 };

@@ -158,6 +158,7 @@ bool CTaveloView::Create(QWidget* parent)
         return false;
     UpdateData(false);
     m_pFrame = static_cast<CStatic*>(GetDlgItem(IDC_ACTIVE_FRAME));
+    InstallPointerFilter();
     return true;
 }
 
@@ -1403,12 +1404,24 @@ void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
     case ChartEvent::MouseUp: OnChartMouseUp(e.id, e.button, e.shift, e.x, e.y); break;
     case ChartEvent::MouseDown: OnChartMouseDown(e.id, e.button, e.shift, e.x, e.y); break;
     case ChartEvent::Timer: OnChartTimer(e.id); break;
+    case ChartEvent::ClickLegend: OnChartClickLegend(e.id, e.button, e.shift, e.x, e.y); break;
+    case ChartEvent::Zoom:
+    case ChartEvent::UndoZoom: OnChartZoom(e.id); break;
+    case ChartEvent::Scroll: OnChartScroll(e.id); break;
+    // Double clicks, axis clicks and the label and legend texts are left as the chart made them.
+    case ChartEvent::DblClick:
+    case ChartEvent::ClickAxis:
+    case ChartEvent::GetAxisLabel:
+    case ChartEvent::GetLegendText:
+    case ChartEvent::GetNextAxisLabel:
     default: break;
     }
 }
 
-void CTaveloView::OnChartAfterDraw(int id, ChartCanvas*)
+void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
 {
+    if (canvas)
+        DrawNameStamp(id - CPlotCollection::kFirstControlId, *canvas);
     ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);
@@ -1456,23 +1469,6 @@ void CTaveloView::OnChartClickSeries(int id, int series, int valueIndex, int but
             m_bWindowLineDragged = true;
 }
 
-void CTaveloView::OnChartMouseDown(int id, int button, int, int, int)
-{
-    // A right press starts counting ticks: a release before the first is a click (the popup).
-    if (button == ChartEvent::RightButton) {
-        m_nDragCounter = 0;
-        m_bCounting = true;
-        if (CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
-            plot->GetChartCtrl().SetTimer(1, 200);
-    }
-}
-
-void CTaveloView::OnChartTimer(int)
-{
-    if (m_bCounting)
-        ++m_nDragCounter;
-}
-
 void CTaveloView::OnChartMouseUp(int, int button, int shift, int x, int y)
 {
     PlotViewHost& host = PlotViewHost::Current();
@@ -1481,7 +1477,7 @@ void CTaveloView::OnChartMouseUp(int, int button, int shift, int x, int y)
         if (button == ChartEvent::RightButton && m_bCounting && m_nDragCounter <= 0)
             host.ShowPopupMenu(IDR_PLOT_POPUP, m_popupX, m_popupY);
         if (plot)
-            plot->GetChartCtrl().KillTimer(1);
+            plot->GetChartCtrl().SetChartTimer(false, 0);
         m_bCounting = false;
     }
     if (m_bWindowLineDragged) {
@@ -1770,6 +1766,16 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33276, OnUpdateToolbarsAdvancedCustomization)
 
     // chart events, the splitter, copy and print
+    ON_COMMAND(57634, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(57634, OnUpdateEditCopy)
+    ON_COMMAND(57607, OnFilePrint)
+    ON_UPDATE_COMMAND_UI(57607, OnUpdateFilePrint)
+    ON_COMMAND(57609, OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(57609, OnUpdateFilePrint)
+    ON_COMMAND(32802, OnPlotLayoutEdit)
+    ON_UPDATE_COMMAND_UI(32802, OnUpdatePlotLayoutEdit)
+    ON_COMMAND(33075, OnEditExportPlot)
+    ON_UPDATE_COMMAND_UI(33075, OnUpdateEditExportPlot)
 
     // more layout and axis commands, export
     ON_COMMAND(33038, OnPlotLayoutCursor)
@@ -1793,8 +1799,6 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33053, OnUpdateSetNewYAxisLinearSquaredDB)
     ON_COMMAND(32991, OnInvertFrequencyResponseComplex)
     ON_UPDATE_COMMAND_UI(32991, OnUpdateInvertFrequencyResponseComplex)
-    ON_COMMAND(33075, OnEditExportPlot)
-    ON_UPDATE_COMMAND_UI(33075, OnUpdateEditExportPlot)
     ON_COMMAND(33097, OnEditCopyDataInPlot)
     ON_UPDATE_COMMAND_UI(33097, OnUpdateEditCopyDataInPlot)
     ON_COMMAND(33275, OnEditCopyPlotOptions)

@@ -22,7 +22,10 @@
 #include "view/RoomAcResults.h"
 #include "view/ViewDataAccess.h"
 
+class ChartCanvas;
 class CMeasurement;
+class QImage;
+class QObject;
 class CStatic;
 class CTaveloDoc;
 class PlotCalculation;
@@ -574,6 +577,61 @@ private:
 
     // ---- chart events, the splitter, copy and print ----------------------------------------------
 public:
+    void OnChartClickLegend(int id, int button, int shift, int x, int y);
+    void OnChartZoom(int id);
+    void OnChartScroll(int id);
+    // The view window's own pointer messages: the splitter between the first two plots and the
+    // place where the popup menu opens (x, y in client pixels; flags MK_LBUTTON, ...).
+    void OnMouseMove(unsigned flags, int x, int y);
+    void OnLButtonDown(unsigned flags, int x, int y);
+    void OnLButtonUp(unsigned flags, int x, int y);
+    void OnContextMenu(int screenX, int screenY);
+    // The share of the first plot a splitter released at `position` of a client `total` pixels
+    // long gives, in percent; -1 when the client is too small to split.
+    static int SplitterPercent(int position, int total);
+    bool IsSplitterDragging() const { return s_bSplitterDragging; }
+    // One step of the 3-D animation of chart n (the chart timer while no right press is counted).
+    void AnimateChart(int n);
+    // The program's name, written inside the top right of plot n's axes after each drawing.
+    void DrawNameStamp(int n, ChartCanvas& canvas);
+    // Rotation, elevation and tilt steps per chart, set by the start/stop animation command.
+    std::array<int, 8> m_rotationStep{}, m_elevationStep{}, m_tiltStep{};
+
+    // Copy Plot: the size of the picture and whether the options dialog asks first.
+    struct CopyPlotOptions {
+        bool showBeforeCopy = true;
+        bool useDisplayedSize = true;
+        int width = 200, height = 300;
+    } m_copyOptions;
+    enum : int { IDD_COPY_PLOT_OPTIONS = 571 };
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* ui);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnUpdateFilePrint(CCmdUI* ui);
+    // Printing as the framework prepares it: the print dialog (none for a preview); false when it
+    // was cancelled.
+    bool OnPreparePrinting(bool preview);
+    void OnBeginPrinting() {}
+    // The chart control's own editor and export dialog on the active plot.
+    void OnPlotLayoutEdit();
+    void OnUpdatePlotLayoutEdit(CCmdUI* ui);
+    void OnEditExportPlot();
+    void OnUpdateEditExportPlot(CCmdUI* ui);
+    // The active plot drawn on a page or picture as the copy and the print show it (white
+    // background as the window's flag says); false without a chart window.
+    bool RenderActivePlot(int width, int height, QImage& image);
+
+private:
+    void SwapColorsForOutput(CPlot& plot, bool on);
+    void InstallPointerFilter();
+    std::unique_ptr<QObject> m_pointerFilter;
+    bool m_bColorsSwapped = false;
+    static bool s_bSplitterDragging;
+    static int s_splitterOffset;
+    static int s_splitterLast;
+    static int s_splitterBar;   // where the drag bar was drawn, -1 none
+public:
 
     // ---- more layout and axis commands, export ---------------------------------------------------
 public:
@@ -605,8 +663,6 @@ public:
     void OnUpdateSetNewYAxisLinearSquaredDB(CCmdUI* ui);
     void OnInvertFrequencyResponseComplex();
     void OnUpdateInvertFrequencyResponseComplex(CCmdUI* ui);
-    void OnEditExportPlot();
-    void OnUpdateEditExportPlot(CCmdUI* ui);
     void OnEditCopyDataInPlot();
     void OnUpdateEditCopyDataInPlot(CCmdUI* ui);
     void OnEditCopyPlotOptions();

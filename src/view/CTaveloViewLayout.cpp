@@ -342,21 +342,6 @@ void CTaveloView::OnUpdateInvertFrequencyResponseComplex(CCmdUI* ui)
 
 // ---- edit and settings ---------------------------------------------------------------------------
 
-void CTaveloView::OnEditExportPlot()
-{
-    CPlot* plot = m_plots->GetActivePlot();
-    if (!plot)
-        return;
-    m_bCopying = true;
-    if (m_bWhiteBackground)
-        SwapChartColors(m_savedColors, plot->Chart(), true);
-    RunDialog(kChartExportTemplate);
-    if (m_bWhiteBackground)
-        SwapChartColors(m_savedColors, plot->Chart(), false);
-    m_bCopying = false;
-}
-
-void CTaveloView::OnUpdateEditExportPlot(CCmdUI* ui) { EnableIfDialog(ui, kChartExportTemplate); }
 
 void CTaveloView::OnEditCopyDataInPlot()
 {

@@ -39,7 +39,8 @@ public:
     virtual bool AskToRefreshPlot() { return false; }
     virtual bool IsLoadingMeasurementSetup() { return false; }
     // The main frame prints all windows (charts clip their own series then).
-    virtual bool IsPrintAllMode() { return false; }
+    virtual bool IsPrintAllMode() { return m_printAll; }
+    virtual void SetPrintAllMode(bool on) { m_printAll = on; }
 
     // ---- main frame -----------------------------------------------------------------------------
     virtual void SetStatusText(const CString& /*text*/) {}
@@ -104,4 +105,5 @@ private:
     CTaveloView* m_current = nullptr;
     bool m_overlayBeforePlot = false;
     bool m_sameMeasurement = false;
+    bool m_printAll = false;
 };

@@ -32,6 +32,16 @@ QPen pen(const ChartPen& p, int colorOverride = -1)
 
 QWidget* makeChart(QWidget* parent) { return new ChartWidget(parent); }
 
+int buttonOf(const QMouseEvent* e)
+{
+    switch (e ? e->button() : Qt::NoButton) {
+    case Qt::LeftButton: return ChartEvent::LeftButton;
+    case Qt::RightButton: return ChartEvent::RightButton;
+    case Qt::MiddleButton: return ChartEvent::MiddleButton;
+    default: return ChartEvent::NoButton;
+    }
+}
+
 const bool kRegistered = (ChartWidget::RegisterWindowClass(), true);
 
 int decimalsOf(const CString& format)
@@ -72,6 +82,9 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent), own_(std::make_
             QMetaObject::invokeMethod(this, [this]() { Rebuild(); }, Qt::QueuedConnection);
         }
         Fire(ChartEvent::ClickLegend, e, e->button() == Qt::RightButton ? ChartEvent::RightButton : ChartEvent::LeftButton, s);
+    });
+    connect(this, &QCustomPlot::axisClick, this, [this](QCPAxis*, QCPAxis::SelectablePart, QMouseEvent* e) {
+        Fire(ChartEvent::ClickAxis, e, buttonOf(e));
     });
     Attach(own_.get());
 }
@@ -505,6 +518,34 @@ void ChartWidget::paintEvent(QPaintEvent* event)
 {
     QCustomPlot::paintEvent(event);
     QPainter p(this);
+    PaintOverlay(p);
+}
+
+QImage ChartWidget::RenderImage(int width, int height)
+{
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QCPPainter painter(&image);
+    RenderTo(painter, image.width(), image.height());
+    painter.end();
+    return image;
+}
+
+void ChartWidget::RenderTo(QCPPainter& painter, int width, int height)
+{
+    // The model may have changed without a repaint (colours swapped for printing).
+    Rebuild();
+    // QCustomPlot lays the chart out for the picture and leaves that layout behind: the plot
+    // rectangle read now is the picture's, which the after-draw drawing places itself by.
+    toPainter(&painter, width, height);
+    StorePlotRect();
+    PaintOverlay(painter);
+    updateLayout();
+    StorePlotRect();
+}
+
+void ChartWidget::PaintOverlay(QPainter& p)
+{
     QPainterCanvas canvas(p);
     if (model_->painter3D) {
         bool any = false;
@@ -717,6 +758,12 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event)
     lastPos_ = pos;
     Fire(ChartEvent::MouseMove, event, ChartEvent::NoButton);
     QCustomPlot::mouseMoveEvent(event);
+}
+
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Fire(ChartEvent::DblClick, event, buttonOf(event));
+    QCustomPlot::mouseDoubleClickEvent(event);
 }
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -37,6 +37,11 @@ public:
     void SetTimerEnabled(bool on, int intervalMs);
     bool IsTimerEnabled() const;
 
+    // The chart drawn at another size without touching the window: what the screen shows, the
+    // after-draw drawing included. The plot rectangle is the window's again afterwards.
+    QImage RenderImage(int width, int height);
+    void RenderTo(QCPPainter& painter, int width, int height);
+
     // Series and point under a pixel (within a few pixels), -1 when none.
     bool HitSeries(int px, int py, int* series, int* index) const;
 
@@ -46,9 +51,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void Attach(ChartModel* model);
+    // The 3-D layer and the after-draw event over what QCustomPlot drew.
+    void PaintOverlay(QPainter& painter);
     void Fire(int kind, QMouseEvent* e, int button, int series = -1, int index = -1);
     void BuildAxes();
     void BuildTexts();

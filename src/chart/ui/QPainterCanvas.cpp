@@ -1,6 +1,8 @@
 #include "chart/ui/QPainterCanvas.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
@@ -30,3 +32,22 @@ void QPainterCanvas::SetPen(int color, int width, int style)
 }
 
 void QPainterCanvas::Line(int x1, int y1, int x2, int y2) { painter_.drawLine(x1, y1, x2, y2); }
+
+void QPainterCanvas::SetFont(const CString& family, int pointSize, int color)
+{
+    QFont font(QString::fromUtf8(family.c_str()));
+    font.setPointSize(pointSize > 0 ? pointSize : 8);
+    painter_.setFont(font);
+    textColor_ = Color(color);
+}
+
+void QPainterCanvas::TextOut(int x, int y, const CString& text, int align)
+{
+    const QString t = QString::fromUtf8(text.c_str());
+    const QFontMetrics metrics(painter_.font(), painter_.device());
+    const int left = align == AlignRight ? x - metrics.horizontalAdvance(t) : x;
+    painter_.save();
+    painter_.setPen(textColor_);
+    painter_.drawText(left, y + metrics.ascent(), t);
+    painter_.restore();
+}

@@ -11,6 +11,8 @@ public:
     explicit QPainterCanvas(QPainter& painter) : painter_(painter) {}
     void SetPen(int color, int width, int style) override;
     void Line(int x1, int y1, int x2, int y2) override;
+    void SetFont(const CString& family, int pointSize, int color) override;
+    void TextOut(int x, int y, const CString& text, int align) override;
     QPainter& Painter() { return painter_; }
 
     static QColor Color(int bgr);
@@ -18,4 +20,5 @@ public:
 
 private:
     QPainter& painter_;
+    QColor textColor_{Qt::black};
 };

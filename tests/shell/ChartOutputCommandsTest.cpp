@@ -1,0 +1,294 @@
+// The ways a plot leaves the plot window, run as the main frame's menu commands after a loopback
+// measurement: Copy Plot at a chosen size, Print into a PDF file, Print Preview, and the chart
+// control's editor and export dialogs, each reached from the window's menus.
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "chart/ui/ChartEditorDlg.h"
+#include "chart/ui/ChartExportDlg.h"
+#include "chart/ui/ChartWidget.h"
+#include "charts/CPlot.h"
+#include "framework/AfxFrameResources.h"
+#include "framework/CClipboard.h"
+#include "framework/CDialog.h"
+#include "plot/ShortWindowResponse.h"
+#include "view/PlotViewHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ChartOutputCommandsTest : public LoopbackShellTest {
+protected:
+    // One run shown in two plots: the impulse response and the frequency response.
+    CPlotWindowView* measured()
+    {
+        RegisterPlotDialogRunners();   // as the program does at start
+        InstallShortWindowResponseHook();
+        if (!start())
+            return nullptr;
+        CPlotWindowView* v = view();
+        if (!v)
+            return nullptr;
+        v->PlotTypeSettings().m_nPlotCountChoice = 1;
+        v->PlotTypeSettings().SetPlotType(1, 4);
+        v->ApplyPlotLayout();
+        chooseMls();
+        if (!measure())
+            return nullptr;
+        v->SetActivePlot(1, false);
+        if (v->Plots().GetPlot(1)->Chart().SeriesCount() == 0)
+            return nullptr;
+        return v;
+    }
+    static bool inMenus(unsigned id)
+    {
+        // The menu of the main window while plot windows are open.
+        const std::vector<unsigned> ids = AfxMenuCommandIds(*AfxFindMenu(129));
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    fs::path outDir() const
+    {
+        const fs::path d = fs::path(AppFolders::dataDir()) / "out";
+        fs::create_directories(d);
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(ChartOutputCommandsTest, CopyPlotPutsAPictureOfTheAskedSizeOnTheClipboardAndLeavesTheChartWhereItWas)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(57634));
+    QWidget* chart = v->Plots().GetPlot(1)->GetChartCtrl().m_hWnd;
+    const QRect before = chart->geometry();
+    ASSERT_LT(before.width(), 800);
+    v->m_copyOptions.showBeforeCopy = false;
+    v->m_copyOptions.useDisplayedSize = false;
+    v->m_copyOptions.width = 800;
+    v->m_copyOptions.height = 600;
+    ASSERT_TRUE(frame()->ExecuteCommand(57634));
+    const QImage copied = CClipboard::GetImage();
+    EXPECT_EQ(copied.size(), QSize(800, 600));
+    EXPECT_EQ(chart->geometry(), before);
+    // Copied with the white background the window asks for: the corners are white, the curve is not.
+    EXPECT_EQ(copied.pixelColor(2, 2), QColor(Qt::white));
+    int dark = 0;
+    for (int y = 0; y < copied.height(); y += 2)
+        for (int x = 0; x < copied.width(); x += 2)
+            dark += qGray(copied.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 200);
+
+    // The displayed size when the options say so.
+    v->m_copyOptions.useDisplayedSize = true;
+    ASSERT_TRUE(frame()->ExecuteCommand(57634));
+    EXPECT_EQ(CClipboard::GetImage().size(), before.size());
+}
+
+TEST_F(ChartOutputCommandsTest, PrintWritesThePlotIntoTheChosenPdfAndCancelWritesNothing)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(57607));
+    const fs::path pdf = outDir() / "plot.pdf";
+    fs::remove(pdf);
+
+    PrintAnswer cancel;
+    cancel.result = IDCANCEL;
+    prompts.queuePrint(cancel);
+    ASSERT_TRUE(frame()->ExecuteCommand(57607));
+    EXPECT_FALSE(fs::exists(pdf));
+
+    const int colorsBefore = v->Plots().GetPlot(1)->Chart().panel.color;
+    PrintAnswer toFile;
+    toFile.result = IDOK;
+    toFile.outputFile = pdf.string();
+    prompts.queuePrint(toFile);
+    ASSERT_TRUE(frame()->ExecuteCommand(57607));
+    ASSERT_EQ(prompts.askedPrints().size(), 2u);
+    EXPECT_FALSE(prompts.askedPrints()[1].setupOnly);
+    const std::string bytes = readBytes(pdf);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+    EXPECT_EQ(v->Plots().GetPlot(1)->Chart().panel.color, colorsBefore) << "the screen colours come back";
+    EXPECT_FALSE(PlotViewHost::Current().IsPrintAllMode());
+}
+
+TEST_F(ChartOutputCommandsTest, PrintPreviewShowsThePageAndRestoresTheChart)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(57609));
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            preview->reject();
+        }
+    });
+    const int colorsBefore = v->Plots().GetPlot(1)->Chart().panel.color;
+    ASSERT_TRUE(frame()->ExecuteCommand(57609));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(v->Plots().GetPlot(1)->Chart().panel.color, colorsBefore);
+    EXPECT_TRUE(prompts.askedPrints().empty()) << "a preview asks for no printer";
+}
+
+TEST_F(ChartOutputCommandsTest, ChartEditorChangesTheChartOnOkAndCancelKeepsTheChartFileBytes)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(32802));
+    frame()->UpdateAllCommandUI();
+    CPlot& plot = *v->Plots().GetPlot(1);
+    const fs::path before = outDir() / "before.tee", after = outDir() / "after.tee";
+    ASSERT_TRUE(plot.SaveChartFile(before.string(), true));
+
+    DialogScript script;
+    script.on(ChartEditorDlg::IDD)
+        .set(ChartEditorDlg::IDC_TITLE, "Loudspeaker A")
+        .check(ChartEditorDlg::IDC_LEFT_AUTO, 0)
+        .set(ChartEditorDlg::IDC_LEFT_MIN, "-40")
+        .set(ChartEditorDlg::IDC_LEFT_MAX, "10")
+        .check(ChartEditorDlg::IDC_LEGEND, 0)
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32802));
+    ASSERT_TRUE(plot.SaveChartFile(after.string(), true));
+    EXPECT_EQ(readBytes(after), readBytes(before));
+    EXPECT_LT(v->GetFrameTitle().Find(" *"), 0) << "nothing changed";
+
+    // A reversed range is refused and the dialog stays open; the corrected one is taken.
+    script.on(ChartEditorDlg::IDD)
+        .set(ChartEditorDlg::IDC_TITLE, "Loudspeaker A")
+        .check(ChartEditorDlg::IDC_LEFT_AUTO, 0)
+        .set(ChartEditorDlg::IDC_LEFT_MIN, "10")
+        .set(ChartEditorDlg::IDC_LEFT_MAX, "-40")
+        .press(IDOK)
+        .set(ChartEditorDlg::IDC_LEFT_MIN, "-40")
+        .set(ChartEditorDlg::IDC_LEFT_MAX, "10")
+        .check(ChartEditorDlg::IDC_LEGEND, 0)
+        .press(IDOK);
+    prompts.clear();
+    ASSERT_TRUE(frame()->ExecuteCommand(32802));
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "The minimum of the vertical axis must be below its maximum.");
+    const ChartModel& chart = plot.Chart();
+    ASSERT_FALSE(chart.TextBlock(22)->lines.empty());
+    EXPECT_EQ(chart.TextBlock(22)->lines.front(), "Loudspeaker A");
+    EXPECT_FALSE(chart.Axis(ChartAxis::Left)->automatic);
+    EXPECT_DOUBLE_EQ(chart.Axis(ChartAxis::Left)->minimum, -40);
+    EXPECT_DOUBLE_EQ(chart.Axis(ChartAxis::Left)->maximum, 10);
+    EXPECT_FALSE(chart.legend.visible);
+    EXPECT_GE(v->GetFrameTitle().Find(" *"), 0);
+}
+
+TEST_F(ChartOutputCommandsTest, ExportDialogWritesThePictureAtTheChosenSize)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(33075));
+    const fs::path base = outDir() / "response";
+    fs::remove(base.string() + ".png");
+
+    DialogScript script;
+    script.on(ChartExportDlg::IDD)
+        .press(IDOK)   // no file yet: refused
+        .select(ChartExportDlg::IDC_FORMAT, ChartExportDlg::Png)
+        .set(ChartExportDlg::IDC_WIDTH, "640")
+        .set(ChartExportDlg::IDC_HEIGHT, "480")
+        .set(ChartExportDlg::IDC_FILE, base.string().c_str())
+        .press(IDOK);
+    prompts.clear();
+    ASSERT_TRUE(frame()->ExecuteCommand(33075));
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
+    ASSERT_GE(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, ChartExportDlg::kNoFileMessage);
+    QImage written(QString::fromStdString(base.string() + ".png"));
+    EXPECT_EQ(written.size(), QSize(640, 480));
+    EXPECT_EQ(written.pixelColor(2, 2), QColor(Qt::white)) << "exported with the white background";
+}
+
+TEST_F(ChartOutputCommandsTest, Screenshot)
+{
+    const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "set TAVELO_SCREENSHOT_DIR to a folder to save pictures";
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    frame()->GetMainWindow()->showMaximized();
+    tavelo_test::spinUntil([] { return false; }, 300);
+    auto grabScreen = [&](const char* name) {
+        QWidget* top = frame()->GetSafeHwnd();
+        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = top->grab();
+        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/" + name));
+    };
+
+    // The splitter dragged from the middle to 30 % of the height, by the pointer.
+    v->SetActivePlot(0, false);
+    QWidget* w = v->GetSafeHwnd();
+    const CRect frameRect = v->GetActiveFrameRect();
+    const int height = w->height();
+    auto send = [&](QEvent::Type type, int y, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(200, y), w->mapToGlobal(QPointF(200, y)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseMove, frameRect.bottom, Qt::NoButton);
+    send(QEvent::MouseButtonPress, frameRect.bottom, Qt::LeftButton);
+    send(QEvent::MouseMove, height * 30 / 100, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, height * 30 / 100 - 1, Qt::NoButton);
+    tavelo_test::spinUntil([] { return false; }, 300);
+    EXPECT_NEAR(v->PlotTypeSettings().GetRatio(), 30, 1);
+    grabScreen("split_30_70.png");
+
+    v->SetActivePlot(1, false);
+    DialogScript script;
+    script.on(ChartEditorDlg::IDD)
+        .set(ChartEditorDlg::IDC_TITLE, "Loudspeaker A, on axis")
+        .inspect([&](CDialog&) {
+            tavelo_test::spinUntil([] { return false; }, 300);
+            grabScreen("chart_editor.png");
+        })
+        .press(IDCANCEL);
+    script.on(ChartExportDlg::IDD)
+        .set(ChartExportDlg::IDC_FILE, "/tmp/response.png")
+        .inspect([&](CDialog&) {
+            tavelo_test::spinUntil([] { return false; }, 300);
+            grabScreen("chart_export.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32802));
+    ASSERT_TRUE(frame()->ExecuteCommand(33075));
+    EXPECT_TRUE(script.problems().empty());
+
+    // What the copy and the print give, to look at beside the screen.
+    v->m_copyOptions.showBeforeCopy = false;
+    v->m_copyOptions.useDisplayedSize = false;
+    v->m_copyOptions.width = 800;
+    v->m_copyOptions.height = 600;
+    ASSERT_TRUE(frame()->ExecuteCommand(57634));
+    EXPECT_TRUE(CClipboard::GetImage().save(QString::fromUtf8(dir) + "/copy_800x600.png"));
+    PrintAnswer toFile;
+    toFile.result = IDOK;
+    toFile.outputFile = std::string(dir) + "/print.pdf";
+    toFile.landscape = true;
+    prompts.queuePrint(toFile);
+    ASSERT_TRUE(frame()->ExecuteCommand(57607));
+}
