@@ -10,4 +10,10 @@ public:
     void SetSetupName(const CString& name) override { m_strSetupName = name; }
     std::vector<const void*> GetVisibleCharts() const override;
     bool IsWhiteBackground() const override { return m_bWhiteBackground; }
+    void LoadSetup(const CString& name, bool temporary) override { LoadPostProcessingSetup(name, temporary, true); }
+    CString SaveTemporaryCopy() override
+    {
+        SaveTempSetupDefault();
+        return m_strTempSetupName;
+    }
 };

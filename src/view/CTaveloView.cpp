@@ -1685,6 +1685,28 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33040, OnUpdateEnableOpenGLIfActivePlotIs3D)
 
     // post-processing setups and plot-type settings
+    ON_COMMAND(32872, OnPlotTypeSettingsTimeData)
+    ON_UPDATE_COMMAND_UI(32872, OnUpdatePlotTypeSettingsTimeData)
+    ON_COMMAND(32833, OnPlotTypeSettingsFreqDomain)
+    ON_UPDATE_COMMAND_UI(32833, OnUpdatePlotTypeSettingsFreqDomain)
+    ON_COMMAND(32836, OnPlotTypeSettingsFreqResponse)
+    ON_UPDATE_COMMAND_UI(32836, OnUpdatePlotTypeSettingsFreqResponse)
+    ON_COMMAND(32862, OnPlotTypeSettingsPhase)
+    ON_UPDATE_COMMAND_UI(32862, OnUpdatePlotTypeSettingsPhase)
+    ON_COMMAND(32905, OnPlotTypeSettingsGroupDelay)
+    ON_UPDATE_COMMAND_UI(32905, OnUpdatePlotTypeSettingsGroupDelay)
+    ON_COMMAND(32996, OnPlotTypeSettingsRoomAcoustics)
+    ON_UPDATE_COMMAND_UI(32996, OnUpdatePlotTypeSettingsRoomAcoustics)
+    ON_COMMAND(32994, OnPlotTypeSettingsParameter)
+    ON_UPDATE_COMMAND_UI(32994, OnUpdatePlotTypeSettingsParameter)
+    ON_COMMAND(32828, OnPlotLayoutAdvanced)
+    ON_UPDATE_COMMAND_UI(32828, OnUpdatePlotLayoutAdvanced)
+    ON_COMMAND(32831, OnLoadPostProcessingSetup)
+    ON_UPDATE_COMMAND_UI(32831, OnUpdateLoadPostProcessingSetup)
+    ON_COMMAND(33012, OnSavePostProcessingSetup)
+    ON_COMMAND(33050, OnIncreaseFilterFrequency)
+    ON_COMMAND(33051, OnDecreaseFilterFrequency)
+    ON_COMMAND(33052, OnFilterSettings)
 
     // curve and plot commands
 
