@@ -454,10 +454,12 @@ void CTaveloApp::OnWindowNew()
     } else {
         if (CMDIChildWnd* active = m_pMainFrame->MDIGetActive(); active && active->IsZoomed())
             active->MDIRestore();
-        // The new window takes the post-processing setup of the window it was opened from.
-        const auto* previous = dynamic_cast<const IPlotView*>(GetActiveView());
+        // The new window takes the post-processing setup of the window it was opened from, as
+        // that window has it now: its temporary copy, or its name when it has none.
+        auto* previous = dynamic_cast<IPlotView*>(GetActiveView());
+        const CString previousCopy = previous ? previous->SaveTemporaryCopy() : CString();
         const CString previousSetup = previous ? previous->GetSetupName() : CString();
-        if (!OpenMainDocumentWindow(previousSetup))
+        if (!OpenMainDocumentWindow(previousCopy.IsEmpty() ? previousSetup : previousCopy, !previousCopy.IsEmpty()))
             return;
     }
     // A window without a document (or without a view) cannot take a measurement.
@@ -470,7 +472,7 @@ void CTaveloApp::OnWindowNew()
         m_pMainDocumentIf->UpdateWindowTitles(true);
 }
 
-CMDIChildWnd* CTaveloApp::OpenMainDocumentWindow(const CString& setupName)
+CMDIChildWnd* CTaveloApp::OpenMainDocumentWindow(const CString& setupName, bool temporary)
 {
     CMDIChildWnd* frame = m_templates[0]->CreateNewFrame(m_pMainFrame.get(), m_pMainDocument);
     if (!frame) {
@@ -479,9 +481,8 @@ CMDIChildWnd* CTaveloApp::OpenMainDocumentWindow(const CString& setupName)
     }
     m_templates[0]->InitialUpdateFrame(frame, m_pMainDocument, true);
     SetActiveView(frame->GetActiveView());
-    // Only the setup's name: the settings themselves stay the new view's own.
     if (auto* view = dynamic_cast<IPlotView*>(frame->GetActiveView()); view && !setupName.IsEmpty())
-        view->SetSetupName(setupName);
+        view->LoadSetup(setupName, temporary);
     return frame;
 }
 

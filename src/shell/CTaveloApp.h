@@ -102,7 +102,7 @@ private:
     void CopyDefaultSetups();
     // A new window on the main document, made active, with the named post-processing setup (none:
     // the view's own); null, after the error box, when it cannot be made.
-    CMDIChildWnd* OpenMainDocumentWindow(const CString& setupName);
+    CMDIChildWnd* OpenMainDocumentWindow(const CString& setupName, bool temporary = false);
     // Under "/R": watches the run until it has ended one way or the other, then closes the
     // program; a run that never starts or stops without a result ends it too.
     void WatchScriptedRun();

@@ -11,6 +11,11 @@ public:
     virtual ~IPlotView() = default;
     virtual CString GetSetupName() const = 0;
     virtual void SetSetupName(const CString& name) = 0;
+    // Gives the window a post-processing setup: a stored one by its name, or (temporary) the
+    // temporary copy that `name` names; a window without setups takes the name only.
+    virtual void LoadSetup(const CString& name, bool temporary) { SetSetupName(name); }
+    // The name of the window's own temporary copy, written now (empty: it has none).
+    virtual CString SaveTemporaryCopy() { return CString(); }
     // The charts of the plots shown, in plot order.
     virtual std::vector<const void*> GetVisibleCharts() const = 0;
     virtual bool IsWhiteBackground() const = 0;

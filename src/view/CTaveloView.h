@@ -20,6 +20,8 @@
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotViewRecords.h"
 #include "view/RoomAcResults.h"
+#include "view/PlotWindowSettings.h"
+#include "view/PostProcSetupFile.h"
 #include "view/ViewDataAccess.h"
 
 class ChartCanvas;
@@ -172,17 +174,18 @@ public:
     bool m_bCopying = false;
     bool m_bInNewMeasurementUpdate = false;
     bool m_bSetupModified = false;
-    bool m_bWhiteBackground = true;
-    bool m_bEraseBeforePlot = false;
-    bool m_bSoloCurve = false;
-    bool m_bAutoRefresh = false;
-    bool m_bRefreshAll = true;       // automatic refresh mode: all measurements (else active)
+    // The window's options live in m_window (its setup file binds them); these names read them.
+    bool& m_bWhiteBackground = m_window.whiteBackground;
+    bool& m_bEraseBeforePlot = m_window.eraseBeforePlot;
+    bool& m_bSoloCurve = m_window.soloCurve;
+    bool& m_bAutoRefresh = m_window.autoRefresh;
+    bool& m_bRefreshAll = m_window.refreshAll;   // automatic refresh mode: all measurements (else active)
     bool m_bReplotAll = false;
     bool m_bManualRefresh = false;
     bool m_bEraseAddedAuto = false;
     bool m_bEraseAddedManual = false;
-    bool m_bNameOnlyTitle = false;   // "Display only name of post-proc. setup as window title"
-    std::array<bool, 8> m_gridLines{true, true, true, true, true, true, true, true};
+    bool& m_bNameOnlyTitle = m_window.nameOnlyTitle;   // "Display only name of post-proc. setup as window title"
+    std::array<bool, 8>& m_gridLines = m_window.gridLines;
 
     // ---- the document's calls (PlotViewCalls) --------------------------------------------------
     CString GetViewName() const override { return m_strSetupName; }
@@ -250,7 +253,7 @@ public:
     bool GetActivePlotChannelComment(CString& comment) override;
     void SetHarmonicWindows(const std::vector<HarmonicWindow>& windows, bool any) override;
     bool RunHarmonicDistortionDialog() override;
-    void CheckSetupModified() override {}
+    void CheckSetupModified() override { CheckSetupModifiedNow(); }
     CMeasurement* GetActivePlotChannel(int& channel) override;
     bool GetSeriesValueRange(double& min, double& max) override;
     PlotProgress* BeginProgress(const CString&) override { return nullptr; }
@@ -367,6 +370,81 @@ private:
     bool m_bOpenGL = false;
 
     // ---- post-processing setups and plot-type settings ---------------------------------------
+public:
+    // The templates of the settings dialogs these commands open.
+    enum : int {
+        kLoadPostProcSetupDlg = 164, kTimeDataSettingsDlg = 168, kFreqResponseSettingsDlg = 178,
+        kPhaseSettingsDlg = 187, kGroupDelaySettingsDlg = 264,
+        kParameterPlotSettingsDlg = 402, kRoomAcousticsPlotSettingsDlg = 406,
+    };
+    // The window's setup file: the dialogs' sections over m_settings and the window's lines.
+    PostProcSetupFile& SetupFile();
+    // Folder of the stored setups (with its trailing separator) and of the temporary ones.
+    static CString PostProcSetupsFolder();
+    static CString TempSetupsFolder();
+    // The temporary setup path of a name; "temp" is the window's own temporary setup name.
+    CString GetTempSetupPath(const CString& name) const;
+    CString GetStoredSetupPath() const;
+    void SaveTempSetup(const CString& name);
+    void SaveTempSetupDefault() { SaveTempSetup("temp"); }
+    bool TempSetupsDiffer(const CString& a, const CString& b) const;
+    // Recomputes the " *" mark of the title: the window's state differs from its stored setup.
+    bool CheckSetupModifiedNow();
+    // Loads a setup into the window (a temporary one from the temporary folder) and re-plots.
+    void LoadPostProcessingSetup(const CString& name, bool temporary, bool replot);
+    // Reads one setup file into the window: nothing of the dialogs' settings changes when a
+    // section refuses the file; false then, and when the file cannot be opened (after the
+    // message).
+    bool ExecutePostProcSetup(const CString& path, bool temporary);
+    // Takes the setup name and, when asked, the window's temporary setup (at its creation).
+    bool ReloadTempSetup(bool execute);
+    // Writes the window's setup; false when it could not be written (the user was told).
+    bool WritePostProcSetup(const CString& path);
+    // Chart files: of one plot (-1: all) to its plot type's chart-style file, and of every
+    // visible plot beside the stored setup; only when the Advanced Layout option asks for them.
+    bool SaveChartFiles(int plot);
+    bool SaveSetupChartFiles();
+    bool LoadSetupChartFiles(bool temporary);
+    bool IsApplyingSetup() const { return m_bApplyingSetup; }
+    const CString& GetStoredSetupName() const { return m_strStoredSetupName; }
+
+    // The settings commands: each bracketed by "tmp1" and "tmp2" so that plots are computed again
+    // only when a setting really changed.
+    void OnPlotTypeSettingsTimeData();
+    void OnPlotTypeSettingsFreqDomain();
+    void OnPlotTypeSettingsFreqResponse();
+    void OnPlotTypeSettingsPhase();
+    void OnPlotTypeSettingsGroupDelay();
+    void OnPlotTypeSettingsRoomAcoustics();
+    void OnPlotTypeSettingsParameter();
+    void OnPlotLayoutAdvanced();
+    void OnUpdatePlotTypeSettingsTimeData(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsFreqDomain(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsFreqResponse(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsPhase(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsGroupDelay(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsRoomAcoustics(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsParameter(CCmdUI* ui);
+    void OnUpdatePlotLayoutAdvanced(CCmdUI* ui);
+    // Window > Load / Save Post-processing.
+    void OnLoadPostProcessingSetup();
+    void OnUpdateLoadPostProcessingSetup(CCmdUI* ui);
+    void OnSavePostProcessingSetup();
+    // The close of the window keeps its temporary setup and chart files.
+    void SaveStateBeforeClose();
+
+    PlotWindowSettings m_window;
+    CString m_strStoredSetupName;       // "PostProcName"
+    CString m_strChosenSetup;           // the load dialog's choice
+
+private:
+    // Runs a settings dialog between "tmp1" and "tmp2": false when it was not left with OK.
+    bool RunSettingsBracket(int templateId, int instance = 0);
+    void ApplyLineGroupDefaults(int firstGroup);
+    std::unique_ptr<PostProcSetupFile> m_setupFile;
+    std::unique_ptr<PostProcSection> m_plotTypesSection, m_limitSection;
+    bool m_bApplyingSetup = false;
+    bool m_bLoadCommandRunning = false;
 public:
 
     // ---- curve and plot commands ---------------------------------------------------------------
@@ -654,7 +732,9 @@ public:
     void OnDecreaseFilterFrequency();
     void OnIncreaseFilterFrequency();
     void OnFilterSettings();
-    void StepFilterFrequency(bool up);
+    // False when the active plot has no time-data filter to step (frequency plots) or the
+    // room-acoustics bands have no routed channel to take their rate from.
+    bool StepFilterFrequency(bool up);
     void OnSetNewXAxisSamplesMsMeterFeet();
     void OnUpdateSetNewXAxisSamplesMsMeterFeet(CCmdUI* ui);
     // The active chart's fixed bottom-axis range, converted from the old time unit to the current.

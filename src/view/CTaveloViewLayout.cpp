@@ -227,26 +227,28 @@ void CTaveloView::OnUpdateAutoRefresh(CCmdUI* ui)
 
 // ---- time-data and frequency-domain buttons -------------------------------------------------------
 
-void CTaveloView::StepFilterFrequency(bool up)
+bool CTaveloView::StepFilterFrequency(bool up)
 {
     TimeDataSettings* t = GetActiveTimeDataSettings();
     // Frequency plots have no time-data filter: the buttons do nothing there.
     if (!t)
-        return;
+        return false;
     std::vector<double> roomBands;
     FilterSettings& f = m_settings.timeData[0].filter;
     if (f.type == 4) {
         const CChannelRef ref = GetActivePlotChannel();
         if (!ref.measurement)
-            return;
+            return false;
         mlib::M<double> a, fc;
         ComputeFilt(mlib::M<double>(ref.measurement->GetChannelInfo(ref.channel).samplingFrequency),
                     mlib::M<double>(static_cast<double>(m_settings.calculation.bandwidth)), a, fc);
         for (int i = 1; i <= fc.numel(); ++i)
             roomBands.push_back(fc(i));
     }
-    if (StepFilterBand(f, t->filtering, up, roomBands))
-        AutoRefresh();
+    if (!StepFilterBand(f, t->filtering, up, roomBands))
+        return false;
+    AutoRefresh();
+    return true;
 }
 
 void CTaveloView::OnDecreaseFilterFrequency() { StepFilterFrequency(false); }

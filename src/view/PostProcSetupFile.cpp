@@ -128,7 +128,7 @@ void PostProcSetupFile::BuildTables()
         .Int("SmoothingPhase_StopAtLowFreq", &v.phase.smoothing.stopAtLowFreq)
         .Int("SmoothingGroupDelay_Interpolate", &v.groupDelay.smoothing.interpolate)
         .Int("SmoothingGroupDelay_StopAtLowFreq", &v.groupDelay.smoothing.stopAtLowFreq)
-        .Int("PlotOpt_OnlySetupNameAsTitle", nullptr);
+        .Bool("PlotOpt_OnlySetupNameAsTitle", &nameOnlyTitle);
     for (const char* k : {"ErrorLimits_bDispPicture", "ErrorLimits_bDispDialogbox", "ErrorLimits_bBackgroundColor",
                           "ErrorLimits_nInterpol", "ErrorLimits_bDisplayLimCurves", "ErrorLimits_bErrorsToLogFile"})
         middle_.Int(k, nullptr);
@@ -177,7 +177,7 @@ void PostProcSetupFile::BuildTail2()
     t.Int("RoomAcPlotType_bDisplayMark", nullptr).Int("ErrorLimits_bEmpErrorCurve", nullptr);
     t.Int("ErrorLimits_bLimitsAsTolerances", nullptr);
     t.Bool("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", &v.freqDomain.divideUsingSpecialRefMeasTimeWindow);
-    t.Int("Gridlines_PlotsCount", nullptr, 8).IntList("Gridlines_InPlot", &gridlines, 8);
+    t.Int("Gridlines_PlotsCount", &gridlinesCount).IntList("Gridlines_InPlot", &gridlines, 8);
     t.Int("PlotErase_ClearMemory", nullptr);
     t.Bool("FrequencyDomain_UseTimeConstant", &v.freqDomain.useTimeConstant)
         .String("FrequencyDomain_TimeConstantSeconds", &v.freqDomain.timeConstantSeconds);
@@ -186,7 +186,7 @@ void PostProcSetupFile::BuildTail2()
         .Bool("RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit", &calc.limitUsingUpperTimeWinLimit)
         .Bool("RoomAcAdvSettings_bTruncationCompensation", &calc.truncationCompensation)
         .Int("RoomAcAdvSettings_nManualDetectionImpResStart", &calc.manualDetectionImpResStart);
-    t.Bool("IncludeAllOnExportPrint_NotUsed", nullptr).Int("PlotRouting_TwoPlotRatioInPercent", nullptr, 50);
+    t.Bool("IncludeAllOnExportPrint_NotUsed", nullptr).Int("PlotRouting_TwoPlotRatioInPercent", &twoPlotRatio);
     t.Bool("Waterfall_bConstantFFTsize", &v.waterfall.constantFFTSize);
     t.Int("LevelPlot_MarkDecimals", nullptr).Int("LevelPlot_AddMarks", nullptr).Int("LevelPlot_ChannelToSameCurve", nullptr);
     t.Int("SpeechSettings_RevisedMTIandMTF", nullptr).String("SpeechSettings_Speech_dBA", nullptr);
@@ -206,9 +206,11 @@ void PostProcSetupFile::BuildTail2()
     t.String("OnFocusMeasurementSetup", &onFocusMeasurementSetup).String("Airborne_VolumeSource", nullptr);
     t.Int("Airborne_FieldMeasurement", nullptr);
     for (const char* k : {"CopyOptions_UseDefault", "CopyOptions_Width", "CopyOptions_Height",
-                          "CopyOptions_OpenBeforeCopy", "CustomButtonOperation"})
+                          "CopyOptions_OpenBeforeCopy"})
         t.Int(k, nullptr);
-    t.Bool("ApplyOnFocusMeasurementSetup", nullptr).Bool("AlsoLoadDefaultFilenameAndPath", nullptr);
+    t.Int("CustomButtonOperation", &customButtonOperation);
+    t.Bool("ApplyOnFocusMeasurementSetup", &applyFocusMeasurementSetup)
+        .Bool("AlsoLoadDefaultFilenameAndPath", &alsoLoadDefaultFilenameAndPath);
     t.Int("PlotFundamentalOption", &v.harmonics.plotFundamentalOption);
     t.Bool("bSkipStart", &calc.ignoreFirstPart)
         .String("strSkipFirstInSamples", &calc.ignoreFirstPartSamples)
@@ -228,6 +230,7 @@ const PostProcTable::Row* PostProcSetupFile::FindLine(const CString& key, int oc
 
 bool PostProcSetupFile::WriteTo(std::ostream& os)
 {
+    gridlinesCount = 8;
     const auto section = [&](Slot s) { return !sections_[s] || sections_[s]->Write(os); };
     for (int s = 0; s < LimitSettings; ++s)
         if (!section(static_cast<Slot>(s)))
@@ -332,4 +335,98 @@ bool PostProcSetupFile::Read(const CString& path)
     if (!in)
         return false;
     return ReadFrom(in);
+}
+
+bool PostProcSetupFile::ReadSections(std::istream& is)
+{
+    for (int s = 0; s < LimitSettings; ++s)
+        if (sections_[s] && !sections_[s]->Read(is))
+            return false;
+    return true;
+}
+
+namespace {
+
+// The keys that open the groups 2 to 9 of the window's lines.
+const char* const kGroupStarts[] = {"IncludeAllOnExportPrint_NotUsed", "Waterfall_bConstantFFTsize",
+                                    "LevelPlot_MarkDecimals", "TextRefreshing_ExtInCurveName",
+                                    "ParameterPlot_PolarityLimit", "Airborne_DefaultValue",
+                                    "TuneEQ_Compensation", "PostProcName"};
+
+bool readLenientInt(std::istream& is, const char* key, long long& n)
+{
+    std::string value;
+    double v = 0;
+    if (!readValue(is, key, value) || !AfxParseDouble(value.c_str(), v) || v != static_cast<long long>(v))
+        return false;
+    n = static_cast<long long>(v);
+    return true;
+}
+
+}  // namespace
+
+int PostProcSetupFile::ReadLines(std::istream& is)
+{
+    // Lines of sections this program does not read stand before the window's first line.
+    for (;;) {
+        const std::streampos at = is.tellg();
+        std::string line;
+        if (!PostProcTable::ReadLine(is, line))
+            return 1;
+        if (line.rfind("[EraseBeforePlot]", 0) == 0) {
+            is.seekg(at);
+            break;
+        }
+    }
+    size_t done = 0;
+    if (!head_.ReadEach(is, done))
+        return 1;
+    // These readers' results are not tested: a refusal shows in the next line's reading.
+    for (Slot s : {LimitSettings, TestCurveStyles, PlotTypesSetup})
+        if (sections_[s])
+            sections_[s]->Read(is);
+    long long n = 0;
+    if (!readLenientInt(is, "StatWeights", n))
+        return 1;
+    n = n < 0 ? 0 : n > 10000 ? 1 : n;
+    statWeights.assign(static_cast<size_t>(n), 0.0);
+    for (double& w : statWeights) {
+        std::string value;
+        if (!readValue(is, "StatWeightsNo", value) || !AfxParseDouble(value.c_str(), w))
+            return 1;
+    }
+    if (!middle_.ReadEach(is, done))
+        return 1;
+    if (sections_[TestCurveStylesExtended])
+        sections_[TestCurveStylesExtended]->Read(is);
+    if (!tail1_.ReadEach(is, done))
+        return 1;
+    if (sections_[StatisticsStyles])
+        sections_[StatisticsStyles]->Read(is);
+    if (!tail2_.ReadEach(is, done)) {
+        int group = 1;
+        for (size_t k = 0; k <= done && k < tail2_.rows().size(); ++k)
+            for (const char* start : kGroupStarts)
+                if (tail2_.rows()[k].key == start)
+                    ++group;
+        return group;
+    }
+    // The plots' chart files and marker positions end the last group.
+    if (!readLenientInt(is, "TeeCount", n) || n < 0 || n > 100000)
+        return kLineGroups;
+    std::vector<PlotFiles> files(static_cast<size_t>(n));
+    for (PlotFiles& p : files) {
+        std::string tee, temp;
+        if (!readValue(is, "TeePath", tee) || !readValue(is, "TempTeePath", temp))
+            return kLineGroups;
+        p.teePath = tee.c_str();
+        p.tempTeePath = temp.c_str();
+    }
+    for (size_t k = 0; k < files.size(); ++k) {
+        std::string value;
+        if (!readValue(is, "MarkerXValue", value) || !AfxParseDouble(value.c_str(), files[k].markerX))
+            return kLineGroups;
+    }
+    plots = std::move(files);
+    return 0;
 }

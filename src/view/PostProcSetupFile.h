@@ -45,6 +45,17 @@ public:
     bool Read(const CString& path);
     bool ReadFrom(std::istream& is);
 
+    // The window's reading, in two steps on one stream. First the dialogs' sections of items 1
+    // to 17: false at the first section that refuses (its owner then restores what it had).
+    bool ReadSections(std::istream& is);
+    // Then the window's own lines, in the nine groups of its reading: values read before a
+    // failure keep them; returns 0 when every line was read, else the group (1-9) in which the
+    // reading failed, that group and every later one taking their defaults from the caller.
+    // Lines before "EraseBeforePlot" that no section read are skipped; a negative "StatWeights"
+    // reads no weight, one above 10000 one weight.
+    int ReadLines(std::istream& is);
+    static constexpr int kLineGroups = 9;
+
     // ---- what the window's lines carry -----------------------------------------------------
     PlotViewSettings& view() { return *view_; }
     // A smoothing dialog's section bound to its record.
@@ -60,6 +71,12 @@ public:
     std::vector<int> gridlines = std::vector<int>(8, 0);
     CString postProcName;
     CString onFocusMeasurementSetup;
+    bool nameOnlyTitle = false;
+    int customButtonOperation = 0;
+    bool applyFocusMeasurementSetup = false;
+    bool alsoLoadDefaultFilenameAndPath = false;
+    int twoPlotRatio = 50;                  // "PlotRouting_TwoPlotRatioInPercent"
+    int gridlinesCount = 8;                 // "Gridlines_PlotsCount" as read; always written as 8
     std::vector<PlotFiles> plots;
     // A row of the window's lines by key (n-th occurrence), null when there is none.
     const PostProcTable::Row* FindLine(const CString& key, int occurrence = 1) const;

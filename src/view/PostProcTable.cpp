@@ -146,74 +146,104 @@ bool PostProcTable::ValueOf(const std::string& line, const CString& key, std::st
     return true;
 }
 
+bool PostProcTable::Parse(const std::string& value, Row& r, bool lenient)
+{
+    switch (r.kind) {
+    case Kind::Int:
+    case Kind::Bool: {
+        long long v = 0;
+        if (!parseInt(value, v))
+            return false;
+        // A window's own reading takes every value but 0 as true; the strict one only 1.
+        r.ownInt = r.kind == Kind::Bool ? ((lenient ? v != 0 : v == 1) ? 1 : 0) : v;
+        return true;
+    }
+    case Kind::Float:
+    case Kind::Double: {
+        double v = 0;
+        if (!AfxParseDouble(value.c_str(), v))
+            return false;
+        r.ownDouble = r.kind == Kind::Float ? static_cast<double>(static_cast<float>(v)) : v;
+        return true;
+    }
+    case Kind::String:
+        r.ownString = CString(value.c_str());
+        return true;
+    case Kind::IntList: {
+        std::vector<int> values;
+        size_t at = 0;
+        while (at < value.size()) {
+            const size_t tab = value.find('\t', at);
+            const std::string item = value.substr(at, tab == std::string::npos ? std::string::npos : tab - at);
+            long long v = 0;
+            if (!parseInt(item, v))
+                return false;
+            values.push_back(static_cast<int>(v));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        if (lenient) {
+            // Fewer values leave the later entries as they were; more are not read.
+            std::vector<int> merged = listOf(r);
+            merged.resize(static_cast<size_t>(r.count), 0);
+            for (size_t k = 0; k < values.size() && k < merged.size(); ++k)
+                merged[k] = values[k];
+            values = std::move(merged);
+        } else if (static_cast<int>(values.size()) != r.count) {
+            return false;
+        }
+        r.ownList = values;
+        return true;
+    }
+    }
+    return false;
+}
+
+void PostProcTable::Commit(Row& r, const Row& n)
+{
+    if (r.i)
+        *r.i = static_cast<int>(n.ownInt);
+    else if (r.b)
+        *r.b = n.ownInt != 0;
+    else if (r.d)
+        *r.d = n.ownDouble;
+    else if (r.f)
+        *r.f = static_cast<float>(n.ownDouble);
+    else if (r.s)
+        *r.s = n.ownString;
+    else if (r.list)
+        *r.list = n.ownList;
+    r.ownInt = n.ownInt;
+    r.ownDouble = n.ownDouble;
+    r.ownString = n.ownString;
+    r.ownList = n.ownList;
+}
+
 bool PostProcTable::Read(std::istream& is)
 {
     std::vector<Row> read = rows_;
     for (Row& r : read) {
         std::string line, value;
-        if (!ReadLine(is, line) || !ValueOf(line, r.key, value))
+        if (!ReadLine(is, line) || !ValueOf(line, r.key, value) || !Parse(value, r, false))
             return false;
-        switch (r.kind) {
-        case Kind::Int:
-        case Kind::Bool: {
-            long long v = 0;
-            if (!parseInt(value, v))
-                return false;
-            r.ownInt = r.kind == Kind::Bool ? (v == 1 ? 1 : 0) : v;
-            break;
-        }
-        case Kind::Float:
-        case Kind::Double: {
-            double v = 0;
-            if (!AfxParseDouble(value.c_str(), v))
-                return false;
-            r.ownDouble = r.kind == Kind::Float ? static_cast<double>(static_cast<float>(v)) : v;
-            break;
-        }
-        case Kind::String:
-            r.ownString = CString(value.c_str());
-            break;
-        case Kind::IntList: {
-            std::vector<int> values;
-            size_t at = 0;
-            while (at < value.size()) {
-                const size_t tab = value.find('\t', at);
-                const std::string item = value.substr(at, tab == std::string::npos ? std::string::npos : tab - at);
-                long long v = 0;
-                if (!parseInt(item, v))
-                    return false;
-                values.push_back(static_cast<int>(v));
-                if (tab == std::string::npos)
-                    break;
-                at = tab + 1;
-            }
-            if (static_cast<int>(values.size()) != r.count)
-                return false;
-            r.ownList = values;
-            break;
-        }
-        }
     }
     // Every row read: the values go where they belong.
-    for (size_t k = 0; k < read.size(); ++k) {
-        Row& r = rows_[k];
-        const Row& n = read[k];
-        if (r.i)
-            *r.i = static_cast<int>(n.ownInt);
-        else if (r.b)
-            *r.b = n.ownInt != 0;
-        else if (r.d)
-            *r.d = n.ownDouble;
-        else if (r.f)
-            *r.f = static_cast<float>(n.ownDouble);
-        else if (r.s)
-            *r.s = n.ownString;
-        else if (r.list)
-            *r.list = n.ownList;
-        r.ownInt = n.ownInt;
-        r.ownDouble = n.ownDouble;
-        r.ownString = n.ownString;
-        r.ownList = n.ownList;
+    for (size_t k = 0; k < read.size(); ++k)
+        Commit(rows_[k], read[k]);
+    return true;
+}
+
+bool PostProcTable::ReadEach(std::istream& is, size_t& done)
+{
+    done = 0;
+    for (Row& r : rows_) {
+        std::string line, value;
+        Row n = r;
+        if (!ReadLine(is, line) || !ValueOf(line, r.key, value) || !Parse(value, n, true))
+            return false;
+        Commit(r, n);
+        ++done;
     }
     return true;
 }

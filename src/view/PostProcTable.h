@@ -5,6 +5,7 @@
 // and changes nothing unless every row was read.
 #include <istream>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/CString.h"
@@ -39,6 +40,10 @@ public:
 
     bool Write(std::ostream& os) const;
     bool Read(std::istream& is);
+    // Row by row, each value where it belongs as soon as it is read; false at the first row that
+    // cannot be read, `done` rows having taken their values. Any integer but 0 is a true bool, and
+    // a list line may hold fewer values than the row (the others keep theirs).
+    bool ReadEach(std::istream& is, size_t& done);
     const std::vector<Row>& rows() const { return rows_; }
     // The row of the n-th occurrence of a key, null when there is none.
     const Row* Find(const CString& key, int occurrence = 1) const;
@@ -49,6 +54,8 @@ public:
     static bool ValueOf(const std::string& line, const CString& key, std::string& value);
 
 private:
+    static bool Parse(const std::string& value, Row& r, bool lenient);
+    static void Commit(Row& r, const Row& read);
     Row& Add(const CString& key, Kind kind);
 
     std::vector<Row> rows_;
