@@ -569,7 +569,7 @@ public:
     void OnPlotTypeSettingsStepResponse();
     void OnPlotTypeSettingsEnergyTimeCurve();
     void OnPlotTypeSettingsSchroederCurve();
-    void OnUpdatePlotTypeSettingsTimeData(CCmdUI* ui);
+    void OnUpdatePlotTypeSettingsTimeDataKind(CCmdUI* ui);
     void OnPlotTypeSettingsActive();
     void OnPlotLayoutCurvestylesAndColors();
     void OnUpdatePlotLayoutCurvestylesAndColors(CCmdUI* ui);
@@ -595,7 +595,7 @@ public:
 private:
     // Runs a settings dialog between two snapshots of the window's settings and re-plots the
     // plots of `plotType` when OK changed them; false on Cancel.
-    bool RunSettingsBracket(int templateId, int plotType, int instance = 0);
+    bool RunSettingsAndReplot(int templateId, int plotType, int instance = 0);
     // The plot type of the active plot, 0 without plot information.
     int ActivePlotType();
     CurveStatistics& ActiveCurveStatistics();

@@ -37,7 +37,7 @@ struct SettingsSnapshot {
 
 }  // namespace
 
-bool CTaveloView::RunSettingsBracket(int templateId, int plotType, int instance)
+bool CTaveloView::RunSettingsAndReplot(int templateId, int plotType, int instance)
 {
     const SettingsSnapshot before(*this);
     if (RunDialog(templateId, instance) != IDOK)
@@ -139,23 +139,23 @@ void CTaveloView::OnCalculateCalculationOptions()
 {
     // Opened from the plot window the dialog offers where its results go.
     m_bCalculationResultControls = true;
-    RunSettingsBracket(IDD_CALCULATION_OPTIONS, 9);
+    RunSettingsAndReplot(IDD_CALCULATION_OPTIONS, 9);
     m_bCalculationResultControls = false;
 }
 
 void CTaveloView::OnUpdateCalculateCalculationOptions(CCmdUI* ui) { EnableIfDialog(ui, IDD_CALCULATION_OPTIONS); }
 
-void CTaveloView::OnCalculateUserDefinedSettings() { RunSettingsBracket(IDD_USER_DEFINED_SETTINGS, 9); }
+void CTaveloView::OnCalculateUserDefinedSettings() { RunSettingsAndReplot(IDD_USER_DEFINED_SETTINGS, 9); }
 
 void CTaveloView::OnUpdateCalculateUserDefinedSettings(CCmdUI* ui) { EnableIfDialog(ui, IDD_USER_DEFINED_SETTINGS); }
 
 void CTaveloView::OnCommand32881() { RunDialog(IDD_FILTER_FILE); }
 
-void CTaveloView::OnPlotTypeSettingsWaterfall() { RunSettingsBracket(IDD_WATERFALL_SETTINGS, 7); }
+void CTaveloView::OnPlotTypeSettingsWaterfall() { RunSettingsAndReplot(IDD_WATERFALL_SETTINGS, 7); }
 
 void CTaveloView::OnUpdatePlotTypeSettingsWaterfall(CCmdUI* ui) { EnableIfDialog(ui, IDD_WATERFALL_SETTINGS); }
 
-void CTaveloView::EditGuidelines() { RunSettingsBracket(IDD_GUIDELINES_SETTINGS, 4); }
+void CTaveloView::EditGuidelines() { RunSettingsAndReplot(IDD_GUIDELINES_SETTINGS, 4); }
 
 bool CTaveloView::EditTimeDataTypeSettings(int kind)
 {
@@ -197,7 +197,7 @@ void CTaveloView::OnPlotTypeSettingsEnergyTimeCurve() { runTimeDataType(*this, 2
 
 void CTaveloView::OnPlotTypeSettingsSchroederCurve() { runTimeDataType(*this, 3); }
 
-void CTaveloView::OnUpdatePlotTypeSettingsTimeData(CCmdUI* ui)
+void CTaveloView::OnUpdatePlotTypeSettingsTimeDataKind(CCmdUI* ui)
 {
     const int kind = ui->m_nID == 32904 ? 1 : ui->m_nID == 32902 ? 2 : 3;
     EnableIfDialog(ui, TimeDataTemplate(kind));
