@@ -1,5 +1,8 @@
 #include "shell/CShellPlotViewHost.h"
 
+#include "shell/CProgressDlg.h"
+#include "view/CTaveloView.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -93,4 +96,12 @@ CString CShellPlotViewHost::SetupsFolder()
 {
     CTaveloApp* app = CTaveloApp::Get();
     return app ? app->GetSetupsFolder() : CString();
+}
+
+std::unique_ptr<PlotProgress> CShellPlotViewHost::MakeProgress(CTaveloView& view, const CString& caption)
+{
+    auto dlg = std::make_unique<CProgressDlg>();
+    if (!dlg->Create(&view, caption, CString()))
+        return nullptr;
+    return dlg;
 }

@@ -23,6 +23,8 @@ public:
     CString SetupsFolder() override;
     // The main frame shows the measurement information.
     int ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel) override;
+    // The program's progress window over the view.
+    std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& view, const CString& caption) override;
 
 private:
     int m_waitDepth = 0;

@@ -93,6 +93,8 @@ public:
     void OnWindowNew();
     void OnFileOpen();
     void OnNewInstance();
+    // The About box (modal).
+    void OnAppAbout();
 
     CString m_strLastOpenFolder;
 
