@@ -57,6 +57,9 @@ QWidget* CSplashWnd::Current() { return g_splash ? g_splash->m_window.data() : n
 
 void CSplashWnd::ShowSplashScreen(CWnd* frame)
 {
+    // A splash whose window went with an earlier frame is gone too.
+    if (g_splash && !g_splash->m_window)
+        delete g_splash;
     if (!g_enabled || !g_allowed || g_splash || !qApp)
         return;
     auto* splash = new CSplashWnd();
@@ -103,6 +106,11 @@ bool CSplashWnd::eventFilter(QObject*, QEvent* event)
     if (g_splash != this)
         return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A key that is a shortcut (F1, F2, ...) would run its command before its key press
+        // arrives: claimed here, it comes as a plain key press, which hides the splash below.
+        event->accept();
+        return true;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:

@@ -6,6 +6,7 @@
 #include "framework/CComboBox.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
+#include "framework/UnattendedMode.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 
@@ -107,8 +108,10 @@ void CStartupHelpDlg::OnOK() { CDialog::OnOK(); }
 
 void CStartupHelpDlg::OnCancel()
 {
-    // Without a configured sound card there is nothing sensible to go on with.
-    if (ProfileStore::instance().GetProfileInt(kSection, "Has configured hardware", 0) == 0) {
+    // Without a configured sound card there is nothing sensible to go on with. When nobody can
+    // answer (the program leaves on a signal) the dialog gives up like any other.
+    if (ProfileStore::instance().GetProfileInt(kSection, "Has configured hardware", 0) == 0 &&
+        !UnattendedMode::IsOn()) {
         ask(this, "Please click the 'Load' button to load a setup to get started.", MB_OK);
         return;
     }

@@ -1,7 +1,15 @@
-// The start-up help, the warning dialog with its "do not show again" label, the help pages and
-// their topic table, and the run's progress timer.
+// The splash, the start-up help, the warning dialog with its "do not show again" label, the help
+// pages and their topic table, the progress window of a long computation and the run's progress
+// timer.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +21,9 @@
 #include "engine/CEngineHost.h"
 #include "engine/CMeasurementEngine.h"
 #include "framework/CWarningDlg.h"
+#include "rat/racparTestSignals.h"
+#include "shell/CProgressDlg.h"
+#include "shell/CSplashWnd.h"
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
@@ -62,7 +73,7 @@ TEST_F(ShellTest, StartupHelpCloseNeedsConfiguredHardwareAndAssistingBoxesTurnOf
     EXPECT_TRUE(script.problems().empty());
     ASSERT_GE(prompts.asked().size(), 2u);
     EXPECT_EQ(prompts.asked()[0].text, "Please click the 'Load' button to load a setup to get started.");
-    EXPECT_EQ(prompts.asked()[1].text.Left(51), "This will turn OFF all assisting dialogs shown below");
+    EXPECT_EQ(prompts.asked()[1].text.Left(52), "This will turn OFF all assisting dialogs shown below");
     EXPECT_EQ(topics, std::vector<unsigned>{1066});
     ProfileStore& profile = ProfileStore::instance();
     EXPECT_EQ(profile.GetProfileInt("Tavelo", "DontDisplayStartupDialogBox", -1), 1);
@@ -156,4 +167,187 @@ TEST_F(ShellTest, ProgressTimerGivesTheLevelsWindowZeroToNinetyNineThenStops)
     ASSERT_EQ(host.values.size(), 100u);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(host.values[static_cast<size_t>(i)], i);
+}
+
+namespace {
+
+// Counts the key and mouse-button presses that reach any widget of one window.
+class InputCounter : public QObject {
+public:
+    explicit InputCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~InputCounter() override { qApp->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::Shortcut)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == m_window)
+                ++presses;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// Shortcuts reach only the active window, as on the desktop.
+bool activate(QWidget* window)
+{
+    window->activateWindow();
+    return tavelo_test::spinUntil([window] { return QApplication::activeWindow() == window; }, 2000);
+}
+
+}  // namespace
+
+TEST_F(ShellTest, AKeyOrClickDuringTheSplashHidesItAndIsLost)
+{
+    // F1 is a shortcut: it must not open the help while it only sends the splash away.
+    enum class Press { F1, Click };
+    for (Press press : {Press::F1, Press::Click}) {
+        SCOPED_TRACE(press == Press::F1 ? "F1" : "click");
+        std::vector<unsigned> topics;
+        SetHelpViewer([&](const CString&, unsigned topic) {
+            topics.push_back(topic);
+            return true;
+        });
+        splash = true;
+        ASSERT_TRUE(start());
+        ASSERT_NE(CSplashWnd::Current(), nullptr) << "the splash is up while the program starts";
+        QWidget* main = frame()->GetMainWindow();
+        QWindow* handle = main->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        ASSERT_TRUE(activate(main));
+        ASSERT_NE(CSplashWnd::Current(), nullptr);
+        InputCounter input(main);
+        if (press == Press::F1)
+            QTest::keyClick(handle, Qt::Key_F1);
+        else
+            QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(main->width() / 2, main->height() / 2));
+        EXPECT_EQ(CSplashWnd::Current(), nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(topics.empty()) << "the press that hid the splash reached the program";
+        EXPECT_EQ(input.presses, 0);
+        // The next F1 is the program's again.
+        QTest::keyClick(handle, Qt::Key_F1);
+        EXPECT_EQ(topics, std::vector<unsigned>{11});
+        SetHelpViewer(nullptr);
+        app.reset();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ShellTest, TheSplashGoesByItselfAfterThreeQuartersOfASecond)
+{
+    splash = true;
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(start());
+    ASSERT_NE(CSplashWnd::Current(), nullptr);
+    ASSERT_TRUE(tavelo_test::spinUntil([] { return CSplashWnd::Current() == nullptr; }, 3000));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(740));
+}
+
+namespace {
+
+// The room-acoustic computation seen through the progress window, with bands that each take
+// longer than the window's event interval (as on a long response), so that every poll lets the
+// window take what the user did. `atBand` acts for the user once the bar shows that band.
+class SlowBands : public RoomAcProgress {
+public:
+    SlowBands(CProgressDlg& dlg, std::function<void(int)> atBand) : m_dlg(dlg), m_atBand(std::move(atBand)) {}
+    void Open(const std::string& caption, const std::string& text, int lower, int upper) override
+    {
+        m_dlg.Open(caption, text, lower, upper);
+        bands = upper - lower + 1;
+    }
+    void SetText(const std::string& text) override { m_dlg.SetText(text); }
+    void SetPos(int pos) override
+    {
+        m_dlg.SetPos(pos);
+        shown.push_back(pos);
+        if (m_atBand)
+            m_atBand(pos);
+    }
+    bool Cancelled() override
+    {
+        std::this_thread::sleep_for(CProgressDlg::kEventInterval + std::chrono::milliseconds(15));
+        const bool cancelled = m_dlg.Cancelled();
+        if (cancelled && cancelSeenAfter < 0) {
+            cancelSeenAfter = shown.empty() ? 0 : shown.back() + 1;
+            QWidget* window = m_dlg.m_hWnd;
+            upAfterCancel = window && window->isVisible() && QApplication::activeModalWidget() == window;
+        }
+        return cancelled;
+    }
+    void Close() override { m_dlg.Close(); }
+
+    int bands = 0;
+    std::vector<int> shown;
+    int cancelSeenAfter = -1;     // the band whose poll saw the cancel
+    bool upAfterCancel = false;   // the window was still up and modal then
+
+private:
+    CProgressDlg& m_dlg;
+    std::function<void(int)> m_atBand;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, CancelOrEscDuringTheBandsEndsTheComputationAndTheProgramTakesNoInputMeanwhile)
+{
+    using namespace racpartest;
+    ASSERT_TRUE(start());
+    QWidget* main = frame()->GetMainWindow();
+    ASSERT_TRUE(activate(main));
+    std::vector<unsigned> topics;
+    SetHelpViewer([&](const CString&, unsigned topic) {
+        topics.push_back(topic);
+        return true;
+    });
+    enum class How { Esc, CancelButton };
+    for (How how : {How::Esc, How::CancelButton}) {
+        SCOPED_TRACE(how == How::Esc ? "Esc" : "Cancel");
+        CProgressDlg dlg(frame());
+        InputCounter input(main);
+        bool uiBlocked = false;
+        SlowBands progress(dlg, [&](int band) {
+            if (band != 3)
+                return;
+            QWidget* window = dlg.m_hWnd;
+            ASSERT_NE(window, nullptr);
+            uiBlocked = QApplication::activeModalWidget() == window;
+            // The user presses Cancel (or Esc) while band 4 is computed; the press waits in the
+            // queue until the computation lets the window have it.
+            if (how == How::Esc) {
+                QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            } else {
+                auto* cancel = qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDCANCEL)->m_hWnd);
+                ASSERT_NE(cancel, nullptr);
+                QMetaObject::invokeMethod(cancel, &QAbstractButton::click, Qt::QueuedConnection);
+            }
+            // ... and tries the main window meanwhile: a shortcut and a click.
+            QTest::keyClick(main->windowHandle(), Qt::Key_F1);
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(main->width() / 2, main->height() / 2));
+        });
+        Call c;
+        c.r = column(toneDecay(11, 1.0, -70.0, 48000));
+        c.progress = &progress;
+        const Result res = run(c);
+        EXPECT_EQ(progress.bands, 9) << "the octave bands 62.5 Hz to 16 kHz";
+        EXPECT_EQ(res.error(), -1) << "cancelled";
+        EXPECT_EQ(progress.cancelSeenAfter, 4) << "the cancel is seen by the poll after band 4";
+        EXPECT_EQ(progress.shown, (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_TRUE(progress.upAfterCancel) << "Cancel leaves the window up and modal until the computation stops";
+        EXPECT_TRUE(dlg.m_bCancelled);
+        EXPECT_TRUE(uiBlocked);
+        EXPECT_EQ(input.presses, 0) << "input reached the main window during the computation";
+        EXPECT_TRUE(topics.empty());
+        EXPECT_EQ(dlg.m_hWnd, nullptr) << "the computation closed its window";
+    }
+    // Once the window is gone the same key is the program's again.
+    ASSERT_TRUE(activate(main));
+    QTest::keyClick(main->windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(topics, std::vector<unsigned>{11});
+    SetHelpViewer(nullptr);
 }
