@@ -199,7 +199,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
 
     // The start-up help, unless nobody is there to read it.
-    if (m_bInteractive && !UnattendedMode::IsOn())
+    if (m_bInteractive && !UnattendedMode::IsOn() && !m_bSkipStartupHelp)
         m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
     m_bDevicePrompt = false;

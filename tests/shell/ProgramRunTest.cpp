@@ -302,8 +302,7 @@ TEST(ProgramRun, UsageGoesToStandardOutput)
 }
 
 // A new account: no profile, no data folder, not even ~/.local. The first start copies the
-// default setups and shows no box but the start-up help, which greets every new user and waits
-// for "&Load..." (nobody answers it offscreen); a signal then ends the program.
+// default setups and shows no box (a box would keep the program from leaving by itself).
 TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsWithoutABox)
 {
     const fs::path home = fs::temp_directory_path() / ("tavelo-newaccount-" + std::to_string(::getpid()));
@@ -311,11 +310,9 @@ TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsWithoutABox)
     fs::create_directories(home);
     const Outcome o = runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"QT_QPA_PLATFORM", "offscreen"},
                                       {"TAVELO_QUIT_AFTER_START", "1"}},
-                                 30000, SIGTERM, 5000);
+                                 30000);
     ASSERT_TRUE(o.finished) << "a box waited at the first start\n" << o.err;
-    EXPECT_EQ(o.exitCode, 128 + SIGTERM) << o.err;
-    EXPECT_GE(o.millisAfterSignal, 0) << "the program ended before the signal: " << o.err;
-    EXPECT_EQ(o.err.find("Tavelo:"), std::string::npos) << "a box was shown: " << o.err;
+    EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(fs::is_regular_file(home / ".local" / "share" / "tavelo" / "SetupsMeasurement" / "Sound Cards_Default.tvm"));
     EXPECT_TRUE(fs::is_regular_file(home / ".config" / "tavelo" / "tavelo.ini"));
     fs::remove_all(home);
