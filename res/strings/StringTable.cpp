@@ -59,6 +59,9 @@ extern const StringTableEntry kStringTable[] = {
 
     // ---- shell: messages ----
     {34434, "Select a document window to measure in"},
+    // The maker's support page that the About box's "&Support" opens.
+    {34447, "https://tavelo.quorin.example/support"},
+    {62500, "You have decided not to use the Startup Help. \nYou can enable the Startup Help feature again from the Help menu (Help->Startup Help...). \nThe Startup Help helps you access the most essential information on how to use Tavelo and helps you select the setup you need for your type of measurement."},
 
     // ---- plot settings: smoothing ----
     {34528, "Smoothing Error. The Octave Fraction Bandwidth does not have a correct value."},

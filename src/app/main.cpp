@@ -85,9 +85,12 @@ int main(int argc, char** argv)
         std::vector<CString> args;
         for (int i = 1; i < argc; ++i)
             args.emplace_back(argv[i]);
+        // Lets scripts and tests check that the program starts, then leave as a user would.
+        const bool quitAfterStart = !qEnvironmentVariableIsEmpty("TAVELO_QUIT_AFTER_START");
+        if (quitAfterStart)
+            app.SkipStartupHelp();
         if (app.InitInstance(args)) {
-            // Lets scripts and tests check that the program starts, then leave as a user would.
-            if (!qEnvironmentVariableIsEmpty("TAVELO_QUIT_AFTER_START"))
+            if (quitAfterStart)
                 QTimer::singleShot(0, &qapp, [&app] { app.CloseMainWindow(); });
             QApplication::exec();
         }

@@ -86,6 +86,8 @@ public:
         (void)level;
     }
     virtual void StartMeasurementProgress() {}
+    // The input device closed: the run's progress stops where it is.
+    virtual void StopMeasurementProgress() {}
     virtual void CloseMainWindow() {}
 
     // ---- feedback while a run goes on -------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/RunMessageDispatch.h"
 
+#include "engine/CEngineHost.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CSyncSearchRecorder.h"
 #include "engine/CSyncSwitchRecorder.h"
@@ -61,7 +62,10 @@ intptr_t DispatchSyncSearchMessage(unsigned message, uintptr_t stream, WaveHeade
     switch (message) {
     case MM_WOM_DONE: played(rec, header); break;
     case MM_WIM_OPEN: rec.OnOpen(); break;
-    case MM_WIM_CLOSE: rec.OnClose(); break;
+    case MM_WIM_CLOSE:
+        rec.OnClose();
+        CEngineHost::Current().StopMeasurementProgress();
+        break;
     case MM_WIM_DATA: captured(rec, header); break;
     default: break;
     }
@@ -74,6 +78,7 @@ intptr_t DispatchSyncSwitchMessage(unsigned message, uintptr_t stream, WaveHeade
     CSyncSwitchRecorder& rec = CSyncSwitchRecorder::Instance();
     switch (message) {
     case MM_WOM_DONE: played(rec, header); break;
+    case MM_WIM_CLOSE: CEngineHost::Current().StopMeasurementProgress(); break;
     case MM_WIM_DATA: captured(rec, header); break;
     default: break;
     }

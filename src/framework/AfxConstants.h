@@ -54,6 +54,7 @@ enum : unsigned { WA_INACTIVE = 0 };
 enum : unsigned {
     BN_CLICKED = 0,
     BN_DOUBLECLICKED = 5,
+    STN_CLICKED = 0,
     EN_SETFOCUS = 0x0100,
     EN_KILLFOCUS = 0x0200,
     EN_CHANGE = 0x0300,
@@ -128,6 +129,7 @@ enum : unsigned {
     SS_ICON = 0x3,
     SS_BLACKFRAME = 0x7,
     SS_ETCHEDFRAME = 0x12,
+    SS_NOTIFY = 0x100,
     SS_SUNKEN = 0x1000,
 
     CBS_SIMPLE = 0x1,

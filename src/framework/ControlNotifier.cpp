@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -102,6 +104,8 @@ void ControlNotifier::hook(QWidget* w)
                                        reinterpret_cast<LPARAM>(c));
             }, Qt::QueuedConnection);
         });
+    } else if (qobject_cast<QLabel*>(w) && (w->property("tavelo_style").toUInt() & SS_NOTIFY)) {
+        w->installEventFilter(this);   // a text that answers clicks
     } else if (auto* spin = dynamic_cast<DlgSpinButton*>(w)) {
         spin->onDelta = [spin](int delta) {
             CWnd* c = CWnd::FromHandle(spin);
@@ -162,6 +166,11 @@ bool ControlNotifier::eventFilter(QObject* watched, QEvent* event)
         if (qobject_cast<QAbstractButton*>(w))
             if (CWnd* c = CWnd::FromHandle(w))
                 c->SendMessage(event->type() == QEvent::Enter ? WM_MOUSEMOVE : WM_MOUSELEAVE);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (qobject_cast<QLabel*>(w) && (w->property("tavelo_style").toUInt() & SS_NOTIFY) &&
+            w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            notify(w, STN_CLICKED);
         break;
     case QEvent::Paint:
         if (isOwnerDrawn(w))

@@ -1,4 +1,5 @@
 #include "shell/CMainFrame.h"
+#include "shell/CStartupHelpDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -334,6 +335,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CLOSE()
 
     // help, About, progress and warnings
+    ON_COMMAND(32995, OnHelpTopics)
+    ON_COMMAND(33007, OnStartupHelp)
+    ON_WM_TIMER()
 
     // setup export and import, reports
     ON_COMMAND(33112, OnExportSetup)

@@ -27,6 +27,7 @@ class CMeasSheet;
 class CMeasSequencer;
 class CChannelRef;
 class CMeasurementDialog;
+class CStartupHelpDlg;
 class QProcess;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -163,11 +164,23 @@ public:
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
-    // Opens a file with the desktop's program for it (an argument vector, never a shell); tests
-    // put a recorder here. False when it could not be started.
-    using FileOpener = std::function<bool(const CString& path)>;
-    static void SetFileOpener(FileOpener opener);
-    static bool OpenWithDesktop(const CString& path);
+    // ---- help, About, progress and warnings (CMainFrameHelp.cpp) -------------------------------
+    void OnHelpTopics();
+    // The start-up help from the Help menu; "&Load..." goes on with the sound-card question.
+    void OnStartupHelp();
+    // At start-up: the start-up help when it is not turned off and the start-up choice does not
+    // ask for the setup anyway; the dialog's result, 0 when it was not shown.
+    int ShowStartupHelpAtStart(int initType);
+    CStartupHelpDlg* GetStartupHelpDlg();
+    // The levels window's progress runs in 100 steps over the run's expected duration.
+    void StartProgressTimer(double cycles);
+    void StartMeasurementProgress();
+    void StopProgressTimer();
+    void OnTimer(unsigned id);
+    // The step of the progress timer in ms for an excitation of `length` samples a cycle.
+    static unsigned ProgressTimerInterval(double length, double cycles, double fs);
+    unsigned GetProgressTimerInterval() const { return m_nProgressInterval; }
+    bool IsProgressTimerRunning() const { return m_nProgressTimer != 0; }
 
     // ---- external mixer programs ------------------------------------------------------------------
     // Starts the program (an argument vector, never a shell); false when it could not start.
@@ -230,4 +243,8 @@ private:
     std::unique_ptr<CMeasSheet> m_pSheet;
     std::unique_ptr<CMeasurementDialog> m_pRunWindow;
     std::unique_ptr<CMeasSequencer> m_pSequencer;
+    std::unique_ptr<CStartupHelpDlg> m_pStartupHelp;
+    int m_nProgressTicks = 0;
+    unsigned m_nProgressTimer = 0;
+    unsigned m_nProgressInterval = 0;
 };

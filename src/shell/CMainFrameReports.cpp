@@ -3,7 +3,6 @@
 // where the template's macros read them, and a copy of the report template opened with the
 // desktop's program for its type.
 #include <QDateTime>
-#include <QProcess>
 #include <ctime>
 #include <filesystem>
 
@@ -16,6 +15,7 @@
 #include "core/FileUtilities.h"
 #include "core/PathUtilities.h"
 #include "framework/CMDIChildWnd.h"
+#include "framework/DesktopOpener.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/RegistryKey.h"
@@ -27,12 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-CMainFrame::FileOpener& fileOpener()
-{
-    static CMainFrame::FileOpener opener;
-    return opener;
-}
 
 constexpr const char* kReportKey = "Software\\VB and VBA Program Settings\\Tavelo\\ReportGen";
 constexpr int kPictureWidth = 800;
@@ -69,16 +63,6 @@ CString freshCopyName(const CString& folder, const CString& stem, const CString&
 }
 
 }  // namespace
-
-void CMainFrame::SetFileOpener(FileOpener opener) { fileOpener() = std::move(opener); }
-
-bool CMainFrame::OpenWithDesktop(const CString& path)
-{
-    if (fileOpener())
-        return fileOpener()(path);
-    // The path is xdg-open's one argument: no shell ever sees it.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(path.str())});
-}
 
 void CMainFrame::CreateReport()
 {
@@ -203,7 +187,7 @@ void CMainFrame::CreateReport()
         return;
     }
     key.store().WriteProfileString(key.path().c_str(), "ReportTempCurrentPath", copy.c_str());
-    if (!OpenWithDesktop(copy))
+    if (!LaunchWithDesktop(copy))
         AfxMessageBox("Error: Could not open the report '" + copy + "'. No program to open it with was found.",
                       MB_ICONEXCLAMATION);
 }

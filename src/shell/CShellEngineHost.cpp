@@ -6,6 +6,7 @@
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
+#include "shell/CProgressDlg.h"
 #include "shell/CTaveloApp.h"
 
 namespace {
@@ -85,4 +86,36 @@ void CShellEngineHost::SetStatusText(int pane, const CString& text)
         frame->SetMessageText(text.c_str());
     else if (CStatusBar* bar = frame->GetStatusBar())
         bar->SetPaneText(pane, text.c_str());
+}
+
+CShellEngineHost::CShellEngineHost() = default;
+CShellEngineHost::~CShellEngineHost() = default;
+
+void CShellEngineHost::ShowPreparing(bool show)
+{
+    m_preparing.reset();
+    if (!show)
+        return;
+    CMainFrame* frame = mainFrame();
+    CTaveloApp* app = CTaveloApp::Get();
+    CWnd* over = app ? app->GetActiveView() : nullptr;
+    auto dlg = std::make_unique<CProgressDlg>();
+    if (!dlg->Create(over ? over : frame, "Preparing for measurement",
+                     "Please wait, this should take less time for next measurement..."))
+        return;
+    dlg->SetRange(0, 2);
+    dlg->SetPos(1);
+    m_preparing = std::move(dlg);
+}
+
+void CShellEngineHost::StartMeasurementProgress()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->StartMeasurementProgress();
+}
+
+void CShellEngineHost::StopMeasurementProgress()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->StopProgressTimer();
 }

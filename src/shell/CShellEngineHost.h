@@ -2,7 +2,11 @@
 // The engine's side of the program: a finished run goes to the target document's newest
 // measurement and its views, the end of a run to the sequencer, cancel and status text to the
 // main frame. The device layer, files and clock keep the engine's defaults.
+#include <memory>
+
 #include "engine/CEngineHost.h"
+
+class CProgressDlg;
 
 class CShellEngineHost : public CEngineHost {
 public:
@@ -15,4 +19,15 @@ public:
     void StartMeasurement() override;
     void CloseMainWindow() override;
     void SetStatusText(int pane, const CString& text) override;
+    // The run's "Preparing for measurement" window while the excitation spectra are made.
+    void ShowPreparing(bool show) override;
+    // The levels window's progress bar runs over the run's expected duration.
+    void StartMeasurementProgress() override;
+    void StopMeasurementProgress() override;
+
+    CShellEngineHost();
+    ~CShellEngineHost() override;
+
+private:
+    std::unique_ptr<CProgressDlg> m_preparing;
 };

@@ -1,5 +1,8 @@
 #include "shell/CShellPlotViewHost.h"
 
+#include "shell/CProgressDlg.h"
+#include "view/CTaveloView.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -135,4 +138,12 @@ bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& pa
     if (!ok && !message.IsEmpty())
         AfxMessageBox(message);
     return ok;
+}
+
+std::unique_ptr<PlotProgress> CShellPlotViewHost::MakeProgress(CTaveloView& view, const CString& caption)
+{
+    auto dlg = std::make_unique<CProgressDlg>();
+    if (!dlg->Create(&view, caption, CString()))
+        return nullptr;
+    return dlg;
 }

@@ -30,6 +30,8 @@ public:
     // tab-separated columns under a header line), each written whole or not at all; a failure is
     // told to the user.
     bool ExportPlot(CTaveloView& view, CPlot& plot, const CString& path) override;
+    // The program's progress window over the view.
+    std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& view, const CString& caption) override;
 
 private:
     int m_waitDepth = 0;

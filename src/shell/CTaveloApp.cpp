@@ -37,6 +37,8 @@
 #include "shell/CShellPlotViewHost.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/IMainDocument.h"
+#include "shell/CSplashWnd.h"
+#include "shell/CTaveloAboutDlg.h"
 #include "shell/IPlotView.h"
 #include "shell/TaveloResources.h"
 
@@ -63,6 +65,7 @@ BEGIN_MESSAGE_MAP(CTaveloApp, CWinApp)
     ON_COMMAND(57665, OnAppExit)
 
     // help, About, progress and warnings
+    ON_COMMAND(57664, OnAppAbout)
 
 END_MESSAGE_MAP()
 
@@ -187,11 +190,17 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         m_pMainFrame->GetMainWindow()->setGeometry(screen->availableGeometry());
     m_pMainFrame->GetMainWindow()->showMaximized();
     m_bInteractive = !m_cmdInfo.m_bRunAndExit;
+    CSplashWnd::EnableSplashScreen(m_cmdInfo.m_bShowSplash && !UnattendedMode::IsOn());
+    CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
     m_pMainFrame->CreateMeasSheet();
 
     CopyDefaultSetups();
     if (!hasSoundCard())
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
+
+    // The start-up help, unless nobody is there to read it.
+    if (m_bInteractive && !UnattendedMode::IsOn() && !m_bSkipStartupHelp)
+        m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
     m_bDevicePrompt = false;
     OnWindowNew();
@@ -599,4 +608,10 @@ void CTaveloApp::CloseMainWindow()
 {
     if (m_pMainFrame)
         m_pMainFrame->PostMessage(WM_CLOSE);
+}
+
+void CTaveloApp::OnAppAbout()
+{
+    CTaveloAboutDlg about(m_pMainFrame.get());
+    about.DoModal();
 }

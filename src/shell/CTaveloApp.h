@@ -67,6 +67,9 @@ public:
     bool LoadStartupSetup(const CString& name);
     bool IsStartSuppressed() const { return m_bStartSuppressed; }
     bool IsInteractive() const { return m_bInteractive; }
+    // A start that only checks that the program comes up and leaves greets nobody: no start-up
+    // help.
+    void SkipStartupHelp() { m_bSkipStartupHelp = true; }
     bool IsStartingUp() const { return m_bStartingUp; }
     void CloseMainWindow();
 
@@ -93,6 +96,8 @@ public:
     void OnWindowNew();
     void OnFileOpen();
     void OnNewInstance();
+    // The About box (modal).
+    void OnAppAbout();
 
     CString m_strLastOpenFolder;
 
@@ -123,6 +128,7 @@ private:
     CString m_strProgramFolder;
     bool m_bStartSuppressed = false;
     bool m_bInteractive = true;
+    bool m_bSkipStartupHelp = false;
     bool m_bStartingUp = true;
     bool m_bDevicePrompt = true;
     bool m_bFileDialog = false;

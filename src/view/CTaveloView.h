@@ -256,8 +256,9 @@ public:
     void CheckSetupModified() override { CheckSetupModifiedNow(); }
     CMeasurement* GetActivePlotChannel(int& channel) override;
     bool GetSeriesValueRange(double& min, double& max) override;
-    PlotProgress* BeginProgress(const CString&) override { return nullptr; }
-    void EndProgress() override {}
+    // The program's progress window over this view (none without a host that makes one).
+    PlotProgress* BeginProgress(const CString& caption) override;
+    void EndProgress() override { m_progress.reset(); }
     FrequencyCurveBatch* FrequencyCurvesAhead() override { return m_curvesAhead.get(); }
 
 protected:
@@ -289,6 +290,7 @@ private:
     CStatic* m_pFrame = nullptr;
     CString m_strFrameTitle;
     CString m_lastRatingName;
+    std::unique_ptr<PlotProgress> m_progress;
     std::unique_ptr<FrequencyCurveBatch> m_curvesAhead;   // while every channel's curve is added
     std::time_t (*m_clock)() = nullptr;
     int m_nWindowNumber = 0;

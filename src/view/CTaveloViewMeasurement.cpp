@@ -15,3 +15,9 @@ void CTaveloView::OnUpdateMeasurementInformation(CCmdUI* ui)
 {
     ui->Enable(GetActivePlotChannel().measurement != nullptr);
 }
+
+PlotProgress* CTaveloView::BeginProgress(const CString& caption)
+{
+    m_progress = PlotViewHost::Current().MakeProgress(*this, caption);
+    return m_progress.get();
+}

@@ -11,6 +11,7 @@
 
 class CChannelRef;
 class CPlot;
+class PlotProgress;
 class CTaveloView;
 
 class PlotViewHost {
@@ -57,6 +58,11 @@ public:
     virtual void RefreshTimeWindowBar(CTaveloView& /*view*/) {}
     virtual void RunAfterMeasurementAction() {}
     virtual void CalculateRoomAcoustics(CTaveloView& /*view*/) {}
+    // A shown progress window over the view for a long computation; null: none is shown.
+    virtual std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& /*view*/, const CString& /*caption*/)
+    {
+        return nullptr;
+    }
 
     // ---- calls into Parts built elsewhere -------------------------------------------------------
     // The view's frame closes (the document closes).

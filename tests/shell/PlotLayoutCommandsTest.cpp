@@ -6,6 +6,7 @@
 
 #include "LoopbackFixture.h"
 #include "charts/CPlot.h"
+#include "core/ui/ShowHelpTopic.h"
 #include "plot/ShortWindowResponse.h"
 #include "framework/AfxFrameResources.h"
 
@@ -136,22 +137,20 @@ TEST_F(PlotLayoutCommandsTest, CursorValueAndBackgroundColourPointToTheHelpWhenT
     ChartModel& chart = v->Plots().GetActivePlot()->Chart();
     ASSERT_TRUE(inPlotMenu(33159));
     ASSERT_TRUE(inPlotMenu(33267));
-    // The test home has no help file: the help opener answers each time with its own message.
-    const std::string noHelp = "The Help file was not found or could not be opened.\nThe README file of Tavelo "
-                               "tells where the help file is installed.";
-    auto lastTwo = [&] {
-        const auto& asked = prompts.asked();
-        return asked.size() < 2 ? std::vector<std::string>{}
-                                 : std::vector<std::string>{asked[asked.size() - 2].text.str(), asked.back().text.str()};
-    };
+    // The help opens at the topic after the message.
+    std::vector<unsigned> topics;
+    SetHelpViewer([&](const CString&, unsigned topic) {
+        topics.push_back(topic);
+        return true;
+    });
+    auto last = [&] { return prompts.asked().empty() ? std::string() : prompts.asked().back().text.str(); };
 
     // Without a cursor-value tool the user is told how to add one, and the help opens.
     EXPECT_FALSE(checked(33159));
     ASSERT_TRUE(frame()->ExecuteCommand(33159));
-    EXPECT_EQ(lastTwo(), (std::vector<std::string>{"Cursor value tool is not found, it has to be inserted to the "
-                                                   "plot. Click 'OK' to open the help-file that describes how to do "
-                                                   "this.",
-                                                   noHelp}));
+    EXPECT_EQ(last(), "Cursor value tool is not found, it has to be inserted to the plot. Click 'OK' to open the "
+                      "help-file that describes how to do this.");
+    EXPECT_EQ(topics, std::vector<unsigned>{418});
     // With one, the button switches it on and off.
     const int tool = chart.AddTool(ChartTool::Annotation);
     chart.Tool(tool)->active = false;
@@ -164,9 +163,10 @@ TEST_F(PlotLayoutCommandsTest, CursorValueAndBackgroundColourPointToTheHelpWhenT
     EXPECT_EQ(prompts.asked().size(), prompted);
 
     ASSERT_TRUE(frame()->ExecuteCommand(33267));
-    EXPECT_EQ(lastTwo(), (std::vector<std::string>{"The background color is set from 'Plot->Layout->Edit...'.\nClick "
-                                                   "'OK' to open the help-file that describes how to do this.",
-                                                   noHelp}));
+    EXPECT_EQ(last(), "The background color is set from 'Plot->Layout->Edit...'.\nClick 'OK' to open the help-file "
+                      "that describes how to do this.");
+    EXPECT_EQ(topics, (std::vector<unsigned>{418, 392}));
+    SetHelpViewer(nullptr);
 }
 
 TEST_F(PlotLayoutCommandsTest, OpenGLButtonReachesOnlyA3DChart)

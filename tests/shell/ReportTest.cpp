@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "framework/DesktopOpener.h"
 #include "platform/RegistryKey.h"
 #include "platform/ProfileStore.h"
 #include "shell/AirborneReportData.h"
@@ -128,7 +129,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
     std::vector<CString> opened;
-    CMainFrame::SetFileOpener([&](const CString& path) {
+    SetDesktopLauncher([&](const CString& path) {
         opened.push_back(path);
         return true;
     });
@@ -148,7 +149,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
 
     prompts.clear();
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
-    CMainFrame::SetFileOpener(nullptr);
+    SetDesktopLauncher(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].str(), (temp / "TempDoc1.odt").string());
     EXPECT_EQ(readAll(temp / "TempDoc1.odt"), "template bytes");
@@ -182,12 +183,12 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     prompts.clear();
     ProfileStore::instance().WriteProfileInt("Tavelo", "ShowReportInfoDlg", 0);
     opened.clear();
-    CMainFrame::SetFileOpener([&](const CString& path) {
+    SetDesktopLauncher([&](const CString& path) {
         opened.push_back(path);
         return true;
     });
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
-    CMainFrame::SetFileOpener(nullptr);
+    SetDesktopLauncher(nullptr);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text.str(), "Error: Could not read the template file '" +

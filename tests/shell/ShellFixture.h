@@ -18,6 +18,7 @@
 #include "platform/PromptService.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlaceholderDocument.h"
+#include "shell/CSplashWnd.h"
 #include "shell/CTaveloApp.h"
 
 // The lines of a setup text as written, line ends removed.
@@ -68,6 +69,10 @@ protected:
             CTaveloApp::SetDocumentFactory(nullptr);
         else
             CTaveloApp::SetDocumentFactory([] { return std::make_unique<CPlaceholderDocument>(); });
+        // The start-up help and the splash (which takes the first key) only where a test asks.
+        if (!startupHelp)
+            ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 1);
+        CSplashWnd::SetAllowed(splash);
         app = std::make_unique<CTaveloApp>();
         const bool ok = app->InitInstance(args);
         tavelo_test::spinUntil([] { return false; }, 50);
@@ -77,6 +82,8 @@ protected:
     CMainFrame* frame() const { return app ? app->GetMainFrame() : nullptr; }
 
     bool realDocument = false;
+    bool startupHelp = false;
+    bool splash = false;
     QueuedPrompts prompts;
     DialogScript script;
     std::unique_ptr<CTaveloApp> app;

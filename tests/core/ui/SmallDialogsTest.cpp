@@ -82,15 +82,20 @@ struct HelpFolder {
         std::filesystem::remove_all(home);
         share = home + "/share";
         std::filesystem::create_directories(share);
-        if (withFile)
-            std::ofstream(share + "/TaveloHelp.chm") << "help";
+        std::filesystem::create_directories(share + "/help");
+        // Topic 509 has a page and an anchor, 510 a page, others none (the contents then).
+        std::ofstream(share + "/help/topics.tsv") << "# topic\tpage\n509\tplots.html#smoothing\r\n510\tplots.html\n";
+        if (withFile) {
+            std::ofstream(share + "/help/plots.html") << "<h1 id=\"smoothing\">Smoothing</h1>";
+            std::ofstream(share + "/help/index.html") << "<h1>Contents</h1>";
+        }
         setenv("TAVELO_HOME", home.c_str(), 1);
     }
 };
 
 }  // namespace
 
-TEST(HelpOpener, AMissingFileIsReportedAndAPresentOneOpensAtTheTopic)
+TEST(HelpOpener, AMissingPageIsReportedAndAPresentOneOpensAtTheTopicsAnchor)
 {
     {
         HelpFolder folder(false);
@@ -112,8 +117,11 @@ TEST(HelpOpener, AMissingFileIsReportedAndAPresentOneOpensAtTheTopic)
     QueuedPrompts prompts;
     ShowHelpTopic(509);
     EXPECT_TRUE(prompts.asked().empty());
-    EXPECT_EQ(openedPath, CString(folder.share + "/TaveloHelp.chm"));
+    EXPECT_EQ(openedPath, CString(folder.share + "/help/plots.html#smoothing"));
     EXPECT_EQ(openedTopic, 509u);
+    ShowHelpTopic(4711);
+    EXPECT_EQ(openedPath, CString(folder.share + "/help/index.html")) << "a topic not listed: the contents";
+    EXPECT_TRUE(prompts.asked().empty());
     viewerWorks = false;
     ShowHelpTopic(510);
     ASSERT_EQ(prompts.asked().size(), 1u);
