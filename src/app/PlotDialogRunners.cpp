@@ -92,4 +92,16 @@ void RegisterPlotDialogRunners()
     PlotDialogRegistry::Register(ChartExportDlg::IDD, RunChartExport);
 
     // layout and axis commands, export
+
+    // time window, tracker and frequency domain
+
+    // response, phase, group delay, time data and filter settings
+
+    // waterfall, harmonics, parameter plot, guidelines and advanced layout
+
+    // curve styles, overlay, limit test, statistics, export options and plot texts
+
+    // room acoustics
+
+    // setup selection
 }
