@@ -168,15 +168,20 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     EXPECT_FALSE(v->m_bSoloCurve);
     EXPECT_FALSE(v->m_bFreqStatisticsAutoUpdate);
 
-    // The file holds plot 1's four spectra, not plot 0's impulse responses: one row per frequency.
+    // The file holds plot 1's spectra, not plot 0's impulse responses: one row per frequency. Solo
+    // is on while the export runs, so only the curve it shows is written.
     const std::vector<std::string> lines = textLines(readFile(path));
     const ChartModel& chart = p.Chart();
-    const std::vector<double>& f = chart.Series(0)->XValues();
+    ASSERT_FALSE(lines.empty());
+    std::vector<int> shown;
+    for (int s = 0; s < chart.SeriesCount(); ++s)
+        if (lines[0] == "x-axis\t" + chart.Series(s)->title.Left(30).str())
+            shown.push_back(s);
+    ASSERT_EQ(shown.size(), 1u) << lines[0];
+    const std::vector<double>& f = chart.Series(shown[0])->XValues();
     std::string header = "x-axis";
-    for (int s = 0; s < chart.SeriesCount(); ++s) {
-        ASSERT_EQ(chart.Series(s)->XValues(), f) << s;
+    for (int s : shown)
         header += "\t" + chart.Series(s)->title.Left(30).str();
-    }
     ASSERT_EQ(lines.size(), f.size() + 1);
     EXPECT_EQ(lines[0], header);
     for (size_t row : {size_t(0), f.size() / 2, f.size() - 1}) {
@@ -184,7 +189,7 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
         double x = 0;
         is >> x;
         EXPECT_NEAR(x, f[row], 1e-5 * std::max(1.0, f[row])) << row;
-        for (int s = 0; s < chart.SeriesCount(); ++s) {
+        for (int s : shown) {
             double y = 0;
             is >> y;
             const double expected = chart.Series(s)->YValues()[row];

@@ -185,8 +185,8 @@ TEST_F(PlotWindowCommandsTest, ExportPlotAndExportDataFromTheFileMenuWriteTheCho
         }
     }
     EXPECT_EQ(rows, 1024);
-    // The first channel's impulse at sample 100 of 48 kHz: 2.083 ms.
-    EXPECT_NEAR(peak0At, 100.0 / 48.0, 1e-6);
+    // The first channel's impulse at sample 100 of 48 kHz: 2.083 ms, written with six digits.
+    EXPECT_NEAR(peak0At, 100.0 / 48.0, 1e-5);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
