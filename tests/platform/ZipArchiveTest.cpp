@@ -15,25 +15,12 @@
 #include <vector>
 
 #include "platform/ZipArchive.h"
+#include "FileBytes.h"
 #include "ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 fs::path fixture(const char* name) { return fs::path(TAVELO_TEST_DATA) / "platform" / name; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mlib/MatrixError.h"
+#include "FileBytes.h"
 #include "mlib/Text.h"
 #include "platform/StoredPath.h"
 #include "rat/par2txt.h"
@@ -25,14 +26,6 @@ fs::path scratch(const std::string& name)
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 M<double> rows(std::vector<std::vector<double>> r)

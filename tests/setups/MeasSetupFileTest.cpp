@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/resource.h>
 
+#include "FileBytes.h"
 #include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
@@ -20,16 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string fixture(const char* name) { return readAll(fs::path(TAVELO_TEST_DATA) / "setups" / name); }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "framework/DesktopOpener.h"
+#include "FileBytes.h"
 #include "platform/RegistryKey.h"
 #include "platform/ProfileStore.h"
 #include "shell/AirborneReportData.h"
@@ -17,14 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The user's locale for one test.
 class GermanLocale {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/CMeasurementEngine.h"
+#include "FileBytes.h"
 #include "platform/ZipArchive.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CSetupExport.h"
@@ -17,20 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Every file below a folder with its bytes, by relative path (the program's own profile left out).
 std::map<std::string, std::string> tree(const fs::path& root)

@@ -6,19 +6,12 @@
 #include <sstream>
 
 #include "framework/CMDIChildWnd.h"
+#include "FileBytes.h"
 #include "platform/StoredPath.h"
 #include "shell/CPlotWindowView.h"
 #include "ShellFixture.h"
 
 namespace {
-
-std::string readAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 

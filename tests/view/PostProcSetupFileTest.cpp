@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileBytes.h"
 #include "core/SetupLines.h"
 #include "platform/PromptService.h"
 #include "plotsettings/CSmoothingSettingsDlg.h"
@@ -14,14 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string fixture() { return readAll(fs::path(TAVELO_TEST_DATA) / "setups" / "three_plots.tvq"); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charts/CPlot.h"
+#include "FileBytes.h"
 #include "charts/CPlotInfo.h"
 #include "framework/CCmdUI.h"
 #include "platform/PromptService.h"
@@ -22,20 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeAll(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 std::string fixture() { return readAll(fs::path(TAVELO_TEST_DATA) / "setups" / "view_three_plots.tvq"); }
 
