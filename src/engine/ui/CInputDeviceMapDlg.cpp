@@ -58,9 +58,14 @@ bool CInputDeviceMapDlg::OnInitDialog()
 bool CInputDeviceMapDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = static_cast<int>(wParam & 0xFFFF);
+    const unsigned code = static_cast<unsigned>((wParam >> 16) & 0xFFFF);
     for (int p = 0; p < CInputDeviceMap::kPairs; ++p) {
         if (kListIds[p] != id)
             continue;
+        // Only a choice counts: the focus leaving a list as the dialog closes must not undo the
+        // copy that Cancel has put back.
+        if (code != CBN_SELCHANGE || IsEnded())
+            return true;
         if (auto* list = static_cast<CComboBox*>(GetDlgItem(id))) {
             const int sel = list->GetCurSel();
             m_map.SetDeviceId(p, sel < 0 || sel >= m_deviceCount ? -1 : sel);
