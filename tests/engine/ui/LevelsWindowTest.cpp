@@ -73,12 +73,14 @@ TEST_F(LevelsWindow, TemplateFollowsChannelsMixerAndSync)
         int expected;
     } cases[] = {
         {6, true, 0, W::IDD_MULTI}, {6, false, 4, W::IDD_MULTI}, {3, true, 0, W::IDD_FOUR},
-        {2, false, 0, W::IDD_INPUT_ONLY}, {1, true, 0, W::IDD_VOLUME},
+        {2, false, 0, W::IDD_INPUT_ONLY}, {2, true, 4, W::IDD_SYNC}, {1, true, 0, W::IDD_VOLUME},
     };
     for (const auto& c : cases) {
         m.channelCount = c.channels;
         s.Values().bMixer = c.mixer;
         s.Values().nSyncMode = c.syncMode;
+        m.impulseResponseMode = c.syncMode > 2;
+        s.SetImpulseResponseReference(c.syncMode > 2 ? 1 : 0);
         EXPECT_EQ(W::GetDialogTemplateId(), c.expected) << c.channels << " channels";
         // Every template builds and opens.
         ASSERT_TRUE(W::Instance().Show(nullptr));
@@ -86,6 +88,7 @@ TEST_F(LevelsWindow, TemplateFollowsChannelsMixerAndSync)
         EXPECT_TRUE(W::Instance().Close());
         EXPECT_FALSE(W::Instance().Close());
     }
+    s.SetImpulseResponseReference(0);
 }
 
 TEST_F(LevelsWindow, MeterTextsAndStatusPane)
