@@ -78,7 +78,8 @@ public:
 
     // ---- the levels window and the main frame ------------------------------------------------------
     virtual void EnableStartStop(bool enable) { (void)enable; }
-    // A channel's clip count and maximum level after a run.
+    // A channel's clip count and maximum level after a run (channel counted from 0, as the
+    // meters are).
     virtual void ShowChannelResult(int channel, int clips, double level)
     {
         (void)channel;

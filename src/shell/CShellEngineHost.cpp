@@ -98,7 +98,8 @@ void CShellEngineHost::EnableStartStop(bool enable)
 
 void CShellEngineHost::ShowChannelResult(int channel, int clips, double level)
 {
-    CLevelsWindow::Instance().ShowChannelResult(channel, clips, level);
+    // The window numbers its channels from 1.
+    CLevelsWindow::Instance().ShowChannelResult(channel + 1, clips, level);
 }
 
 void CShellEngineHost::SetLevelsItemText(int id, const CString& text)

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <cstdlib>
 
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CAdvancedOptionsDlg.h"
@@ -57,12 +61,19 @@ TEST_F(EngineWindowsTest, MenuCommandsOpenTheSoundCardDialogsAndToggleTheLevelsW
     EXPECT_EQ(script.opened(CSoundCardSettingsDlg::IDD_SYSTEM_DELAY), 1);
 
     // Ctrl+L shows the levels window with the template for the run and checks the command; again
-    // closes it.
+    // closes it. A run reports each channel's level on its own line.
     EXPECT_FALSE(checked(32803));
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
     EXPECT_TRUE(CLevelsWindow::Instance().IsOpen());
     EXPECT_EQ(CLevelsWindow::Instance().GetTemplateId(), CLevelsWindow::GetDialogTemplateId());
     EXPECT_TRUE(checked(32803));
+    chooseMls();
+    ASSERT_TRUE(measure());
+    for (int channel : {1, 2}) {
+        CString line;
+        CLevelsWindow::Instance().GetDlgItemText(CLevelsWindow::ChannelLineId(channel), line);
+        EXPECT_EQ(line.Find(CString::Formatted("Max level ch. %d was ", channel)), 0) << line.str();
+    }
     frame()->SendMessage(WM_COMMAND, 32803, 0);
     EXPECT_FALSE(CLevelsWindow::Instance().IsOpen());
     EXPECT_FALSE(checked(32803));
@@ -130,4 +141,33 @@ TEST_F(EngineWindowsTest, TheDiagnosisRecordingHoldsTheRecordedStream)
         loud += std::fabs(right) > 1000.0;
     }
     EXPECT_GT(loud, static_cast<size_t>(info.frames) / 4);
+}
+
+// With TAVELO_SCREENSHOT_DIR set (tools/screenshot_engine_windows.sh, under Xvfb): the program
+// after a run with the levels window opened by Ctrl+L, and with F8's dialog over it.
+TEST_F(EngineWindowsTest, Screenshots)
+{
+    const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "set TAVELO_SCREENSHOT_DIR to a folder to save pictures";
+    const auto grab = [dir](QWidget* any, const char* name) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        QPixmap picture = any->screen() ? any->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = any->window()->grab();
+        return picture.save(QString::fromStdString(std::string(dir) + "/" + name));
+    };
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    ASSERT_TRUE(measure());
+    ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
+    CLevelsWindow::Instance().GetSafeHwnd()->move(700, 80);
+    EXPECT_TRUE(grab(frame()->GetSafeHwnd(), "program-levels-window.png"));
+    bool saved = false;
+    script.on(CSoundCardSettingsDlg::IDD_SETTINGS)
+        .inspect([&](CDialog& d) { saved = grab(d.GetSafeHwnd(), "program-sound-card-settings.png"); })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F8"));
+    EXPECT_TRUE(saved);
 }
