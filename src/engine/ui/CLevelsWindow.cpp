@@ -243,8 +243,21 @@ void CLevelsWindow::Refresh()
     UpdateControls();
 }
 
+QPoint CLevelsWindow::ParentOrigin() const
+{
+    QWidget* parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return parent ? parent->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+}
+
 void CLevelsWindow::CloseWindow()
 {
+    // The next opening puts the window back where the user left it.
+    if (QWidget* w = GetSafeHwnd()) {
+        const QPoint at = w->pos() - ParentOrigin();
+        m_hasPlace = true;
+        m_placeX = at.x();
+        m_placeY = at.y();
+    }
     m_showFlag = false;
     if (g_shownNotifier)
         g_shownNotifier(false);
@@ -288,6 +301,8 @@ bool CLevelsWindow::OnInitDialog()
     for (int c = 1; c <= 24; ++c)
         if (GetDlgItem(ChannelLineId(c)))
             SetDlgItemText(ChannelLineId(c), CString());
+    if (m_hasPlace)
+        GetSafeHwnd()->move(ParentOrigin() + QPoint(m_placeX, m_placeY));
     m_showFlag = true;
     if (g_shownNotifier)
         g_shownNotifier(true);

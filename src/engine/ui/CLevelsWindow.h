@@ -4,6 +4,8 @@
 // controls the mixer) sliders for the output, sync and input volumes, calibrated or in percent.
 // It also takes the steps of the automatic input and output volume. One instance for the whole
 // run of the program; its window exists while it is shown.
+#include <QPoint>
+
 #include "engine/LevelsRules.h"
 #include "framework/CDialog.h"
 
@@ -107,6 +109,11 @@ private:
     void ShowClip(int normalId, int clipId, bool clip);
     void CloseWindow();
 
+    // Where the window was, relative to its parent's top-left corner (or the screen without one).
+    QPoint ParentOrigin() const;
+    bool m_hasPlace = false;
+    int m_placeX = 0;
+    int m_placeY = 0;
     CWnd* m_owner = nullptr;
     int m_progress = 0;
     bool m_showFlag = false;

@@ -200,3 +200,13 @@ TEST_F(LevelsWindow, AutomaticVolumeStepsTheVolumeItSets)
     EXPECT_FALSE(CMeasurementEngine::Instance().pendingSecondPhase);
     EXPECT_EQ(s.Values().iVolCh1In, 0);
 }
+
+TEST_F(LevelsWindow, ReopensWhereTheUserLeftIt)
+{
+    CMeasurementSettings::Current().channelCount = 1;
+    ASSERT_TRUE(W::Instance().Show(nullptr));
+    W::Instance().GetSafeHwnd()->move(321, 123);
+    ASSERT_TRUE(W::Instance().Close());
+    ASSERT_TRUE(W::Instance().Show(nullptr));
+    EXPECT_EQ(W::Instance().GetSafeHwnd()->pos(), QPoint(321, 123));
+}
