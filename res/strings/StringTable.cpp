@@ -90,6 +90,17 @@ extern const StringTableEntry kStringTable[] = {
             "select the appropriate settings in step 1, 2 and 3 in the dialog box displayed when you close this "
             "message ('Measurement->Sound Card...').\n\nOr the correct sound card may not be connected.\n\n"
             "After connecting the sound card, reload the setup."},
+
+    // ---- engine: sound card settings and levels window ----
+    {34458, "The file extension for the save to disk filename has been changed to '.wav'."},
+    {62502, "Note that the recommended setting is 'Stereo', and should not be changed unless the sound card only "
+            "supports mono full duplex."},
+    {62503, "It is not possible to adjust the volume because calibration is turned on, and a change in the volume will "
+            "affect the calibration.\n\nTo set the volume, you can either turn off the calibration from "
+            "'Measurement->Calibration....' In this dialog, make sure the check box '%s' is NOT checked. \n\nNote: If "
+            "you get this message while setting the level during calibration, you can avoid this message by first "
+            "clicking the 'Test Levels' button. \n\nIf you want the level calibration to be valid for any volume "
+            "settings, go to 'Measurement->Calibration...' and make sure the mixer gain steps are calibrated."},
 };
 
 extern const unsigned kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/CLocaleNumber.h"
 
@@ -32,9 +33,40 @@ float CAdvancedOptions::ParsePercentage(const CString& text)
 unsigned CAdvancedOptions::ParseLength(const CString& text)
 {
     unsigned v = 0;
-    if (std::sscanf(text.c_str(), "%u", &v) != 1)
-        return 0;
-    return v;
+    return ParseWholeNumber(text, 0, 0xFFFFFFFFu, v) ? v : 0;
+}
+
+bool CAdvancedOptions::ParseWholeNumber(const CString& text, unsigned min, unsigned max, unsigned& value)
+{
+    std::string t = text.c_str();
+    const auto first = t.find_first_not_of(" \t");
+    const auto last = t.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    t = t.substr(first, last - first + 1);
+    if (t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long v = std::stoull(t);
+    if (v < min || v > max)
+        return false;
+    value = static_cast<unsigned>(v);
+    return true;
+}
+
+namespace {
+CAdvancedOptions::DialogRunner g_runner;
+}
+
+void CAdvancedOptions::SetDialogRunner(DialogRunner runner)
+{
+    g_runner = std::move(runner);
+}
+
+bool CAdvancedOptions::ShowDialog(CWnd* parent)
+{
+    if (g_runner)
+        g_runner(*this, parent);
+    return true;
 }
 
 CString CAdvancedOptions::FormatPercentage(double percent)

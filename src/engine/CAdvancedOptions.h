@@ -5,8 +5,11 @@
 // are deliberately kept neither in setup files nor in the profile, so a restart brings the
 // defaults back.
 #include <array>
+#include <functional>
 
 #include "platform/CString.h"
+
+class CWnd;
 
 class CAdvancedOptions {
 public:
@@ -38,10 +41,25 @@ public:
     static float ClampPercentage(double percent);
     // An edit's text read as "%f" and clamped (text that is no number counts as not a number).
     static float ParsePercentage(const CString& text);
-    // An edit's text read as an unsigned integer (0 when it holds none).
+    // An edit's text read as a whole number of digits only (blanks around allowed); 0 when it
+    // holds anything else, a sign included, or a number beyond 2^32 - 1.
     static unsigned ParseLength(const CString& text);
+    // The same, accepted only within min..max; otherwise false and `value` untouched, so a typed
+    // "-5" keeps what was stored instead of wrapping to 4294967291.
+    static bool ParseWholeNumber(const CString& text, unsigned min, unsigned max, unsigned& value);
+    // A sync length typed into the dialog: 1 to 2^24 samples, else the stored one stays.
+    static constexpr unsigned kMaxSyncLength = 1u << 24;
+    void ApplySyncLengthText(SyncLength which, const CString& text)
+    {
+        ParseWholeNumber(text, 1, kMaxSyncLength, m_values.lengths[which]);
+    }
     // "%3.1f" of the clamped value, as the dialog shows a percentage.
     static CString FormatPercentage(double percent);
+
+    // Modal dialog 139 through the runner the window library installs; true.
+    using DialogRunner = std::function<void(CAdvancedOptions& options, CWnd* parent)>;
+    static void SetDialogRunner(DialogRunner runner);
+    bool ShowDialog(CWnd* parent);
 
     // The dialog takes a backup when it opens and restores it when it is cancelled.
     void Backup();

@@ -322,7 +322,7 @@ bool CBlockAccumulator::ReportBlockLevels(double max1, double max2, int period, 
     auto& clips = engine.clipCounters[static_cast<size_t>(device)];
     const double l1 = level(max1);
     maxLevels[0] = std::max(maxLevels[0], static_cast<float>(l1));
-    host.SetMeter(2 * device, l1);
+    host.SetMeter(2 * device, period, l1);
     const bool clip1 = max1 >= clip;
     if (clip1 && clips[0] == 0)
         clips[0] = std::max(period, 1);
@@ -330,7 +330,7 @@ bool CBlockAccumulator::ReportBlockLevels(double max1, double max2, int period, 
     if (twoSides(engine)) {
         const double l2 = level(max2);
         maxLevels[1] = std::max(maxLevels[1], static_cast<float>(l2));
-        host.SetMeter(2 * device + 1, l2);
+        host.SetMeter(2 * device + 1, period, l2);
         clip2 = max2 >= clip;
         if (clip2 && clips[1] == 0)
             clips[1] = std::max(period, 1);

@@ -78,7 +78,8 @@ public:
 
     // ---- the levels window and the main frame ------------------------------------------------------
     virtual void EnableStartStop(bool enable) { (void)enable; }
-    // A channel's clip count and maximum level after a run.
+    // A channel's clip count and maximum level after a run (channel counted from 0, as the
+    // meters are).
     virtual void ShowChannelResult(int channel, int clips, double level)
     {
         (void)channel;
@@ -90,12 +91,38 @@ public:
     virtual void StopMeasurementProgress() {}
     virtual void CloseMainWindow() {}
 
+    // A measurement setup read from or written to a file (the run window's own setup commands);
+    // false after the setup's own message.
+    virtual bool ReadMeasurementSetup(const CString& path) { (void)path; return false; }
+    virtual bool WriteMeasurementSetup(const CString& path) { (void)path; return false; }
+
+    // The levels window reopens with the template that now fits (force: also before it was
+    // first shown) and refreshes its sliders and labels.
+    virtual void RefreshLevelsWindow(bool force) { (void)force; }
+    // The levels window's sliders, edits and labels from the sound-card setup.
+    virtual void UpdateLevelsControls() {}
+    // One step of the automatic input or output volume (the levels window does it); true to
+    // measure again. `advice` receives a warning for the end of the run.
+    virtual bool AutoVolumeStep(double level, int channel, CString& advice)
+    {
+        (void)level;
+        (void)channel;
+        (void)advice;
+        return false;
+    }
+
     // ---- feedback while a run goes on -------------------------------------------------------------
     virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }
     // An item of the levels window (243 status, 244 and 245 messages).
     virtual void SetLevelsItemText(int id, const CString& text) { (void)id; (void)text; }
-    // A meter of the levels window (-1 the sync meter), dB.
-    virtual void SetMeter(int index, double level) { (void)index; (void)level; }
+    // A meter of the levels window (-1 the sync meter; up to 23 channel texts) with the number
+    // of averages done, dB.
+    virtual void SetMeter(int index, int average, double level)
+    {
+        (void)index;
+        (void)average;
+        (void)level;
+    }
     virtual void SetProgress(int percent) { (void)percent; }
     virtual void ShowWaitCursor(bool wait) { (void)wait; }
     // "Preparing for measurement" progress dialog while the spectra are made.

@@ -5,6 +5,7 @@
 // the engine corrects: the MLS type and the sine-frequency texts); the engine never reaches into
 // a dialog. One program-wide instance.
 #include <array>
+#include <vector>
 #include <functional>
 
 #include "core/CChannelComments.h"
@@ -144,6 +145,12 @@ struct CMeasurementSettings {
     double calibratedMixerInputGain = 0.0;    // dB of the input volume's gain step
     double calibratedMixerOutputGain = 0.0;   // dB of the output volume's gain step
     std::array<CInputLevelParams, 25> levelParams;   // 0 the output chain, n input channel n
+    // The mixer gain-step tables (slider positions and their gains in dB, falling) and the
+    // target window of the automatic input and output volume (dB).
+    std::vector<double> inputGainStepPositions, inputGainStepGains;
+    std::vector<double> outputGainStepPositions, outputGainStepGains;
+    double inputLowLimit = -10.0, inputHighLimit = -1.5;
+    double outputLowLimit = -10.0, outputHighLimit = -1.5;
 
     // ---- computations owned by other subsystems -------------------------------------------------
     // The speech-weighting emphasis filters (types 0-2) and the user-defined filter (type 4) at

@@ -1,5 +1,7 @@
 #include "engine/CSoundCardSetup.h"
 
+#include "engine/CEngineHost.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <istream>
@@ -698,5 +700,63 @@ bool CSoundCardSetup::DevicesMatchSetup(const CString& path) const
         if (value != map_.GetDeviceName(pair))
             return false;
     }
+    return true;
+}
+
+// ---- dialogs ------------------------------------------------------------------------------------
+
+namespace {
+CSoundCardSetup::DialogRunner g_dialogRunner;
+
+bool showDialog(CSoundCardSetup& setup, int templateId, CWnd* parent)
+{
+    if (!setup.HasMixers())
+        return false;
+    if (g_dialogRunner)
+        g_dialogRunner(setup, templateId, parent);
+    CEngineHost::Current().RefreshLevelsWindow(false);
+    return true;
+}
+}  // namespace
+
+void CSoundCardSetup::SetDialogRunner(DialogRunner runner)
+{
+    g_dialogRunner = std::move(runner);
+}
+
+bool CSoundCardSetup::ShowDialog(CWnd* parent)
+{
+    return showDialog(*this, kSettingsDialog, parent);
+}
+
+bool CSoundCardSetup::ShowSystemDelayDialog(CWnd* parent)
+{
+    return showDialog(*this, kSystemDelayDialog, parent);
+}
+
+CString CSoundCardSetup::GetLineName(bool record, uint32_t lineId) const
+{
+    CMixer* mixer = record ? GetInputMixer() : GetOutputMixer();
+    MixerLine line;
+    line.lineId = lineId;
+    if (!mixer || mixer->GetLineInfo(line, MIXER_GETLINEINFOF_LINEID) != 0)
+        return CString();
+    return line.name;
+}
+
+bool CSoundCardSetup::ForceWavExtension(CString& path)
+{
+    // Only the file's own name counts: a dot in a folder name ("take.1/m") is no extension.
+    std::filesystem::path p(path.c_str());
+    const std::string ext = p.extension().string();
+    if (ext.empty() || ext == ".") {
+        p.replace_extension(".wav");
+        path = p.string().c_str();
+        return false;
+    }
+    if (ext == ".wav")
+        return false;
+    p.replace_extension(".wav");
+    path = p.string().c_str();
     return true;
 }

@@ -4,6 +4,7 @@
 // loop-back (sync) signal, volumes and tone, the system-delay mode, sample widths and the
 // optional recording of every run to a WAV file. One program-wide instance. GUI thread only.
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/CString.h"
 
 class CMixer;
+class CWnd;
 
 class CSoundCardSetup {
 public:
@@ -158,6 +160,25 @@ public:
     void BackupLines(bool on);
     void SetMixerLineSelection(int value) { settings_.lineSelectionMode = value; }
     int GetMixerLineSelection() const { return settings_.lineSelectionMode; }
+
+    // ---- dialogs -------------------------------------------------------------------------------
+    // "Sound Card Settings" (246) or "System delay" (515) through the runner the window library
+    // installs, then the levels window is refreshed; false, without a dialog, before SetMixers.
+    enum : int { kSettingsDialog = 246, kSystemDelayDialog = 515 };
+    using DialogRunner = std::function<void(CSoundCardSetup& setup, int templateId, CWnd* parent)>;
+    static void SetDialogRunner(DialogRunner runner);
+    bool ShowDialog(CWnd* parent);
+    bool ShowSystemDelayDialog(CWnd* parent);
+    bool IsSettingUp() const { return backup_; }
+    int BackedUpMixerMode() const { return backupMixerMode_; }
+    int BackedUpRecordLine() const { return backupRecLine_; }
+    int BackedUpPlayLine() const { return backupPlayLine_; }
+    // The name of a line of the input (record) or output mixer; empty when it cannot be queried.
+    CString GetLineName(bool record, uint32_t lineId) const;
+    // The save-to-disk file as the dialog closes: a name whose extension is not exactly "wav"
+    // gets "wav" (true: the user is told, since an extension was replaced); one without an
+    // extension gets it silently.
+    static bool ForceWavExtension(CString& path);
 
     // ---- the sound-card section of measurement setups ------------------------------------------
     bool WriteToSetup(std::ostream& os);

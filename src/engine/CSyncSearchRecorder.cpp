@@ -1,5 +1,7 @@
 #include "engine/CSyncSearchRecorder.h"
 
+#include "engine/CWaveEngine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -331,6 +333,8 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
     if (k < 0 || k >= engine.deviceCount)
         return false;
     ++blocksReceived_;
+    if (k == 0)
+        CWaveEngine::Instance().AppendDiagnosisBlock(buffer.bytes, buffer.byteCount);
     const bool lastDevice = k == engine.deviceCount - 1;
     if (lastDevice)
         ++lastDeviceBlocks_;
@@ -414,7 +418,7 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
         double largest = 0.0;
         for (int i = 0; i < count; ++i)
             largest = std::max(largest, std::fabs(static_cast<double>(sync[i])));
-        host.SetMeter(-1, largest > 0.0 ? 20.0 * std::log10(largest / std::max(engine.inputFullScale, 1)) : -400.0);
+        host.SetMeter(-1, 0, largest > 0.0 ? 20.0 * std::log10(largest / std::max(engine.inputFullScale, 1)) : -400.0);
         bool searched = true;
         int idx = count;
         double peak = 0.0;

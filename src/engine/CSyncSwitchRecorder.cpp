@@ -7,6 +7,7 @@
 #include "engine/CEngineHost.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSyncSearchRecorder.h"
+#include "engine/CWaveEngine.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -173,6 +174,7 @@ bool CSyncSwitchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
     bool boundary = false;
     if (dev.state != kDoNothing) {
         ++dev.blocksSeen;
+        CWaveEngine::Instance().AppendDiagnosisBlock(buffer.bytes, buffer.byteCount);
         boundary = dev.blocksSeen % layout_.piecesPerPeriod == 0;
         if (boundary)
             --dev.periodsLeft;
@@ -283,7 +285,7 @@ int CSyncSwitchRecorder::PeriodAveraging(const CapturedBuffer* buffer, int devic
         const auto level = [](double percent) { return percent > 0.0 ? 20.0 * std::log10(percent / 100.0) : -400.0; };
         auto& levels = engine.maxLevels[static_cast<size_t>(device)];
         levels[0] = std::max(levels[0], static_cast<float>(level(dev.maxPercent[0])));
-        host.SetMeter(2 * device, level(dev.maxPercent[0]));
+        host.SetMeter(2 * device, dev.completed, level(dev.maxPercent[0]));
         host.SetProgress(engine.averages > 0 ? dev.completed * 100 / engine.averages : 0);
         const bool clip1 = max1 >= clip || dev.maxPercent[0] >= 100.0;
         bool clip2 = false;
@@ -291,7 +293,7 @@ int CSyncSwitchRecorder::PeriodAveraging(const CapturedBuffer* buffer, int devic
             dev.firstClip[0] = dev.completed;
         if (two) {
             levels[1] = std::max(levels[1], static_cast<float>(level(dev.maxPercent[1])));
-            host.SetMeter(2 * device + 1, level(dev.maxPercent[1]));
+            host.SetMeter(2 * device + 1, dev.completed, level(dev.maxPercent[1]));
             clip2 = dev.maxPercent[1] >= 100.0;
             if (clip2 && dev.firstClip[1] == 0)
                 dev.firstClip[1] = dev.completed;

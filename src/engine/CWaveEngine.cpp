@@ -179,9 +179,21 @@ void CWaveEngine::FreeRecordingSlots(int device)
 void CWaveEngine::CloseDiagnosis()
 {
     if (diagnosisOpen) {
-        WriteWaveFile(4, diagnosisPath, nullptr, nullptr, nullptr, 0);
         diagnosisOpen = false;
+        if (WriteWaveFile(4, diagnosisPath, nullptr, nullptr, nullptr, 0) != 0)
+            EngineErrorSink::Report(CString::Formatted("Could not write the recording file %s", diagnosisPath.c_str()));
     }
+}
+
+void CWaveEngine::AppendDiagnosisBlock(const uint8_t* bytes, int byteCount)
+{
+    if (!diagnosisOpen || !bytes || byteCount <= 0)
+        return;
+    WaveBlock block;
+    block.data = bytes;
+    block.bytesRecorded = static_cast<size_t>(byteCount);
+    if (WriteWaveFile(3, diagnosisPath, &block, nullptr, nullptr, 0) != 0)
+        CloseDiagnosis();
 }
 
 int CWaveEngine::OpenRecording(const CString& path, const CChannelInfo* records, int recordCount)

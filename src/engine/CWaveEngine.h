@@ -125,6 +125,10 @@ public:
     // the GUI side).
     std::function<void()> openSoundCardSettings;
 
+    // Appends a recorded block to the diagnosis recording while it is open; a failed append is
+    // reported and ends the recording (the earlier file of that name stays as it was).
+    void AppendDiagnosisBlock(const uint8_t* bytes, int byteCount);
+
 private:
     int OpenRecordingDevice(int device, const CString& path, bool byPeriod, const CChannelInfo* records,
                             int recordCount);

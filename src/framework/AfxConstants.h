@@ -47,11 +47,26 @@ enum : unsigned {
     WM_REFLECT_BASE = 0xBC00,
 };
 
+// Trackbar (slider) codes: the low word of WM_HSCROLL/WM_VSCROLL's wParam; the high word holds
+// the position for TB_THUMBPOSITION and TB_THUMBTRACK.
+enum : unsigned {
+    TB_LINEUP = 0,
+    TB_LINEDOWN = 1,
+    TB_PAGEUP = 2,
+    TB_PAGEDOWN = 3,
+    TB_THUMBPOSITION = 4,
+    TB_THUMBTRACK = 5,
+    TB_TOP = 6,
+    TB_BOTTOM = 7,
+    TB_ENDTRACK = 8,
+};
+
 // WM_ACTIVATE's low word when the window loses activation.
 enum : unsigned { WA_INACTIVE = 0 };
 
 // ---- command notification codes (high word of WM_COMMAND's wParam) ------------------------------
 enum : unsigned {
+    STN_CLICKED = 0,
     BN_CLICKED = 0,
     BN_DOUBLECLICKED = 5,
     STN_CLICKED = 0,
@@ -143,6 +158,8 @@ enum : unsigned {
     LBS_EXTENDEDSEL = 0x800,
 
     TBS_VERT = 0x2,
+    // A picture that tells its owner when it is clicked (STN_CLICKED).
+    SS_NOTIFY = 0x100,
     PBS_SMOOTH = 0x1,
     PBS_VERTICAL = 0x4,
     UDS_WRAP = 0x1,

@@ -326,8 +326,14 @@ public:
             break;
         }
         case DlgKind::Slider:
-            w = new QSlider((st & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        {
+            auto* sl = new QSlider((st & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+            // A vertical trackbar has its minimum at the top; Qt puts it at the bottom.
+            if (st & TBS_VERT)
+                sl->setInvertedAppearance(true), sl->setInvertedControls(true);
+            w = sl;
             break;
+        }
         case DlgKind::Progress: {
             auto* p = new QProgressBar(parent);
             p->setOrientation((st & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);

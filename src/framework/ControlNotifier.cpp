@@ -56,6 +56,29 @@ void forwardToOwnerDrawn(QWidget* w, QEvent* event)
 
 ControlNotifier::ControlNotifier(QObject* parent) : QObject(parent) {}
 
+unsigned ControlNotifier::TrackbarCode(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return TB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub: return TB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd: return TB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return TB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum: return TB_TOP;
+    case QAbstractSlider::SliderToMaximum: return TB_BOTTOM;
+    case QAbstractSlider::SliderMove: return TB_THUMBTRACK;
+    default: return TB_THUMBPOSITION;
+    }
+}
+
+void ControlNotifier::SendScroll(QSlider* s, unsigned code)
+{
+    CWnd* c = CWnd::FromHandle(s);
+    CWnd* owner = c ? c->GetParent() : nullptr;
+    if (owner && owner->m_hWnd)
+        owner->SendMessage(s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL,
+                           MAKEWPARAM(code, static_cast<unsigned>(s->value())), reinterpret_cast<LPARAM>(c));
+}
+
 void ControlNotifier::notify(QWidget* control, unsigned code)
 {
     CWnd* c = CWnd::FromHandle(control);
@@ -93,19 +116,12 @@ void ControlNotifier::hook(QWidget* w)
         connect(l, &QListWidget::itemDoubleClicked, this, [this, l] { notify(l, LBN_DBLCLK); });
         l->installEventFilter(this);
     } else if (auto* s = qobject_cast<QSlider*>(w)) {
-        connect(s, &QSlider::actionTriggered, this, [s](int) {
+        connect(s, &QSlider::actionTriggered, this, [s](int action) {
             // The position is read once the action has moved the slider.
-            QMetaObject::invokeMethod(s, [s] {
-                CWnd* c = CWnd::FromHandle(s);
-                CWnd* owner = c ? c->GetParent() : nullptr;
-                if (owner && owner->m_hWnd)
-                    owner->SendMessage(s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL,
-                                       MAKEWPARAM(4 /*SB_THUMBPOSITION*/, static_cast<unsigned>(s->value())),
-                                       reinterpret_cast<LPARAM>(c));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(s, [s, action] { SendScroll(s, TrackbarCode(action)); }, Qt::QueuedConnection);
         });
     } else if (qobject_cast<QLabel*>(w) && (w->property("tavelo_style").toUInt() & SS_NOTIFY)) {
-        w->installEventFilter(this);   // a text that answers clicks
+        w->installEventFilter(this);   // a text or picture that answers clicks
     } else if (auto* spin = dynamic_cast<DlgSpinButton*>(w)) {
         spin->onDelta = [spin](int delta) {
             CWnd* c = CWnd::FromHandle(spin);
@@ -160,6 +176,10 @@ bool ControlNotifier::eventFilter(QObject* watched, QEvent* event)
     if (isOwnerDrawn(w))
         forwardToOwnerDrawn(w, event);
     switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (qobject_cast<QLabel*>(w) && (w->property("tavelo_style").toUInt() & SS_NOTIFY))
+            notify(w, STN_CLICKED);
+        break;
     case QEvent::Enter:
     case QEvent::Leave:
         // Buttons that light up under the mouse hear of it as the system's mouse messages.

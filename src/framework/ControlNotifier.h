@@ -4,6 +4,7 @@
 // control's owner window. One per dialog; internal to the framework.
 #include <QObject>
 
+class QSlider;
 class QWidget;
 
 class ControlNotifier : public QObject {
@@ -14,6 +15,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // The trackbar code (TB_LINEUP ...) of a QAbstractSlider action.
+    static unsigned TrackbarCode(int action);
+    // WM_VSCROLL or WM_HSCROLL with the code and the slider's position to the slider's owner.
+    static void SendScroll(QSlider* slider, unsigned code);
 
 private:
     void notify(QWidget* control, unsigned code);

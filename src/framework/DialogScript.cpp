@@ -7,9 +7,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 
 #include "framework/CDialog.h"
+#include "framework/ControlNotifier.h"
 
 namespace {
 
@@ -109,6 +112,29 @@ DialogScript::Steps& DialogScript::Steps::press(int id)
             return true;
         }
         b->click();
+        return true;
+    });
+    return *this;
+}
+
+DialogScript::Steps& DialogScript::Steps::slide(int id, int position, unsigned code)
+{
+    actions_.push_back([id, position, code](CDialog& dlg, std::vector<CString>& problems) {
+        auto* s = qobject_cast<QSlider*>(control(dlg, id, problems));
+        if (!s) {
+            if (dlg.GetDlgItem(id))
+                problems.push_back("not a slider: " + where(dlg, id));
+            return true;
+        }
+        if (!s->isEnabled() || s->isHidden()) {
+            problems.push_back("slider cannot be moved: " + where(dlg, id));
+            return true;
+        }
+        {
+            const QSignalBlocker block(s);
+            s->setValue(position);
+        }
+        ControlNotifier::SendScroll(s, code);
         return true;
     });
     return *this;

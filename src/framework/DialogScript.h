@@ -32,6 +32,9 @@ public:
         Steps& check(int id, int state = 1);
         // Clicks a push button (refused, and noted, when it is disabled or hidden).
         Steps& press(int id);
+        // Moves a slider to a position as a user's drag or key does, then its owner hears the
+        // trackbar code (TB_THUMBPOSITION, or TB_LINEUP ... for a key) with the position.
+        Steps& slide(int id, int position, unsigned code = 4 /*TB_THUMBPOSITION*/);
         // Moves the focus away from the control (its KILLFOCUS notification).
         Steps& leave(int id);
         // The window's close box.

@@ -18,6 +18,7 @@
 
 class CCmdTarget;
 class CCmdUI;
+class CWnd;
 
 // What a handler is called with; each entry's thunk takes what its handler needs.
 struct AfxCall {
@@ -92,6 +93,14 @@ template <auto F>
 LRESULT callMessage(CCmdTarget* t, const AfxCall& c)
 {
     return (self<F>(t)->*F)(c.wParam, c.lParam);
+}
+// void OnVScroll(unsigned code, unsigned pos, CWnd* slider) and OnHScroll alike
+template <auto F>
+LRESULT callScroll(CCmdTarget* t, const AfxCall& c)
+{
+    (self<F>(t)->*F)(static_cast<unsigned>(c.wParam & 0xFFFF), static_cast<unsigned>((c.wParam >> 16) & 0xFFFF),
+                     reinterpret_cast<CWnd*>(c.lParam));
+    return 0;
 }
 // void OnDrawItem(int id, DRAWITEMSTRUCT*)
 template <auto F>
@@ -174,4 +183,8 @@ protected:
 #define ON_MESSAGE(message, fn) {(message), 0, 0, 0, &afx::callMessage<&ThisClass::fn>, false},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, &afx::callVoid<&ThisClass::OnClose>, false},
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &afx::callTimer<&ThisClass::OnTimer>, false},
+// Sliders report to their owner with a trackbar code (TB_LINEUP ...) and the position.
+#define ON_WM_VSCROLL() {WM_VSCROLL, 0, 0, 0, &afx::callScroll<&ThisClass::OnVScroll>, false},
+#define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &afx::callScroll<&ThisClass::OnHScroll>, false},
+#define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
 #define ON_WM_DRAWITEM() {WM_DRAWITEM, 0, 0, 0, &afx::callDrawItem<&ThisClass::OnDrawItem>, false},

@@ -146,6 +146,8 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_BN_CLICKED(IDC_DETAILS, OnDetails)
     ON_BN_CLICKED(IDC_CORRECTION_SAVE, OnCorrectionSave)
     ON_CBN_SELCHANGE(IDC_EMPHASIS_TYPE, OnEmphasisFilter)
+    ON_BN_CLICKED(IDC_CARD, OnSoundCard)
+    ON_BN_CLICKED(IDC_DELAY, OnSystemDelay)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -668,4 +670,14 @@ void CMeasGeneral::UpdateControls()
     }
     UpdateModeLabels();
     ShowItem(IDC_PRESSURE_GRADIENT, channels > 1);
+}
+
+void CMeasGeneral::OnSoundCard()
+{
+    CSoundCardSetup::Instance().ShowDialog(this);
+}
+
+void CMeasGeneral::OnSystemDelay()
+{
+    CSoundCardSetup::Instance().ShowSystemDelayDialog(this);
 }

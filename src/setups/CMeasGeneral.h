@@ -61,6 +61,9 @@ protected:
     void OnModeChanged();
     void OnEndFrequencyCheck();
     void OnCorrect();
+    // "Ca&rd..." and "D&elay...": the sound-card settings and the system delay.
+    void OnSoundCard();
+    void OnSystemDelay();
     void OnDetails();
     void OnCorrectionSave();
     void OnEmphasisFilter();

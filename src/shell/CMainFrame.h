@@ -82,6 +82,13 @@ public:
     bool ApplyMeasSheet();
     void OnMeasurementSettings();
     void OnUpdateMeasurementSettings(CCmdUI* ui);
+    // The sound-card windows: settings (F8), system delay, and the levels window (Ctrl+L), whose
+    // menu item and toolbar button show whether it is open.
+    void OnSoundCardSettings();
+    void OnSystemDelay();
+    void OnLevels();
+    void OnUpdateLevels(CCmdUI* ui);
+    void ShowLevelsWindow(bool show);
     // The sequencer of runs and its hidden run window, made with the sheet (which prepares each
     // run's settings).
     CMeasSequencer* GetSequencer() const { return m_pSequencer.get(); }

@@ -1,5 +1,7 @@
 #include "shell/CShellDocumentHost.h"
 
+#include "engine/CSoundCardSetup.h"
+
 #include "core/ui/CTaveloDoc.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
@@ -276,4 +278,10 @@ bool CShellDocumentHost::TransformChannel(CMeasurement& target)
     ::FreeMeasurementBuffers(engine());
     spectraPrepared_ = false;
     return ok;
+}
+
+void CShellDocumentHost::DoSoundCardSettings()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    CSoundCardSetup::Instance().ShowDialog(app ? app->GetMainFrame() : nullptr);
 }

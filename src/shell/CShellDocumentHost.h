@@ -45,6 +45,8 @@ public:
     void SetLastExcitationType(int type) override;
     void PrepareExcitationSpectra() override;
     bool TransformChannel(CMeasurement& target) override;
+    // A run that was not started because its diagnosis file exists: the sound-card settings.
+    void DoSoundCardSettings() override;
 
 private:
     // The spectra of the last preparation were made; a failed one has shown its message.

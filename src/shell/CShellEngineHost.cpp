@@ -2,7 +2,9 @@
 
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
+#include "engine/ui/CLevelsWindow.h"
 #include "framework/CStatusBar.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
@@ -118,4 +120,58 @@ void CShellEngineHost::StopMeasurementProgress()
 {
     if (CMainFrame* frame = mainFrame())
         frame->StopProgressTimer();
+}
+
+// ---- the levels window ------------------------------------------------------------------------------
+
+void CShellEngineHost::EnableStartStop(bool enable)
+{
+    CLevelsWindow::Instance().EnableStartStop(enable);
+}
+
+void CShellEngineHost::ShowChannelResult(int channel, int clips, double level)
+{
+    // The window numbers its channels from 1.
+    CLevelsWindow::Instance().ShowChannelResult(channel + 1, clips, level);
+}
+
+void CShellEngineHost::SetLevelsItemText(int id, const CString& text)
+{
+    CLevelsWindow::Instance().SetItemText(id, text);
+}
+
+void CShellEngineHost::SetMeter(int index, int average, double level)
+{
+    CLevelsWindow::Instance().SetMeter(index, average, level);
+}
+
+void CShellEngineHost::SetProgress(int percent)
+{
+    CLevelsWindow::Instance().SetProgress(percent);
+}
+
+void CShellEngineHost::RefreshLevelsWindow(bool force)
+{
+    (void)force;   // an unopened window has nothing to refresh either way
+    CLevelsWindow::Instance().Refresh();
+}
+
+void CShellEngineHost::UpdateLevelsControls()
+{
+    CLevelsWindow::Instance().UpdateControls();
+}
+
+bool CShellEngineHost::AutoVolumeStep(double level, int channel, CString& advice)
+{
+    return CLevelsWindow::Instance().AutoVolumeStep(level, channel, advice);
+}
+
+bool CShellEngineHost::ReadMeasurementSetup(const CString& path)
+{
+    return CMeasBarSettings::Instance().Read(path);
+}
+
+bool CShellEngineHost::WriteMeasurementSetup(const CString& path)
+{
+    return CMeasBarSettings::Instance().Write(path);
 }

@@ -19,6 +19,18 @@ public:
     void StartMeasurement() override;
     void CloseMainWindow() override;
     void SetStatusText(int pane, const CString& text) override;
+    bool ReadMeasurementSetup(const CString& path) override;
+    bool WriteMeasurementSetup(const CString& path) override;
+    // The levels window.
+    void EnableStartStop(bool enable) override;
+    void ShowChannelResult(int channel, int clips, double level) override;
+    void SetLevelsItemText(int id, const CString& text) override;
+    void SetMeter(int index, int average, double level) override;
+    void SetProgress(int percent) override;
+    void RefreshLevelsWindow(bool force) override;
+    void UpdateLevelsControls() override;
+    bool AutoVolumeStep(double level, int channel, CString& advice) override;
+
     // The run's "Preparing for measurement" window while the excitation spectra are made.
     void ShowPreparing(bool show) override;
     // The levels window's progress bar runs over the run's expected duration.

@@ -2,6 +2,8 @@
 
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/ui/CLevelsWindow.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
@@ -88,4 +90,28 @@ void CShellSetupsHost::RemoveCurrentMeasurement(CTaveloDoc* doc)
 {
     if (doc)
         doc->RemoveMeasurement(doc->GetCurrentMeasurement());
+}
+
+// ---- the sound-card settings and the levels window ----------------------------------------------------
+
+void CShellSetupsHost::ShowSoundCardSettings()
+{
+    CSoundCardSetup::Instance().ShowDialog(mainFrame());
+}
+
+void CShellSetupsHost::ShowLevelsWindow()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->ShowLevelsWindow(true);
+}
+
+void CShellSetupsHost::RefreshLevelsWindow()
+{
+    CLevelsWindow::Instance().Refresh();
+}
+
+void CShellSetupsHost::CloseLevelsWindow()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->ShowLevelsWindow(false);
 }

@@ -16,4 +16,8 @@ public:
     bool OnMeasurementCompleted(CTaveloDoc* doc) override;
     bool CurrentMeasurementIsEmpty(CTaveloDoc* doc) const override;
     void RemoveCurrentMeasurement(CTaveloDoc* doc) override;
+    void ShowSoundCardSettings() override;
+    void ShowLevelsWindow() override;
+    void RefreshLevelsWindow() override;
+    void CloseLevelsWindow() override;
 };

@@ -1,5 +1,9 @@
 #include "shell/CTaveloApp.h"
 
+#include "engine/CSoundCardSetup.h"
+#include "engine/CWaveEngine.h"
+#include "engine/ui/CLevelsWindow.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -77,7 +81,10 @@ CTaveloApp::CTaveloApp() : CWinApp("Tavelo")
 
 CTaveloApp::~CTaveloApp()
 {
-    // The frame and its windows go before the templates and their documents.
+    // The frame and its windows go before the templates and their documents; the levels window
+    // lives on the frame.
+    CLevelsWindow::Instance().Close();
+    CWaveEngine::Instance().openSoundCardSettings = nullptr;
     m_pMainFrame.reset();
     m_templates.clear();
     if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
@@ -178,6 +185,10 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     m_plotViewHost = std::make_unique<CShellPlotViewHost>();
     PlotViewHost::Install(m_plotViewHost.get());
     m_pMainFrame = std::make_unique<CMainFrame>();
+    // A sound-card error found while a setup is read or a run starts reopens the settings.
+    CWaveEngine::Instance().openSoundCardSettings = [this] {
+        CSoundCardSetup::Instance().ShowDialog(m_pMainFrame.get());
+    };
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
         m_nExitCode = 1;

@@ -71,3 +71,25 @@ TEST(AdvancedOptions, CancelRestoresEverything)
     EXPECT_FALSE(o.WriteSignalFiles());
     EXPECT_TRUE(o.FindSyncDuringMeasurement());
 }
+
+TEST(AdvancedOptions, TypedLengthsAreWholeDigitsWithinRange)
+{
+    // A sign, a fraction or text is no length: the stored value stays (it used to wrap "-5"
+    // round to 4294967291 samples).
+    const struct {
+        const char* text;
+        unsigned expected;
+    } cases[] = {{"-5", 4000}, {"12.5", 4000}, {"abc", 4000}, {"", 4000}, {"0", 4000},
+                 {"16777217", 4000}, {"99999999999", 4000}, {" 250 ", 250}, {"16777216", 16777216}, {"1", 1}};
+    for (const auto& c : cases) {
+        CAdvancedOptions o;
+        o.ApplySyncLengthText(CAdvancedOptions::kPrePulse, c.text);
+        EXPECT_EQ(o.GetSyncLength(CAdvancedOptions::kPrePulse), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(CAdvancedOptions::ParseLength("-5"), 0u);
+    unsigned v = 7;
+    EXPECT_FALSE(CAdvancedOptions::ParseWholeNumber("65536", 0, 65535, v));
+    EXPECT_EQ(v, 7u);
+    EXPECT_TRUE(CAdvancedOptions::ParseWholeNumber("65535", 0, 65535, v));
+    EXPECT_EQ(v, 65535u);
+}

@@ -21,7 +21,12 @@
 #include "engine/TransformChannel.h"
 #include "engine/ui/BrowseImpulseResponseFile.h"
 #include "engine/ui/CAboutDlg.h"
+#include "engine/ui/CAdvancedOptionsDlg.h"
 #include "engine/ui/CChannelCommentsDlg.h"
+#include "engine/ui/CLevelsWindow.h"
+#include "engine/ui/CSoundCardSettingsDlg.h"
+#include "framework/CComboBox.h"
+#include "framework/CFileDialog.h"
 #include "engine/ui/CWaveCallbackWnd.h"
 #include "engine/ui/EscapeKeyFilter.h"
 #include "framework/CDialogTemplate.h"
@@ -57,6 +62,8 @@ CMeasurementDialog::CMeasurementDialog() : CDialog(IDD)
 {
     current = this;
     CChannelCommentsDlg::Install();
+    CAdvancedOptionsDlg::Install();
+    CSoundCardSettingsDlg::Install();
 }
 
 CMeasurementDialog::~CMeasurementDialog()
@@ -178,6 +185,45 @@ bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         return true;
     case ID_CHANNEL_COMMENTS:
         CMeasurementSettings::Current().channelComments.ShowDialog(this);
+        return true;
+    case IDC_SOUND_CARD:
+        CSoundCardSetup::Instance().ShowDialog(GetParent());
+        CLevelsWindow::Instance().Refresh();
+        return true;
+    case IDC_LEVELS:
+        if (CLevelsWindow::Instance().IsOpen())
+            CLevelsWindow::Instance().Close();
+        else
+            CLevelsWindow::Instance().Show(this, GetParent());
+        return true;
+    case IDC_CHANNELS: {
+        // The measure bar's channel combo: its fourth entry measures with a second response file.
+        CWnd* combo = reinterpret_cast<CWnd*>(lParam);
+        const bool second = combo && combo->GetSafeHwnd() && static_cast<CComboBox*>(combo)->GetCurSel() == 3;
+        for (int item : {static_cast<int>(IDC_FILE2), static_cast<int>(IDC_BROWSE2)})
+            if (CWnd* w = GetDlgItem(item))
+                w->EnableWindow(second);
+        ShowReadyForChannelsStatus();
+        CLevelsWindow::Instance().UpdateControls();
+        return true;
+    }
+    case ID_LOAD_SETUP:
+    case ID_SAVE_SETUP: {
+        const bool load = id == ID_LOAD_SETUP;
+        CFileDialog dlg(load, "tvm", nullptr, load ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Tavelo setup files(*.tvm)|*.tvm||", this);
+        if (dlg.DoModal() != IDOK)
+            return true;
+        if (load) {
+            if (CEngineHost::Current().ReadMeasurementSetup(dlg.GetPathName()))
+                CLevelsWindow::Instance().Refresh();
+        } else {
+            CEngineHost::Current().WriteMeasurementSetup(dlg.GetPathName());
+        }
+        return true;
+    }
+    case ID_ADVANCED_OPTIONS:
+        CAdvancedOptions::Instance().ShowDialog(this);
         return true;
     default:
         return CDialog::OnCommand(wParam, lParam);

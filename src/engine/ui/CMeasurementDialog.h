@@ -25,6 +25,12 @@ public:
         IDC_ABOUT = 1006,
         IDC_EXIT = 1007,
         ID_CHANNEL_COMMENTS = 32776,
+        IDC_SOUND_CARD = 305,
+        IDC_LEVELS = 312,
+        IDC_CHANNELS = 1028,
+        ID_LOAD_SETUP = 32773,
+        ID_SAVE_SETUP = 32774,
+        ID_ADVANCED_OPTIONS = 32780,
     };
     static constexpr unsigned WM_RUN_FINISHED = 953;
 

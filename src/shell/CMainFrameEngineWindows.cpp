@@ -1,0 +1,41 @@
+// The main frame's commands of the sound-card windows and the levels window.
+#include "engine/CSoundCardSetup.h"
+#include "engine/ui/CLevelsWindow.h"
+#include "engine/ui/CMeasurementDialog.h"
+#include "framework/CCmdUI.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+
+void CMainFrame::OnSoundCardSettings()
+{
+    CSoundCardSetup::Instance().ShowDialog(this);
+}
+
+void CMainFrame::OnSystemDelay()
+{
+    CSoundCardSetup::Instance().ShowSystemDelayDialog(this);
+}
+
+void CMainFrame::ShowLevelsWindow(bool show)
+{
+    CLevelsWindow& levels = CLevelsWindow::Instance();
+    if (!show) {
+        levels.Close();
+        return;
+    }
+    // Start and stop of the window go to the run window.
+    levels.Show(GetRunWindow(), this);
+}
+
+void CMainFrame::OnLevels()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app || !app->GetActiveView())
+        return;
+    ShowLevelsWindow(!CLevelsWindow::Instance().IsOpen());
+}
+
+void CMainFrame::OnUpdateLevels(CCmdUI* ui)
+{
+    ui->SetCheck(CLevelsWindow::Instance().IsOpen() ? 1 : 0);
+}
