@@ -69,7 +69,6 @@ enum : unsigned {
     STN_CLICKED = 0,
     BN_CLICKED = 0,
     BN_DOUBLECLICKED = 5,
-    STN_CLICKED = 0,
     EN_SETFOCUS = 0x0100,
     EN_KILLFOCUS = 0x0200,
     EN_CHANGE = 0x0300,
@@ -144,7 +143,7 @@ enum : unsigned {
     SS_ICON = 0x3,
     SS_BLACKFRAME = 0x7,
     SS_ETCHEDFRAME = 0x12,
-    SS_NOTIFY = 0x100,
+    SS_NOTIFY = 0x100,   // a text or picture that tells its owner when it is clicked (STN_CLICKED)
     SS_SUNKEN = 0x1000,
 
     CBS_SIMPLE = 0x1,
@@ -158,8 +157,6 @@ enum : unsigned {
     LBS_EXTENDEDSEL = 0x800,
 
     TBS_VERT = 0x2,
-    // A picture that tells its owner when it is clicked (STN_CLICKED).
-    SS_NOTIFY = 0x100,
     PBS_SMOOTH = 0x1,
     PBS_VERTICAL = 0x4,
     UDS_WRAP = 0x1,

@@ -176,10 +176,6 @@ bool ControlNotifier::eventFilter(QObject* watched, QEvent* event)
     if (isOwnerDrawn(w))
         forwardToOwnerDrawn(w, event);
     switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-        if (qobject_cast<QLabel*>(w) && (w->property("tavelo_style").toUInt() & SS_NOTIFY))
-            notify(w, STN_CLICKED);
-        break;
     case QEvent::Enter:
     case QEvent::Leave:
         // Buttons that light up under the mouse hear of it as the system's mouse messages.

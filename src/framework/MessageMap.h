@@ -186,5 +186,4 @@ protected:
 // Sliders report to their owner with a trackbar code (TB_LINEUP ...) and the position.
 #define ON_WM_VSCROLL() {WM_VSCROLL, 0, 0, 0, &afx::callScroll<&ThisClass::OnVScroll>, false},
 #define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &afx::callScroll<&ThisClass::OnHScroll>, false},
-#define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
 #define ON_WM_DRAWITEM() {WM_DRAWITEM, 0, 0, 0, &afx::callDrawItem<&ThisClass::OnDrawItem>, false},
