@@ -90,6 +90,15 @@ extern const StringTableEntry kStringTable[] = {
             "select the appropriate settings in step 1, 2 and 3 in the dialog box displayed when you close this "
             "message ('Measurement->Sound Card...').\n\nOr the correct sound card may not be connected.\n\n"
             "After connecting the sound card, reload the setup."},
+
+    // ---- setups: selection dialogs ----
+    {34469, "Do you want to delete the selected setup?"},
+    {34470, "Could not delete this setup."},
+    {34476, "Warning: the setups directory is empty"},
+    {34492, "Please select a setup."},
+    {62491, "Note that the measurement setup has to be saved in order for this settings to be changed. This is "
+            "because when a new measurement setup is loaded, this setting is reset to the setting in the specified "
+            "measurement setup."},
 };
 
 extern const unsigned kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);
