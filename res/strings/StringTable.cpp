@@ -96,6 +96,9 @@ extern const StringTableEntry kStringTable[] = {
     {34470, "Could not delete this setup."},
     {34476, "Warning: the setups directory is empty"},
     {34492, "Please select a setup."},
+    {62494, "The post-processing setup name field is empty. Please type a name."},
+    {62495, "The measurement setup name field is empty. Please type a name."},
+    {62497, "You have specified a new %1 setup name,\nbut '%2' already exists.\nDo you want to overwrite?"},
     {62491, "Note that the measurement setup has to be saved in order for this settings to be changed. This is "
             "because when a new measurement setup is loaded, this setting is reset to the setting in the specified "
             "measurement setup."},
