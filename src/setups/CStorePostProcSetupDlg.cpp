@@ -1,5 +1,7 @@
 #include "setups/CStorePostProcSetupDlg.h"
 
+#include <QWidget>
+
 #include "core/SetupLines.h"
 #include "core/ui/ShowHelpTopic.h"
 #include "framework/AfxStrings.h"
@@ -56,6 +58,10 @@ bool CStorePostProcSetupDlg::OnInitDialog()
         GetSetupKeyValue(path, "[SetupDescription]", m_strDescription);
     m_bExpanded = ProfileStore::instance().GetProfileInt("Tavelo", "Show more postproc setups options", 0) == 0;
     CDialog::OnInitDialog();
+    // Descriptions are a few lines: the dialog must fit the screen with all its options shown.
+    for (int id : {IDC_DESCRIPTION})
+        if (CWnd* c = GetDlgItem(id); c && c->m_hWnd)
+            c->m_hWnd->setMaximumHeight(72);
     FillSetupCombo(*this, IDC_MEAS_SETUPS, 0, root + "SetupsMeasurement/", "tvm", m_strLinkedMeasSetup);
     OnLoadMeasSetupClicked();
     OnMoreLess();

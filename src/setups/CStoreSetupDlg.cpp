@@ -1,5 +1,7 @@
 #include "setups/CStoreSetupDlg.h"
 
+#include <QWidget>
+
 #include "core/SetupLines.h"
 #include "core/ui/ShowHelpTopic.h"
 #include "framework/AfxStrings.h"
@@ -86,6 +88,10 @@ bool CStoreSetupDlg::OnInitDialog()
     m_bHardware = frame.loadHardware ? 1 : 0;
     m_bExpanded = ProfileStore::instance().GetProfileInt("Tavelo", "Show more setups options", 0) == 0;
     CDialog::OnInitDialog();
+    // Descriptions are a few lines: the dialog must fit the screen with all its options shown.
+    for (int id : {IDC_DESCRIPTION, IDC_POSTPROC_DESCRIPTION})
+        if (CWnd* c = GetDlgItem(id); c && c->m_hWnd)
+            c->m_hWnd->setMaximumHeight(72);
     OnMoreLess();
     if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_WINDOWS)))
         for (const CString& title : m_windowTitles)
