@@ -101,6 +101,17 @@ extern const StringTableEntry kStringTable[] = {
             "you get this message while setting the level during calibration, you can avoid this message by first "
             "clicking the 'Test Levels' button. \n\nIf you want the level calibration to be valid for any volume "
             "settings, go to 'Measurement->Calibration...' and make sure the mixer gain steps are calibrated."},
+    // ---- setups: selection dialogs ----
+    {34469, "Do you want to delete the selected setup?"},
+    {34470, "Could not delete this setup."},
+    {34476, "Warning: the setups directory is empty"},
+    {34492, "Please select a setup."},
+    {62494, "The post-processing setup name field is empty. Please type a name."},
+    {62495, "The measurement setup name field is empty. Please type a name."},
+    {62497, "You have specified a new %1 setup name,\nbut '%2' already exists.\nDo you want to overwrite?"},
+    {62491, "Note that the measurement setup has to be saved in order for this settings to be changed. This is "
+            "because when a new measurement setup is loaded, this setting is reset to the setting in the specified "
+            "measurement setup."},
 };
 
 extern const unsigned kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

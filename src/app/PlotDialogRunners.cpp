@@ -1,4 +1,6 @@
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersSetups.h"
+#include "setups/CStorePostProcSetupDlg.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -104,4 +106,6 @@ void RegisterPlotDialogRunners()
     // room acoustics
 
     // setup selection
+    PlotDialogRegistry::Register(CTaveloView::kLoadPostProcSetupDlg, RunLoadPostProcSetup);
+    PlotDialogRegistry::Register(CStorePostProcSetupDlg::IDD, RunStorePostProcSetup);
 }

@@ -30,3 +30,5 @@ SetupsHost::Tasks SetupsHost::GetTasks() const
 bool SetupsHost::SoundDevicesMatch(const CString& path) const { return CSoundCardSetup::Instance().DevicesMatchSetup(path); }
 
 bool SetupsHost::ReportPendingSoundCardError() { return !CSoundCardSetup::Instance().ReportPendingError(true); }
+
+bool SetupsHost::WriteMeasSetupFile(const CString& path) { return CMeasBarSettings::Instance().Write(path); }

@@ -7,6 +7,7 @@
 #include "platform/CString.h"
 
 class CTaveloDoc;
+class SetupWindow;
 
 class SetupsHost {
 public:
@@ -33,6 +34,12 @@ public:
     virtual void RememberStartupSetup(const CString& path) { (void)path; }
     // The temporary post-processing setups ("temp_N.tvq") the open plot windows still use.
     virtual std::vector<CString> TemporaryPostProcSetupNames() const { return {}; }
+
+    // ---- setup selection ----------------------------------------------------------------------
+    // Writes the current measurement settings as a setup file (the open settings sheet first).
+    virtual bool WriteMeasSetupFile(const CString& path);
+    // The active plot window, whose post-processing setup a measurement setup may store too.
+    virtual SetupWindow* ActiveSetupWindow() { return nullptr; }
 
     // ---- the sequencer ----------------------------------------------------------------------
     struct Tasks {

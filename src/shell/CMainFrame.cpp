@@ -37,6 +37,7 @@
 #include "platform/RegistryKey.h"
 #include "core/RegistryUtilities.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSetupDlg.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSheetSetupRows.h"
@@ -346,6 +347,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     // setup export and import, reports
     ON_COMMAND(33112, OnExportSetup)
     ON_COMMAND(33167, OnImportSetup)
+    ON_COMMAND(32827, OnLoadSetup)
+    ON_COMMAND(33009, OnStoreSetup)
     ON_COMMAND(33272, CreateReport)
 
 END_MESSAGE_MAP()

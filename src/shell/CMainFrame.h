@@ -21,6 +21,7 @@
 #include "shell/CWindowPlacementEntry.h"
 
 class CMainFrameSetupSection;
+class CMeasSetupDlg;
 class CSavingDefaults;
 class CSavingDefaultsSection;
 class CMeasSheet;
@@ -168,6 +169,13 @@ public:
     // Setup > Import...: a zip file made by the export unpacked into the setups folder; the setup
     // of the archive's name is offered for loading.
     void OnImportSetup();
+    // ---- setup selection (CMainFrameSetupSelection.cpp) ---------------------------------------------
+    // Setup > Load...: the measurement setup dialog; the chosen setup is loaded.
+    void OnLoadSetup();
+    // The frame's measurement setup dialog, made on first use.
+    CMeasSetupDlg& GetMeasSetupDlg();
+    // Setup > Store...: names the setup, then writes it with the plot windows' setups.
+    void OnStoreSetup();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -245,6 +253,8 @@ private:
     CString m_strCurrentSetup;
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
+    std::unique_ptr<CMeasSetupDlg> m_pMeasSetupDlg;
+    bool m_bSetupDialog = false;
     std::unique_ptr<CSavingDefaults> m_savingDefaults;
     std::unique_ptr<CSavingDefaultsSection> m_savingDefaultsSection;
     std::unique_ptr<CMeasSheet> m_pSheet;

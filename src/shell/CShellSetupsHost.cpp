@@ -8,7 +8,9 @@
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
+#include "shell/CViewSetupWindow.h"
 #include "shell/IPlotView.h"
+#include "view/CTaveloView.h"
 
 namespace {
 CMainFrame* mainFrame()
@@ -114,4 +116,23 @@ void CShellSetupsHost::CloseLevelsWindow()
 {
     if (CMainFrame* frame = mainFrame())
         frame->ShowLevelsWindow(false);
+}
+
+bool CShellSetupsHost::WriteMeasSetupFile(const CString& path)
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->WriteMeasSetupFile(path) : SetupsHost::WriteMeasSetupFile(path);
+}
+
+SetupWindow* CShellSetupsHost::ActiveSetupWindow()
+{
+    CMainFrame* frame = mainFrame();
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    auto* view = child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr;
+    if (!view) {
+        activeWindow_.reset();
+        return nullptr;
+    }
+    activeWindow_ = std::make_unique<CViewSetupWindow>(*view);
+    return activeWindow_.get();
 }

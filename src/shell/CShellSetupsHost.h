@@ -1,6 +1,9 @@
 #pragma once
 // What the setup files and the sequencer ask of the main frame and the application, answered by
 // them.
+#include <memory>
+
+#include "setups/SetupWindow.h"
 #include "setups/SetupsHost.h"
 
 class CShellSetupsHost : public SetupsHost {
@@ -20,4 +23,9 @@ public:
     void ShowLevelsWindow() override;
     void RefreshLevelsWindow() override;
     void CloseLevelsWindow() override;
+    bool WriteMeasSetupFile(const CString& path) override;
+    SetupWindow* ActiveSetupWindow() override;
+
+private:
+    std::unique_ptr<SetupWindow> activeWindow_;
 };

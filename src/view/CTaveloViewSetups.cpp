@@ -367,6 +367,11 @@ void CTaveloView::OnUpdateLoadPostProcessingSetup(CCmdUI* ui) { EnableIfDialog(u
 
 void CTaveloView::OnSavePostProcessingSetup()
 {
+    // The store dialog (template 431) names the setup where the program has one; Cancel stores
+    // nothing.
+    constexpr int kStorePostProcSetupDlg = 431;
+    if (HasDialog(kStorePostProcSetupDlg) && RunDialog(kStorePostProcSetupDlg) != IDOK)
+        return;
     if (m_strSetupName.IsEmpty() || !IsPlainSetupName(m_strSetupName))
         return;
     m_strStoredSetupName = m_strSetupName;

@@ -1,0 +1,170 @@
+// Choosing setups in the running program: Setup > Load... opens the measurement setup dialog on
+// the frame and loads the setup picked in its tree; the plot window's Window > Load
+// Post-processing opens the post-processing setup dialog over the window and loads the chosen
+// setup into it. With TAVELO_SCREENSHOT_DIR set, pictures of both dialogs.
+#include <QScreen>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSetupDlg.h"
+#include "setups/CPostProcSetupDlg.h"
+#include "setups/CStorePostProcSetupDlg.h"
+#include "setups/CStoreSetupDlg.h"
+#include "core/SetupLines.h"
+#include "setups/FillSetupTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SetupSelectionCommandsTest : public LoopbackShellTest {
+protected:
+    // Selects the tree item of a setup as the user does, by clicking it.
+    static void pick(CSetupDlg& d, const CString& name)
+    {
+        ASSERT_TRUE(SelectTreeItemByName(d.m_tree, name)) << name.str();
+        HTREEITEM item = d.m_tree.GetSelectedItem();
+        d.m_tree.UserSelect(nullptr);
+        d.m_tree.UserSelect(item);
+    }
+    void grab(const char* name)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QWidget* top = frame()->GetSafeHwnd();
+        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = top->grab();
+        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/" + name));
+    }
+};
+
+}  // namespace
+
+TEST_F(SetupSelectionCommandsTest, SetupLoadPicksATreeLeafAndLoadsThatMeasurementSetup)
+{
+    ASSERT_TRUE(start());
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    // Two stored setups that differ in their description; the one in use says something else.
+    settings.description = "Small room, 1 m";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_A")));
+    settings.description = "Large room";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_AB")));
+    settings.description = "in use";
+
+    ASSERT_TRUE(frame()->IsCommandEnabled(32827));
+    script.on(CSetupDlg::IDD)
+        .inspect([&](CDialog& d) {
+            auto& dlg = static_cast<CMeasSetupDlg&>(d);
+            CString caption = d.GetWindowText();
+            EXPECT_EQ(caption, CString("Load Measurement Setup"));
+            pick(dlg, "Room_A");
+            EXPECT_EQ(dlg.m_list.GetLBText(dlg.m_list.GetCurSel()), CString("Room_A"));
+            grab("setup_load.png");
+        })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32827));
+    EXPECT_EQ(script.opened(CSetupDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
+    EXPECT_EQ(settings.description, CString("Small room, 1 m"));
+    const CString master = ProfileStore::instance().GetProfileString("Tavelo", "MasterSetup", "");
+    EXPECT_EQ(master.Right(11), CString("/Room_A.tvm"));
+
+    // Cancel loads nothing.
+    settings.description = "kept";
+    script.on(CSetupDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32827));
+    EXPECT_EQ(settings.description, CString("kept"));
+}
+
+TEST_F(SetupSelectionCommandsTest, WindowLoadPostProcessingLoadsTheChosenSetupIntoTheWindow)
+{
+    RegisterPlotDialogRunners();   // as the program does at start
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    // Stored with one smoothing, then changed in the window.
+    v->m_settings.freqResponse.smoothing.fraction = "1/6";
+    ASSERT_TRUE(v->WritePostProcSetup(CTaveloView::PostProcSetupsFolder() + "Speaker_Near.tvq"));
+    v->m_settings.freqResponse.smoothing.fraction = "1/24";
+    ASSERT_TRUE(v->WritePostProcSetup(CTaveloView::PostProcSetupsFolder() + "Speaker_Far.tvq"));
+    v->m_settings.freqResponse.smoothing.fraction = "1/3";
+
+    ASSERT_TRUE(frame()->IsCommandEnabled(32831));
+    script.on(CSetupDlg::IDD)
+        .inspect([&](CDialog& d) {
+            auto& dlg = static_cast<CPostProcSetupDlg&>(d);
+            CString caption = d.GetWindowText();
+            EXPECT_EQ(caption, CString("Load Post-processing Setup"));
+            // A category is no setup to load.
+            dlg.m_tree.UserSelect(FindTreeChild(dlg.m_tree, TVI_ROOT, "Speaker"));
+            EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+            pick(dlg, "Speaker_Near");
+            EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+            grab("postproc_load.png");
+        })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32831));
+    EXPECT_EQ(script.opened(CSetupDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    EXPECT_EQ(v->m_strSetupName, CString("Speaker_Near"));
+    EXPECT_EQ(v->m_settings.freqResponse.smoothing.fraction, CString("1/6"));
+}
+
+TEST_F(SetupSelectionCommandsTest, SetupStoreWritesTheMeasurementSetupAndTheWindowsSetup)
+{
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->m_settings.freqResponse.smoothing.fraction = "1/12";
+    ASSERT_TRUE(frame()->IsCommandEnabled(33009));
+    script.on(CStoreSetupDlg::IDD)
+        .press(CStoreSetupDlg::IDC_MORE)
+        .set(CStoreSetupDlg::IDC_NAME, "Room_A")
+        .check(CStoreSetupDlg::IDC_STORE_POSTPROC, 1)
+        .set(CStoreSetupDlg::IDC_POSTPROC_NAME, "Left")
+        .inspect([&](CDialog&) { grab("setup_store.png"); })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33009));
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
+    EXPECT_TRUE(fs::exists(frame()->GetMeasSetupPath("Room_A").str()));
+    EXPECT_EQ(v->m_strSetupName, CString("Left"));
+    const std::string left = (CTaveloView::PostProcSetupsFolder() + "Left.tvq").str();
+    ASSERT_TRUE(fs::exists(left));
+    // The stored setup names the window's setup, and loading it back gives the stored smoothing.
+    CString linked;
+    ASSERT_TRUE(GetSetupKeyValue(frame()->GetMeasSetupPath("Room_A"), "[PostProcessingSetup]", linked));
+    EXPECT_EQ(linked, CString("Left"));
+    v->m_settings.freqResponse.smoothing.fraction = "1/3";
+    v->LoadPostProcessingSetup("Left", false, true);
+    EXPECT_EQ(v->m_settings.freqResponse.smoothing.fraction, CString("1/12"));
+}
+
+TEST_F(SetupSelectionCommandsTest, WindowSavePostProcessingStoresUnderTheNameTyped)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->m_settings.freqResponse.smoothing.fraction = "1/48";
+    ASSERT_TRUE(frame()->IsCommandEnabled(33012));
+    script.on(CStorePostProcSetupDlg::IDD)
+        .set(CStorePostProcSetupDlg::IDC_NAME, "Speaker_Mid")
+        .inspect([&](CDialog&) { grab("postproc_store.png"); })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33012));
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    EXPECT_EQ(v->m_strSetupName, CString("Speaker_Mid"));
+    const std::string path = (CTaveloView::PostProcSetupsFolder() + "Speaker_Mid.tvq").str();
+    ASSERT_TRUE(fs::exists(path));
+    // Cancel stores nothing.
+    fs::remove(path);
+    script.on(CStorePostProcSetupDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(33012));
+    EXPECT_FALSE(fs::exists(path));
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Pictures of the setup dialogs on a virtual X display (Xvfb), each opened through its menu item
+# in the running program: Setup > Load..., Setup > Store..., Window > Load Post-processing and
+# Window > Save Post-processing Setup.
+# Usage: tools/screenshot_setups.sh [build folder] [output folder]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+OUT="${2:-$PWD/setups-screenshots}"
+mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+ninja -C "$BUILD" test_shell >/dev/null
+TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$BUILD/tests/shell/test_shell" --gtest_filter='SetupSelectionCommandsTest.*'
+echo "saved in $OUT"
