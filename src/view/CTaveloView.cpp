@@ -18,6 +18,8 @@
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
+#include "plot/CompensationFile.h"
+#include "plot/DesignFilter.h"
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotCalculation.h"
@@ -1562,18 +1564,30 @@ bool CTaveloView::DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, 
     return m && m->DivideByFreqReference(f, H, channel, &m_data, levelOption, flag);
 }
 
-bool CTaveloView::FilterTimeData(mlib::M<double>&, mlib::M<double>&, mlib::M<double>&, double, int) { return false; }
+bool CTaveloView::FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M<double>& fc, double fs, int bandwidth)
+{
+    const int code = DesignFilter(m_settings.TimeFilter(), fs, bandwidth, a, b, fc);
+    if (code == kFilterDesignOk)
+        return true;
+    if (code == kFilterDesignUnknownType) {
+        AfxMessageBox("Internal error. Wrong type of filter selected");
+        return false;
+    }
+    // The user mends the settings at once; the plots are computed again by the next refresh.
+    AfxMessageBox(FilterDesignErrorMessage(code));
+    RunDialog(kFilterSettingsTemplate);
+    return false;
+}
 
 bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
 {
     return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
 }
 
-bool CTaveloView::GetCompensationFile(CString& path, int, bool microphone)
+bool CTaveloView::GetCompensationFile(CString& path, int channel, bool microphone)
 {
     const FreqResponseSettings& fr = m_settings.freqResponse;
-    path = microphone ? fr.micFile : fr.tuneEQFile;
-    return !path.IsEmpty();
+    return ::GetCompensationFile(microphone ? fr.micFile : fr.tuneEQFile, path, channel, microphone);
 }
 
 bool CTaveloView::GetActivePlotChannelComment(CString& comment)
