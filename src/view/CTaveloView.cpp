@@ -18,7 +18,6 @@
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
-#include "plot/CompensationFile.h"
 #include "plot/DesignFilter.h"
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
@@ -1584,10 +1583,11 @@ bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<doub
     return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
 }
 
-bool CTaveloView::GetCompensationFile(CString& path, int channel, bool microphone)
+bool CTaveloView::GetCompensationFile(CString& path, int, bool microphone)
 {
     const FreqResponseSettings& fr = m_settings.freqResponse;
-    return ::GetCompensationFile(microphone ? fr.micFile : fr.tuneEQFile, path, channel, microphone);
+    path = microphone ? fr.micFile : fr.tuneEQFile;
+    return !path.IsEmpty();
 }
 
 bool CTaveloView::GetActivePlotChannelComment(CString& comment)
