@@ -128,9 +128,50 @@ write("Sound Cards_Default.tvm", setup(order=16, channel=0, fs="44100", hardware
 write("series.tvm", setup(run_new=1, delay=0.5))
 
 
-# ---- post-processing setup (.tvq): the smoothing sections of the frequency response, phase and
-# group delay and the two time-window sections (the other dialogs' sections are their owners' and
-# absent here), then the window's own lines in the documented order, for three plots.
+# ---- post-processing setup (.tvq): the sections of the time plots with their filters, of the
+# frequency response, phase and group delay with their smoothing, and the two time-window sections
+# (the other dialogs' sections are their owners' and absent here), then the window's own lines in
+# the documented order, for three plots.
+def time_data(kind, x=1, y=0, speed=g(344), dc=0, process=0, filtering=0, special=0, shift=0, factor=g(0)):
+    s = (line("Time_XAxis", x) + line("Time_YAxis", y) + line("Time_SpeedOfSoundInMeterPerSec", speed)
+         + line("Time_RemoveDC", dc) + line("Time_ProcessType", process) + line("Time_Filtering", filtering)
+         + line("Time_SchEtcSpecial", special) + line("Time_ETCZeropadding", 1) + line("Time_YAxisShiftType", shift)
+         + line("Time_YAxisShiftFactor", factor))
+    if kind == 0:
+        s += line("Time_DisplayFFTWin", 1)
+    return s
+
+
+def time_filter(octave="1", centre="100", end="1000", several=0, cutoff="100", bp_order="6 (standard)",
+                lp_order="6", kind=0, bp_dir=0, lp_dir=0):
+    return (line("Filter_Octave", octave) + line("Filter_BP_BS_CenterFreq", centre)
+            + line("Filter_BP_BS_CenterFreqEnd", end) + line("Filter_MultipleBands", several)
+            + line("Filter_CutOff", cutoff) + line("Filter_BP_BS_Order", bp_order) + line("Filter_LP_HP_Order", lp_order)
+            + line("Filter_Type", kind) + line("Filter_BP_BS_Type", bp_dir) + line("Filter_LP_HP_Type", lp_dir))
+
+
+def freq_response():
+    return (line("FreqResponse_XAxisScaling", 1) + line("FreqResponse_YAxisScaling", 0) + line("FreqResponse_Type", 0)
+            + line("FreqResponse_UseSmoothing", 1) + line("FreqResponse_MicrophoneCompensation", 0)
+            + line("FreqResponse_MicrophoneCompensationFile", "Mic_MultiCh1-4")
+            + line("FreqResponse_MagnitudeCorrection", 3) + line("FreqResponse_MagCorrect_FixAtFrequency", g(1000))
+            + line("FreqResponse_MagCorrect_FixMagnitude", g(0)) + line("FreqResponse_MagCorrect_ShiftMagnitude", g(-6.5))
+            + line("FreqResponse_AddGuidelines", 0))
+
+
+def phase():
+    return (line("PhaseResponse_XAxisScaling", 1) + line("PhaseResponse_YAxisScaling", 1)
+            + line("PhaseResponse_PhaseType", 1) + line("PhaseResponse_UseSmoothing", 0)
+            + line("PhaseResponse_SubtractDelay", 1) + line("PhaseResponse_SubtractDelay_Value", g(2))
+            + line("PhaseResponse_RemoveDelay", 0) + line("PhaseResponse_RemoveDelay_From", g(50))
+            + line("PhaseResponse_RemoveDelay_To", g(10000)))
+
+
+def group_delay():
+    return (line("GroupDelay_XAxisScaling", 1) + line("GroupDelay_YAxisScaling", 0)
+            + line("GroupDelay_ProcessingType", 2) + line("GroupDelay_Smoothing", 1))
+
+
 def smoothing(kind, points="4", start="0", fraction="1", constant="100"):
     return (line("Smoothing_BandwidthType", kind) + line("Smoothing_PointsPerBandwidth", points)
             + line("Smoothing_StartWithOctave", start) + line("Smoothing_FractionBandwidth", fraction)
@@ -142,7 +183,12 @@ def tab_list(key, values):
 
 
 def post_processing():
-    s = smoothing(0, fraction="1/3") + smoothing(1, points="8") + smoothing(2, constant="50")
+    s = time_data(0, x=2, speed=g(342.9), filtering=1) + time_filter(octave="1/3", centre="63", kind=0, bp_dir=1)
+    s += time_data(1, dc=1, process=1) + time_filter()
+    s += freq_response() + smoothing(0, fraction="1/3") + phase() + smoothing(1, points="8")
+    s += group_delay() + smoothing(2, constant="50")
+    s += time_data(2, special=3) + time_filter(kind=4, several=1, centre="125", end="4000")
+    s += time_data(3, dc=1, shift=2, factor=g(0.5)) + time_filter(kind=5, centre="200", end="2000", lp_dir=2)
     # The time window of the measurement, then the reference's (without the first line).
     s += line("DisplayWindowInTimeDataPlot_NOTUSED", 0) + line("WindowLowerLimit", g(0.5))
     s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)

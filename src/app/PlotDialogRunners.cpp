@@ -1,6 +1,7 @@
 #include "app/PlotDialogRunners.h"
 #include "app/PlotDialogRunnersSetups.h"
 #include "setups/CStorePostProcSetupDlg.h"
+#include "app/PlotDialogRunnersResponse.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -98,6 +99,14 @@ void RegisterPlotDialogRunners()
     // time window, tracker and frequency domain
 
     // response, phase, group delay, time data and filter settings
+    PlotDialogRegistry::Register(178, RunFreqResponseSettings);
+    PlotDialogRegistry::Register(187, RunPhaseSettings);
+    PlotDialogRegistry::Register(264, RunGroupDelaySettings);
+    PlotDialogRegistry::Register(168, RunTimeDataSettings);
+    PlotDialogRegistry::Register(292, [](CTaveloView& v, int) { return RunTimeDataSettings(v, 1); });
+    PlotDialogRegistry::Register(291, [](CTaveloView& v, int) { return RunTimeDataSettings(v, 2); });
+    PlotDialogRegistry::Register(290, [](CTaveloView& v, int) { return RunTimeDataSettings(v, 3); });
+    PlotDialogRegistry::Register(400, RunTimeFilterSettings);
 
     // waterfall, harmonics, parameter plot, guidelines and advanced layout
 

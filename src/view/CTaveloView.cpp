@@ -18,6 +18,7 @@
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
+#include "plot/DesignFilter.h"
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotCalculation.h"
@@ -1562,7 +1563,20 @@ bool CTaveloView::DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, 
     return m && m->DivideByFreqReference(f, H, channel, &m_data, levelOption, flag);
 }
 
-bool CTaveloView::FilterTimeData(mlib::M<double>&, mlib::M<double>&, mlib::M<double>&, double, int) { return false; }
+bool CTaveloView::FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M<double>& fc, double fs, int bandwidth)
+{
+    const int code = DesignFilter(m_settings.TimeFilter(), fs, bandwidth, a, b, fc);
+    if (code == kFilterDesignOk)
+        return true;
+    if (code == kFilterDesignUnknownType) {
+        AfxMessageBox("Internal error. Wrong type of filter selected");
+        return false;
+    }
+    // The user mends the settings at once; the plots are computed again by the next refresh.
+    AfxMessageBox(FilterDesignErrorMessage(code));
+    RunDialog(kFilterSettingsTemplate);
+    return false;
+}
 
 bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
 {

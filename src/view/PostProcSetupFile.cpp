@@ -82,23 +82,91 @@ PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
         smoothing_[k].s = smoothing[k];
         sections_[slots[k]] = &smoothing_[k];
     }
+    BuildSettingsSections();
+    defaults_ = sections_;
     BuildTables();
+}
+
+// The settings dialogs' sections, each in its record's key order.
+void PostProcSetupFile::BuildSettingsSections()
+{
+    PlotViewSettings& v = *view_;
+    const Slot timeSlots[] = {TimeData, StepResponse, Etc, Schroeder};
+    const Slot filterSlots[] = {TimeDataFilter, StepResponseFilter, EtcFilter, SchroederFilter};
+    for (int k = 0; k < 4; ++k) {
+        TimeDataSettings& t = v.timeData[k];
+        PostProcTable& tt = timeData_[k].table;
+        tt.Int("Time_XAxis", &t.xAxis)
+            .Int("Time_YAxis", &t.yAxis)
+            .Double("Time_SpeedOfSoundInMeterPerSec", &t.speedOfSoundInMeterPerSec)
+            .Bool("Time_RemoveDC", &t.removeDC)
+            .Int("Time_ProcessType", &t.processType)
+            .Bool("Time_Filtering", &t.filtering)
+            .Int("Time_SchEtcSpecial", &t.schEtcSpecial)
+            .Bool("Time_ETCZeropadding", &t.etcZeropadding)
+            .Int("Time_YAxisShiftType", &t.yAxisShiftType)
+            .Double("Time_YAxisShiftFactor", &t.yAxisShiftFactor);
+        if (k == 0)
+            tt.Bool("Time_DisplayFFTWin", &t.displayFFTWin);
+        sections_[timeSlots[k]] = &timeData_[k];
+        timeFilter_[k].table = FilterTable(t.filter);
+        sections_[filterSlots[k]] = &timeFilter_[k];
+    }
+
+    FreqResponseSettings& fr = v.freqResponse;
+    freqResponse_.table.Int("FreqResponse_XAxisScaling", &fr.xAxis)
+        .Int("FreqResponse_YAxisScaling", &fr.yAxis)
+        .Int("FreqResponse_Type", &fr.type)
+        .Bool("FreqResponse_UseSmoothing", &fr.useSmoothing)
+        .Bool("FreqResponse_MicrophoneCompensation", &fr.micCompensation)
+        .String("FreqResponse_MicrophoneCompensationFile", &fr.micFile)
+        .Int("FreqResponse_MagnitudeCorrection", &fr.shiftType)
+        .Float("FreqResponse_MagCorrect_FixAtFrequency", &fr.fixAtFrequency)
+        .Float("FreqResponse_MagCorrect_FixMagnitude", &fr.fixMagnitude)
+        .Float("FreqResponse_MagCorrect_ShiftMagnitude", &fr.shiftMagnitude)
+        .Bool("FreqResponse_AddGuidelines", &fr.guidelines);
+    sections_[FreqResponse] = &freqResponse_;
+
+    PhaseSettings& ph = v.phase;
+    phase_.table.Int("PhaseResponse_XAxisScaling", &ph.xAxis)
+        .Int("PhaseResponse_YAxisScaling", &ph.yAxis)
+        .Int("PhaseResponse_PhaseType", &ph.phaseType)
+        .Bool("PhaseResponse_UseSmoothing", &ph.useSmoothing)
+        .Bool("PhaseResponse_SubtractDelay", &ph.subtractDelay)
+        .Float("PhaseResponse_SubtractDelay_Value", &ph.subtractDelayMs)
+        .Bool("PhaseResponse_RemoveDelay", &ph.removeDelay)
+        .Float("PhaseResponse_RemoveDelay_From", &ph.removeDelayFrom)
+        .Float("PhaseResponse_RemoveDelay_To", &ph.removeDelayTo);
+    sections_[Phase] = &phase_;
+
+    GroupDelaySettings& gd = v.groupDelay;
+    groupDelay_.table.Int("GroupDelay_XAxisScaling", &gd.xAxis)
+        .Int("GroupDelay_YAxisScaling", &gd.yAxis)
+        .Int("GroupDelay_ProcessingType", &gd.processingType)
+        .Bool("GroupDelay_Smoothing", &gd.useSmoothing);
+    sections_[GroupDelay] = &groupDelay_;
+}
+
+PostProcTable PostProcSetupFile::FilterTable(FilterSettings& f)
+{
+    PostProcTable t;
+    t.String("Filter_Octave", &f.octave)
+        .String("Filter_BP_BS_CenterFreq", &f.bpBsCenterFreq)
+        .String("Filter_BP_BS_CenterFreqEnd", &f.bpBsCenterFreqEnd)
+        .Bool("Filter_MultipleBands", &f.multipleBands)
+        .String("Filter_CutOff", &f.cutOff)
+        .String("Filter_BP_BS_Order", &f.bpBsOrder)
+        .String("Filter_LP_HP_Order", &f.lpHpOrder)
+        .Int("Filter_Type", &f.type)
+        .Int("Filter_BP_BS_Type", &f.bpBsType)
+        .Int("Filter_LP_HP_Type", &f.lpHpType);
+    return t;
 }
 
 void PostProcSetupFile::SetSection(Slot slot, PostProcSection* section)
 {
-    if (!section) {
-        if (slot == FreqResponseSmoothing)
-            section = &smoothing_[0];
-        else if (slot == PhaseSmoothing)
-            section = &smoothing_[1];
-        else if (slot == GroupDelaySmoothing)
-            section = &smoothing_[2];
-        else if (slot == TimeWindow)
-            section = &timeWindow_;
-        else if (slot == RefTimeWindow)
-            section = &refTimeWindow_;
-    }
+    if (!section)
+        section = defaults_[slot];
     sections_[slot] = section;
 }
 

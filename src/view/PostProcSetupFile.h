@@ -34,8 +34,8 @@ public:
     PostProcSetupFile(const PostProcSetupFile&) = delete;
     PostProcSetupFile& operator=(const PostProcSetupFile&) = delete;
 
-    // An owner's section for a slot (null: nothing is written there; the smoothing slots have
-    // their tables here by default).
+    // An owner's section for a slot (null: the slot's own table over the view's record where
+    // there is one, else nothing is written there).
     void SetSection(Slot slot, PostProcSection* section);
 
     // False (after the message, for a file that cannot be made) when the file cannot be written
@@ -60,6 +60,8 @@ public:
     PlotViewSettings& view() { return *view_; }
     // A smoothing dialog's section bound to its record.
     static PostProcTable SmoothingTable(SmoothingSettings& s);
+    // A filter choice's section ("Filter_..." keys) bound to its record.
+    static PostProcTable FilterTable(FilterSettings& f);
     bool eraseBeforePlot = false;
     bool soloActiveMeas = false;
     int autoRefresh = 0;
@@ -90,12 +92,19 @@ private:
         bool Read(std::istream& is) override { return table.Read(is); }
         PostProcTable table;
     };
+    // A dialog's section as a table bound to its record.
+    struct TableSection : PostProcSection {
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        bool Read(std::istream& is) override { return table.Read(is); }
+        PostProcTable table;
+    };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
         bool Write(std::ostream& os) const override;
         bool Read(std::istream& is) override;
     };
     void BuildTables();
+    void BuildSettingsSections();
     void BuildTail2();
 
     PlotViewSettings ownView_;
@@ -103,5 +112,8 @@ private:
     std::array<PostProcSection*, kSlots> sections_{};
     SmoothingSection smoothing_[3];
     TimeWindowSection timeWindow_, refTimeWindow_;
+    // The time plots' sections and their filters (kinds 0-3), the response, phase and group delay.
+    TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_;
+    std::array<PostProcSection*, kSlots> defaults_{};
     PostProcTable head_, middle_, tail1_, tail2_;
 };

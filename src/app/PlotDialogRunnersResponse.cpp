@@ -1,0 +1,61 @@
+#include "app/PlotDialogRunnersResponse.h"
+
+#include "plotsettings/CFilterSettingsDlg.h"
+#include "plotsettings/CFreqResponseSettingsDlg.h"
+#include "plotsettings/CGroupDelaySettingsDlg.h"
+#include "plotsettings/CPhaseSettingsDlg.h"
+#include "plotsettings/CTimeDataSettingsDlg.h"
+#include "view/CTaveloView.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+int Result(int r) { return r == IDOK ? IDOK : IDCANCEL; }
+
+}  // namespace
+
+int RunFreqResponseSettings(CTaveloView& view, int)
+{
+    CFreqResponseSettingsDlg dlg(view.m_settings.freqResponse, &view);
+    dlg.m_runFreqDomainSettings = [&view] { view.RunDialog(PlotDialogRegistry::kFreqDomainSettings); };
+    dlg.m_runGuidelines = [&view] { view.RunDialog(CTaveloView::IDD_GUIDELINES_SETTINGS); };
+    dlg.m_runDistortionSettings = [&view](bool) { view.RunDialog(PlotDialogRegistry::kHarmonicDistortionSettings); };
+    return Result(dlg.DoModal());
+}
+
+int RunPhaseSettings(CTaveloView& view, int)
+{
+    CPhaseSettingsDlg dlg(view.m_settings.phase, &view);
+    dlg.m_runFreqDomainSettings = [&view] { view.RunDialog(PlotDialogRegistry::kFreqDomainSettings); };
+    return Result(dlg.DoModal());
+}
+
+int RunGroupDelaySettings(CTaveloView& view, int)
+{
+    CGroupDelaySettingsDlg dlg(view.m_settings.groupDelay, &view);
+    dlg.m_runFreqDomainSettings = [&view] { view.RunDialog(PlotDialogRegistry::kFreqDomainSettings); };
+    return Result(dlg.DoModal());
+}
+
+int RunTimeDataSettings(CTaveloView& view, int instance)
+{
+    if (instance < 0 || instance > 3)
+        return IDCANCEL;
+    CTimeDataSettingsDlg dlg(view.m_settings.timeData[instance], instance, &view);
+    dlg.m_runFilterSettings = [&view] { RunTimeFilterSettings(view, 0); };
+    dlg.m_runTimeWindow = [&view] { view.RunDialog(CTaveloView::IDD_TIME_WINDOW, 0); };
+    dlg.m_setActiveAsReference = [&view] { view.RefreshAllPlots(false); };
+    return Result(dlg.DoModal());
+}
+
+int RunTimeFilterSettings(CTaveloView& view, int)
+{
+    // The room-acoustics bank follows the window's calculation options both ways.
+    FilterSettings& filter = view.m_settings.timeData[0].filter;
+    filter.roomAcousticsBandwidth = view.m_settings.calculation.bandwidth;
+    CFilterSettingsDlg dlg(filter, &view);
+    const int result = Result(dlg.DoModalWithMode(false));
+    if (result == IDOK)
+        view.m_settings.calculation.bandwidth = filter.roomAcousticsBandwidth;
+    return result;
+}

@@ -1,0 +1,126 @@
+// The response, phase, group-delay, time-data and filter settings through the real main frame:
+// each opens from its menu command, and a filter chosen there filters the time plot.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotTypeDlg.h"
+#include "engine/CMeasurementEngine.h"
+#include "plot/ShortWindowResponse.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+class ResponseSettingsCommandsTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        for (int id : {178, 187, 264, 168, 290, 291, 292, 400, int(PlotDialogRegistry::kPlotTypeRouting)})
+            PlotDialogRegistry::Register(id, nullptr);
+    }
+
+    bool measureMls()
+    {
+        RegisterPlotDialogRunners();
+        InstallShortWindowResponseHook();   // as the program does at start
+        if (!start() || !view())
+            return false;
+        chooseMls();
+        return measure() && CMeasurementEngine::Instance().abortText.IsEmpty();
+    }
+
+    // The first plot shows the plot type.
+    void showPlotType(int type)
+    {
+        script.on(CPlotTypeDlg::IDD).select(CPlotTypeDlg::IDC_PLOT_COUNT, 0).select(CPlotTypeDlg::IDC_ROW_TYPE, type).press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(32845));
+    }
+
+    void expectNothingWentWrong()
+    {
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+        for (const MessageBoxRequest& r : prompts.asked())
+            ADD_FAILURE() << "asked: " << r.text.str();
+    }
+};
+
+}  // namespace
+
+TEST_F(ResponseSettingsCommandsTest, EachSettingsCommandOpensItsDialog)
+{
+    ASSERT_TRUE(measureMls());
+    struct Command {
+        unsigned id;
+        int templateId;
+    };
+    // Frequency response, phase, group delay, time data, step response, energy-time, Schroeder.
+    const Command commands[] = {{32836, 178}, {32862, 187}, {32905, 264}, {32872, 168},
+                                {32904, 292}, {32902, 291}, {32903, 290}};
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(frame()->IsCommandEnabled(c.id));
+        script.on(c.templateId).press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(c.id));
+        EXPECT_EQ(script.opened(c.templateId), 1);
+    }
+    expectNothingWentWrong();
+}
+
+TEST_F(ResponseSettingsCommandsTest, AFilterChosenInTheTimeDataSettingsFiltersTheTimePlot)
+{
+    ASSERT_TRUE(measureMls());
+    showPlotType(0);
+    CPlot* plot = view()->Plots().GetPlot(0);
+    ASSERT_EQ(plot->GetPlotInfo()->GetPlotType(), 0);
+    ASSERT_GE(plot->Chart().SeriesCount(), 1);
+    std::vector<double> plain = plot->Chart().Series(0)->YValues();
+    ASSERT_FALSE(plain.empty());
+
+    // Filtering on, and through "Options..." a one-octave band-pass at 1 kHz, zero phase.
+    script.on(400).select(1075, 0).set(1065, "1000").select(1078, 1).press(IDOK);
+    script.on(168).check(1073).check(1079, 0).press(1200).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32872));
+    EXPECT_EQ(script.opened(400), 1);
+    expectNothingWentWrong();
+    const FilterSettings& f = view()->m_settings.TimeFilter();
+    EXPECT_EQ(f.bpBsCenterFreq, "1000");
+    EXPECT_EQ(f.bpBsType, 1);
+    EXPECT_TRUE(view()->m_settings.timeData[0].filtering);
+
+    // The plot now holds the filtered response: a curve of finite values, and not the plain one.
+    const ChartModel& chart = plot->Chart();
+    const std::vector<double>* filtered = nullptr;
+    for (int k = 0; k < chart.SeriesCount(); ++k)
+        if (chart.Series(k)->YValues().size() == plain.size() && chart.Series(k)->YValues() != plain)
+            filtered = &chart.Series(k)->YValues();
+    ASSERT_NE(filtered, nullptr) << "no filtered curve";
+    EXPECT_TRUE(std::all_of(filtered->begin(), filtered->end(), [](double y) { return std::isfinite(y); }));
+
+    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
+    }
+}
+
+TEST_F(ResponseSettingsCommandsTest, AFilterThatCannotBeDesignedSaysWhyAndOpensItsSettings)
+{
+    ASSERT_TRUE(measureMls());
+    // A band centred above half the sampling rate, as a setup file may hold it.
+    FilterSettings& f = view()->m_settings.timeData[0].filter;
+    f.bpBsCenterFreq = "30000";
+    script.on(400).set(1065, "1000").press(IDOK);
+    mlib::M<double> a, b, fc;
+    EXPECT_FALSE(view()->FilterTimeData(a, b, fc, 48000.0, 0));
+    EXPECT_EQ(script.opened(400), 1);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text.Left(17), "Filtering error.\n");
+    EXPECT_NE(prompts.asked()[0].text.Find("The 'Filter settings' dialog box will now be opened."), -1);
+    EXPECT_EQ(f.bpBsCenterFreq, "1000");
+    // Mended, it designs.
+    EXPECT_TRUE(view()->FilterTimeData(a, b, fc, 48000.0, 0));
+}
