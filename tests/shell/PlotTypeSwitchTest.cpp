@@ -4,6 +4,9 @@
 #include <QDockWidget>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "LoopbackFixture.h"
@@ -11,6 +14,7 @@
 #include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
 #include "engine/CMeasurementEngine.h"
+#include "platform/StoredPath.h"
 #include "plot/ShortWindowResponse.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -115,4 +119,28 @@ TEST_F(PlotTypeSwitchTest, DISABLED_AFrequencyResponseShowsDbOverTheAudibleRange
     EXPECT_NEAR(hi, 20000.0, 1e-6);
     chart.AxisRange(ChartAxis::Left, &lo, &hi);
     EXPECT_GE(hi - lo, 1.0);
+}
+
+// Closing a plot window leaves its state behind: its temporary setup under its own name, which
+// the next window opened on the document picks up.
+TEST_F(PlotTypeSwitchTest, AClosedWindowLeavesItsTemporarySetupBehind)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window: the first may then close
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    CPlotWindowView* closing = view();
+    ASSERT_NE(closing, nullptr);
+    const std::string path = StoredPath::Resolve(closing->GetTempSetupPath("temp").str());
+    std::filesystem::remove(path);
+    // A state of its own to leave: three plots.
+    closing->PlotTypeSettings().m_nPlotCountChoice = 2;
+    closing->ApplyPlotLayout();
+    frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    tavelo_test::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty());
 }
