@@ -347,7 +347,7 @@ std::vector<AccelDef> accelerators()
         {"F9", 34067}, {"F10", 34068}, {"F11", 34069}, {"F12", 33071},
         {"Alt+F9", 33066}, {"Alt+F10", 33067}, {"Alt+F11", 33068}, {"Alt+F12", 33069},
         {"Ctrl+G", 32793}, {"Ctrl+N", 57600}, {"Shift+Ctrl+N", 57600}, {"Ctrl+O", 32875}, {"Ctrl+S", 57604},
-        {"Ctrl+P", 33099}, {"Ctrl+C", 57634}, {"Ctrl+D", 32789}, {"Ctrl+T", 32814}, {"Ctrl+L", 32803},
+        {"Ctrl+P", 57607}, {"Ctrl+C", 57634}, {"Ctrl+D", 32789}, {"Ctrl+T", 32814}, {"Ctrl+L", 32803},
         {"Ctrl+M", 33004}, {"Ctrl+Alt+C", 33005}, {"Ctrl+Alt+R", 33266}, {"Ctrl+Alt+S", 33009},
         {"Ctrl+Alt+W", 33102}, {"Ctrl+Shift+W", 33153}, {"Ctrl+F", 32833}, {"Ctrl+X", 32961},
         {"Shift+Ctrl+R", 33272}, {"Shift+Ctrl+I", 33268}, {"Ctrl+Shift+Y", 32885}, {"Ctrl+Shift+M", 33111},

@@ -217,13 +217,24 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
     if (!any) {
         mn = a->logarithmic ? 1.0 : 0.0;
         mx = a->logarithmic ? 10.0 : 1.0;
-    } else if (mn == mx) {
-        if (a->logarithmic) {
+    } else if (a->logarithmic) {
+        // A decade either side when the data differ by rounding only: a span of a few ulps would
+        // show the last bits of the arithmetic as a wild curve.
+        if (mx / mn < 1.0 + 1e-9) {
             mn /= 10.0;
             mx *= 10.0;
-        } else {
-            mn -= 1.0;
-            mx += 1.0;
+        }
+    } else {
+        // A nearly constant curve (a loopback's flat 0 dB response differs from itself by 1e-14) is
+        // shown as the flat line it is, in the middle of a span of at least 2. The floor of 1e-10
+        // lies far below any measured quantity; the relative one keeps large constants apart from
+        // their own rounding.
+        const double magnitude = std::max(std::fabs(mn), std::fabs(mx));
+        if (mx - mn <= std::max(1e-10, 1e-9 * magnitude)) {
+            const double centre = 0.5 * (mn + mx);
+            const double half = std::max(1.0, 1e-6 * magnitude);
+            mn = centre - half;
+            mx = centre + half;
         }
     }
     *lo = mn;

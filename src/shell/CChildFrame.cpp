@@ -11,6 +11,7 @@
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
 #include "shell/IPlotView.h"
+#include "view/CTaveloView.h"
 
 CChildFrame::CChildFrame() = default;
 
@@ -38,4 +39,14 @@ void CChildFrame::OnSize(unsigned type)
         app->GetMainFrame()->SetTitle(doc->GetMainWindowTitle().c_str());
     if (doc)
         doc->UpdateWindowTitles(true);
+}
+
+LRESULT CChildFrame::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    // A plot window leaves its state behind when it closes: its temporary setup under its own name
+    // and the chart files, which the next window or the next start picks up again.
+    if (message == WM_CLOSE)
+        if (auto* view = dynamic_cast<CTaveloView*>(GetActiveView()))
+            view->SaveStateBeforeClose();
+    return CMDIChildWnd::DefWindowProc(message, wParam, lParam);
 }

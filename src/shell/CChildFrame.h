@@ -12,4 +12,5 @@ public:
 
 protected:
     void OnSize(unsigned type) override;
+    LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -557,6 +557,35 @@ CToolBar* CMainFrame::GetPlotTypeToolbar()
     return m_pCurPlotTypeToolbar ? m_pCurPlotTypeToolbar : &m_wndPlotType[0];
 }
 
+void CMainFrame::ShowPlotTypeToolbar()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    auto* view = app ? dynamic_cast<CTaveloView*>(app->GetActiveView()) : nullptr;
+    if (!view || !m_hWnd)
+        return;
+    const int type = view->GetPlotType(view->Plots().GetActiveIndex());
+    const int index = type == 4 ? 1 : (type == 5 || type == 6) ? 2 : type == 7 ? 3 : 0;
+    CToolBar* next = &m_wndPlotType[index];
+    CToolBar* last = m_pCurPlotTypeToolbar ? m_pCurPlotTypeToolbar : &m_wndPlotType[1];
+    if (next != last) {
+        const bool visible = last->IsBarVisible();
+        const bool floating = last->IsFloating();
+        const CRect where = last->GetBarRect();
+        const CRect main = GetMainWindowRect();
+        for (CComboToolBar& bar : m_wndPlotType)
+            ShowControlBar(&bar, false, false);
+        // The user finds the buttons where the last toolbar was.
+        if (floating) {
+            FloatControlBar(next, CPoint(where.left, where.top), CBRS_ALIGN_TOP);
+        } else if (next->GetDockWidget()) {
+            const bool lower = where.top > main.top + main.Height() / 2;
+            DockControlBar(next, lower ? AFX_IDW_DOCKBAR_BOTTOM : AFX_IDW_DOCKBAR_TOP, &where);
+        }
+        ShowControlBar(next, visible, false);
+    }
+    m_pCurPlotTypeToolbar = next;
+}
+
 void CMainFrame::FloatBarAtRandomPoint(CControlBar* bar, unsigned style)
 {
     if (!bar || !bar->GetDockWidget())

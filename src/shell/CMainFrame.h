@@ -62,6 +62,9 @@ public:
     // The plot-type toolbar of the active plot; the time-data toolbar while no plot window says
     // otherwise.
     CToolBar* GetPlotTypeToolbar();
+    // The toolbar of the active plot's type takes the place and the visibility of the one shown
+    // before: time data (types 0-3 and the rest), frequency (4), phase (5, 6), waterfall (7).
+    void ShowPlotTypeToolbar();
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
     CInitDialogBar* GetZoomBar() { return &m_wndZoomBar; }
     CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }

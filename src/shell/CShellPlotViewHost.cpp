@@ -147,3 +147,11 @@ std::unique_ptr<PlotProgress> CShellPlotViewHost::MakeProgress(CTaveloView& view
         return nullptr;
     return dlg;
 }
+
+void CShellPlotViewHost::ShowPlotTypeToolbar(CTaveloView& view)
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    // Only the active window's plot decides which toolbar shows.
+    if (app && app->GetMainFrame() && app->GetActiveView() == &view)
+        app->GetMainFrame()->ShowPlotTypeToolbar();
+}

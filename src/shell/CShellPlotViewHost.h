@@ -26,6 +26,8 @@ public:
     // The plot popup opens at the position of the click, owned by the main frame, whose command
     // route reaches the active view.
     void ShowPopupMenu(int menuId, int x, int y) override;
+    // The main frame's toolbar of the active plot's type.
+    void ShowPlotTypeToolbar(CTaveloView& view) override;
     // Pictures (by the extension), chart files (".tee", ".ttx") and the curves' data (".txt",
     // tab-separated columns under a header line), each written whole or not at all; a failure is
     // told to the user.

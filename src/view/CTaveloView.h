@@ -515,6 +515,7 @@ public:
     void OnPlotEraseCurves();
     void OnUpdatePlotEraseCurves(CCmdUI* ui);
     void OnPlotAddCurves33101();
+    void OnPlotAddCurves();
     void OnUpdatePlotAddCurves(CCmdUI* ui);
     void OnPlotOverlaySettings();
     void OnUpdatePlotOverlaySettings(CCmdUI* ui);
@@ -590,6 +591,8 @@ public:
     bool EditTimeDataTypeSettings(int kind);
     void EditGuidelines();
     void EditActiveTimeWindow();
+    void OnWindowSettingsForActiveMeasurement() { EditActiveTimeWindow(); }
+    void OnUpdateWindowSettingsForActiveMeasurement(CCmdUI* ui);
     // The chart's call after curves were added: the routed curve is drawn wider.
     void ApplyCurveStyles(int n) override { EmphasiseRoutedCurve(n); }
     bool EmphasiseRoutedCurve(int n);

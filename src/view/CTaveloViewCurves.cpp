@@ -220,6 +220,16 @@ void CTaveloView::OnPlotAddCurves33101()
     }
 }
 
+void CTaveloView::OnPlotAddCurves()
+{
+    // The routed channel joins the curves already shown instead of replacing them.
+    const bool erase = m_bEraseBeforePlot;
+    m_bEraseBeforePlot = false;
+    if (!PlotViewHost::Current().OverlaySettingsBeforePlot() || DoAddCurveDialog(true))
+        PlotActiveChannel();
+    m_bEraseBeforePlot = erase;
+}
+
 void CTaveloView::OnUpdatePlotAddCurves(CCmdUI* ui)
 {
     if (m_bClosingBroken) {

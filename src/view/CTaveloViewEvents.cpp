@@ -121,6 +121,8 @@ void CTaveloView::OnChartClickLegend(int id, int button, int, int, int)
     }
     if (button != ChartEvent::LeftButton)
         return;
+    // The statistics curves (mean, minimum, maximum ...) follow the curves left visible.
+    UpdatePlot(n);
     // The chart has toggled the entry already; the same channel follows in every other plot of
     // every window, so one measurement is hidden or shown everywhere at once.
     std::vector<std::pair<CString, bool>> clickedStates;

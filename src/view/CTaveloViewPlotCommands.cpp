@@ -230,6 +230,8 @@ void CTaveloView::EditActiveTimeWindow()
     AutoRefresh();
 }
 
+void CTaveloView::OnUpdateWindowSettingsForActiveMeasurement(CCmdUI* ui) { EnableIfDialog(ui, IDD_TIME_WINDOW); }
+
 std::array<CurveStyle, 20> CTaveloView::DefaultCurveStyleTable()
 {
     static const int kColors[] = {0x0000FF, 0xFF0000, 0x008000, 0x800080, 0x008080, 0x808000, 0x000080, 0x800000,

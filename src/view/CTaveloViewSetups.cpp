@@ -290,7 +290,11 @@ void CTaveloView::LoadPostProcessingSetup(const CString& name, bool temporary, b
 
 bool CTaveloView::ReloadTempSetup(bool execute)
 {
-    if (execute) {
+    // A fresh account has no temporary copy of any window yet: the window then keeps the state it
+    // was built with, and nobody is told about a file that was never written.
+    const CString own = GetTempSetupPath("temp");
+    const bool anyCopy = FileExists(own) || !FindFiles(own.Left(own.ReverseFind('/') + 1) + "*.tvq").empty();
+    if (execute && anyCopy) {
         m_bApplyingSetup = true;
         ExecutePostProcSetup(GetTempSetupPath("temp"), true);
         m_bApplyingSetup = false;

@@ -140,3 +140,35 @@ TEST(ChartSeries, ArraysAreTakenOverWithoutACopy)
 }
 
 }  // namespace
+
+// A curve that is constant up to rounding (a loopback's flat response) keeps a readable automatic
+// range around its value; a curve that really varies, however little, keeps its own extent.
+TEST(ChartModel, AutomaticRangeOfANearlyConstantCurveHasAReadableSpan)
+{
+    struct Case {
+        const char* what;
+        bool log;
+        std::vector<double> ys;
+        double lo, hi;
+    };
+    const std::vector<Case> cases = {
+        {"flat 0 dB with rounding noise", false, {-1e-14, 2e-14, 0.0, -3e-15}, -1 + 5e-15, 1 + 5e-15},
+        {"exact constant", false, {5, 5, 5}, 4, 6},
+        {"flat 94 dB with rounding noise", false, {94.0, 94.0 + 1.4e-14, 94.0 - 1.4e-14}, 93, 95},
+        {"small real variation", false, {0.001, 0.0015, 0.002}, 0.001, 0.002},
+        {"faint impulse", false, {-2e-7, 0.0, 3e-7}, -2e-7, 3e-7},
+        {"log, constant up to rounding", true, {1000.0, 1000.0 * (1 + 2e-16), 1000.0 * (1 + 4e-16)}, 100, 10000},
+        {"log, real variation", true, {1.0, 1.001}, 1.0, 1.001},
+    };
+    for (const Case& c : cases) {
+        ChartModel m;
+        ChartSeries& s = *m.Series(m.AddSeries(ChartSeries::Line));
+        for (size_t i = 0; i < c.ys.size(); ++i)
+            s.AddXY(double(i + 1), c.ys[i]);
+        m.Axis(ChartAxis::Left)->logarithmic = c.log;
+        double lo = 0, hi = 0;
+        m.AxisRange(ChartAxis::Left, &lo, &hi);
+        EXPECT_NEAR(lo, c.lo, 1e-12 + 1e-12 * std::fabs(c.lo)) << c.what;
+        EXPECT_NEAR(hi, c.hi, 1e-12 + 1e-12 * std::fabs(c.hi)) << c.what;
+    }
+}

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sndfile.h>
 #include <string>
@@ -285,6 +286,59 @@ TEST(ProgramRun, SignalsEndTheProgramWhileABoxWaits)
         EXPECT_GE(o.millisAfterSignal, 0) << "the program ended before the signal: " << o.err;
         EXPECT_LT(o.millisAfterSignal, 2000);
     }
+    fs::remove_all(home);
+}
+
+// The window a measurement setup lists for the start comes back at every start as its stored
+// setup left it: after a run that measured into it, and again at the next start, its temporary
+// copy (what the modified mark " *" is judged by) is the stored setup byte for byte, and no box
+// tells of a missing file.
+TEST(ProgramRun, TheListedWindowReopensAtEveryStartAsItsStoredSetup)
+{
+    const fs::path home = makeHome("reopen");
+    const fs::path data = home / "data";
+    std::string stored;
+    {
+        std::ifstream in(fs::path(TAVELO_TEST_DATA) / "setups" / "view_three_plots.tvq", std::ios::binary);
+        stored.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string from = "[PostProcName]\tFrequency Response";
+        ASSERT_NE(stored.find(from), std::string::npos);
+        stored.replace(stored.find(from), from.size(), "[PostProcName]\tListed");
+        fs::create_directories(data / "SetupsPostProcessing");
+        std::ofstream(data / "SetupsPostProcessing" / "Listed.tvq", std::ios::binary) << stored;
+    }
+    writeSetup(data / "SetupsMeasurement" / "Listed.tvm", {{"[OpenWindowsOnStartup]", "Listed"}});
+    const fs::path temp = data / "SetupsPostProcessing" / "temp";
+    auto tempCopies = [&] {
+        std::vector<std::string> texts;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(temp, ec)) {
+            if (e.path().extension() != ".tvq")
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return texts;
+    };
+    // No display: a box is written to standard error and the program goes on.
+    const std::map<QString, QString> env = {{"TAVELO_HOME", QString::fromStdString(home.string())}};
+
+    const fs::path out = home / "out" / "out.wav";
+    const Outcome run = runProgram({"/M", "Listed", "/F", QString::fromStdString(out.string()), "/R"}, env);
+    ASSERT_TRUE(run.finished) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file(out)) << "the run measured nothing";
+    EXPECT_EQ(run.err.find("post-processing file"), std::string::npos) << run.err;
+
+    std::map<QString, QString> again = env;
+    again["TAVELO_QUIT_AFTER_START"] = "1";
+    const Outcome next = runProgram({"/M", "Listed"}, again, 30000);
+    ASSERT_TRUE(next.finished) << next.err;
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.err.find("post-processing file"), std::string::npos) << next.err;
+    // Whatever temporary copy the window keeps is its stored setup: no " *".
+    for (const std::string& copy : tempCopies())
+        EXPECT_TRUE(copy == stored) << "the window reopened changed";
     fs::remove_all(home);
 }
 

@@ -2,7 +2,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeySequence>
 #include <fstream>
+#include <functional>
 
 #include "ShellFixture.h"
 #include "framework/AfxFrameResources.h"
@@ -13,6 +15,7 @@
 #include "setups/CMeasSheet.h"
 #include "shell/CLogWindowDlg.h"
 #include "shell/CPlaceholderView.h"
+#include "shell/TaveloResources.h"
 
 TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
 {
@@ -91,6 +94,43 @@ TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHand
     ASSERT_TRUE(frame()->OnCmdMsg(32791, CN_COMMAND, nullptr, &info));
     EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(frame()));
     EXPECT_EQ(frame()->GetMenuResource(), 128);
+}
+
+// A key shown beside a menu item is the key that runs that item: a user who reads "Ctrl+P" beside
+// Print must not start a different command.
+TEST(MenuResources, EveryKeyShownInAMenuRunsThatMenuItem)
+{
+    RegisterTaveloResources();
+    const std::vector<AccelDef>& accels = *AfxFindAccelerators(128);
+    std::function<void(const std::vector<MenuItemDef>&, int)> check = [&](const std::vector<MenuItemDef>& items, int menu) {
+        for (const MenuItemDef& item : items) {
+            if (item.IsPopup()) {
+                check(item.items, menu);
+                continue;
+            }
+            const int tab = item.text.Find('\t');
+            if (item.IsSeparator() || tab < 0)
+                continue;
+            // The axis commands spell their keys "Alt + ArrowUp".
+            const QKeySequence shown(
+                QString::fromUtf8(item.text.Mid(tab + 1).c_str()).remove(' ').replace("Arrow", ""));
+            // F9 to F12 run the setup's shortcut keys wherever a menu names them.
+            if (shown == QKeySequence(Qt::Key_F9))
+                continue;
+            bool found = false;
+            for (const AccelDef& a : accels) {
+                if (QKeySequence(QString::fromUtf8(a.key.c_str())) != shown)
+                    continue;
+                found = true;
+                EXPECT_EQ(a.id, item.id) << "menu " << menu << ": " << item.text.c_str();
+            }
+            // A single letter is the list of curves' own key, not the frame's.
+            if (shown.toString().size() > 1)
+                EXPECT_TRUE(found) << "menu " << menu << ": " << item.text.c_str();
+        }
+    };
+    // The menu of the main window while plot windows are open.
+    check(*AfxFindMenu(129), 129);
 }
 
 TEST_F(ShellTest, ClosingTheLastWindowClosesTheDocumentAndStartOpensAnother)

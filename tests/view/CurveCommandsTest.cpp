@@ -364,3 +364,41 @@ TEST(CurveCommands, CurveStylesLeaveTheActiveViewWhereItWas)
     EXPECT_EQ(second.view.m_curveStyleTable[0].color, 0x123456);
     PlotViewHost::Current().SetActiveView(nullptr);
 }
+
+// "Add Curve(s)" (and Alt+2 while the plot holds one curve) plots the routed channel beside the
+// curves shown, whatever the erase-before-plot option says, and leaves that option as it was.
+TEST(CurveCommands, AddCurvesKeepsTheCurvesShownAndTheEraseOption)
+{
+    InstallShortWindowResponseHook();
+    QueuedPrompts prompts;
+    CTaveloDoc doc;
+    OpenedView w(doc);
+    CTaveloView& view = w.view;
+    doc.OpenMeasurementFile(TAVELO_TEST_DATA "/view/impulses3.wav");
+    CPlot& plot = *view.Plots().GetPlot(0);
+    ChartModel& chart = plot.Chart();
+    ASSERT_EQ(plot.CountCurves(), 3);
+    // The routed channel's curve was taken away; the two others stay.
+    const int routed = view.FindActiveCurve();
+    ASSERT_GE(routed, 0);
+    ASSERT_TRUE(plot.RemoveSeries(routed));
+    view.m_bEraseBeforePlot = true;
+
+    bool enabled = false;
+    updateState(view, &CTaveloView::OnUpdatePlotAddCurves, &enabled);
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(view.OnCmdMsg(32843, CN_COMMAND));
+    EXPECT_EQ(plot.CountCurves(), 3);
+    EXPECT_TRUE(view.m_bEraseBeforePlot);
+
+    // One curve left, not the routed one: Alt+2 asks nothing and adds the routed channel too.
+    while (plot.CountCurves() > 1)
+        plot.RemoveSeries(view.FindActiveCurve() >= 0 ? view.FindActiveCurve() : chart.SeriesCount() - 1);
+    ASSERT_EQ(plot.CountCurves(), 1);
+    ASSERT_LT(view.FindActiveCurve(), 0);
+    view.OnPlotAddCurves33101();
+    EXPECT_GE(plot.CountCurves(), 2);
+    EXPECT_GE(view.FindActiveCurve(), 0);
+    EXPECT_TRUE(view.m_bEraseBeforePlot);
+    EXPECT_TRUE(prompts.asked().empty());
+}

@@ -410,3 +410,22 @@ TEST_F(ViewEventsTest, AGrabShowsTheNameStampInsideTheAxes)
             darkTopRight += qGray(picture.pixel(x, y)) < 110 ? 1 : 0;
     EXPECT_GT(darkTopRight, 15);
 }
+
+TEST_F(ViewEventsTest, LegendClickFirstBringsTheClickedPlotsStatisticsCurvesUpToDate)
+{
+    CMeasurement* m = addMeasurement(doc, 2);
+    CPlot& clicked = *view->Plots().GetPlot(0);
+    const int c0 = addCurve(clicked, m, 0);
+    const int c1 = addCurve(clicked, m, 1);
+    clicked.Chart().Series(clicked.Chart().AddSeries(ChartSeries::Line))->name = "Mean";
+    // Statistics are not updated automatically (the default): a mean of the curves shown before
+    // the click would now be wrong, so it goes.
+    clicked.Chart().Series(c0)->active = false;
+    fire(*view, ChartEvent::ClickLegend, 0, ChartEvent::LeftButton);
+    for (int s = 0; s < clicked.Chart().SeriesCount(); ++s)
+        EXPECT_NE(clicked.Chart().Series(s)->name, "Mean");
+    EXPECT_EQ(clicked.Chart().SeriesCount(), 2);
+    // The visible set after the click is what solo comes back to.
+    EXPECT_FALSE(clicked.WasSeriesVisible(clicked.Chart().Series(c0)->name));
+    EXPECT_TRUE(clicked.WasSeriesVisible(clicked.Chart().Series(c1)->name));
+}

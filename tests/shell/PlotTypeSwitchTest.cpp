@@ -1,0 +1,146 @@
+// A new user's first look at one loopback run: the active plot is switched through the plot
+// types a loudspeaker measurement is read in, each showing its curve, with the main frame's
+// toolbar of that type (and only that one) beside it.
+#include <QDockWidget>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotTypeDlg.h"
+#include "engine/CMeasurementEngine.h"
+#include "platform/StoredPath.h"
+#include "plot/ShortWindowResponse.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+constexpr unsigned kPlotTypeCommand = 32845;
+
+class PlotTypeSwitchTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        PlotDialogRegistry::Register(PlotDialogRegistry::kPlotTypeRouting, nullptr);
+    }
+    // The plot-type toolbars (time, frequency, phase, waterfall) that show now.
+    std::vector<int> shownTypeToolbars()
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < 4; ++i)
+            if (frame()->GetPlotTypeToolbarAt(i)->IsBarVisible())
+                shown.push_back(i);
+        return shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlotTypeSwitchTest, OneRunIsShownAsEachPlotTypeWithItsOwnToolbar)
+{
+    RegisterPlotDialogRunners();
+    InstallShortWindowResponseHook();   // as the program does at start
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    ASSERT_TRUE(frame()->IsCommandEnabled(kPlotTypeCommand));
+    // The user shows the plot-type toolbar once; from then on it follows the active plot.
+    if (!frame()->GetPlotTypeToolbar()->IsBarVisible())
+        ASSERT_TRUE(frame()->ExecuteCommand(32977));
+
+    struct Step {
+        const char* what;
+        int type;
+        int toolbar;
+    };
+    const std::vector<Step> steps = {
+        {"impulse response", 0, 0}, {"frequency response", 4, 1}, {"phase", 5, 2},
+        {"group delay", 6, 2},      {"energy-time curve", 2, 0}, {"step response", 1, 0},
+        {"frequency response again", 4, 1},
+    };
+    using D = CPlotTypeDlg;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        script.on(D::IDD).select(D::IDC_PLOT_COUNT, 0).select(D::IDC_ROW_TYPE + 0, s.type).press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(kPlotTypeCommand));
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+        for (const MessageBoxRequest& r : prompts.asked())
+            ADD_FAILURE() << "asked: " << r.text.str();
+        CPlot* plot = view()->Plots().GetActivePlot();
+        ASSERT_NE(plot, nullptr);
+        ASSERT_NE(plot->GetPlotInfo(), nullptr);
+        EXPECT_EQ(plot->GetPlotInfo()->GetPlotType(), s.type);
+        // The run's curve, with values to see.
+        std::vector<CChannelRef> curves;
+        plot->GetCurveList(curves);
+        EXPECT_FALSE(curves.empty());
+        const ChartModel& chart = plot->Chart();
+        bool finite = false;
+        for (int i = 0; i < chart.SeriesCount(); ++i)
+            for (double y : chart.Series(i)->YValues())
+                finite = finite || std::isfinite(y);
+        EXPECT_TRUE(finite);
+        EXPECT_EQ(shownTypeToolbars(), std::vector<int>{s.toolbar});
+    }
+    // With TAVELO_SCREENSHOT set, a picture of the program at the last step.
+    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
+    }
+}
+
+// Not yet met: a plot switched to the frequency response keeps a linear bottom axis over the
+// automatic range, and the loopback's flat response (about 1e-6 dB of ripple) fills the
+// whole height. Enable once the switch applies the response's own axes.
+TEST_F(PlotTypeSwitchTest, DISABLED_AFrequencyResponseShowsDbOverTheAudibleRangeOnALogAxis)
+{
+    RegisterPlotDialogRunners();
+    InstallShortWindowResponseHook();
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure());
+    using D = CPlotTypeDlg;
+    script.on(D::IDD).select(D::IDC_PLOT_COUNT, 0).select(D::IDC_ROW_TYPE + 0, 4).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kPlotTypeCommand));
+    const ChartModel& chart = view()->Plots().GetActivePlot()->Chart();
+    EXPECT_TRUE(chart.Axis(ChartAxis::Bottom)->logarithmic);
+    double lo = 0, hi = 0;
+    chart.AxisRange(ChartAxis::Bottom, &lo, &hi);
+    EXPECT_NEAR(lo, 20.0, 1e-9);
+    EXPECT_NEAR(hi, 20000.0, 1e-6);
+    chart.AxisRange(ChartAxis::Left, &lo, &hi);
+    EXPECT_GE(hi - lo, 1.0);
+}
+
+// Closing a plot window leaves its state behind: its temporary setup under its own name, which
+// the next window opened on the document picks up.
+TEST_F(PlotTypeSwitchTest, AClosedWindowLeavesItsTemporarySetupBehind)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window: the first may then close
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    CPlotWindowView* closing = view();
+    ASSERT_NE(closing, nullptr);
+    const std::string path = StoredPath::Resolve(closing->GetTempSetupPath("temp").str());
+    std::filesystem::remove(path);
+    // A state of its own to leave: three plots.
+    closing->PlotTypeSettings().m_nPlotCountChoice = 2;
+    closing->ApplyPlotLayout();
+    frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    tavelo_test::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty());
+}
