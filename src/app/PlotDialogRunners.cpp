@@ -7,7 +7,7 @@
 #include "chart/ui/ChartExportDlg.h"
 #include "charts/CPlot.h"
 #include "platform/PromptService.h"
-#include "plotsettings/CSmoothingSettingsDlg.h"
+#include "plotsettings/EditSmoothing.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -22,32 +22,7 @@ int RunSmoothingSettings(CTaveloView& view, int instance)
                                     &s.waterfall.smoothing};
     if (instance < 0 || instance > 3)
         return IDCANCEL;
-    SmoothingSettings& r = *records[instance];
-
-    CSmoothingSettingsDlg dlg(&view);
-    dlg.m_bOpenedFromFreqResponse = instance == 0;
-    dlg.m_strFraction = r.fraction;
-    dlg.m_strPointsPerBandwidth = r.pointsPerBandwidth;
-    dlg.m_strStartOctaveHz = r.startOctaveHz;
-    dlg.m_strConstantHz = r.constantHz;
-    dlg.m_bInterpolate = r.interpolate;
-    dlg.m_bPowerSmoothing = r.powerSmoothing;
-    dlg.m_bStopAtLowFreq = r.stopAtLowFreq;
-    dlg.m_bIntegration = r.integration;
-    dlg.m_nBandwidthType = r.bandwidthType;
-    const int result = dlg.DoModal();
-    if (result != IDOK)
-        return IDCANCEL;
-    r.fraction = dlg.m_strFraction;
-    r.pointsPerBandwidth = dlg.m_strPointsPerBandwidth;
-    r.startOctaveHz = dlg.m_strStartOctaveHz;
-    r.constantHz = dlg.m_strConstantHz;
-    r.interpolate = dlg.m_bInterpolate;
-    r.powerSmoothing = dlg.m_bPowerSmoothing;
-    r.stopAtLowFreq = dlg.m_bStopAtLowFreq;
-    r.integration = dlg.m_bIntegration;
-    r.bandwidthType = dlg.m_nBandwidthType;
-    return IDOK;
+    return EditSmoothing(*records[instance], instance == 0, &view);
 }
 
 // The window's plot type, routing and test settings; the dialog is also the store of the

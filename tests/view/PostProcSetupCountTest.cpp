@@ -21,17 +21,36 @@ thread_local size_t largest = 0;
 
 }  // namespace
 
-void* operator new(size_t size)
+// Every plain form of the allocator is replaced, so that whatever one form allocates another
+// frees from the same heap (the library's temporary buffers take the no-throw form).
+namespace {
+
+void* allocate(size_t size) noexcept
 {
     if (watching && size > largest)
         largest = size;
-    if (void* p = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+
+void* allocateOrThrow(size_t size)
+{
+    if (void* p = allocate(size))
         return p;
     throw std::bad_alloc();
 }
 
+}  // namespace
+
+void* operator new(size_t size) { return allocateOrThrow(size); }
+void* operator new[](size_t size) { return allocateOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
