@@ -114,6 +114,8 @@ TEST(FreqResponseSettingsDialog, ShiftLabelsAndResponseTypes)
 TEST(CompensationFiles, MultiChannelSetsAndMissingFiles)
 {
     const fs::path root = fs::path(TAVELO_TEST_SCRATCH) / "compensation";
+    // An earlier run leaves the file the second half writes: start from an empty folder.
+    fs::remove_all(root);
     fs::create_directories(root / "Microphone Compensation");
     StoredPath::SetSetupsRootProvider([root] { return root.string() + "/"; });
     EXPECT_EQ(CompensationFilePath("Mic_MultiCh1-4", 2, true, true),
