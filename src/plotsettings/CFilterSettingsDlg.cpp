@@ -4,6 +4,7 @@
 
 #include "core/OctaveFraction.h"
 #include "core/ui/ShowHelpTopic.h"
+#include "plotsettings/DialogItemState.h"
 #include "framework/AfxStrings.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -62,17 +63,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Filter Setti
 
 CComboBox* Combo(const CWnd* w, int id) { return static_cast<CComboBox*>(w->GetDlgItem(id)); }
 
-void Enable(const CWnd* w, int id, bool on)
-{
-    if (CWnd* c = w->GetDlgItem(id))
-        c->EnableWindow(on);
-}
-
-void Show(const CWnd* w, int id, bool on)
-{
-    if (CWnd* c = w->GetDlgItem(id))
-        c->ShowWindow(on ? SW_SHOW : SW_HIDE);
-}
+using dialogitem::Enable;
+using dialogitem::Show;
 
 }  // namespace
 

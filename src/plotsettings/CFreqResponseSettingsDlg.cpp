@@ -4,6 +4,7 @@
 
 #include "core/FileUtilities.h"
 #include "core/ui/ShowHelpTopic.h"
+#include "plotsettings/DialogItemState.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
 #include "plot/CompensationFile.h"
@@ -67,17 +68,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Frequency Re
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
 
-void Enable(const CWnd* w, int id, bool on)
-{
-    if (CWnd* c = w->GetDlgItem(id))
-        c->EnableWindow(on);
-}
-
-void Show(const CWnd* w, int id, bool on)
-{
-    if (CWnd* c = w->GetDlgItem(id))
-        c->ShowWindow(on ? SW_SHOW : SW_HIDE);
-}
+using dialogitem::Enable;
+using dialogitem::Show;
 
 int Sel(const CWnd* w, int id) { return static_cast<CComboBox*>(w->GetDlgItem(id))->GetCurSel(); }
 

@@ -4,6 +4,7 @@
 
 #include "core/CAxisType.h"
 #include "core/ui/ShowHelpTopic.h"
+#include "plotsettings/DialogItemState.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
 #include "platform/AfxNumbers.h"
@@ -65,17 +66,8 @@ const CDialogTemplate::Registrar kStep(Template(D::IDD_STEP_RESPONSE, "Time Data
 const CDialogTemplate::Registrar kEtc(Template(D::IDD_ETC, "Time Data Settings", "Processing", "Velocity of sound (general)"));
 const CDialogTemplate::Registrar kSchroeder(Template(D::IDD_SCHROEDER, "Time Data Settings", "Processing", "Speed of sound"));
 
-void Enable(const CWnd* w, int id, bool on)
-{
-    if (CWnd* c = w->GetDlgItem(id))
-        c->EnableWindow(on);
-}
-
-void Show(const CWnd* w, int id, bool on)
-{
-    if (CWnd* c = w->GetDlgItem(id))
-        c->ShowWindow(on ? SW_SHOW : SW_HIDE);
-}
+using dialogitem::Enable;
+using dialogitem::Show;
 
 }  // namespace
 
