@@ -1,4 +1,5 @@
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersTimeWindow.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -94,6 +95,8 @@ void RegisterPlotDialogRunners()
     // layout and axis commands, export
 
     // time window, tracker and frequency domain
+    PlotDialogRegistry::Register(CTaveloView::IDD_TIME_WINDOW, RunTimeWindowSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kFreqDomainSettings, RunFreqDomainSettings);
 
     // response, phase, group delay, time data and filter settings
 

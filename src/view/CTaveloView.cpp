@@ -11,6 +11,7 @@
 #include <set>
 
 #include "charts/CPlot.h"
+#include "core/CAxisType.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CCmdUI.h"
@@ -402,11 +403,7 @@ void CTaveloView::DrawIntoChosenPlots(const CChannelRef& ref)
 {
     auto routeAndDraw = [&](const CChannelRef& r, int p) {
         m_plotTypeDlg->SetRouting(p, r);
-        if (m_timeWindowAuto.endAsUpperLimit && r.measurement) {
-            const int length = r.measurement->GetChannelInfo(r.channel).length;
-            if (length > 0)
-                m_settings.freqDomain.timeWindow.windowUpperLimitSamples = length - 1;
-        }
+        ApplyNewMeasurementWindow(r);
         PlotActiveChannel();
     };
     const int chosen = m_plotTypeDlg->GetPlotCount();
@@ -628,10 +625,11 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
         }
     if (o.measurementTitle || o.plotTypeTitle) {
         CString title;
-        if (m_texts.detectAutoStart) {
+        if (m_settings.freqDomain.timeWindow.detectStart) {
             const double fs = m->GetChannelInfo(0).samplingFrequency;
             title = PlotTexts::DelayText(m_texts.startOffsetSamples, fs,
-                                         m_settings.timeData[0].speedOfSoundInMeterPerSec, m_texts.feet);
+                                         m_settings.timeData[0].speedOfSoundInMeterPerSec,
+                                         m_settings.timeData[0].xAxis == CAxisType::FEET);
         }
         if (o.plotTypeTitle)
             title += GetPlotTypeTitle(m);
@@ -840,6 +838,8 @@ void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, i
     if ((type != 4 && type != 5 && type != 6) || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
         m_data.StoreFreqReference())
         return;
+    if (!channels.empty())
+        PrepareTimeWindows(channels.front());
     try {
         m_curvesAhead =
             PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(channels, type, *this);
@@ -850,6 +850,7 @@ void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, i
 
 void CTaveloView::PlotCurve(const CChannelRef& ref, int plot, int series)
 {
+    PrepareTimeWindows(ref);
     TimeWindowSettings& window = m_settings.freqDomain.timeWindow;
     const int lower = window.windowLowerLimitSamples;
     const int upper = window.windowUpperLimitSamples;
@@ -1237,7 +1238,7 @@ bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelR
         ComputeCurvesAhead(std::vector<CChannelRef>(curves.rbegin(), curves.rend()), active);
         const CurvesAheadScope ahead{m_curvesAhead};
         for (auto it = curves.rbegin(); it != curves.rend(); ++it)
-            if (!PlotByType(*it, active, plot->FindCurveIndex(*it)))
+            if (PrepareTimeWindows(*it), !PlotByType(*it, active, plot->FindCurveIndex(*it)))
                 return false;
         m_bSoloCurve = solo;
         if (solo)
@@ -1254,11 +1255,13 @@ bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelR
         }
         if (i == -1 || GetPlotType(active) == 7) {
             const CChannelRef ref = ApplyActivePlotType();
+            PrepareTimeWindows(ref);
             if (ref.measurement && !PlotByType(ref, active, i))
                 return false;
         } else {
             CChannelRef ref = plot->GetCurve(i);
             ref.channel = GetActivePlotChannel().channel;
+            PrepareTimeWindows(ref);
             if (ref.measurement && !PlotByType(ref, active, i))
                 return false;
         }
