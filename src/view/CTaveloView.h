@@ -598,6 +598,7 @@ public:
     bool EditTimeDataTypeSettings(int kind);
     void EditGuidelines();
     void EditActiveTimeWindow();
+    void OnUpdateEditActiveTimeWindow(CCmdUI* ui);
     // The chart's call after curves were added: the routed curve is drawn wider.
     void ApplyCurveStyles(int n) override { EmphasiseRoutedCurve(n); }
     bool EmphasiseRoutedCurve(int n);

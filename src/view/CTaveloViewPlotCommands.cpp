@@ -221,6 +221,8 @@ void CTaveloView::OnUniqueWindowSettingsForReferenceMeasurement()
     AutoRefresh();
 }
 
+void CTaveloView::OnUpdateEditActiveTimeWindow(CCmdUI* ui) { EnableIfDialog(ui, IDD_TIME_WINDOW); }
+
 void CTaveloView::EditActiveTimeWindow()
 {
     if (RunDialog(IDD_TIME_WINDOW, 0) != IDOK)
