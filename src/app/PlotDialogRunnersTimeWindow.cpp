@@ -30,6 +30,8 @@ int RunTimeWindowSettings(CTaveloView& view, int instance)
         window.measurementName = data ? data->GetChannelInfo(channel).GetName() : CString("<Unavailable>");
     } else if (names && channel >= 0 && channel < active.measurement->GetChannelCount()) {
         window.measurementName = active.measurement->GetChannelInfo(channel).GetName();
+        if (window.measurementName.IsEmpty())
+            window.measurementName = active.measurement->GetChannelTitle(channel);
     }
     const ViewTimeWindowSource source(data, channel, names);
     CTimeWindowDlg dlg(window, source, td.xAxis, td.speedOfSoundInMeterPerSec, reference, &view);

@@ -188,9 +188,9 @@ void CFreqDomainSettingsDlg::CheckFFTSize()
     CString text;
     GetDlgItemText(IDC_FFT_SIZE, text);
     const int a = std::atoi(text.c_str());
-    if (a < 1)
-        return;
-    if (IsDlgButtonChecked(IDC_FFT_FIXED)) {
+    // A fixed size that is no size is not compared with the windows; the size in force (the
+    // power of two above them) and its separation are still shown.
+    if (a >= 1 && IsDlgButtonChecked(IDC_FFT_FIXED)) {
         if (m_generalWindowLength && a < m_generalWindowLength())
             AfxMessageBox(IDS_FFT_BELOW_WINDOW);
         auto* op = static_cast<CComboBox*>(GetDlgItem(IDC_OPERATION));

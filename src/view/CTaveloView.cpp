@@ -838,8 +838,20 @@ void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, i
     if ((type != 4 && type != 5 && type != 6) || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
         m_data.StoreFreqReference())
         return;
-    if (!channels.empty())
+    // The time window is cut against each channel's own data: channels of other lengths or
+    // rates than the first are computed one by one, each with its own window.
+    if (!channels.empty()) {
+        const auto shape = [](const CChannelRef& c) {
+            if (!c.measurement || c.channel < 0 || c.channel >= c.measurement->GetChannelCount())
+                return std::make_pair(0, 0.0);
+            const CChannelInfo& i = c.measurement->GetChannelInfo(c.channel);
+            return std::make_pair(static_cast<int>(i.length), static_cast<double>(i.samplingFrequency));
+        };
+        for (const CChannelRef& c : channels)
+            if (shape(c) != shape(channels.front()))
+                return;
         PrepareTimeWindows(channels.front());
+    }
     try {
         m_curvesAhead =
             PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(channels, type, *this);

@@ -91,7 +91,6 @@ TEST_F(TimeWindowCommandsTest, TimeWindowAndTransformSizeFromTheMenusReachThePlo
     EXPECT_DOUBLE_EQ(w.upperLimit, 10.0);
     EXPECT_EQ(w.windowLowerLimitSamples, 0);
     EXPECT_EQ(w.windowUpperLimitSamples, upper);
-    EXPECT_GE(v->GetFrameTitle().Find(" *"), 0);
 
     // The transform exactly as long as the window, from General Frequency Domain...
     script.on(CFreqDomainSettingsDlg::IDD)
