@@ -16,7 +16,11 @@ void CTaveloView::PrepareTimeWindows(const CChannelRef& ref)
 {
     FreqDomainSettings& fd = m_settings.freqDomain;
     const TimeDataSettings& td = m_settings.timeData[0];
-    const ViewTimeWindowSource channel(ref.measurement, ref.channel, ref.measurement != nullptr);
+    // The general window is cut against the active plot's channel, so that every curve of a plot
+    // gets the same window and the same frequency axis.
+    const CChannelRef activeChannel = GetActivePlotChannel();
+    const CChannelRef& data = activeChannel.measurement ? activeChannel : ref;
+    const ViewTimeWindowSource channel(data.measurement, data.channel, data.measurement != nullptr);
     TimeWindowLimits general(fd.timeWindow, channel, td.xAxis, td.speedOfSoundInMeterPerSec);
     general.Refresh();
     const int generalLength = fd.timeWindow.windowUpperLimitSamples - fd.timeWindow.windowLowerLimitSamples + 1;
@@ -25,7 +29,7 @@ void CTaveloView::PrepareTimeWindows(const CChannelRef& ref)
     const bool referenceUsed = fd.divideUsingRefMeasAsDivisor != 0 && reference;
     int referenceLength = 0;
     if (reference) {
-        const ViewTimeWindowSource refSource(reference, m_data.GetReference().channel, ref.measurement != nullptr);
+        const ViewTimeWindowSource refSource(reference, m_data.GetReference().channel, data.measurement != nullptr);
         if (fd.divideUsingSpecialRefMeasTimeWindow) {
             TimeWindowLimits own(fd.refTimeWindow, refSource, td.xAxis, td.speedOfSoundInMeterPerSec);
             own.Refresh();
