@@ -69,6 +69,13 @@ extern const StringTableEntry kStringTable[] = {
     {34530, "Smoothing Error. The start octave division value is invalid."},
     {34531, "Smoothing Error. The constant bandwidth value is invalid."},
 
+    // ---- plot settings: time window and frequency domain ----
+    {34480, "The length of the fourier transform is less than the time window.  Increase the fourier transform size or decrease the time window."},
+    {34481, "The length of the fourier transform is less than the reference time window.  Increase the fourier transform size or decrease the time window for the reference measurement."},
+    {34510, "The specified file does not exist"},
+    {34512, "Could not open the reference measurement file: '%s'.\nPlease select a valid reference file in Plot->Plot Type Settings->General Frequency Domain..."},
+    {34533, "Reference Measurement Time Window"},
+
     // ---- shell: measurement information ----
     {34532, "No active measurement available."},
 

@@ -2,6 +2,7 @@
 #include "app/PlotDialogRunnersSetups.h"
 #include "setups/CStorePostProcSetupDlg.h"
 #include "app/PlotDialogRunnersResponse.h"
+#include "app/PlotDialogRunnersTimeWindow.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -72,6 +73,8 @@ void RegisterPlotDialogRunners()
     // layout and axis commands, export
 
     // time window, tracker and frequency domain
+    PlotDialogRegistry::Register(CTaveloView::IDD_TIME_WINDOW, RunTimeWindowSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kFreqDomainSettings, RunFreqDomainSettings);
 
     // response, phase, group delay, time data and filter settings
     PlotDialogRegistry::Register(178, RunFreqResponseSettings);

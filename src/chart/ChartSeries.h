@@ -34,6 +34,11 @@ public:
     // Kind 7: style 3 is a horizontal line from x0 to x1 at y0; other styles a filled rectangle.
     int shapeStyle = 0;
     double shapeX0 = 0, shapeX1 = 0, shapeY0 = 0, shapeY1 = 0;
+    // Kind 7: lines of text drawn beside the shape (on its left when shapeTextLeft), and the
+    // mouse cursor over a series (0 the chart's own; -9 west-east sizing, -14 horizontal split).
+    std::vector<CString> shapeText;
+    bool shapeTextLeft = false;
+    int cursor = 0;
     // Options that round-trip through chart files but draw nothing, by their property path.
     std::map<CString, double> flags;
 

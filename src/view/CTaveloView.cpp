@@ -11,6 +11,7 @@
 #include <set>
 
 #include "charts/CPlot.h"
+#include "core/CAxisType.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CCmdUI.h"
@@ -403,11 +404,7 @@ void CTaveloView::DrawIntoChosenPlots(const CChannelRef& ref)
 {
     auto routeAndDraw = [&](const CChannelRef& r, int p) {
         m_plotTypeDlg->SetRouting(p, r);
-        if (m_timeWindowAuto.endAsUpperLimit && r.measurement) {
-            const int length = r.measurement->GetChannelInfo(r.channel).length;
-            if (length > 0)
-                m_settings.freqDomain.timeWindow.windowUpperLimitSamples = length - 1;
-        }
+        ApplyNewMeasurementWindow(r);
         PlotActiveChannel();
     };
     const int chosen = m_plotTypeDlg->GetPlotCount();
@@ -629,10 +626,11 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
         }
     if (o.measurementTitle || o.plotTypeTitle) {
         CString title;
-        if (m_texts.detectAutoStart) {
+        if (m_settings.freqDomain.timeWindow.detectStart) {
             const double fs = m->GetChannelInfo(0).samplingFrequency;
             title = PlotTexts::DelayText(m_texts.startOffsetSamples, fs,
-                                         m_settings.timeData[0].speedOfSoundInMeterPerSec, m_texts.feet);
+                                         m_settings.timeData[0].speedOfSoundInMeterPerSec,
+                                         m_settings.timeData[0].xAxis == CAxisType::FEET);
         }
         if (o.plotTypeTitle)
             title += GetPlotTypeTitle(m);
@@ -841,6 +839,20 @@ void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, i
     if ((type != 4 && type != 5 && type != 6) || m_data.StoreTimeReference() || m_data.SubtractTimeReference() ||
         m_data.StoreFreqReference())
         return;
+    // The time window is cut against each channel's own data: channels of other lengths or
+    // rates than the first are computed one by one, each with its own window.
+    if (!channels.empty()) {
+        const auto shape = [](const CChannelRef& c) {
+            if (!c.measurement || c.channel < 0 || c.channel >= c.measurement->GetChannelCount())
+                return std::make_pair(0, 0.0);
+            const CChannelInfo& i = c.measurement->GetChannelInfo(c.channel);
+            return std::make_pair(static_cast<int>(i.length), static_cast<double>(i.samplingFrequency));
+        };
+        for (const CChannelRef& c : channels)
+            if (shape(c) != shape(channels.front()))
+                return;
+        PrepareTimeWindows(channels.front());
+    }
     try {
         m_curvesAhead =
             PlotViewHost::Current().MakeCalculation()->ComputeFrequencyCurvesAhead(channels, type, *this);
@@ -851,6 +863,7 @@ void CTaveloView::ComputeCurvesAhead(const std::vector<CChannelRef>& channels, i
 
 void CTaveloView::PlotCurve(const CChannelRef& ref, int plot, int series)
 {
+    PrepareTimeWindows(ref);
     TimeWindowSettings& window = m_settings.freqDomain.timeWindow;
     const int lower = window.windowLowerLimitSamples;
     const int upper = window.windowUpperLimitSamples;
@@ -1238,7 +1251,7 @@ bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelR
         ComputeCurvesAhead(std::vector<CChannelRef>(curves.rbegin(), curves.rend()), active);
         const CurvesAheadScope ahead{m_curvesAhead};
         for (auto it = curves.rbegin(); it != curves.rend(); ++it)
-            if (!PlotByType(*it, active, plot->FindCurveIndex(*it)))
+            if (PrepareTimeWindows(*it), !PlotByType(*it, active, plot->FindCurveIndex(*it)))
                 return false;
         m_bSoloCurve = solo;
         if (solo)
@@ -1255,11 +1268,13 @@ bool CTaveloView::ReplotCurves(bool allMeasurements, const std::vector<CChannelR
         }
         if (i == -1 || GetPlotType(active) == 7) {
             const CChannelRef ref = ApplyActivePlotType();
+            PrepareTimeWindows(ref);
             if (ref.measurement && !PlotByType(ref, active, i))
                 return false;
         } else {
             CChannelRef ref = plot->GetCurve(i);
             ref.channel = GetActivePlotChannel().channel;
+            PrepareTimeWindows(ref);
             if (ref.measurement && !PlotByType(ref, active, i))
                 return false;
         }
@@ -1684,6 +1699,8 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(32872, OnUpdatePlotTypeSettingsTimeData)
     ON_COMMAND(32833, OnPlotTypeSettingsFreqDomain)
     ON_UPDATE_COMMAND_UI(32833, OnUpdatePlotTypeSettingsFreqDomain)
+    ON_COMMAND(33160, EditActiveTimeWindow)
+    ON_UPDATE_COMMAND_UI(33160, OnUpdateEditActiveTimeWindow)
     ON_COMMAND(32836, OnPlotTypeSettingsFreqResponse)
     ON_UPDATE_COMMAND_UI(32836, OnUpdatePlotTypeSettingsFreqResponse)
     ON_COMMAND(32862, OnPlotTypeSettingsPhase)
@@ -1707,8 +1724,6 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(33101, OnUpdatePlotAddCurves)
     ON_COMMAND(32843, OnPlotAddCurves)
     ON_UPDATE_COMMAND_UI(32843, OnUpdatePlotAddCurves)
-    ON_COMMAND(33160, OnWindowSettingsForActiveMeasurement)
-    ON_UPDATE_COMMAND_UI(33160, OnUpdateWindowSettingsForActiveMeasurement)
     ON_COMMAND(33036, OnPlotOverlaySettings)
     ON_UPDATE_COMMAND_UI(33036, OnUpdatePlotOverlaySettings)
     ON_COMMAND(33079, OnPlotAutoRefresh)

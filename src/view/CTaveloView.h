@@ -99,6 +99,15 @@ public:
     void PlotChannel(const CChannelRef& ref);
     void PlotCurve(const CChannelRef& ref, int plot, int series);
     bool PlotByType(const CChannelRef& ref, int plot, int series);
+    // The time windows' sample indices against the channel about to be computed (and the
+    // reference's), and the Fourier-transform size that follows from them.
+    void PrepareTimeWindows(const CChannelRef& ref);
+    // A new measurement's automatic limits: its end as the upper limit, its impulse start as
+    // the lower one, as the window's options say.
+    void ApplyNewMeasurementWindow(const CChannelRef& ref);
+    // The 0-based start of the channel's impulse response (1 for a stationary signal); false
+    // without data.
+    bool FindImpulseStart(const CChannelRef& ref, int& start);
 
     // ---- queries, active plot and refresh -----------------------------------------------------
     CChannelRef GetActivePlotChannel() const override;
@@ -161,7 +170,6 @@ public:
     PlotViewSettings m_settings;
     ParameterValues m_parameter;
     RoomPlotValues m_room;
-    TimeWindowAutoValues m_timeWindowAuto;
     PlotTextValues m_texts;
     AdvancedLayoutValues m_advancedLayout;
     FreqDomainValues m_freqDomainValues;
@@ -591,8 +599,7 @@ public:
     bool EditTimeDataTypeSettings(int kind);
     void EditGuidelines();
     void EditActiveTimeWindow();
-    void OnWindowSettingsForActiveMeasurement() { EditActiveTimeWindow(); }
-    void OnUpdateWindowSettingsForActiveMeasurement(CCmdUI* ui);
+    void OnUpdateEditActiveTimeWindow(CCmdUI* ui);
     // The chart's call after curves were added: the routed curve is drawn wider.
     void ApplyCurveStyles(int n) override { EmphasiseRoutedCurve(n); }
     bool EmphasiseRoutedCurve(int n);

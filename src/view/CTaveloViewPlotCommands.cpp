@@ -221,6 +221,8 @@ void CTaveloView::OnUniqueWindowSettingsForReferenceMeasurement()
     AutoRefresh();
 }
 
+void CTaveloView::OnUpdateEditActiveTimeWindow(CCmdUI* ui) { EnableIfDialog(ui, IDD_TIME_WINDOW); }
+
 void CTaveloView::EditActiveTimeWindow()
 {
     if (RunDialog(IDD_TIME_WINDOW, 0) != IDOK)
@@ -229,8 +231,6 @@ void CTaveloView::EditActiveTimeWindow()
     CheckSetupModified();
     AutoRefresh();
 }
-
-void CTaveloView::OnUpdateWindowSettingsForActiveMeasurement(CCmdUI* ui) { EnableIfDialog(ui, IDD_TIME_WINDOW); }
 
 std::array<CurveStyle, 20> CTaveloView::DefaultCurveStyleTable()
 {

@@ -17,18 +17,10 @@ struct RoomPlotValues {
     int strengthMode = 0;
 };
 
-// The time window's automatic steps after a new measurement.
-struct TimeWindowAutoValues {
-    bool endAsUpperLimit = true;
-    bool detectStart = false;
-};
-
 // Other values the window's texts read.
 struct PlotTextValues {
     bool timeProcessingFirst = false;
     CString airborneLabel = "R'w [dB]";
     CString impactLabel = "L'nTw [dB]";
-    bool feet = false;           // the time-data settings' distance unit is feet
-    bool detectAutoStart = false;   // "Window_DetectAutoStart"
     int startOffsetSamples = 0;
 };

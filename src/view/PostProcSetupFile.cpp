@@ -60,18 +60,27 @@ bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
     return t.Read(is);
 }
 
-PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst)
+PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst, const int* unit)
+    : window(w), unit(unit)
 {
     if (!skipFirst)
-        table.Int("DisplayWindowInTimeDataPlot_NOTUSED", nullptr);
-    table.Double("WindowLowerLimit", nullptr).Double("WindowUpperLimit", nullptr);
-    table.Int("UseWholeSizeOnNewMeas", nullptr).Int("WindowType", &w->windowType);
+        table.Int("DisplayWindowInTimeDataPlot_NOTUSED", &w->detectStartNotUsed, 1);
+    table.Double("WindowLowerLimit", &w->lowerLimit).Double("WindowUpperLimit", &w->upperLimit, 1000.0);
+    table.Bool("UseWholeSizeOnNewMeas", &w->setEndAsUpper, true).Int("WindowType", &w->windowType);
+}
+
+bool PostProcSetupFile::TimeWindowSection::Read(std::istream& is)
+{
+    if (!table.Read(is))
+        return false;
+    window->valuesUnit = *unit;
+    return true;
 }
 
 PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
     : view_(view ? view : &ownView_),
-      timeWindow_(&view_->freqDomain.timeWindow, false),
-      refTimeWindow_(&view_->freqDomain.refTimeWindow, true)
+      timeWindow_(&view_->freqDomain.timeWindow, false, &view_->timeData[0].xAxis),
+      refTimeWindow_(&view_->freqDomain.refTimeWindow, true, &view_->timeData[0].xAxis)
 {
     sections_[TimeWindow] = &timeWindow_;
     sections_[RefTimeWindow] = &refTimeWindow_;
@@ -179,7 +188,7 @@ void PostProcSetupFile::BuildTables()
         .Int("NumberOfLinesToRead", nullptr, 1)
         .String("SetupDescription", &description)
         .Int("AddCurveAlgorithm", nullptr)
-        .Int("WindowAddEarlyReflectionPicture", nullptr);
+        .Bool("WindowAddEarlyReflectionPicture", &view_->freqDomain.timeWindow.earlyReflectionPicture);
 
     PlotViewSettings& v = *view_;
     SmoothingSettings& freqRes = v.freqResponse.smoothing;
@@ -210,8 +219,11 @@ void PostProcSetupFile::BuildTables()
     t.Int("FreqResponse_SmoothType", nullptr).Int("FreqResponse_TypeFast", &fr.typeFast);
     t.String("Airborne_Area", nullptr).String("Airborne_RefReverb", nullptr).String("Airborne_Volume", nullptr);
     t.Int("Airborne_InfoToFooter", nullptr).Int("Airborne_ParameterType", nullptr).Int("Airborne_IfSmallArea", nullptr);
-    t.Double("WindowActive_FixedLimit", nullptr).Int("WindowActive_UseUpperLimit", nullptr);
-    t.Double("WindowReference_FixedLimit", nullptr).Int("WindowReference_UseFixedSize", nullptr);
+    TimeWindowSettings& active = v.freqDomain.timeWindow;
+    TimeWindowSettings& reference = v.freqDomain.refTimeWindow;
+    t.Double("WindowActive_FixedLimit", &active.fixedLength, 200.0).Int("WindowActive_UseUpperLimit", &active.useFixedSize);
+    t.Double("WindowReference_FixedLimit", &reference.fixedLength, 200.0)
+        .Int("WindowReference_UseFixedSize", &reference.useFixedSize);
     BuildTail2();
 }
 
@@ -234,7 +246,7 @@ void PostProcSetupFile::BuildTail2()
     t.Int("SweepDistortion_nInterpType", &h.interpType).Bool("SweepDistortion_bDivWithFundamental", &h.divWithFundamental);
     t.Int("SweepDistortion_nFreqRangePercent", &h.freqRangePercent);
     t.Bool("SweepDistortion_bPlotFundamental", &h.plotFundamental);
-    t.Int("WindowActive_nTextInside", nullptr).Bool("WindowActive_bAdaptiveWin", &active.adaptiveWin);
+    t.Int("WindowActive_nTextInside", &active.textInside).Bool("WindowActive_bAdaptiveWin", &active.adaptiveWin);
     t.String("WindowActive_strAdaptiveWinLen", &active.adaptiveWinLen)
         .String("WindowActive_strAdaptiveFreqStart", &active.adaptiveFreqStart)
         .String("WindowActive_strAdaptiveFreqEnd", &active.adaptiveFreqEnd);
@@ -249,7 +261,7 @@ void PostProcSetupFile::BuildTail2()
     t.Int("PlotErase_ClearMemory", nullptr);
     t.Bool("FrequencyDomain_UseTimeConstant", &v.freqDomain.useTimeConstant)
         .String("FrequencyDomain_TimeConstantSeconds", &v.freqDomain.timeConstantSeconds);
-    t.Int("Window_DetectAutoStart", nullptr);
+    t.Bool("Window_DetectAutoStart", &active.detectStart);
     t.Bool("RoomAcAdvSettings_bAutoTruncation", &calc.autoTruncation)
         .Bool("RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit", &calc.limitUsingUpperTimeWinLimit)
         .Bool("RoomAcAdvSettings_bTruncationCompensation", &calc.truncationCompensation)

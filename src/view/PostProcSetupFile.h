@@ -87,10 +87,13 @@ private:
     // The time window sections: limits in the dialog's time unit (kept here as read), the window
     // type bound to the view's record. The reference window has no first line.
     struct TimeWindowSection : PostProcSection {
-        TimeWindowSection(TimeWindowSettings* w, bool skipFirst);
+        // The limits are kept in the time-data plot's unit, *unit.
+        TimeWindowSection(TimeWindowSettings* w, bool skipFirst, const int* unit);
         bool Write(std::ostream& os) const override { return table.Write(os); }
-        bool Read(std::istream& is) override { return table.Read(is); }
+        bool Read(std::istream& is) override;
         PostProcTable table;
+        TimeWindowSettings* window;
+        const int* unit;
     };
     // A dialog's section as a table bound to its record.
     struct TableSection : PostProcSection {

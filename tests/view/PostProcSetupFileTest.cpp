@@ -147,3 +147,53 @@ TEST(PostProcSetupFile, FailuresLeaveTheOldFileAndTheValues)
     EXPECT_EQ(other.view().phase.smoothing.interpolate, 7);
     EXPECT_TRUE(other.plots.empty());
 }
+
+// The two time windows' sections and the window rows further on reach the window records; the
+// limits are taken in the time-data plot's unit.
+TEST(PostProcSetupFile, TimeWindowRowsReadIntoTheWindowRecords)
+{
+    std::istringstream in(fixture());
+    PostProcSetupFile file;
+    ASSERT_TRUE(file.ReadFrom(in));
+    const TimeWindowSettings& w = file.view().freqDomain.timeWindow;
+    const TimeWindowSettings& r = file.view().freqDomain.refTimeWindow;
+    EXPECT_EQ(w.detectStartNotUsed, 0);
+    EXPECT_DOUBLE_EQ(w.lowerLimit, 0.5);
+    EXPECT_DOUBLE_EQ(w.upperLimit, 250);
+    EXPECT_FALSE(w.setEndAsUpper);
+    EXPECT_EQ(w.windowType, 6);
+    EXPECT_DOUBLE_EQ(w.fixedLength, 0.0123457);
+    EXPECT_EQ(w.useFixedSize, 0);
+    EXPECT_EQ(w.valuesUnit, file.view().timeData[0].xAxis);
+    EXPECT_DOUBLE_EQ(r.lowerLimit, 0);
+    EXPECT_DOUBLE_EQ(r.upperLimit, 100);
+    EXPECT_TRUE(r.setEndAsUpper);
+    EXPECT_DOUBLE_EQ(r.fixedLength, 0);
+
+    // Changed records come back from a written file as they were.
+    PostProcSetupFile changed;
+    TimeWindowSettings& cw = changed.view().freqDomain.timeWindow;
+    cw.lowerLimit = 1.25;
+    cw.upperLimit = 75.5;
+    cw.detectStart = true;
+    cw.textInside = 1;
+    cw.earlyReflectionPicture = true;
+    cw.useFixedSize = 1;
+    cw.fixedLength = 20;
+    std::ostringstream out;
+    ASSERT_TRUE(changed.WriteTo(out));
+    std::istringstream back(out.str());
+    PostProcSetupFile read;
+    ASSERT_TRUE(read.ReadFrom(back));
+    const TimeWindowSettings& rw = read.view().freqDomain.timeWindow;
+    EXPECT_DOUBLE_EQ(rw.lowerLimit, 1.25);
+    EXPECT_DOUBLE_EQ(rw.upperLimit, 75.5);
+    EXPECT_TRUE(rw.detectStart);
+    EXPECT_EQ(rw.textInside, 1);
+    EXPECT_TRUE(rw.earlyReflectionPicture);
+    EXPECT_EQ(rw.useFixedSize, 1);
+    EXPECT_DOUBLE_EQ(rw.fixedLength, 20);
+    std::ostringstream again;
+    ASSERT_TRUE(read.WriteTo(again));
+    EXPECT_EQ(again.str(), out.str());
+}

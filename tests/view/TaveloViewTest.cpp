@@ -403,30 +403,34 @@ TEST_F(ViewTest, ParameterPlotSlicesByTheTimeWindowAndRestoresIt)
 {
     view->PlotTypeSettings().SetPlotType(0, 10);
     view->m_parameter.slices = true;
-    view->m_timeWindowAuto.endAsUpperLimit = false;
     TimeWindowSettings& w = view->m_settings.freqDomain.timeWindow;
+    w.setEndAsUpper = false;
+    // Limits in samples, so that each case names its sample indices.
+    view->m_settings.timeData[0].xAxis = 0;
+    w.valuesUnit = 0;
     struct Case {
         int lower, upper, length;
         size_t slices;
         int lastLower, lastUpper;
+        int windowUpper;   // the upper index the window keeps (2 after a lower at or past it)
     };
-    for (const Case c : {Case{100, 1099, 48000, 48, 47000, 47999}, Case{0, 9, 1000000, 1000, 9990, 9999},
-                         Case{100, 1099, 48500, 49, 48000, 48499}, Case{500, 400, 48000, 1, 500, 400}}) {
-        w.windowLowerLimitSamples = c.lower;
-        w.windowUpperLimitSamples = c.upper;
+    for (const Case c : {Case{100, 1099, 48000, 48, 47000, 47999, 1099}, Case{0, 9, 1000000, 1000, 9990, 9999, 9},
+                         Case{100, 1099, 48500, 49, 48000, 48499, 1099},
+                         Case{500, 400, 48000, 1000, 2997, 2999, 502}}) {
+        w.lowerLimit = c.lower;
+        w.upperLimit = c.upper;
         w.windowType = 3;
         host.recorder.calls.clear();
         view->m_bEraseBeforePlot = true;
         deliver(addMeasurement(doc, 1, c.length));
         ASSERT_EQ(host.recorder.calls.size(), c.slices) << c.length;
-        if (c.slices > 1) {
-            EXPECT_EQ(host.recorder.calls[0].lower, 0);
-            EXPECT_EQ(host.recorder.calls[1].lower, c.upper - c.lower + 1);
-        }
+        const int length = c.windowUpper - c.lower + 1;
+        EXPECT_EQ(host.recorder.calls[0].lower, 0);
+        EXPECT_EQ(host.recorder.calls[1].lower, length);
         EXPECT_EQ(host.recorder.calls.back().lower, c.lastLower);
         EXPECT_EQ(host.recorder.calls.back().upper, c.lastUpper);
         EXPECT_EQ(w.windowLowerLimitSamples, c.lower);
-        EXPECT_EQ(w.windowUpperLimitSamples, c.upper);
+        EXPECT_EQ(w.windowUpperLimitSamples, c.windowUpper);
         EXPECT_EQ(w.windowType, 3);
         while (doc.GetMeasurements().size() > 1)
             doc.RemoveMeasurement(doc.GetMeasurements().back());
