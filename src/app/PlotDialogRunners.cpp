@@ -1,4 +1,5 @@
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersLayout.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -98,6 +99,11 @@ void RegisterPlotDialogRunners()
     // response, phase, group delay, time data and filter settings
 
     // waterfall, harmonics, parameter plot, guidelines and advanced layout
+    PlotDialogRegistry::Register(CTaveloView::IDD_WATERFALL_SETTINGS, RunWaterfallSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kHarmonicDistortionSettings, RunHarmonicDistortionSettings);
+    PlotDialogRegistry::Register(CTaveloView::kParameterPlotSettingsDlg, RunParameterPlotSettings);
+    PlotDialogRegistry::Register(CTaveloView::IDD_GUIDELINES_SETTINGS, RunGuidelinesSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kAdvancedLayout, RunAdvancedLayoutSettings);
 
     // curve styles, overlay, limit test, statistics, export options and plot texts
 

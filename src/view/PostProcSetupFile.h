@@ -60,6 +60,10 @@ public:
     PlotViewSettings& view() { return *view_; }
     // A smoothing dialog's section bound to its record.
     static PostProcTable SmoothingTable(SmoothingSettings& s);
+    // The waterfall, guidelines and parameter plot sections bound to their records.
+    static PostProcTable WaterfallTable(WaterfallSettings& w);
+    static PostProcTable GuidelinesTable(GuidelinesSettings& g);
+    static PostProcTable ParameterPlotTable(ParameterPlotSettings& p);
     bool eraseBeforePlot = false;
     bool soloActiveMeas = false;
     int autoRefresh = 0;
@@ -95,13 +99,24 @@ private:
         bool Write(std::ostream& os) const override;
         bool Read(std::istream& is) override;
     };
+    // A dialog's section as tables over the view's records, read and written one after the other.
+    struct TablesSection : PostProcSection {
+        std::vector<PostProcTable> tables;
+        bool Write(std::ostream& os) const override;
+        bool Read(std::istream& is) override;
+    };
     void BuildTables();
     void BuildTail2();
+    void BuildDialogSections();
+    // The harmonic orders and weights travel through the two list lines.
+    void HarmonicsToLines();
+    void LinesToHarmonics(bool orders, bool weights);
 
     PlotViewSettings ownView_;
     PlotViewSettings* view_;
     std::array<PostProcSection*, kSlots> sections_{};
     SmoothingSection smoothing_[3];
     TimeWindowSection timeWindow_, refTimeWindow_;
+    TablesSection waterfall_, guidelines_, parameterPlot_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };
