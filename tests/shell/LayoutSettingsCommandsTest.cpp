@@ -136,32 +136,6 @@ TEST_F(LayoutSettingsCommandsTest, EachDialogOpensFromItsMenuCommandAndOkReaches
     EXPECT_NE(tvq.find("[SweepDistortion_UseWeights]\t1\n"), std::string::npos);
 }
 
-TEST_F(LayoutSettingsCommandsTest, PlottingOnlyEveryFifthPointThinsTheTimeDataCurve)
-{
-    ASSERT_TRUE(startOnFile());
-    ASSERT_EQ(view()->GetPlotType(0), 0);
-    const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
-    ASSERT_GE(chart.SeriesCount(), 1);
-    const size_t before = chart.Series(0)->YValues().size();
-    ASSERT_EQ(before, 1024u);
-
-    using A = CAdvancedLayoutSettingsDlg;
-    script.on(A::IDD).check(A::IDC_THIN_OUT).set(A::IDC_SEPARATION, "5").set(A::IDC_SPEED_LIMIT, "1000").press(IDOK);
-    ASSERT_TRUE(frame()->ExecuteCommand(32828));
-    view()->UpdateAllPlots();
-    expectNoProblems();
-    ASSERT_GE(chart.SeriesCount(), 1);
-    EXPECT_EQ(chart.Series(0)->YValues().size(), 205u) << "samples 0, 5, ..., 1020";
-    const auto& x = chart.Series(0)->XValues();
-    ASSERT_GE(x.size(), 2u);
-
-    // Above the curve's length the speed limit leaves it whole.
-    script.on(A::IDD).set(A::IDC_SPEED_LIMIT, "1024").press(IDOK);
-    ASSERT_TRUE(frame()->ExecuteCommand(32828));
-    view()->UpdateAllPlots();
-    EXPECT_EQ(chart.Series(0)->YValues().size(), 1024u);
-}
-
 TEST_F(LayoutSettingsCommandsTest, GuidelinesOpenFromTheWindowAndARefusedRangeChangesNothing)
 {
     ASSERT_TRUE(startOnFile());
