@@ -2,6 +2,10 @@
 // dialogs driven as a user would: what they refuse and with which words, what they show, and
 // what OK and Cancel leave behind.
 #include <gtest/gtest.h>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -363,4 +367,64 @@ TEST(AdvancedLayoutSettings, ChartFilesAreListedAndCancelRestoresTheChoice)
         EXPECT_EQ(dlg.m_strSelectedChartFile, ok ? "B" : "a");
     }
     std::filesystem::remove_all(folder);
+}
+
+// Pictures of the five dialogs with values an acoustician would set, one file each, in the
+// folder TAVELO_SCREENSHOT_DIR names.
+template <class Dlg>
+void Picture(Dlg& dlg, const std::string& file)
+{
+    dlg.Create(Dlg::IDD);
+    dlg.ShowWindow(SW_SHOW);
+    QWidget* top = dlg.m_hWnd;
+    top->move(20, 20);
+    tavelo_test::spinUntil([] { return false; }, 300);
+    QPixmap picture = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
+    if (picture.isNull() || picture.size().isEmpty())
+        picture = top->grab();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    dlg.DestroyWindow();
+}
+
+TEST(LayoutSettingsDialogs, Screenshots)
+{
+    const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        GTEST_SKIP() << "set TAVELO_SCREENSHOT_DIR to a folder to save the pictures";
+    const std::string d = std::string(dir) + "/";
+    {
+        CWaterfallSettingsDlg dlg;
+        dlg.m_dSampleRate = 48000;
+        dlg.m_nUpperLimitSamples = 24000;
+        dlg.m_nFloorType = 2;
+        dlg.m_nShiftType = 1;
+        Picture(dlg, d + "waterfall-settings.png");
+    }
+    {
+        CHarmonicDistortionSettingsDlg dlg;
+        dlg.m_bUseWeights = 1;
+        dlg.m_bOrderSelected[3] = true;
+        dlg.m_nWeight[3] = 50;
+        Picture(dlg, d + "harmonic-distortion-settings.png");
+    }
+    {
+        CParameterPlotSettingsDlg dlg;
+        Picture(dlg, d + "parameter-plot-settings.png");
+    }
+    {
+        CGuidelinesSettingsDlg dlg;
+        for (int row = 0; row < CGuidelinesSettingsDlg::kRows; ++row) {
+            dlg.m_nLineWidth[row] = 1;
+            dlg.m_nLineStyle[row] = row < 3 ? 0 : 1;
+        }
+        Picture(dlg, d + "guidelines-settings.png");
+    }
+    {
+        CAdvancedLayoutSettingsDlg dlg;
+        for (int t = 0; t < 11; ++t)
+            dlg.m_plotTypeNames.emplace_back(t == 7 ? "Waterfall" : "Frequency Response - Spectrum");
+        dlg.m_nPlotType = 7;
+        dlg.m_bThinOut = 1;
+        Picture(dlg, d + "advanced-layout-settings.png");
+    }
 }
