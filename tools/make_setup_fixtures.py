@@ -128,10 +128,11 @@ write("Sound Cards_Default.tvm", setup(order=16, channel=0, fs="44100", hardware
 write("series.tvm", setup(run_new=1, delay=0.5))
 
 
-# ---- post-processing setup (.tvq): the sections of the time plots with their filters, of the
-# frequency response, phase and group delay with their smoothing, and the two time-window sections
-# (the other dialogs' sections are their owners' and absent here), then the window's own lines in
-# the documented order, for three plots.
+# ---- post-processing setup (.tvq): the guidelines section, the sections of the time plots with
+# their filters, of the frequency response, phase and group delay with their smoothing, the two
+# time-window sections, the waterfall section with its smoothing and the parameter plot section (the
+# other dialogs' sections are their owners' and absent here), then the window's own lines in the
+# documented order, for three plots.
 def time_data(kind, x=1, y=0, speed=g(344), dc=0, process=0, filtering=0, special=0, shift=0, factor=g(0)):
     s = (line("Time_XAxis", x) + line("Time_YAxis", y) + line("Time_SpeedOfSoundInMeterPerSec", speed)
          + line("Time_RemoveDC", dc) + line("Time_ProcessType", process) + line("Time_Filtering", filtering)
@@ -182,8 +183,42 @@ def tab_list(key, values):
     return f"[{key}]\t" + "".join(f"{v}\t" for v in values) + "\n"
 
 
-def post_processing():
-    s = time_data(0, x=2, speed=g(342.9), filtering=1) + time_filter(octave="1/3", centre="63", kind=0, bp_dir=1)
+def guidelines():
+    s = "".join(line(k, v) for k, v in [("GuideLinesOpt_GainAvg", 1), ("GuideLinesOpt_GainMin", 0),
+                                         ("GuideLinesOpt_GainMax", 1)])
+    s += "".join(line(f"GuideLinesOpt_GainUser{k}", 1 if k == 3 else 0) for k in range(1, 5))
+    s += line("GuideLinesOpt_DisplayNumVal", 0) + line("GuideLinesOpt_NumValTransparent", 1)
+    s += line("GuideLinesOpt_FreqMax", g(16000)) + line("GuideLinesOpt_FreqMin", g(31.5))
+    s += "".join(line(f"GuideLinesOpt_UserVal{k + 1}", g(v)) for k, v in enumerate([3, -3, 6.5, -6.5]))
+    # Row i's colour: red = green = int(i / 7 * 255), blue 255, as red + 256 green + 65536 blue.
+    colours = [int(i / 7 * 255) * 257 + 255 * 65536 for i in range(7)]
+    colours[1] = 255   # pure red
+    for k, c in zip(["ColMax", "ColMin", "ColAvg", "ColUser1", "ColUser2", "ColUser3", "ColUser4"], colours):
+        s += line(f"GuideLinesOpt_{k}", c)
+    s += "".join(line(f"GuideLinesOpt_LineStyle{k}", k % 5 if k else -1) for k in range(7))
+    s += "".join(line(f"GuideLinesOpt_LineWidth{k}", k) for k in range(7))
+    return s
+
+
+def waterfall():
+    rows = [("Waterfall_nXAxis", 0), ("Waterfall_nYAxis", 0), ("Waterfall_nZAxis", 2), ("Waterfall_nMode", 1),
+            ("Waterfall_strFFTSize", "2048"), ("Waterfall_dFloor", g(-45.5)), ("Waterfall_nAutoFloorPercentage", 7),
+            ("Waterfall_strShiftSlices", "256"), ("Waterfall_nWindowType", 2), ("Waterfall_nFloorType", 1),
+            ("Waterfall_bSmoothing", 1), ("Waterfall_bPerspective", 1), ("Waterfall_bReference", 0),
+            ("Waterfall_nRefSliceNr", 3), ("Waterfall_bShiftMagn", 2), ("Waterfall_dShiftMagn", g(-3.25)),
+            ("Waterfall_DisplayEachSlice", 0), ("Waterfall_LayoutMode", 3), ("Waterfall_nCyclesCSD", 25),
+            ("Waterfall_bMicComp", 1)]
+    return "".join(line(k, v) for k, v in rows) + smoothing(1, points="16", constant="20")
+
+
+def parameter_plot():
+    return (line("LevelsPlotType_nType", 12) + line("LevelsPlotType_bUseTimeDataProcessing", 1)
+            + line("LevelsPlotType_strOctStart", "63") + line("LevelsPlotType_strOctEnd", "8000"))
+
+
+def post_processing(ratio=50, plots=3):
+    s = guidelines()
+    s += time_data(0, x=2, speed=g(342.9), filtering=1) + time_filter(octave="1/3", centre="63", kind=0, bp_dir=1)
     s += time_data(1, dc=1, process=1) + time_filter()
     s += freq_response() + smoothing(0, fraction="1/3") + phase() + smoothing(1, points="8")
     s += group_delay() + smoothing(2, constant="50")
@@ -194,6 +229,7 @@ def post_processing():
     s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)
     s += line("WindowLowerLimit", g(0)) + line("WindowUpperLimit", g(100)) + line("UseWholeSizeOnNewMeas", 1)
     s += line("WindowType", 0)
+    s += waterfall() + parameter_plot()
     s += line("EraseBeforePlot", 1) + line("SoloActiveMeas", 0) + line("AutoRefresh", 2) + line("WhiteBackground", 1)
     s += line("NumberOfLinesToRead", 1) + line("SetupDescription", "Loudspeaker{:+:}on axis")
     s += line("AddCurveAlgorithm", 0) + line("WindowAddEarlyReflectionPicture", 0)
@@ -217,8 +253,8 @@ def post_processing():
     for k in ["PlotRefresh_ManualRefreshAllCurves", "PlotRefresh_ManualRefreshAllPlots", "PlotErase_AllCurves",
               "PlotErase_ActivePlot", "LayoutText_AddAxisLabels", "PlotLevel_SeveralSlices"]:
         s += line(k, 0)
-    s += tab_list("SweepDistortion_Orders", [k + 2 for k in range(50)])
-    s += tab_list("SweepDistortion_Weights", [1] * 50)
+    s += tab_list("SweepDistortion_Orders", [k % 2 for k in range(50)])
+    s += tab_list("SweepDistortion_Weights", [k + 1 for k in range(50)])
     for k in ["SweepDistortion_UseWeights", "SweepDistortion_nWindowType", "SweepDistortion_nWinLenPercent",
               "SweepDistortion_nDisplayWinDebug", "SweepDistortion_nInterpType", "SweepDistortion_bDivWithFundamental",
               "SweepDistortion_nFreqRangePercent", "SweepDistortion_bPlotFundamental"]:
@@ -235,7 +271,7 @@ def post_processing():
     s += line("FrequencyDomain_TimeConstantSeconds", "1.0 (Slow)") + line("Window_DetectAutoStart", 0)
     s += line("RoomAcAdvSettings_bAutoTruncation", 1) + line("RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit", 0)
     s += line("RoomAcAdvSettings_bTruncationCompensation", 1) + line("RoomAcAdvSettings_nManualDetectionImpResStart", 0)
-    s += line("IncludeAllOnExportPrint_NotUsed", 0) + line("PlotRouting_TwoPlotRatioInPercent", 50)
+    s += line("IncludeAllOnExportPrint_NotUsed", 0) + line("PlotRouting_TwoPlotRatioInPercent", ratio)
     s += line("Waterfall_bConstantFFTsize", 0)
     s += line("LevelPlot_MarkDecimals", 0) + line("LevelPlot_AddMarks", 0) + line("LevelPlot_ChannelToSameCurve", 0)
     s += line("SpeechSettings_RevisedMTIandMTF", 0) + line("SpeechSettings_Speech_dBA", "60")
@@ -257,12 +293,52 @@ def post_processing():
     s += line("PlotFundamentalOption", 0)
     s += line("bSkipStart", 0) + line("strSkipFirstInSamples", "0") + line("strStartLimit_dB", "30")
     s += line("bStartLimit_dB", 0)
-    s += line("TeeCount", 3)
-    for k in range(3):
+    s += line("TeeCount", plots)
+    for k in range(plots):
         s += line("TeePath", f"$(Setups)\\Charts\\plot{k}.tee") + line("TempTeePath", f"temp_{k}.tee")
-    for x in [100, 1000.5, 0.000123]:
+    for x in [100, 1000.5, 0.000123] + [0] * (plots - 3):
         s += line("MarkerXValue", g(x))
     return s
 
 
 write("three_plots.tvq", post_processing())
+
+
+# ---- the same setup as a plot window writes it: the advanced layout's "PlotOpt_" section with the
+# eleven plot-type records first, the plot-type dialog's lines, and its limit lines after the
+# window's first lines.
+PLOT_TYPES = ["Time Data (Impulse Response)", "Integrated Time Data (Step Response)", "Energy-time Curve",
+              "Schroeder Curve", "Frequency Response - Spectrum", "Phase Response - Function", "Group Delay",
+              "Waterfall", "Imported Data", "Room Acoustics", "Parameter"]
+
+
+def plot_opt(selected_type=0):
+    s = line("PlotOpt_PlotTypesNo", 11)
+    chart_files = {4: "Speaker", 7: "Spectrogram"}
+    for t, name in enumerate(PLOT_TYPES):
+        s += line("PlotInfo_Type", t) + line("PlotInfo_SelectedFile", chart_files.get(t, ""))
+        s += line("PlotInfo_Name", name) + line("PlotInfo_SetupsName", name) + line("PlotInfo_AxesNo", 1)
+        s += line("PlotInfo_SelectedSeries", 2 if t == 4 else 0)
+    rows = [("AddComment", 0), ("AddMeasurementDate", 1), ("AddPlotDate", 0), ("AddName", 0), ("AddTitle", 1),
+            ("AddType", 0), ("PlotSeparation", 8), ("IncPlotSpeedLimit", 50000), ("AlwaysScopeMode", 0),
+            ("PlotLimitRange", 1), ("LimitStart", 10), ("LimitEnd", 900), ("AskUserSavePlot", 0),
+            ("SaveOnExport_NOTUSED", 1), ("SaveTeeOnSavePlotSetup", 0), ("SelectedPlotType", selected_type)]
+    return s + "".join(line(f"PlotOpt_{k}", v) for k, v in rows)
+
+
+def view_post_processing():
+    head = line("PlotTypeDlg_PlotNo", 3) + line("PlotTypeDlg_ChartNo", 8)
+    head += "".join(line("PlotTypeDlg_SelectedPlotType", t) for t in [4, 5, 0, 0, 0, 0, 0, 0])
+    limits = line("PlotTypeDlg_LimitNo", 8)
+    routing = ["0", "1", "0,1", "-1", "-1", "-1", "-1", "-1"]
+    for k in range(8):
+        limits += line("PlotTypeDlg_RoutingID", k) + line("PlotTypeDlg_LimitFlag", 1 if k == 1 else 0)
+        limits += line("PlotTypeDlg_LimitFile", "speaker.lim" if k == 1 else "") + line("PlotTypeDlg_Routing", routing[k])
+    limits += line("PlotTypeDlg_Stack", 1) + line("PlotTypeDlg_Resize", 0) + line("PlotTypeDlg_Div_Update_Type", 1)
+    limits += line("PlotTypeDlg_Div_Update_Channel", 0)
+    text = post_processing(ratio=40, plots=8)
+    at = text.index("[StatWeights]")
+    return plot_opt() + head + text[:at] + limits + text[at:]
+
+
+write("view_three_plots.tvq", view_post_processing())

@@ -3,6 +3,7 @@
 #include "setups/CStorePostProcSetupDlg.h"
 #include "app/PlotDialogRunnersResponse.h"
 #include "app/PlotDialogRunnersTimeWindow.h"
+#include "app/PlotDialogRunnersLayout.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -87,6 +88,11 @@ void RegisterPlotDialogRunners()
     PlotDialogRegistry::Register(400, RunTimeFilterSettings);
 
     // waterfall, harmonics, parameter plot, guidelines and advanced layout
+    PlotDialogRegistry::Register(CTaveloView::IDD_WATERFALL_SETTINGS, RunWaterfallSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kHarmonicDistortionSettings, RunHarmonicDistortionSettings);
+    PlotDialogRegistry::Register(CTaveloView::kParameterPlotSettingsDlg, RunParameterPlotSettings);
+    PlotDialogRegistry::Register(CTaveloView::IDD_GUIDELINES_SETTINGS, RunGuidelinesSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kAdvancedLayout, RunAdvancedLayoutSettings);
 
     // curve styles, overlay, limit test, statistics, export options and plot texts
 

@@ -637,7 +637,7 @@ bool CPlot::AddCurveEx(const M<double>& xIn, const M<double>& yIn, bool hasLabel
         step = std::clamp(layout.plotEachStep, 1, 1000);
 
     if (pointByPoint) {
-        const bool parameterSigns = plotType == 10 && m_pHooks->ParameterPlot().mode == 12;
+        const bool parameterSigns = plotType == 10 && m_pHooks->ParameterPlot().type == 12;
         for (int i = 0; i < length; i += step) {
             CString label;
             if (ls)
@@ -1024,7 +1024,7 @@ void CPlot::OnCursorMoved(int n, bool notifyDocument, bool force)
     }
     ParameterPlotValues& pp = m_pHooks->ParameterPlot();
     CPlotCollection* collection = m_pHooks->Collection();
-    if (CPlotInfo::GetPlotType(m_pPlotInfo.get()) == 4 && pp.kind == 13 && collection) {
+    if (CPlotInfo::GetPlotType(m_pPlotInfo.get()) == 4 && pp.type == 13 && collection) {
         const int shown = collection->GetShownCount();
         bool first = true;
         for (int p = 0; p < shown; ++p) {

@@ -20,8 +20,9 @@ public:
     static int GetPlotType(const CPlotInfo* info) { return info ? info->m_nPlotType : 0; }
     int GetPlotType() const { return m_nPlotType; }
     void SetPlotType(int type) { m_nPlotType = type; }
-    // A stored -1 means "not set" and reads as 6.
-    int GetSelectedSeries() const { return m_nSelectedSeries == -1 ? 6 : m_nSelectedSeries; }
+    // The row of the seven-row curve-type list; a stored -1 means "not set", and it and any
+    // index outside the list read the last row, 6.
+    int GetSelectedSeries() const { return m_nSelectedSeries < 0 || m_nSelectedSeries > 6 ? 6 : m_nSelectedSeries; }
     void SetSelectedSeries(int series) { m_nSelectedSeries = series; }
     const CString& GetSelectedFile() const { return m_strSelectedFile; }
     void SetSelectedFile(const CString& file) { m_strSelectedFile = file; }

@@ -5,6 +5,7 @@
 
 #include "core/CChannelRef.h"
 #include "platform/CString.h"
+#include "plot/PlotSettings.h"
 
 class CMeasurement;
 class CPlotCollection;
@@ -20,17 +21,8 @@ struct CurveStyle {
     bool operator==(const CurveStyle&) const = default;
 };
 
-// The Advanced Layout values the plots read.
-struct AdvancedLayoutValues {
-    bool saveChartFile = false;      // "Sa&ve current Chart-file when saving post-processing setup"
-    bool plotOnlyEach = false;       // "Pl&ot only each"
-    int plotEachStep = 1;            // 1..1000
-    int plotEachThreshold = 0;       // more values than this are thinned
-    bool plotRange = false;          // "Plot points only in the &range:"
-    int rangeStart = 0;
-    int rangeEnd = 0;
-    bool cursorToMax = false;        // "&Set cursor to max value on new measurement"
-};
+// The Advanced Layout values the plots read: the window's own record.
+using AdvancedLayoutValues = AdvancedLayoutSettings;
 
 // The frequency-domain values the plots read.
 struct FreqDomainValues {
@@ -57,12 +49,8 @@ struct RefreshTextValues {
     bool operator==(const RefreshTextValues&) const = default;
 };
 
-// The parameter plot values the cursor code reads and writes.
-struct ParameterPlotValues {
-    int mode = 0;                 // 12: labels "?", "-", "+"
-    int kind = 0;                 // 13: level at the cursor
-    double markerFrequency = 0;   // written by the cursor code
-};
+// The parameter plot values the cursor code reads and writes: the window's own record.
+using ParameterPlotValues = ParameterPlotSettings;
 
 // The time-data filter values a band curve's title is made from.
 struct BandFilterValues {

@@ -143,8 +143,8 @@ int ComputeBandSumLevel(double& level, M<double>& f, int channel, CMeasurement* 
         return 0;
     }
 
-    const double start = AfxAtof(settings.bandSum.octStart);
-    const double end = AfxAtof(settings.bandSum.octEnd);
+    const double start = AfxAtof(settings.parameterPlot.octStart);
+    const double end = AfxAtof(settings.parameterPlot.octEnd);
     std::vector<double> bands, values;
     for (int i = 1; i <= f.numel(); ++i) {
         if (f(i) >= start && f(i) <= end) {
@@ -156,7 +156,7 @@ int ComputeBandSumLevel(double& level, M<double>& f, int channel, CMeasurement* 
         AfxMessageBox("Error. The frequency range is too limited. Increase the frequency range.");
         return 0;
     }
-    const int type = settings.bandSum.type;
+    const int type = settings.parameterPlot.type;
     const char weighting = type == 3 ? 'A' : type == 4 ? 'B' : type == 5 ? 'C' : '\0';
     double sum = 0.0;
     for (size_t i = 0; i < bands.size(); ++i)

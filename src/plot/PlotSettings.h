@@ -139,6 +139,7 @@ struct HarmonicDistortionSettings {
     bool divWithFundamental = true;          // "Divide with fundamental"
     bool plotFundamental = false;            // "Plot fundamental"
     int plotFundamentalOption = 0;
+    int windowType = 0;                      // "SweepDistortion_nWindowType", not offered
 
     HarmonicDistortionSettings()
     {
@@ -180,6 +181,8 @@ struct GuidelinesSettings {
     // "GuideLinesOpt_GainMax", "..GainMin", "..GainAvg", "..GainUser1" to "..GainUser4".
     bool enabled[7] = {true, true, true, true, true, false, false};
     double userVal[4] = {2.5, -2.5, 5.0, -5.0};   // "GuideLinesOpt_UserVal1" to 4
+    bool displayNumVal = true;               // "GuideLinesOpt_DisplayNumVal"
+    bool numValTransparent = false;          // "GuideLinesOpt_NumValTransparent"
     int lineStyle[7] = {-1, -1, -1, -1, -1, -1, -1};   // "GuideLinesOpt_LineStyle<k>"
     int lineWidth[7] = {-1, -1, -1, -1, -1, -1, -1};   // "GuideLinesOpt_LineWidth<k>"
     // The colours of the rows (RGB as 0x00BBGGRR), by row.
@@ -213,13 +216,39 @@ struct WaterfallSettings {
     bool operator==(const WaterfallSettings&) const = default;
 };
 
-// The band-sum types of the parameter plot ("LevelsPlotType_..." keys).
-struct BandSumSettings {
-    // "LevelsPlotType_nType": 0 RMS, 1 energy, 2 linear sum, 3 dBA, 4 dBB, 5 dBC (third-octave sums).
-    int type = 0;
+// The parameter plot ("LevelsPlotType_..." keys and the later "LevelPlot_..." lines).
+struct ParameterPlotSettings {
+    // "LevelsPlotType_nType": 0 RMS, 1 energy, 2 linear sum, 3 dBA, 4 dBB, 5 dBC (third-octave
+    // sums), 6 delay, 7-9 THD figures, 10 level at the fundamental, 11 level per measurement,
+    // 12 polarity, 13 level at the marker frequency.
+    int type = 3;
     CString octStart = "31.5";               // "LevelsPlotType_strOctStart", Hz
     CString octEnd = "5000";                 // "LevelsPlotType_strOctEnd", Hz
-    bool operator==(const BandSumSettings&) const = default;
+    bool useTimeDataProcessing = false;      // "LevelsPlotType_bUseTimeDataProcessing"
+    bool severalSlices = false;              // "PlotLevel_SeveralSlices"
+    int markDecimals = 1;                    // "LevelPlot_MarkDecimals"
+    bool addMarks = false;                   // "LevelPlot_AddMarks"
+    bool channelToSameCurve = false;         // "LevelPlot_ChannelToSameCurve"
+    int polarityLimit = 60;                  // "ParameterPlot_PolarityLimit", percent
+    double markerFrequency = 0.0;            // the cursor's x in a frequency plot, for type 13
+    bool operator==(const ParameterPlotSettings&) const = default;
+};
+
+// The plot window's advanced layout: thinning and range of plotted points, chart files kept
+// with the setup, the window title and the cursor after a new measurement ("PlotOpt_..." keys).
+struct AdvancedLayoutSettings {
+    bool askUserSavePlot = false;    // "PlotOpt_AskUserSavePlot"
+    // "Sa&ve current Chart-file when saving post-processing setup": off until the window's chart
+    // files are stored without losing the curves shown.
+    bool saveChartFile = false;
+    bool plotOnlyEach = false;       // "Pl&ot only each"
+    int plotEachStep = 5;            // "PlotOpt_PlotSeparation", 1..1000
+    int plotEachThreshold = 70000;   // "PlotOpt_IncPlotSpeedLimit": more values than this are thinned
+    bool plotRange = false;          // "Plot points only in the &range:"
+    int rangeStart = 0;              // "PlotOpt_LimitStart"
+    int rangeEnd = 10000;            // "PlotOpt_LimitEnd"
+    bool cursorToMax = false;        // "&Set cursor to max value on new measurement"
+    bool operator==(const AdvancedLayoutSettings&) const = default;
 };
 
 // Everything one plot view holds for the computations.
@@ -234,7 +263,8 @@ struct PlotViewSettings {
     GroupDelaySettings groupDelay;
     GuidelinesSettings guidelines;
     WaterfallSettings waterfall;
-    BandSumSettings bandSum;
+    ParameterPlotSettings parameterPlot;
+    AdvancedLayoutSettings layout;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

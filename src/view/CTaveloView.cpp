@@ -575,8 +575,8 @@ CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
     in.userLimit1 = m_room.userLimit1;
     in.userLimit2 = m_room.userLimit2;
     in.strengthMode = m_room.strengthMode;
-    in.parameterIndex = m_parameter.index;
-    in.parameterFrequency = m_parameter.frequency;
+    in.parameterIndex = m_settings.parameterPlot.type;
+    in.parameterFrequency = m_settings.parameterPlot.markerFrequency;
     return PlotTypeTitle::Build(in);
 }
 
@@ -868,7 +868,7 @@ void CTaveloView::PlotCurve(const CChannelRef& ref, int plot, int series)
     const int lower = window.windowLowerLimitSamples;
     const int upper = window.windowUpperLimitSamples;
     const int length = upper - lower + 1;
-    if (GetPlotType(plot) != 10 || !m_parameter.slices || !ref.measurement || length < 1) {
+    if (GetPlotType(plot) != 10 || !m_settings.parameterPlot.severalSlices || !ref.measurement || length < 1) {
         PlotByType(ref, plot, series);
         return;
     }

@@ -17,6 +17,8 @@
 #include "framework/CFormView.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotViewServices.h"
+#include "charts/CPlotInfo.h"
+#include "view/AdvancedLayoutSection.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotViewRecords.h"
 #include "view/RoomAcResults.h"
@@ -168,13 +170,13 @@ public:
 
     // ---- settings -----------------------------------------------------------------------------
     PlotViewSettings m_settings;
-    ParameterValues m_parameter;
     RoomPlotValues m_room;
     PlotTextValues m_texts;
-    AdvancedLayoutValues m_advancedLayout;
+    AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
     FreqDomainValues m_freqDomainValues;
     RefreshTextValues m_refreshText;
-    ParameterPlotValues m_parameterPlot;
+    // The plot-type records of the advanced layout (chart file, curve type), by type.
+    std::array<CPlotInfo, CPlotInfo::kPlotTypes> m_layoutRecords = AdvancedLayoutSection::Templates();
     CChartColors m_savedColors;
     CString m_strSetupName;
     CString m_strTempSetupName;
@@ -236,10 +238,13 @@ public:
     CurveStyle GetSlotStyle(int slot) override;
     void SetSlotCounter(int, int n) override { m_nSlotCounter = n; }
     const AdvancedLayoutValues& AdvancedLayout() override { return m_advancedLayout; }
-    const CPlotInfo* AdvancedLayoutPlotInfo(int type) override { return CPlotInfo::Template(type); }
+    const CPlotInfo* AdvancedLayoutPlotInfo(int type) override
+    {
+        return type >= 0 && type < CPlotInfo::kPlotTypes ? &m_layoutRecords[static_cast<size_t>(type)] : nullptr;
+    }
     FreqDomainValues& FreqDomain() override { return m_freqDomainValues; }
     const RefreshTextValues& RefreshText() override { return m_refreshText; }
-    ParameterPlotValues& ParameterPlot() override { return m_parameterPlot; }
+    ParameterPlotValues& ParameterPlot() override { return m_settings.parameterPlot; }
     std::vector<CMeasurement*> DocumentMeasurements() override;
     CString SetupsFolder() override;
     CString TemporarySetupName() override { return m_strTempSetupName; }
@@ -452,7 +457,8 @@ private:
     bool RunSettingsBracket(int templateId, int instance = 0);
     void ApplyLineGroupDefaults(int firstGroup);
     std::unique_ptr<PostProcSetupFile> m_setupFile;
-    std::unique_ptr<PostProcSection> m_plotTypesSection, m_limitSection;
+    std::unique_ptr<PostProcSection> m_plotTypesSection, m_limitSection, m_layoutSection;
+    int m_nLayoutSelectedType = 0;
     bool m_bApplyingSetup = false;
     bool m_bLoadCommandRunning = false;
 public:

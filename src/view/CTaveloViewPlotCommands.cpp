@@ -22,14 +22,14 @@ struct SettingsSnapshot {
         : settings(v.m_settings.timeData[0], v.m_settings.timeData[1], v.m_settings.timeData[2],
                    v.m_settings.timeData[3], v.m_settings.calculation, v.m_settings.guidelines,
                    v.m_settings.waterfall, v.m_settings.freqResponse, v.m_settings.phase, v.m_settings.groupDelay,
-                   v.m_settings.bandSum),
+                   v.m_settings.parameterPlot),
           styles(v.m_curveStyleTable), statistics(v.m_curveStatistics)
     {
     }
     bool operator==(const SettingsSnapshot&) const = default;
     std::tuple<TimeDataSettings, TimeDataSettings, TimeDataSettings, TimeDataSettings, CalculationOptions,
                GuidelinesSettings, WaterfallSettings, FreqResponseSettings, PhaseSettings, GroupDelaySettings,
-               BandSumSettings>
+               ParameterPlotSettings>
         settings;
     std::array<CurveStyle, 20> styles;
     std::array<CTaveloView::CurveStatistics, 11> statistics;

@@ -111,7 +111,13 @@ PostProcSetupFile& CTaveloView::SetupFile()
         m_limitSection = std::make_unique<LimitSection>(*m_plotTypeDlg);
         m_setupFile->SetSection(PostProcSetupFile::PlotTypes, m_plotTypesSection.get());
         m_setupFile->SetSection(PostProcSetupFile::LimitSettings, m_limitSection.get());
+        AdvancedLayoutSection::Values layout{&m_layoutRecords, &m_settings.layout, &m_refreshText,
+                                             &m_settings.freqDomain.scope.transferFunctionsInScope,
+                                             &m_nLayoutSelectedType};
+        m_layoutSection = std::make_unique<AdvancedLayoutSection>(layout);
+        m_setupFile->SetSection(PostProcSetupFile::AdvancedLayout, m_layoutSection.get());
     }
+    m_nLayoutSelectedType = std::clamp(GetPlotType(m_plots->GetActiveIndex()), 0, CPlotInfo::kPlotTypes - 1);
     return *m_setupFile;
 }
 
@@ -178,7 +184,14 @@ void CTaveloView::ApplyLineGroupDefaults(int firstGroup)
             break;
         case 2: m_plotTypeDlg->SetRatio(50); break;
         case 3: m_settings.waterfall.constantFFTSize = false; break;
-        case 6: m_settings.freqDomain.divideFreqRefMeas = false; break;
+        case 4:
+            m_settings.parameterPlot.addMarks = false;
+            m_settings.parameterPlot.channelToSameCurve = false;
+            break;
+        case 6:
+            m_settings.freqDomain.divideFreqRefMeas = false;
+            m_settings.parameterPlot.polarityLimit = 60;
+            break;
         case 7: m_settings.freqResponse.smoothing.integration = false; break;
         case 8: m_settings.freqResponse.tuneEQFile.Empty(); break;
         case 9: m_settings.calculation.ignoreFirstPart = false; break;
@@ -215,6 +228,13 @@ bool CTaveloView::ExecutePostProcSetup(const CString& pathIn, bool temporary)
     {
         PostProcSetupFile sections(&read);
         sections.SetSection(PostProcSetupFile::PlotTypes, m_plotTypesSection.get());
+        // The layout section is tried on copies first, like the settings records.
+        AdvancedLayoutSection::Records records = m_layoutRecords;
+        RefreshTextValues texts = m_refreshText;
+        int selected = 0;
+        AdvancedLayoutSection trial({&records, &read.layout, &texts, &read.freqDomain.scope.transferFunctionsInScope,
+                                     &selected});
+        sections.SetSection(PostProcSetupFile::AdvancedLayout, &trial);
         if (!sections.ReadSections(in)) {
             before.Restore(*m_plotTypeDlg);
             return false;

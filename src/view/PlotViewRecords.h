@@ -3,13 +3,6 @@
 // records with the dialogs' defaults. The dialogs will fill them.
 #include "platform/CString.h"
 
-// Parameter plot settings.
-struct ParameterValues {
-    bool slices = false;         // "Plot in slices with length of time window"
-    int index = 0;
-    double frequency = 1000.0;
-};
-
 // Room acoustics plot, user-defined and rating values.
 struct RoomPlotValues {
     int parameter = 1;

@@ -1,5 +1,6 @@
 #include "view/PostProcSetupFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,92 @@ bool PostProcSetupFile::SmoothingSection::Read(std::istream& is)
     return t.Read(is);
 }
 
+PostProcTable PostProcSetupFile::WaterfallTable(WaterfallSettings& w)
+{
+    PostProcTable t;
+    t.Int("Waterfall_nXAxis", &w.xAxis)
+        .Int("Waterfall_nYAxis", nullptr)
+        .Int("Waterfall_nZAxis", &w.zAxis)
+        .Int("Waterfall_nMode", &w.mode)
+        .String("Waterfall_strFFTSize", &w.fftSize)
+        .Double("Waterfall_dFloor", &w.floor)
+        .Int("Waterfall_nAutoFloorPercentage", &w.autoFloorPercentage)
+        .String("Waterfall_strShiftSlices", &w.shiftSlices)
+        .Int("Waterfall_nWindowType", &w.windowType)
+        .Int("Waterfall_nFloorType", &w.floorType)
+        .Bool("Waterfall_bSmoothing", &w.smoothingOn)
+        .Bool("Waterfall_bPerspective", &w.perspective)
+        .Bool("Waterfall_bReference", &w.reference)
+        .Int("Waterfall_nRefSliceNr", &w.refSliceNr)
+        .Int("Waterfall_bShiftMagn", &w.shiftType)
+        .Double("Waterfall_dShiftMagn", &w.shiftMagn)
+        .Bool("Waterfall_DisplayEachSlice", &w.displayEachSlice)
+        .Int("Waterfall_LayoutMode", &w.layoutMode)
+        .Int("Waterfall_nCyclesCSD", &w.cyclesCSD)
+        .Bool("Waterfall_bMicComp", &w.micComp);
+    return t;
+}
+
+PostProcTable PostProcSetupFile::GuidelinesTable(GuidelinesSettings& g)
+{
+    PostProcTable t;
+    t.Bool("GuideLinesOpt_GainAvg", &g.enabled[2])
+        .Bool("GuideLinesOpt_GainMin", &g.enabled[1])
+        .Bool("GuideLinesOpt_GainMax", &g.enabled[0]);
+    for (int k = 0; k < 4; ++k)
+        t.Bool(CString("GuideLinesOpt_GainUser") + CString(std::to_string(k + 1).c_str()), &g.enabled[3 + k]);
+    t.Bool("GuideLinesOpt_DisplayNumVal", &g.displayNumVal)
+        .Bool("GuideLinesOpt_NumValTransparent", &g.numValTransparent)
+        .Double("GuideLinesOpt_FreqMax", &g.freqMax)
+        .Double("GuideLinesOpt_FreqMin", &g.freqMin);
+    for (int k = 0; k < 4; ++k)
+        t.Double(CString("GuideLinesOpt_UserVal") + CString(std::to_string(k + 1).c_str()), &g.userVal[k]);
+    t.Int("GuideLinesOpt_ColMax", &g.color[0]).Int("GuideLinesOpt_ColMin", &g.color[1]).Int("GuideLinesOpt_ColAvg", &g.color[2]);
+    for (int k = 0; k < 4; ++k)
+        t.Int(CString("GuideLinesOpt_ColUser") + CString(std::to_string(k + 1).c_str()), &g.color[3 + k]);
+    for (int k = 0; k < 7; ++k)
+        t.Int(CString("GuideLinesOpt_LineStyle") + CString(std::to_string(k).c_str()), &g.lineStyle[k]);
+    for (int k = 0; k < 7; ++k)
+        t.Int(CString("GuideLinesOpt_LineWidth") + CString(std::to_string(k).c_str()), &g.lineWidth[k]);
+    return t;
+}
+
+PostProcTable PostProcSetupFile::ParameterPlotTable(ParameterPlotSettings& p)
+{
+    PostProcTable t;
+    t.Int("LevelsPlotType_nType", &p.type)
+        .Bool("LevelsPlotType_bUseTimeDataProcessing", &p.useTimeDataProcessing)
+        .String("LevelsPlotType_strOctStart", &p.octStart)
+        .String("LevelsPlotType_strOctEnd", &p.octEnd);
+    return t;
+}
+
+bool PostProcSetupFile::TablesSection::Write(std::ostream& os) const
+{
+    for (const PostProcTable& t : tables)
+        if (!t.Write(os))
+            return false;
+    return true;
+}
+
+bool PostProcSetupFile::TablesSection::Read(std::istream& is)
+{
+    for (PostProcTable& t : tables)
+        if (!t.Read(is))
+            return false;
+    return true;
+}
+
+void PostProcSetupFile::BuildDialogSections()
+{
+    waterfall_.tables = {WaterfallTable(view_->waterfall), SmoothingTable(view_->waterfall.smoothing)};
+    guidelines_.tables = {GuidelinesTable(view_->guidelines)};
+    parameterPlot_.tables = {ParameterPlotTable(view_->parameterPlot)};
+    sections_[Waterfall] = &waterfall_;
+    sections_[Guidelines] = &guidelines_;
+    sections_[ParameterPlot] = &parameterPlot_;
+}
+
 PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst, const int* unit)
     : window(w), unit(unit)
 {
@@ -92,6 +179,7 @@ PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
         sections_[slots[k]] = &smoothing_[k];
     }
     BuildSettingsSections();
+    BuildDialogSections();
     defaults_ = sections_;
     BuildTables();
 }
@@ -235,14 +323,14 @@ void PostProcSetupFile::BuildTail2()
     CalculationOptions& calc = v.calculation;
     PostProcTable& t = tail2_;
     for (const char* k : {"PlotRefresh_ManualRefreshAllCurves", "PlotRefresh_ManualRefreshAllPlots",
-                          "PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels",
-                          "PlotLevel_SeveralSlices"})
+                          "PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels"})
         t.Int(k, nullptr);
+    t.Bool("PlotLevel_SeveralSlices", &v.parameterPlot.severalSlices);
     t.IntList("SweepDistortion_Orders", &sweepDistortionOrders, 50);
     t.IntList("SweepDistortion_Weights", &sweepDistortionWeights, 50);
     HarmonicDistortionSettings& h = v.harmonics;
-    t.Bool("SweepDistortion_UseWeights", &h.useWeights).Int("SweepDistortion_nWindowType", nullptr);
-    t.Int("SweepDistortion_nWinLenPercent", &h.winLenPercent).Int("SweepDistortion_nDisplayWinDebug", nullptr);
+    t.Bool("SweepDistortion_UseWeights", &h.useWeights).Int("SweepDistortion_nWindowType", &h.windowType);
+    t.Int("SweepDistortion_nWinLenPercent", &h.winLenPercent).Bool("SweepDistortion_nDisplayWinDebug", &h.sweepInverted);
     t.Int("SweepDistortion_nInterpType", &h.interpType).Bool("SweepDistortion_bDivWithFundamental", &h.divWithFundamental);
     t.Int("SweepDistortion_nFreqRangePercent", &h.freqRangePercent);
     t.Bool("SweepDistortion_bPlotFundamental", &h.plotFundamental);
@@ -268,14 +356,17 @@ void PostProcSetupFile::BuildTail2()
         .Int("RoomAcAdvSettings_nManualDetectionImpResStart", &calc.manualDetectionImpResStart);
     t.Bool("IncludeAllOnExportPrint_NotUsed", nullptr).Int("PlotRouting_TwoPlotRatioInPercent", &twoPlotRatio);
     t.Bool("Waterfall_bConstantFFTsize", &v.waterfall.constantFFTSize);
-    t.Int("LevelPlot_MarkDecimals", nullptr).Int("LevelPlot_AddMarks", nullptr).Int("LevelPlot_ChannelToSameCurve", nullptr);
+    t.Int("LevelPlot_MarkDecimals", &v.parameterPlot.markDecimals)
+        .Bool("LevelPlot_AddMarks", &v.parameterPlot.addMarks)
+        .Bool("LevelPlot_ChannelToSameCurve", &v.parameterPlot.channelToSameCurve);
     t.Int("SpeechSettings_RevisedMTIandMTF", nullptr).String("SpeechSettings_Speech_dBA", nullptr);
     for (const char* k : {"SpeechSettings_StandardNoise", "SpeechSettings_StandardSpeech", "SpeechSettings_Alcons",
                           "SpeechSettings_STIrFem", "SpeechSettings_STIrMale", "SpeechSettings_Definition",
                           "SpeechSettings_EDT", "SpeechSettings_MTI", "TextRefreshing_ExtInCurveName",
-                          "TextRefreshing_FolderInCurveName", "TextRefreshing_TagsInCurveName",
-                          "LayoutAdvanced_bUpdateCursorMax", "ParameterPlot_PolarityLimit"})
+                          "TextRefreshing_FolderInCurveName", "TextRefreshing_TagsInCurveName"})
         t.Int(k, nullptr);
+    t.Bool("LayoutAdvanced_bUpdateCursorMax", &v.layout.cursorToMax)
+        .Int("ParameterPlot_PolarityLimit", &v.parameterPlot.polarityLimit);
     t.Bool("DivideFreqRefMeas", &v.freqDomain.divideFreqRefMeas);
     t.Double("Airborne_DefaultValue", nullptr).Int("Airborne_BackgroundNoise", nullptr).Int("SmoothingIntegration", nullptr);
     t.String("ImpVolume", nullptr).String("ImpRefReverb", nullptr).Double("ImpDefaultVal", nullptr);
@@ -308,9 +399,32 @@ const PostProcTable::Row* PostProcSetupFile::FindLine(const CString& key, int oc
     return nullptr;
 }
 
+void PostProcSetupFile::HarmonicsToLines()
+{
+    const HarmonicDistortionSettings& h = view_->harmonics;
+    for (int k = 0; k < 50; ++k) {
+        sweepDistortionOrders[static_cast<size_t>(k)] = h.orderSelected[k] ? 1 : 0;
+        sweepDistortionWeights[static_cast<size_t>(k)] = h.weight[k + 2];
+    }
+}
+
+void PostProcSetupFile::LinesToHarmonics(bool orders, bool weights)
+{
+    HarmonicDistortionSettings& h = view_->harmonics;
+    for (int k = 0; k < 50; ++k) {
+        if (orders && k < static_cast<int>(sweepDistortionOrders.size()))
+            h.orderSelected[k] = sweepDistortionOrders[static_cast<size_t>(k)] == 1;
+        // The power sum divides by the sum of the weights and takes its root: a stored weight
+        // outside 1-100 is held to that range.
+        if (weights && k < static_cast<int>(sweepDistortionWeights.size()))
+            h.weight[k + 2] = std::clamp(sweepDistortionWeights[static_cast<size_t>(k)], 1, 100);
+    }
+}
+
 bool PostProcSetupFile::WriteTo(std::ostream& os)
 {
     gridlinesCount = 8;
+    HarmonicsToLines();
     const auto section = [&](Slot s) { return !sections_[s] || sections_[s]->Write(os); };
     for (int s = 0; s < LimitSettings; ++s)
         if (!section(static_cast<Slot>(s)))
@@ -385,6 +499,7 @@ bool PostProcSetupFile::ReadFrom(std::istream& is)
     if (!middle_.Read(is) || !section(TestCurveStylesExtended) || !tail1_.Read(is) || !section(StatisticsStyles) ||
         !tail2_.Read(is))
         return false;
+    LinesToHarmonics(true, true);
     if (!readCount(is, "TeeCount", n))
         return false;
     // The count is the file's word only: the entries are taken one by one as they are read, so
@@ -483,7 +598,18 @@ int PostProcSetupFile::ReadLines(std::istream& is)
         return 1;
     if (sections_[StatisticsStyles])
         sections_[StatisticsStyles]->Read(is);
-    if (!tail2_.ReadEach(is, done)) {
+    const bool tail2Read = tail2_.ReadEach(is, done);
+    {
+        size_t orders = 0, weights = 0;
+        for (size_t k = 0; k < tail2_.rows().size(); ++k) {
+            if (tail2_.rows()[k].key == "SweepDistortion_Orders")
+                orders = k;
+            if (tail2_.rows()[k].key == "SweepDistortion_Weights")
+                weights = k;
+        }
+        LinesToHarmonics(tail2Read || orders < done, tail2Read || weights < done);
+    }
+    if (!tail2Read) {
         int group = 1;
         for (size_t k = 0; k <= done && k < tail2_.rows().size(); ++k)
             for (const char* start : kGroupStarts)

@@ -62,6 +62,10 @@ public:
     static PostProcTable SmoothingTable(SmoothingSettings& s);
     // A filter choice's section ("Filter_..." keys) bound to its record.
     static PostProcTable FilterTable(FilterSettings& f);
+    // The waterfall, guidelines and parameter plot sections bound to their records.
+    static PostProcTable WaterfallTable(WaterfallSettings& w);
+    static PostProcTable GuidelinesTable(GuidelinesSettings& g);
+    static PostProcTable ParameterPlotTable(ParameterPlotSettings& p);
     bool eraseBeforePlot = false;
     bool soloActiveMeas = false;
     int autoRefresh = 0;
@@ -106,9 +110,19 @@ private:
         bool Write(std::ostream& os) const override;
         bool Read(std::istream& is) override;
     };
+    // A dialog's section as tables over the view's records, read and written one after the other.
+    struct TablesSection : PostProcSection {
+        std::vector<PostProcTable> tables;
+        bool Write(std::ostream& os) const override;
+        bool Read(std::istream& is) override;
+    };
     void BuildTables();
     void BuildSettingsSections();
     void BuildTail2();
+    void BuildDialogSections();
+    // The harmonic orders and weights travel through the two list lines.
+    void HarmonicsToLines();
+    void LinesToHarmonics(bool orders, bool weights);
 
     PlotViewSettings ownView_;
     PlotViewSettings* view_;
@@ -118,5 +132,6 @@ private:
     // The time plots' sections and their filters (kinds 0-3), the response, phase and group delay.
     TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_;
     std::array<PostProcSection*, kSlots> defaults_{};
+    TablesSection waterfall_, guidelines_, parameterPlot_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

@@ -110,7 +110,7 @@ TEST(CPlotCursor, CursorPointOfTheRoutedCurve)
 TEST(CPlotCursor, LevelAtCursorReadsEachCurveAtItsOwnX)
 {
     PlotFixture f;
-    f.hooks.parameter.kind = 13;
+    f.hooks.parameter.type = 13;
     f.plots.ShowPlots(2);
     f.Plot(1).SetPlotInfoType(10);
     f.plots.SetActiveIndex(0);

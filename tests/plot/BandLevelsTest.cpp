@@ -104,7 +104,7 @@ TEST(BandSumLevel, WeightsOfTheBandAndTheRangeMessage)
     fx.SetSamples(x);
     double plain = 0, weighted = 0;
     M<double> f;
-    fx.view.settings.bandSum.type = 2;
+    fx.view.settings.parameterPlot.type = 2;
     ASSERT_EQ(ComputeBandSumLevel(plain, f, 0, &fx.measurement, fx.view), 1);
     EXPECT_DOUBLE_EQ(f(1), 31.5);
     EXPECT_DOUBLE_EQ(f(f.numel()), 5000);
@@ -114,14 +114,14 @@ TEST(BandSumLevel, WeightsOfTheBandAndTheRangeMessage)
         double weight;
     };
     for (const Case c : {Case{3, -39.4}, Case{4, -17.1}, Case{5, -3.0}, Case{0, 0.0}}) {
-        fx.view.settings.bandSum.type = c.type;
+        fx.view.settings.parameterPlot.type = c.type;
         ASSERT_EQ(ComputeBandSumLevel(weighted, f, 0, &fx.measurement, fx.view), 1);
         EXPECT_NEAR(weighted - plain, c.weight, 1e-6) << c.type;
     }
 
     QueuedPrompts prompts;
-    fx.view.settings.bandSum.octStart = "5000";
-    fx.view.settings.bandSum.octEnd = "31.5";
+    fx.view.settings.parameterPlot.octStart = "5000";
+    fx.view.settings.parameterPlot.octEnd = "31.5";
     EXPECT_EQ(ComputeBandSumLevel(weighted, f, 0, &fx.measurement, fx.view), 0);
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, "Error. The frequency range is too limited. Increase the frequency range.");

@@ -57,7 +57,22 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_TRUE(file.view().freqDomain.timeWindow.adaptiveWin);
     EXPECT_EQ(file.view().freqDomain.timeWindow.adaptiveWinLen, "5");
     EXPECT_EQ(file.gridlines, (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(file.sweepDistortionOrders[49], 51);
+    EXPECT_EQ(file.sweepDistortionOrders[49], 1);
+    EXPECT_TRUE(file.view().harmonics.orderSelected[49]);
+    EXPECT_FALSE(file.view().harmonics.orderSelected[48]);
+    EXPECT_EQ(file.view().harmonics.weight[2], 1);    // orders 2 to 51 from the first weight on
+    EXPECT_EQ(file.view().harmonics.weight[51], 50);
+    EXPECT_EQ(file.view().waterfall.cyclesCSD, 25);
+    EXPECT_EQ(file.view().waterfall.fftSize, "2048");
+    EXPECT_EQ(file.view().waterfall.shiftType, 2);
+    EXPECT_EQ(file.view().waterfall.smoothing.pointsPerBandwidth, "16");
+    EXPECT_EQ(file.view().guidelines.color[1], 255);
+    EXPECT_EQ(file.view().guidelines.lineStyle[0], -1);
+    EXPECT_DOUBLE_EQ(file.view().guidelines.userVal[2], 6.5);
+    EXPECT_FALSE(file.view().guidelines.enabled[1]);
+    EXPECT_TRUE(file.view().guidelines.enabled[5]);
+    EXPECT_EQ(file.view().parameterPlot.type, 12);
+    EXPECT_EQ(file.view().parameterPlot.octStart, "63");
     EXPECT_EQ(file.description, "Loudspeaker{:+:}on axis");
     EXPECT_EQ(file.FindLine("Airborne_Volume")->ownString, "50");
     EXPECT_EQ(file.view().freqDomain.timeWindow.windowType, 6);
@@ -81,8 +96,9 @@ TEST(PostProcSetupFile, CountedGroupsAndValueLines)
     EXPECT_NE(text.find("[MarkerXValue]\t1\n[MarkerXValue]\t2\n[MarkerXValue]\t3\n"), std::string::npos);
     EXPECT_NE(text.find("[StatWeights]\t0\n[AddCurveUseWeights]"), std::string::npos);
     EXPECT_NE(text.find("[Gridlines_InPlot]\t0\t0\t0\t0\t0\t0\t0\t0\t\n"), std::string::npos);
-    std::string fifty = "[SweepDistortion_Orders]\t";
-    for (int k = 0; k < 50; ++k)
+    // A fresh record marks order 2 alone.
+    std::string fifty = "[SweepDistortion_Orders]\t0\t0\t1\t";
+    for (int k = 3; k < 50; ++k)
         fifty += "0\t";
     EXPECT_NE(text.find(fifty + "\n"), std::string::npos);
     EXPECT_NE(text.find("[NumberOfLinesToRead]\t1\n"), std::string::npos);

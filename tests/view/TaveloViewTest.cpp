@@ -402,7 +402,7 @@ TEST_F(ViewTest, FrequencyResponseHarmonicsPercentAndRatingNames)
 TEST_F(ViewTest, ParameterPlotSlicesByTheTimeWindowAndRestoresIt)
 {
     view->PlotTypeSettings().SetPlotType(0, 10);
-    view->m_parameter.slices = true;
+    view->m_settings.parameterPlot.severalSlices = true;
     TimeWindowSettings& w = view->m_settings.freqDomain.timeWindow;
     w.setEndAsUpper = false;
     // Limits in samples, so that each case names its sample indices.
