@@ -1,4 +1,5 @@
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersStyles.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -100,6 +101,7 @@ void RegisterPlotDialogRunners()
     // waterfall, harmonics, parameter plot, guidelines and advanced layout
 
     // curve styles, overlay, limit test, statistics, export options and plot texts
+    RegisterStyleDialogRunners();
 
     // room acoustics
 

@@ -2,6 +2,7 @@
 // The plot view's settings that the plot computations read, one plain record per settings
 // dialog, with the dialogs' defaults. The dialogs fill them; the computations only read them,
 // except for the FFT size that a too-short size raises.
+#include <array>
 #include <cmath>
 
 #include "core/FreqDomainSettings.h"
@@ -253,6 +254,25 @@ struct BandSumSettings {
 };
 
 // Everything one plot view holds for the computations.
+// The curve style dialog's own copy of the styles: what the "PlotStyle_" lines of a setup hold.
+// Codes join width and line style ((width - 1) * 5 + style); -1 and black until chosen.
+struct CurveStyleTable {
+    static std::array<int, 20> NoCodes()
+    {
+        std::array<int, 20> codes;
+        codes.fill(-1);
+        return codes;
+    }
+    std::array<int, 20> codes = NoCodes();
+    std::array<int, 20> colours{};
+    int repeatIndex = -1;          // "Repeat curve styles after" count - 1
+    int useDefault = 0;
+    int plotSelection = -1;
+    bool applyToAllWindows = true;   // "&Apply color changes to all windows"
+    // Rows the slots hand out before starting again; all sixteen while none was chosen.
+    int WrapCount() const { return repeatIndex >= 0 && repeatIndex < 16 ? repeatIndex + 1 : 16; }
+};
+
 struct PlotViewSettings {
     TimeDataSettings timeData[4] = {TimeDataSettings::ForKind(0), TimeDataSettings::ForKind(1),
                                     TimeDataSettings::ForKind(2), TimeDataSettings::ForKind(3)};
@@ -265,6 +285,7 @@ struct PlotViewSettings {
     GuidelinesSettings guidelines;
     WaterfallSettings waterfall;
     BandSumSettings bandSum;
+    CurveStyleTable curveStyles;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

@@ -1507,8 +1507,8 @@ CurveStyle CTaveloView::GetCurveStyle(int entry)
 
 CurveStyle CTaveloView::GetSlotStyle(int)
 {
-    // Each new curve takes the next colour.
-    return GetCurveStyle((m_nSlotCounter++ - 1) % 6);
+    // Each new curve takes the next row, back to the first after "Repeat curve styles after".
+    return GetCurveStyle((m_nSlotCounter++ - 1) % m_settings.curveStyles.WrapCount());
 }
 
 std::vector<CMeasurement*> CTaveloView::DocumentMeasurements()

@@ -90,6 +90,14 @@ private:
         bool Read(std::istream& is) override { return table.Read(is); }
         PostProcTable table;
     };
+    // "PlotStyle_" lines: the curve style dialog's copy of the styles.
+    struct CurveStylesSection : PostProcSection {
+        explicit CurveStylesSection(CurveStyleTable* t);
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        // A file without these lines (written before styles were stored) leaves the styles.
+        bool Read(std::istream& is) override;
+        PostProcTable table;
+    };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
         bool Write(std::ostream& os) const override;
@@ -103,5 +111,6 @@ private:
     std::array<PostProcSection*, kSlots> sections_{};
     SmoothingSection smoothing_[3];
     TimeWindowSection timeWindow_, refTimeWindow_;
+    CurveStylesSection curveStyles_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

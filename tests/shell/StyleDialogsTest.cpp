@@ -1,0 +1,151 @@
+// The curve style, refresh, erase, plot-text and copy-plot options dialogs as a user reaches them
+// in the program: their menu commands in a window showing a three-channel file (impulses at
+// samples 100, 110 and 120, 48 kHz).
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "plotsettings/CCopyActivePlotOptionsDlg.h"
+#include "plotsettings/CCurveStylesDlg.h"
+#include "plotsettings/CEraseCurvesDlg.h"
+#include "plotsettings/CManualRefreshDlg.h"
+#include "plotsettings/CRefreshTextDlg.h"
+#include "view/PostProcSetupFile.h"
+
+namespace {
+
+class StyleDialogsTest : public LoopbackShellTest {
+protected:
+    bool startOnFile()
+    {
+        file = std::filesystem::temp_directory_path().string() + "/tavelo-styles-" + std::to_string(::getpid()) + ".wav";
+        std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        RegisterPlotDialogRunners();
+        realDocument = true;
+        return start({file.c_str()}) && view() && view()->Plots().GetPlot(0) &&
+               view()->Plots().GetPlot(0)->Chart().SeriesCount() == 3;
+    }
+    void expectNoProblems()
+    {
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+    }
+    std::string file;
+};
+
+// With TAVELO_SCREENSHOT_DIR set, each dialog is saved there as the user sees it.
+std::function<void(CDialog&)> shot(const char* name)
+{
+    return [name](CDialog& dlg) {
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+            dlg.m_hWnd->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    };
+}
+
+constexpr unsigned kCurveStylesCommand = 32885, kRefreshCommand = 33146, kEraseCommand = 32961,
+                   kTextCommand = 33049, kCopyPlotOptionsCommand = 33275;
+
+}  // namespace
+
+// Row 0 "2 (Dot)", row 1 orange, styles repeating after two rows: the plot draws again with
+// the first and third curve alike and the second orange; the window's setup carries the rows.
+TEST_F(StyleDialogsTest, CurveStylesFromTheMenuRestyleTheCurvesAndReachTheSetup)
+{
+    ASSERT_TRUE(startOnFile());
+    const int orange = 16744448;   // 0x00FF8000
+    ColorDialogAnswer colour;
+    colour.result = IDOK;
+    colour.color = static_cast<unsigned>(orange);
+    prompts.queueColor(colour);
+    using D = CCurveStylesDlg;
+    script.on(D::IDD)
+        .select(D::kComboIds[0], 7)
+        .press(D::kButtonIds[1])
+        .select(D::IDC_REPEAT, 1)
+        .inspect(shot("curve_styles"))
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
+    expectNoProblems();
+    ASSERT_EQ(script.opened(D::IDD), 1);
+
+    const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
+    ASSERT_EQ(chart.SeriesCount(), 3);
+    EXPECT_EQ(view()->m_curveStyleTable[0].width, 2);
+    EXPECT_EQ(view()->m_curveStyleTable[0].style, 2);
+    EXPECT_EQ(chart.Series(1)->color, orange);
+    EXPECT_EQ(chart.Series(2)->color, chart.Series(0)->color);
+    EXPECT_NE(chart.Series(1)->color, chart.Series(0)->color);
+
+    std::ostringstream os;
+    PostProcSetupFile setup(&view()->m_settings);
+    ASSERT_TRUE(setup.WriteTo(os));
+    const std::string text = os.str();
+    EXPECT_NE(text.find("[PlotStyle_LineStyle1]\t7\n"), std::string::npos);
+    EXPECT_NE(text.find("[PlotStyle_WrapIndex]\t1\n"), std::string::npos);
+    EXPECT_NE(text.find("[PlotStyle_Color1]\t16744448\n"), std::string::npos);
+}
+
+// "Apply color changes to all windows" off: the second window keeps its own styles.
+TEST_F(StyleDialogsTest, StylesStayInTheirWindowWhenNotAppliedToAll)
+{
+    ASSERT_TRUE(startOnFile());
+    CPlotWindowView* first = view();
+    const CurveStyle before = first->m_curveStyleTable[0];
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
+    CPlotWindowView* second = view();
+    ASSERT_NE(second, first);
+    using D = CCurveStylesDlg;
+    script.on(D::IDD).select(D::kComboIds[0], 24).check(D::IDC_APPLY_TO_ALL, 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
+    expectNoProblems();
+    EXPECT_EQ(second->m_curveStyleTable[0].width, 5);
+    EXPECT_EQ(first->m_curveStyleTable[0], before);
+
+    script.on(D::IDD).select(D::kComboIds[0], 9).check(D::IDC_APPLY_TO_ALL, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
+    expectNoProblems();
+    EXPECT_EQ(first->m_curveStyleTable[0].width, 2);   // widths and colours go over
+    EXPECT_EQ(first->m_curveStyleTable[0].style, before.style);
+}
+
+// Refresh, erase, plot text and copy-plot options open from their commands and the window takes
+// what was chosen.
+TEST_F(StyleDialogsTest, RefreshEraseTextAndCopyOptionsOpenFromTheirCommands)
+{
+    ASSERT_TRUE(startOnFile());
+    script.on(CManualRefreshDlg::IDD).select(CManualRefreshDlg::IDC_CURVES, 1).inspect(shot("manual_refresh")).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kRefreshCommand));
+    EXPECT_EQ(view()->m_manualRefresh.which, 1);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->Chart().SeriesCount(), 3);
+
+    script.on(CRefreshTextDlg::IDD).check(CRefreshTextDlg::IDC_MEASUREMENT_NAME).set(CRefreshTextDlg::IDC_INITIAL_NAME, "Mic").inspect(shot("refresh_text")).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kTextCommand));
+    EXPECT_TRUE(view()->m_refreshText.measurementName);
+    EXPECT_EQ(view()->m_refreshText.initialCurveName, "Mic");
+
+    script.on(CCopyActivePlotOptionsDlg::IDD)
+        .select(CCopyActivePlotOptionsDlg::IDC_SIZE_MODE, 1)
+        .set(CCopyActivePlotOptionsDlg::IDC_WIDTH, "640")
+        .set(CCopyActivePlotOptionsDlg::IDC_HEIGHT, "480")
+        .inspect(shot("copy_plot_options"))
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCopyPlotOptionsCommand));
+    EXPECT_FALSE(view()->m_copyOptions.useDisplayedSize);
+    EXPECT_EQ(view()->m_copyOptions.width, 640);
+    EXPECT_EQ(view()->m_copyOptions.height, 480);
+
+    script.on(CEraseCurvesDlg::IDD).inspect(shot("erase_curves")).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kEraseCommand));
+    expectNoProblems();
+    EXPECT_EQ(script.opened(CEraseCurvesDlg::IDD), 1);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->Chart().SeriesCount(), 0);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
