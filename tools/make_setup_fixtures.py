@@ -129,12 +129,26 @@ write("series.tvm", setup(run_new=1, delay=0.5))
 
 
 # ---- post-processing setup (.tvq): the smoothing sections of the frequency response, phase and
-# group delay and the two time-window sections (the other dialogs' sections are their owners' and
-# absent here), then the window's own lines in the documented order, for three plots.
+# group delay, the curve styles and the two time-window sections (the other dialogs' sections are
+# their owners' and absent here), then the window's own lines in the documented order, for three
+# plots.
 def smoothing(kind, points="4", start="0", fraction="1", constant="100"):
     return (line("Smoothing_BandwidthType", kind) + line("Smoothing_PointsPerBandwidth", points)
             + line("Smoothing_StartWithOctave", start) + line("Smoothing_FractionBandwidth", fraction)
             + line("Smoothing_ConstantBandwidth", constant))
+
+
+def curve_styles(codes, colours, wrap_index):
+    """The "PlotStyle_" lines: codes of rows 16-18, then curves 1-16; four options; 20 colours."""
+    s = line("PlotStyle_LineStyleFFTStart", codes[16]) + line("PlotStyle_LineStyleFFTEnd", codes[17])
+    s += line("PlotStyle_LineStyleFFTShape", codes[18])
+    for row in range(16):
+        s += line(f"PlotStyle_LineStyle{row + 1}", codes[row])
+    s += line("PlotStyle_UseDefault", 0) + line("PlotStyle_WrapIndex", wrap_index)
+    s += line("PlotStyle_PlotSelection", -1) + line("PlotStyle_ActiveWidth", 0)
+    for row in range(20):
+        s += line(f"PlotStyle_Color{row}", colours[row])
+    return s
 
 
 def tab_list(key, values):
@@ -143,6 +157,10 @@ def tab_list(key, values):
 
 def post_processing():
     s = smoothing(0, fraction="1/3") + smoothing(1, points="8") + smoothing(2, constant="50")
+    # Row 0 width 2 dotted, row 9 width 10 dash-dot-dot, row 1 orange, repeating after two rows.
+    codes = [7, 0, 0, 0, 0, 0, 0, 0, 0, 49] + [0] * 6 + [1, 2, 3, -1]
+    colours = [255, 16744448] + [0] * 17 + [16777215]
+    s += curve_styles(codes, colours, 1)
     # The time window of the measurement, then the reference's (without the first line).
     s += line("DisplayWindowInTimeDataPlot_NOTUSED", 0) + line("WindowLowerLimit", g(0.5))
     s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)

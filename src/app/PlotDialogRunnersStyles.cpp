@@ -2,10 +2,14 @@
 
 #include "charts/CPlot.h"
 #include "plot/CCurveStyleTable.h"
+#include "core/ui/CTaveloDoc.h"
 #include "plotsettings/CCopyActivePlotOptionsDlg.h"
+#include "plotsettings/CCopyDataOptionsDlg.h"
+#include "shell/CMainFrame.h"
 #include "plotsettings/CCurveStylesDlg.h"
 #include "plotsettings/CEraseCurvesDlg.h"
 #include "plotsettings/CManualRefreshDlg.h"
+#include "plotsettings/CRefreshCurvesDlg.h"
 #include "plotsettings/CRefreshTextDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
@@ -163,6 +167,39 @@ int RunCopyPlotOptions(CTaveloView& view, int flag)
     return IDOK;
 }
 
+// The copy-data options live with the main frame. Instance 1 is the options command itself,
+// which has nothing to copy, so its dialog shows no "&Copy".
+int RunCopyDataOptions(CTaveloView& view, int instance)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CDataExportOptions options = frame ? frame->GetExportOptions() : CDataExportOptions();
+    CCopyDataOptionsDlg dlg(&options, &view);
+    dlg.m_bShowCopyButton = instance != 1;
+    CTaveloDoc* doc = view.GetTaveloDoc();
+    dlg.m_bSinglePlot = view.GetVisiblePlotCount() <= 1 && (!doc || doc->GetViews().size() <= 1);
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    if (frame)
+        frame->SetExportOptions(options);
+    return IDOK;
+}
+
+// Automatic refresh: on or off, and whether it draws all measurements or the active one.
+int RunRefreshCurves(CTaveloView& view, int)
+{
+    CRefreshCurvesDlg dlg(&view);
+    dlg.m_strCaption = view.m_strDialogCaption;
+    dlg.m_bAutoRefresh = view.m_bAutoRefresh ? 1 : 0;
+    dlg.m_nRefreshScope = view.m_bRefreshAll ? 1 : 0;
+    dlg.m_bEraseAdded = view.m_bEraseAddedAuto ? 1 : 0;
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    view.m_bAutoRefresh = dlg.m_bAutoRefresh != 0;
+    view.m_bRefreshAll = dlg.m_nRefreshScope == 1;
+    view.m_bEraseAddedAuto = dlg.m_bEraseAdded != 0;
+    return IDOK;
+}
+
 }  // namespace
 
 void RegisterStyleDialogRunners()
@@ -172,4 +209,6 @@ void RegisterStyleDialogRunners()
     PlotDialogRegistry::Register(CEraseCurvesDlg::IDD, RunEraseCurves);
     PlotDialogRegistry::Register(CRefreshTextDlg::IDD, RunRefreshText);
     PlotDialogRegistry::Register(CCopyActivePlotOptionsDlg::IDD, RunCopyPlotOptions);
+    PlotDialogRegistry::Register(CCopyDataOptionsDlg::IDD, RunCopyDataOptions);
+    PlotDialogRegistry::Register(CRefreshCurvesDlg::IDD, RunRefreshCurves);
 }

@@ -750,6 +750,8 @@ public:
     void OnEditCopyDataInPlot();
     void OnUpdateEditCopyDataInPlot(CCmdUI* ui);
     void OnEditCopyPlotOptions();
+    void OnEditCopyDataOptions();
+    void OnUpdateEditCopyDataOptions(CCmdUI* ui);
     void OnUpdateEditCopyPlotOptions(CCmdUI* ui);
     void OnPlotTypeSettingsHarmonicDistortion();
     void OnUpdatePlotTypeSettingsHarmonicDistortion(CCmdUI* ui);

@@ -12,9 +12,12 @@
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
 #include "plotsettings/CCopyActivePlotOptionsDlg.h"
+#include "plotsettings/CCopyDataOptionsDlg.h"
+#include "shell/CMainFrame.h"
 #include "plotsettings/CCurveStylesDlg.h"
 #include "plotsettings/CEraseCurvesDlg.h"
 #include "plotsettings/CManualRefreshDlg.h"
+#include "plotsettings/CRefreshCurvesDlg.h"
 #include "plotsettings/CRefreshTextDlg.h"
 #include "view/PostProcSetupFile.h"
 
@@ -141,6 +144,19 @@ TEST_F(StyleDialogsTest, RefreshEraseTextAndCopyOptionsOpenFromTheirCommands)
     EXPECT_EQ(view()->m_copyOptions.width, 640);
     EXPECT_EQ(view()->m_copyOptions.height, 480);
 
+    view()->m_bAutoRefresh = false;
+    CString caption;
+    script.on(CRefreshCurvesDlg::IDD)
+        .inspect([&](CDialog& d) { caption = CString(d.m_hWnd->windowTitle().toStdString()); })
+        .check(CRefreshCurvesDlg::IDC_AUTO_REFRESH, 1)
+        .select(CRefreshCurvesDlg::IDC_SCOPE, 1)
+        .inspect(shot("refresh_curves"))
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33079));
+    EXPECT_EQ(caption, "Refreshing of Curve(s) in Plot");
+    EXPECT_TRUE(view()->m_bAutoRefresh);
+    EXPECT_TRUE(view()->m_bRefreshAll);
+
     script.on(CEraseCurvesDlg::IDD).inspect(shot("erase_curves")).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kEraseCommand));
     expectNoProblems();
@@ -148,4 +164,31 @@ TEST_F(StyleDialogsTest, RefreshEraseTextAndCopyOptionsOpenFromTheirCommands)
     EXPECT_EQ(view()->Plots().GetPlot(0)->Chart().SeriesCount(), 0);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+// "Copy Data Options..." changes the main frame's export options on OK only; its dialog has no
+// "Copy" button there.
+TEST_F(StyleDialogsTest, CopyDataOptionsReachTheMainFrameOnOkOnly)
+{
+    ASSERT_TRUE(startOnFile());
+    ASSERT_TRUE(frame()->GetExportOptions().includeHeader);
+    using D = CCopyDataOptionsDlg;
+    bool copyShown = true;
+    script.on(D::IDD)
+        .check(D::IDC_INCLUDE_HEADER, 0)
+        .inspect([&](CDialog& d) { copyShown = d.GetDlgItem(D::IDC_COPY)->IsWindowVisible(); })
+        .inspect(shot("copy_data_options"))
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(33170));
+    EXPECT_FALSE(copyShown);
+    EXPECT_TRUE(frame()->GetExportOptions().includeHeader);
+
+    script.on(D::IDD).check(D::IDC_INCLUDE_HEADER, 0).check(D::IDC_MULTIPLE_X, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33170));
+    expectNoProblems();
+    EXPECT_EQ(script.opened(D::IDD), 2);
+    const CDataExportOptions options = frame()->GetExportOptions();
+    EXPECT_FALSE(options.includeHeader);
+    EXPECT_TRUE(options.multipleXAxis);
+    EXPECT_FALSE(options.mergeWindows);
 }
