@@ -10,5 +10,5 @@ OUT="${2:-$PWD/plot_settings_2}"
 mkdir -p "$OUT"
 ninja -C "$BUILD" test_shell >/dev/null
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BUILD/tests/shell/test_shell" --gtest_filter='StyleDialogsTest.CurveStyles*:StyleDialogsTest.RefreshErase*:StyleDialogsTest.CopyData*'
+    "$BUILD/tests/shell/test_shell" --gtest_filter='StyleDialogsTest.CurveStyles*:StyleDialogsTest.RefreshErase*:StyleDialogsTest.CopyData*:StyleDialogsTest.Statistics*'
 ls "$OUT"/*.png

@@ -3,6 +3,7 @@
 #include "charts/CPlot.h"
 #include "plot/CCurveStyleTable.h"
 #include "core/ui/CTaveloDoc.h"
+#include "framework/CWinApp.h"
 #include "plotsettings/CCopyActivePlotOptionsDlg.h"
 #include "plotsettings/CCopyDataOptionsDlg.h"
 #include "shell/CMainFrame.h"
@@ -11,6 +12,7 @@
 #include "plotsettings/CManualRefreshDlg.h"
 #include "plotsettings/CRefreshCurvesDlg.h"
 #include "plotsettings/CRefreshTextDlg.h"
+#include "plotsettings/CStatisticsStylesDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -59,6 +61,8 @@ int RunCurveStyles(CTaveloView& view, int)
         dlg.m_bEmphasise = stats->emphasiseActive ? 1 : 0;
         dlg.m_nEmphasiseWidth = stats->emphasiseWidth - 1;
     }
+    if (CTaveloView::HasDialog(CStatisticsStylesDlg::IDD))
+        dlg.m_onStatistics = [&view] { view.RunDialog(CStatisticsStylesDlg::IDD); };
     if (CTaveloView::HasDialog(CTaveloView::IDD_GUIDELINES_SETTINGS))
         dlg.m_onGuidelines = [&view] { view.RunDialog(CTaveloView::IDD_GUIDELINES_SETTINGS); };
     const int result = dlg.DoModal();
@@ -200,6 +204,33 @@ int RunRefreshCurves(CTaveloView& view, int)
     return IDOK;
 }
 
+int RunStatisticsStyles(CTaveloView& view, int)
+{
+    StatisticsStyles& r = view.m_settings.statisticsStyles;
+    CStatisticsStylesDlg dlg(&view);
+    for (size_t i = 0; i < 3; ++i)
+        dlg.m_colors[CStatisticsStylesDlg::kColorIds[i]] = r.colours[i];
+    dlg.m_nStyle = r.styles;
+    dlg.m_nWidth = r.widths;
+    dlg.m_nDecimals = r.decimals;
+    dlg.m_bShowValues = r.showValues ? 1 : 0;
+    dlg.m_bTransparent = r.transparentValues ? 1 : 0;
+    dlg.m_nCurveType = r.curveType;
+    const int result = dlg.DoModal();
+    // Colour picks count at once, whichever way the dialog closes.
+    for (int i = 0; i < 3; ++i)
+        r.colours[static_cast<size_t>(i)] = dlg.GetLineColor(i);
+    if (result != IDOK)
+        return IDCANCEL;
+    r.styles = dlg.m_nStyle;
+    r.widths = dlg.m_nWidth;
+    r.decimals = dlg.m_nDecimals;
+    r.showValues = dlg.m_bShowValues != 0;
+    r.transparentValues = dlg.m_bTransparent != 0;
+    r.curveType = dlg.m_nCurveType;
+    return IDOK;
+}
+
 }  // namespace
 
 void RegisterStyleDialogRunners()
@@ -211,4 +242,5 @@ void RegisterStyleDialogRunners()
     PlotDialogRegistry::Register(CCopyActivePlotOptionsDlg::IDD, RunCopyPlotOptions);
     PlotDialogRegistry::Register(CCopyDataOptionsDlg::IDD, RunCopyDataOptions);
     PlotDialogRegistry::Register(CRefreshCurvesDlg::IDD, RunRefreshCurves);
+    PlotDialogRegistry::Register(CStatisticsStylesDlg::IDD, RunStatisticsStyles);
 }

@@ -273,6 +273,18 @@ struct CurveStyleTable {
     int WrapCount() const { return repeatIndex >= 0 && repeatIndex < 16 ? repeatIndex + 1 : 16; }
 };
 
+// The statistics curves' look: rows 0 the mean or sum, 1 the upper, 2 the lower spread. Widths
+// are indices of "1".."10".
+struct StatisticsStyles {
+    std::array<int, 3> colours{0x00FF00, 0xFF00FF, 0xFF00FF};
+    std::array<int, 3> styles{};
+    std::array<int, 3> widths{1, 1, 1};
+    int decimals = 0;
+    bool showValues = false;
+    bool transparentValues = false;
+    int curveType = 0;
+};
+
 struct PlotViewSettings {
     TimeDataSettings timeData[4] = {TimeDataSettings::ForKind(0), TimeDataSettings::ForKind(1),
                                     TimeDataSettings::ForKind(2), TimeDataSettings::ForKind(3)};
@@ -286,6 +298,7 @@ struct PlotViewSettings {
     WaterfallSettings waterfall;
     BandSumSettings bandSum;
     CurveStyleTable curveStyles;
+    StatisticsStyles statisticsStyles;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

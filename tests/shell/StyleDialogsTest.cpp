@@ -19,6 +19,7 @@
 #include "plotsettings/CManualRefreshDlg.h"
 #include "plotsettings/CRefreshCurvesDlg.h"
 #include "plotsettings/CRefreshTextDlg.h"
+#include "plotsettings/CStatisticsStylesDlg.h"
 #include "view/PostProcSetupFile.h"
 
 namespace {
@@ -66,6 +67,10 @@ TEST_F(StyleDialogsTest, CurveStylesFromTheMenuRestyleTheCurvesAndReachTheSetup)
     ColorDialogAnswer colour;
     colour.result = IDOK;
     colour.color = static_cast<unsigned>(orange);
+    // The user leaves the chooser's custom colours (the dialog's rows) as they were.
+    for (size_t i = 0; i < colour.customColors.size(); ++i)
+        colour.customColors[i] = static_cast<unsigned>(view()->m_curveStyleTable[i].color);
+    const int firstColour = view()->m_curveStyleTable[0].color;
     prompts.queueColor(colour);
     using D = CCurveStylesDlg;
     script.on(D::IDD)
@@ -82,6 +87,7 @@ TEST_F(StyleDialogsTest, CurveStylesFromTheMenuRestyleTheCurvesAndReachTheSetup)
     ASSERT_EQ(chart.SeriesCount(), 3);
     EXPECT_EQ(view()->m_curveStyleTable[0].width, 2);
     EXPECT_EQ(view()->m_curveStyleTable[0].style, 2);
+    EXPECT_EQ(chart.Series(0)->color, firstColour);
     EXPECT_EQ(chart.Series(1)->color, orange);
     EXPECT_EQ(chart.Series(2)->color, chart.Series(0)->color);
     EXPECT_NE(chart.Series(1)->color, chart.Series(0)->color);
@@ -191,4 +197,27 @@ TEST_F(StyleDialogsTest, CopyDataOptionsReachTheMainFrameOnOkOnly)
     EXPECT_FALSE(options.includeHeader);
     EXPECT_TRUE(options.multipleXAxis);
     EXPECT_FALSE(options.mergeWindows);
+}
+
+// "Statistics..." of the curve styles dialog opens the statistics styles; their OK stands even
+// when the curve styles are then cancelled.
+TEST_F(StyleDialogsTest, StatisticsStylesOpenFromTheCurveStylesDialog)
+{
+    ASSERT_TRUE(startOnFile());
+    bool statisticsEnabled = false;
+    script.on(CCurveStylesDlg::IDD)
+        .inspect([&](CDialog& d) { statisticsEnabled = d.GetDlgItem(CCurveStylesDlg::IDC_STATISTICS)->IsWindowEnabled(); })
+        .press(CCurveStylesDlg::IDC_STATISTICS)
+        .press(IDCANCEL);
+    script.on(CStatisticsStylesDlg::IDD)
+        .select(CStatisticsStylesDlg::IDC_WIDTH_AUTO, 3)
+        .select(CStatisticsStylesDlg::IDC_STYLE_LOWER, 2)
+        .inspect(shot("statistics_styles"))
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
+    expectNoProblems();
+    EXPECT_TRUE(statisticsEnabled);
+    EXPECT_EQ(script.opened(CStatisticsStylesDlg::IDD), 1);
+    EXPECT_EQ(view()->m_settings.statisticsStyles.widths[0], 3);
+    EXPECT_EQ(view()->m_settings.statisticsStyles.styles[2], 2);
 }
