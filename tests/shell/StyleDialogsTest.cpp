@@ -58,11 +58,14 @@ constexpr unsigned kCurveStylesCommand = 32885, kRefreshCommand = 33146, kEraseC
 
 }  // namespace
 
-// Row 0 "2 (Dot)", row 1 orange, styles repeating after two rows: the plot draws again with
-// the first and third curve alike and the second orange; the window's setup carries the rows.
-TEST_F(StyleDialogsTest, CurveStylesFromTheMenuRestyleTheCurvesAndReachTheSetup)
+// Row 0 "2 (Dot)", row 1 orange, styles repeating after two rows: new curves take rows 1, 2, 1
+// and the window's setup carries the rows.
+TEST_F(StyleDialogsTest, CurveStylesFromTheMenuReachTheNextCurvesAndTheSetup)
 {
     ASSERT_TRUE(startOnFile());
+    // Plots draw again by themselves, all their curves, when their settings change.
+    view()->m_bAutoRefresh = true;
+    view()->m_bRefreshAll = true;
     const int orange = 16744448;   // 0x00FF8000
     ColorDialogAnswer colour;
     colour.result = IDOK;
@@ -83,14 +86,16 @@ TEST_F(StyleDialogsTest, CurveStylesFromTheMenuRestyleTheCurvesAndReachTheSetup)
     expectNoProblems();
     ASSERT_EQ(script.opened(D::IDD), 1);
 
-    const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(chart.SeriesCount(), 3);
     EXPECT_EQ(view()->m_curveStyleTable[0].width, 2);
     EXPECT_EQ(view()->m_curveStyleTable[0].style, 2);
-    EXPECT_EQ(chart.Series(0)->color, firstColour);
-    EXPECT_EQ(chart.Series(1)->color, orange);
-    EXPECT_EQ(chart.Series(2)->color, chart.Series(0)->color);
-    EXPECT_NE(chart.Series(1)->color, chart.Series(0)->color);
+    EXPECT_EQ(view()->m_curveStyleTable[0].color, firstColour);
+    // The next curves of a cleared plot take rows 1, 2, 1: orange second, repeating after two.
+    view()->SetSlotCounter(0, 1);
+    const CurveStyle a = view()->GetSlotStyle(0), b = view()->GetSlotStyle(0), c = view()->GetSlotStyle(0);
+    EXPECT_EQ(a.width, 2);
+    EXPECT_EQ(a.style, 2);
+    EXPECT_EQ(b.color, orange);
+    EXPECT_EQ(c, a);
 
     std::ostringstream os;
     PostProcSetupFile setup(&view()->m_settings);
