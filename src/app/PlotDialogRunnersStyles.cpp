@@ -27,7 +27,9 @@ CCurveStyleTable TableOf(const CTaveloView& view)
         const CurveStyle& s = view.m_curveStyleTable[static_cast<size_t>(r)];
         table.SetStyle(r, s.color, (s.width - 1) * 5 + s.style);
     }
-    table.SetWrapIndex(view.m_settings.curveStyles.WrapCount());
+    // Until a count was chosen the window repeats after six rows.
+    const int repeat = view.m_settings.curveStyles.repeatIndex;
+    table.SetWrapIndex(repeat >= 0 && repeat < 16 ? repeat + 1 : 6);
     table.SetPlotSelection(view.m_settings.curveStyles.plotSelection);
     return table;
 }

@@ -1507,8 +1507,11 @@ CurveStyle CTaveloView::GetCurveStyle(int entry)
 
 CurveStyle CTaveloView::GetSlotStyle(int)
 {
-    // Each new curve takes the next row, back to the first after "Repeat curve styles after".
-    return GetCurveStyle((m_nSlotCounter++ - 1) % m_settings.curveStyles.WrapCount());
+    // Each new curve takes the next row, back to the first after "Repeat curve styles after";
+    // until a count was chosen, after six rows as the window always did.
+    const CurveStyleTable& styles = m_settings.curveStyles;
+    const int wrap = styles.repeatIndex >= 0 && styles.repeatIndex < 16 ? styles.repeatIndex + 1 : 6;
+    return GetCurveStyle((m_nSlotCounter++ - 1) % wrap);
 }
 
 std::vector<CMeasurement*> CTaveloView::DocumentMeasurements()
