@@ -129,8 +129,8 @@ write("series.tvm", setup(run_new=1, delay=0.5))
 
 
 # ---- post-processing setup (.tvq): the guidelines section, the sections of the time plots with
-# their filters, of the frequency response, phase and group delay with their smoothing, the two
-# time-window sections, the waterfall section with its smoothing and the parameter plot section (the
+# their filters, of the frequency response, phase and group delay with their smoothing, the curve
+# styles, the two time-window sections, the waterfall section with its smoothing and the parameter plot section (the
 # other dialogs' sections are their owners' and absent here), then the window's own lines in the
 # documented order, for three plots.
 def time_data(kind, x=1, y=0, speed=g(344), dc=0, process=0, filtering=0, special=0, shift=0, factor=g(0)):
@@ -179,6 +179,19 @@ def smoothing(kind, points="4", start="0", fraction="1", constant="100"):
             + line("Smoothing_ConstantBandwidth", constant))
 
 
+def curve_styles(codes, colours, wrap_index):
+    """The "PlotStyle_" lines: codes of rows 16-18, then curves 1-16; four options; 20 colours."""
+    s = line("PlotStyle_LineStyleFFTStart", codes[16]) + line("PlotStyle_LineStyleFFTEnd", codes[17])
+    s += line("PlotStyle_LineStyleFFTShape", codes[18])
+    for row in range(16):
+        s += line(f"PlotStyle_LineStyle{row + 1}", codes[row])
+    s += line("PlotStyle_UseDefault", 0) + line("PlotStyle_WrapIndex", wrap_index)
+    s += line("PlotStyle_PlotSelection", -1) + line("PlotStyle_ActiveWidth", 0)
+    for row in range(20):
+        s += line(f"PlotStyle_Color{row}", colours[row])
+    return s
+
+
 def tab_list(key, values):
     return f"[{key}]\t" + "".join(f"{v}\t" for v in values) + "\n"
 
@@ -224,6 +237,10 @@ def post_processing(ratio=50, plots=3):
     s += group_delay() + smoothing(2, constant="50")
     s += time_data(2, special=3) + time_filter(kind=4, several=1, centre="125", end="4000")
     s += time_data(3, dc=1, shift=2, factor=g(0.5)) + time_filter(kind=5, centre="200", end="2000", lp_dir=2)
+    # Row 0 width 2 dotted, row 9 width 10 dash-dot-dot, row 1 orange, repeating after two rows.
+    codes = [7, 0, 0, 0, 0, 0, 0, 0, 0, 49] + [0] * 6 + [1, 2, 3, -1]
+    colours = [255, 16744448] + [0] * 17 + [16777215]
+    s += curve_styles(codes, colours, 1)
     # The time window of the measurement, then the reference's (without the first line).
     s += line("DisplayWindowInTimeDataPlot_NOTUSED", 0) + line("WindowLowerLimit", g(0.5))
     s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)

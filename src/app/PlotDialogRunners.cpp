@@ -4,6 +4,7 @@
 #include "app/PlotDialogRunnersResponse.h"
 #include "app/PlotDialogRunnersTimeWindow.h"
 #include "app/PlotDialogRunnersLayout.h"
+#include "app/PlotDialogRunnersStyles.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -95,6 +96,7 @@ void RegisterPlotDialogRunners()
     PlotDialogRegistry::Register(PlotDialogRegistry::kAdvancedLayout, RunAdvancedLayoutSettings);
 
     // curve styles, overlay, limit test, statistics, export options and plot texts
+    RegisterStyleDialogRunners();
 
     // room acoustics
 

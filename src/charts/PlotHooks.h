@@ -45,6 +45,11 @@ struct RefreshTextValues {
     bool plotTypeTitle = false;
     bool measurementTitle = false;
     bool includeInfo = true;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
+    bool measurementName = false;
+    bool fileExtensionInNames = false;
+    bool folderInNames = false;
+    bool legendInside = false;
+    CString initialCurveName;   // at most 50 characters
 
     bool operator==(const RefreshTextValues&) const = default;
 };

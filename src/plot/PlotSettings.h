@@ -2,6 +2,7 @@
 // The plot view's settings that the plot computations read, one plain record per settings
 // dialog, with the dialogs' defaults. The dialogs fill them; the computations only read them,
 // except for the FFT size that a too-short size raises.
+#include <array>
 #include <cmath>
 
 #include "core/FilterSettings.h"
@@ -252,6 +253,37 @@ struct AdvancedLayoutSettings {
 };
 
 // Everything one plot view holds for the computations.
+// The curve style dialog's own copy of the styles: what the "PlotStyle_" lines of a setup hold.
+// Codes join width and line style ((width - 1) * 5 + style); -1 and black until chosen.
+struct CurveStyleTable {
+    static std::array<int, 20> NoCodes()
+    {
+        std::array<int, 20> codes;
+        codes.fill(-1);
+        return codes;
+    }
+    std::array<int, 20> codes = NoCodes();
+    std::array<int, 20> colours{};
+    int repeatIndex = -1;          // "Repeat curve styles after" count - 1
+    int useDefault = 0;
+    int plotSelection = -1;
+    bool applyToAllWindows = true;   // "&Apply color changes to all windows"
+    // Rows the slots hand out before starting again; all sixteen while none was chosen.
+    int WrapCount() const { return repeatIndex >= 0 && repeatIndex < 16 ? repeatIndex + 1 : 16; }
+};
+
+// The statistics curves' look: rows 0 the mean or sum, 1 the upper, 2 the lower spread. Widths
+// are indices of "1".."10".
+struct StatisticsStyles {
+    std::array<int, 3> colours{0x00FF00, 0xFF00FF, 0xFF00FF};
+    std::array<int, 3> styles{};
+    std::array<int, 3> widths{1, 1, 1};
+    int decimals = 0;
+    bool showValues = false;
+    bool transparentValues = false;
+    int curveType = 0;
+};
+
 struct PlotViewSettings {
     TimeDataSettings timeData[4] = {TimeDataSettings::ForKind(0), TimeDataSettings::ForKind(1),
                                     TimeDataSettings::ForKind(2), TimeDataSettings::ForKind(3)};
@@ -265,6 +297,9 @@ struct PlotViewSettings {
     WaterfallSettings waterfall;
     ParameterPlotSettings parameterPlot;
     AdvancedLayoutSettings layout;
+    BandSumSettings bandSum;
+    CurveStyleTable curveStyles;
+    StatisticsStyles statisticsStyles;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

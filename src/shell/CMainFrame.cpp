@@ -875,6 +875,35 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     return !os.bad();
 }
 
+namespace {
+// The kept run that starts with the four export lines ("IncludeHeader" ... "MergeWindows").
+constexpr size_t kExportRun = 9;
+}  // namespace
+
+CDataExportOptions CMainFrame::GetExportOptions()
+{
+    EnsureKeptLines();
+    CDataExportOptions options;
+    std::string text;
+    for (size_t i = 0; i < 4 && i < m_keptMiddle[kExportRun].size(); ++i)
+        text += m_keptMiddle[kExportRun][i] + "\n";
+    std::istringstream is(text);
+    options.ReadSetup(is);
+    return options;
+}
+
+void CMainFrame::SetExportOptions(const CDataExportOptions& options)
+{
+    EnsureKeptLines();
+    std::ostringstream os;
+    options.WriteSetup(os);
+    std::istringstream lines(os.str());
+    std::vector<std::string>& run = m_keptMiddle[kExportRun];
+    std::string line;
+    for (size_t i = 0; i < run.size() && i < 4 && std::getline(lines, line); ++i)
+        run[i] = line;
+}
+
 void CMainFrame::EnsureKeptLines()
 {
     static_assert(std::size(kDefaultMiddle) == 69 && std::size(kDefaultTail) == 12, "kept runs and their defaults differ");

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CDataExportOptions.h"
 // The program's main window: the MDI frame with its status bar, five standard toolbars, the
 // layout toolbar, four plot-type toolbars, the dialog bars and the measure bar; it loads
 // measurement setups (with their window layout and bar positions) and writes its own section of
@@ -228,6 +229,12 @@ public:
     std::vector<std::vector<std::string>> m_keptMiddle;
     std::vector<std::vector<std::string>> m_keptTail;
     void EnsureKeptLines();
+public:
+    // The data export options held in the section's export lines: read from them, and written
+    // back into them (the other lines stay as they were).
+    CDataExportOptions GetExportOptions();
+    void SetExportOptions(const CDataExportOptions& options);
+private:
 
     DECLARE_MESSAGE_MAP()
 

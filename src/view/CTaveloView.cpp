@@ -1523,8 +1523,11 @@ CurveStyle CTaveloView::GetCurveStyle(int entry)
 
 CurveStyle CTaveloView::GetSlotStyle(int)
 {
-    // Each new curve takes the next colour.
-    return GetCurveStyle((m_nSlotCounter++ - 1) % 6);
+    // Each new curve takes the next row, back to the first after "Repeat curve styles after";
+    // until a count was chosen, after six rows as the window always did.
+    const CurveStyleTable& styles = m_settings.curveStyles;
+    const int wrap = styles.repeatIndex >= 0 && styles.repeatIndex < 16 ? styles.repeatIndex + 1 : 6;
+    return GetCurveStyle((m_nSlotCounter++ - 1) % wrap);
 }
 
 std::vector<CMeasurement*> CTaveloView::DocumentMeasurements()
@@ -1853,6 +1856,8 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_COMMAND(33097, OnEditCopyDataInPlot)
     ON_UPDATE_COMMAND_UI(33097, OnUpdateEditCopyDataInPlot)
     ON_COMMAND(33275, OnEditCopyPlotOptions)
+    ON_COMMAND(33170, OnEditCopyDataOptions)
+    ON_UPDATE_COMMAND_UI(33170, OnUpdateEditCopyDataOptions)
     ON_UPDATE_COMMAND_UI(33275, OnUpdateEditCopyPlotOptions)
     ON_COMMAND(33150, OnPlotTypeSettingsHarmonicDistortion)
     ON_UPDATE_COMMAND_UI(33150, OnUpdatePlotTypeSettingsHarmonicDistortion)

@@ -511,6 +511,8 @@ public:
     static std::array<CurveStyle, 20> DefaultCurveStyleTable();
     std::array<CurveStyle, 20> m_curveStyleTable = DefaultCurveStyleTable();
     bool m_bApplyColorsToAllWindows = false;    // "&Apply color changes to all windows"
+    // The styles a setup brought (rows never chosen, code -1, keep the window's own).
+    void TakeCurveStylesFromRecord();
     bool m_bCalculationResultControls = false;  // the calculation options offer "Send result to" 
     EraseCurvesChoice m_erase;
     AddCurveChoice m_addCurve;
@@ -764,6 +766,8 @@ public:
     void OnEditCopyDataInPlot();
     void OnUpdateEditCopyDataInPlot(CCmdUI* ui);
     void OnEditCopyPlotOptions();
+    void OnEditCopyDataOptions();
+    void OnUpdateEditCopyDataOptions(CCmdUI* ui);
     void OnUpdateEditCopyPlotOptions(CCmdUI* ui);
     void OnPlotTypeSettingsHarmonicDistortion();
     void OnUpdatePlotTypeSettingsHarmonicDistortion(CCmdUI* ui);

@@ -360,6 +360,11 @@ void CTaveloView::OnUpdateEditCopyDataInPlot(CCmdUI* ui)
 
 void CTaveloView::OnEditCopyPlotOptions() { RunDialog(kCopyPlotOptionsTemplate); }
 
+// The options alone: the dialog's instance 1 has no "Copy" button.
+void CTaveloView::OnEditCopyDataOptions() { RunDialog(kCopyDataOptionsTemplate, 1); }
+
+void CTaveloView::OnUpdateEditCopyDataOptions(CCmdUI* ui) { EnableIfDialog(ui, kCopyDataOptionsTemplate); }
+
 void CTaveloView::OnUpdateEditCopyPlotOptions(CCmdUI* ui) { EnableIfDialog(ui, kCopyPlotOptionsTemplate); }
 
 void CTaveloView::OnPlotTypeSettingsHarmonicDistortion() { EditHarmonicDistortion(); }

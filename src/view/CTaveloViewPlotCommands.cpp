@@ -245,6 +245,19 @@ std::array<CurveStyle, 20> CTaveloView::DefaultCurveStyleTable()
 
 // ---- curve styles -----------------------------------------------------------------------------------
 
+void CTaveloView::TakeCurveStylesFromRecord()
+{
+    const CurveStyleTable& r = m_settings.curveStyles;
+    for (size_t row = 0; row + 1 < m_curveStyleTable.size(); ++row) {
+        const int code = r.codes[row];
+        if (code < 0)
+            continue;
+        m_curveStyleTable[row] = {r.colours[row], code / 5 + 1, code % 5};
+    }
+    if (r.codes[0] >= 0)
+        m_curveStyleTable[19].color = r.colours[19];
+}
+
 void CTaveloView::OnPlotLayoutCurvestylesAndColors() { EditCurveStyles(); }
 
 void CTaveloView::OnUpdatePlotLayoutCurvestylesAndColors(CCmdUI* ui) { EnableIfDialog(ui, IDD_CURVE_STYLES); }

@@ -243,6 +243,7 @@ bool CTaveloView::ExecutePostProcSetup(const CString& pathIn, bool temporary)
     // Every section accepted the file: the window's own file reads them again, so that it also
     // keeps the values no settings record holds yet.
     m_settings = read;
+    TakeCurveStylesFromRecord();
     in.seekg(start);
     if (!file.ReadSections(in)) {
         before.Restore(*m_plotTypeDlg);

@@ -164,11 +164,47 @@ bool PostProcSetupFile::TimeWindowSection::Read(std::istream& is)
     return true;
 }
 
+PostProcSetupFile::CurveStylesSection::CurveStylesSection(CurveStyleTable* t)
+{
+    // The time-window lines first, then curves 1 to 16.
+    for (int row : {16, 17, 18})
+        table.Int(row == 16 ? "PlotStyle_LineStyleFFTStart" : row == 17 ? "PlotStyle_LineStyleFFTEnd" : "PlotStyle_LineStyleFFTShape",
+                  &t->codes[static_cast<size_t>(row)], -1);
+    for (int row = 0; row < 16; ++row) {
+        CString key;
+        key.Format("PlotStyle_LineStyle%d", row + 1);
+        table.Int(key, &t->codes[static_cast<size_t>(row)], -1);
+    }
+    table.Int("PlotStyle_UseDefault", &t->useDefault)
+        .Int("PlotStyle_WrapIndex", &t->repeatIndex, -1)
+        .Int("PlotStyle_PlotSelection", &t->plotSelection, -1)
+        .Int("PlotStyle_ActiveWidth", nullptr, 0);
+    for (int row = 0; row < 20; ++row) {
+        CString key;
+        key.Format("PlotStyle_Color%d", row);
+        table.Int(key, &t->colours[static_cast<size_t>(row)]);
+    }
+}
+
+bool PostProcSetupFile::CurveStylesSection::Read(std::istream& is)
+{
+    const std::streampos start = is.tellg();
+    std::string first;
+    if (!std::getline(is, first))
+        return false;
+    is.seekg(start);
+    if (first.compare(0, 11, "[PlotStyle_") != 0)
+        return true;
+    return table.Read(is);
+}
+
 PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
     : view_(view ? view : &ownView_),
       timeWindow_(&view_->freqDomain.timeWindow, false, &view_->timeData[0].xAxis),
-      refTimeWindow_(&view_->freqDomain.refTimeWindow, true, &view_->timeData[0].xAxis)
+      refTimeWindow_(&view_->freqDomain.refTimeWindow, true, &view_->timeData[0].xAxis),
+      curveStyles_(&view_->curveStyles)
 {
+    sections_[CurveStyles] = &curveStyles_;
     sections_[TimeWindow] = &timeWindow_;
     sections_[RefTimeWindow] = &refTimeWindow_;
     SmoothingSettings* smoothing[] = {&view_->freqResponse.smoothing, &view_->phase.smoothing,

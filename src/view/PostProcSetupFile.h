@@ -105,6 +105,14 @@ private:
         bool Read(std::istream& is) override { return table.Read(is); }
         PostProcTable table;
     };
+    // "PlotStyle_" lines: the curve style dialog's copy of the styles.
+    struct CurveStylesSection : PostProcSection {
+        explicit CurveStylesSection(CurveStyleTable* t);
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        // A file without these lines (written before styles were stored) leaves the styles.
+        bool Read(std::istream& is) override;
+        PostProcTable table;
+    };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
         bool Write(std::ostream& os) const override;
@@ -133,5 +141,6 @@ private:
     TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_;
     std::array<PostProcSection*, kSlots> defaults_{};
     TablesSection waterfall_, guidelines_, parameterPlot_;
+    CurveStylesSection curveStyles_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

@@ -80,6 +80,47 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_FALSE(file.view().freqResponse.distortion);
     EXPECT_TRUE(file.view().calculation.autoTruncation);
     EXPECT_EQ(file.view().freqDomain.refTimeWindow.windowType, 0);
+    const CurveStyleTable& styles = file.view().curveStyles;
+    EXPECT_EQ(styles.codes[0], 7);
+    EXPECT_EQ(styles.codes[9], 49);
+    EXPECT_EQ(styles.codes[16], 1);
+    EXPECT_EQ(styles.codes[18], 3);
+    EXPECT_EQ(styles.codes[19], -1);
+    EXPECT_EQ(styles.colours[1], 16744448);
+    EXPECT_EQ(styles.colours[19], 16777215);
+    EXPECT_EQ(styles.repeatIndex, 1);
+    EXPECT_EQ(styles.WrapCount(), 2);
+}
+
+// A file written before curve styles were stored has no "PlotStyle_" lines: it still reads, and
+// the styles stay; written again, the section is there with the window's values.
+TEST(PostProcSetupFile, AFileWithoutCurveStylesReadsAndKeepsTheStyles)
+{
+    std::string text = fixture();
+    const size_t first = text.find("[PlotStyle_LineStyleFFTStart]");
+    const size_t after = text.find("[DisplayWindowInTimeDataPlot_NOTUSED]");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_LT(first, after);
+    text.erase(first, after - first);
+    PlotViewSettings settings;
+    settings.curveStyles.codes[0] = 12;
+    settings.curveStyles.colours[3] = 99;
+    PostProcSetupFile file(&settings);
+    std::istringstream in(text);
+    ASSERT_TRUE(file.ReadFrom(in));
+    EXPECT_EQ(settings.curveStyles.codes[0], 12);
+    EXPECT_EQ(settings.curveStyles.colours[3], 99);
+    EXPECT_EQ(file.view().freqDomain.timeWindow.windowType, 6) << "the sections after it were read";
+    std::ostringstream out;
+    ASSERT_TRUE(file.WriteTo(out));
+    EXPECT_NE(out.str().find("[PlotStyle_LineStyle1]\t12\n"), std::string::npos);
+
+    // A section that is there but broken is refused.
+    std::string broken = fixture();
+    broken.replace(broken.find("[PlotStyle_LineStyle2]\t0"), 24, "[PlotStyle_LineStyle2]\tx");
+    PostProcSetupFile other;
+    std::istringstream bad(broken);
+    EXPECT_FALSE(other.ReadFrom(bad));
 }
 
 TEST(PostProcSetupFile, CountedGroupsAndValueLines)
