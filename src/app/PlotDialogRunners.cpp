@@ -1,10 +1,15 @@
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersRoomAcoustics.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
 #include "charts/CPlot.h"
 #include "platform/PromptService.h"
 #include "plotsettings/CSmoothingSettingsDlg.h"
+#include "rat/ui/CAdvancedCalculationOptionsDlg.h"
+#include "rat/ui/CCalculationOptionsDlg.h"
+#include "rat/ui/CSpeechSettingsDlg.h"
+#include "rat/ui/CUserDefinedSettingsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -102,6 +107,10 @@ void RegisterPlotDialogRunners()
     // curve styles, overlay, limit test, statistics, export options and plot texts
 
     // room acoustics
+    PlotDialogRegistry::Register(CCalculationOptionsDlg::IDD, RunCalculationOptions);
+    PlotDialogRegistry::Register(CAdvancedCalculationOptionsDlg::IDD, RunAdvancedCalculationOptions);
+    PlotDialogRegistry::Register(CUserDefinedSettingsDlg::IDD, RunUserDefinedSettings);
+    PlotDialogRegistry::Register(CSpeechSettingsDlg::IDD, RunSpeechSettings);
 
     // setup selection
 }
