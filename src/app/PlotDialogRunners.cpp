@@ -5,12 +5,17 @@
 #include "app/PlotDialogRunnersTimeWindow.h"
 #include "app/PlotDialogRunnersLayout.h"
 #include "app/PlotDialogRunnersStyles.h"
+#include "app/PlotDialogRunnersRoomAcoustics.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
 #include "charts/CPlot.h"
 #include "platform/PromptService.h"
 #include "plotsettings/EditSmoothing.h"
+#include "rat/ui/CAdvancedCalculationOptionsDlg.h"
+#include "rat/ui/CCalculationOptionsDlg.h"
+#include "rat/ui/CSpeechSettingsDlg.h"
+#include "rat/ui/CUserDefinedSettingsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -99,6 +104,10 @@ void RegisterPlotDialogRunners()
     RegisterStyleDialogRunners();
 
     // room acoustics
+    PlotDialogRegistry::Register(CCalculationOptionsDlg::IDD, RunCalculationOptions);
+    PlotDialogRegistry::Register(CAdvancedCalculationOptionsDlg::IDD, RunAdvancedCalculationOptions);
+    PlotDialogRegistry::Register(CUserDefinedSettingsDlg::IDD, RunUserDefinedSettings);
+    PlotDialogRegistry::Register(CSpeechSettingsDlg::IDD, RunSpeechSettings);
 
     // setup selection
     PlotDialogRegistry::Register(CTaveloView::kLoadPostProcSetupDlg, RunLoadPostProcSetup);

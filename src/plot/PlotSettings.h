@@ -252,6 +252,61 @@ struct AdvancedLayoutSettings {
     bool operator==(const AdvancedLayoutSettings&) const = default;
 };
 
+// Which speech parameters are computed and how background noise and speech level enter them.
+struct SpeechSettings {
+    bool sti = true;                         // "&Speech Transmission Index (STI)"
+    bool rasti = true;                       // "&Rapid STI (RASTI)"
+    bool stirMale = true;                    // "STI revised &Male (STIrMal)"
+    bool stirFemale = true;                  // "STI revised &Female (STIrFem)"
+    bool alcons = false;                     // "%Articulation Loss (&ALcons)"
+    bool mti = false;                        // "&Modulation Transfer Index (MTI/MTIr)"
+    bool mtf = false;                        // "M&odulation Transfer Function (MTF/MTFr)"
+    bool edt = true;                         // "&Early decay time (EDT)"
+    bool definition = true;                  // "&Definition (D50)"
+    // 0 no noise influence, 1 the levels of the table, 2 the influence found in the measurement.
+    int mtfComp = 0;
+    int standardNoise = 0;                   // 0 "Manual:", 1 "No noise", 2-19 NR0-NR85, 20-31 NC15-NC70
+    int standardSpeech = 0;                  // 0 "Manual:", 1 "Males", 2 "Females", 3 "Standard"
+    int revisedMtiAndMtf = 0;                // 0 standard, 1 revised, 2 standard and RASTI
+    CString speechDBA = "0";                 // the A-weighted speech level the spectrum was scaled to
+    double noiseOctCorr[7] = {0, 0, 0, 0, 0, 0, 0};    // dB, 125 Hz to 8 kHz
+    double speechOctCorr[7] = {0, 0, 0, 0, 0, 0, 0};   // dB, 125 Hz to 8 kHz
+    bool operator==(const SpeechSettings&) const = default;
+};
+
+// Which parameters the "User defined" set computes, with the times and limits several use.
+struct UserDefinedSettings {
+    bool clarity = true;                     // "&Clarity (C),"
+    bool definition = true;                  // "&Definition (D),  Early time [ms]:"
+    bool edt = true;                         // "&RT-60 Early decay time (EDT)"
+    bool strength = true;                    // "&Strength (G)"
+    bool iaccEarly = false;                  // "IACC ea&rly,"
+    CString clarityEarly = "50";             // ms; "50&80" asks for both
+    CString definitionEarly = "50";          // ms
+    CString iaccEarlyTime = "80";            // ms
+    bool iaccLate = false;                   // "&IACC late,"
+    CString iaccLateTime = "80";             // ms
+    bool iaccTotal = false;                  // "IACC &total"
+    bool lateralFraction = false;            // "L&ateral fraction (LF)"
+    bool lateralFractionCos = false;         // "L&ateral fraction Cosine (LFC)"
+    CString lfDirect = "5";                  // ms
+    CString lfEarly = "50";                  // ms
+    bool lateStrength = false;               // "&Late lateral strength (LG)"
+    bool txx = true;                         // "&RT-60 User defined reverb time (Txx)"
+    CString txxLower = "-20";                // dB
+    CString txxUpper = "-5";                 // dB
+    bool support = true;                     // "Support (ST&1),"
+    CString supportDirect = "10";            // ms
+    CString supportEarly = "20";             // ms
+    CString supportLate = "100";             // ms
+    bool t30 = true;                         // "&RT-60 Reverberation time (T30)"
+    bool centreTime = true;                  // "Centre &Time (Tc)"
+    bool speechParameters = false;           // "Speech parameters"
+    CString lateStrengthLate = "80";         // ms
+    SpeechSettings speech;
+    bool operator==(const UserDefinedSettings&) const = default;
+};
+
 // Everything one plot view holds for the computations.
 // The curve style dialog's own copy of the styles: what the "PlotStyle_" lines of a setup hold.
 // Codes join width and line style ((width - 1) * 5 + style); -1 and black until chosen.
@@ -300,6 +355,7 @@ struct PlotViewSettings {
     BandSumSettings bandSum;
     CurveStyleTable curveStyles;
     StatisticsStyles statisticsStyles;
+    UserDefinedSettings userDefined;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

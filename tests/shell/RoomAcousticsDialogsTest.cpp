@@ -1,0 +1,172 @@
+// The room-acoustics dialogs of a plot window through the program's main frame: each opens from
+// its menu item or from the button of the dialog that holds it, and OK (never a refused OK or
+// Cancel) changes the window's records. With TAVELO_SCREENSHOT_DIR set each dialog is pictured
+// as the user sees it (tools/screenshot_room_acoustics.sh).
+#include <QPixmap>
+#include <QScreen>
+#include <cstdlib>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "core/ui/CInputBoxDlg.h"
+#include "rat/ui/CAdvancedCalculationOptionsDlg.h"
+#include "rat/ui/CCalculationOptionsDlg.h"
+#include "rat/ui/CSpeechSettingsDlg.h"
+#include "rat/ui/CUserDefinedSettingsDlg.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+using Options = CCalculationOptionsDlg;
+using Advanced = CAdvancedCalculationOptionsDlg;
+using UserDefined = CUserDefinedSettingsDlg;
+using Speech = CSpeechSettingsDlg;
+
+constexpr unsigned kCalculationOptionsCommand = 32858;
+constexpr unsigned kUserDefinedCommand = 32859;
+constexpr unsigned kSpeechSettingsCommand = 33122;
+
+class RoomAcousticsDialogsTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        for (int id : {int(Options::IDD), int(Advanced::IDD), int(UserDefined::IDD), int(Speech::IDD)})
+            PlotDialogRegistry::Register(id, nullptr);
+    }
+    // The dialog's picture, when a folder for the pictures is given.
+    static void picture(CDialog& d, const char* name)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        QWidget* top = d.m_hWnd;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QPixmap p = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
+        if (p.isNull() || p.size().isEmpty())
+            p = top->grab();
+        EXPECT_TRUE(p.save(QString::fromUtf8(dir) + "/" + name + ".png"));
+    }
+    void noProblems()
+    {
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+    }
+};
+
+}  // namespace
+
+TEST_F(RoomAcousticsDialogsTest, TheCalculationOptionsOpenTheAdvancedOptionsAndWriteBackOnOk)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(frame()->IsCommandEnabled(kCalculationOptionsCommand));
+    const CalculationOptions before = v->m_settings.calculation;
+
+    script.on(Options::IDD)
+        .select(Options::IDC_MICROPHONE, 2)
+        .inspect([](CDialog& d) {
+            CString label;
+            d.GetDlgItemText(Options::IDC_SECONDARY_LABEL, label);
+            EXPECT_EQ(label, "Fig-8 mic:");
+            EXPECT_TRUE(d.GetDlgItem(Options::IDC_TO_POPUP)->IsWindowEnabled());
+            picture(d, "calculation_options_329");
+        })
+        .check(Options::IDC_TO_POPUP)
+        .press(Options::IDC_ADVANCED)
+        .press(IDOK);
+    script.on(Advanced::IDD)
+        .check(Advanced::IDC_AUTO_TRUNCATION, 0)
+        .select(Advanced::IDC_START, 1)
+        .inspect([](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(Advanced::IDC_NOISE_MARGIN)->IsWindowEnabled());
+            EXPECT_FALSE(d.GetDlgItem(Advanced::IDC_IGNORE_FIRST)->IsWindowEnabled());
+            picture(d, "advanced_calculation_options_457");
+        })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCalculationOptionsCommand));
+    EXPECT_EQ(script.opened(Options::IDD), 1);
+    EXPECT_EQ(script.opened(Advanced::IDD), 1);
+    noProblems();
+    const CalculationOptions& after = v->m_settings.calculation;
+    EXPECT_EQ(after.microphoneType, 2);
+    EXPECT_TRUE(after.toPopup);
+    EXPECT_FALSE(after.autoTruncation);
+    EXPECT_EQ(after.manualDetectionImpResStart, 1);
+
+    // Cancel of the options keeps them as they were, advanced options accepted inside stay.
+    script.on(Options::IDD).select(Options::IDC_BANDWIDTH, 2).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCalculationOptionsCommand));
+    EXPECT_EQ(v->m_settings.calculation.bandwidth, before.bandwidth);
+    EXPECT_EQ(v->m_settings.calculation.microphoneType, 2);
+    noProblems();
+}
+
+TEST_F(RoomAcousticsDialogsTest, SettingsOfTheParameterSetsOpenFromTheOptionsAndTheMenu)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    const UserDefinedSettings before = v->m_settings.userDefined;
+
+    // "Settings..." of the user-defined set, and the speech options inside it without EDT and D50.
+    script.on(Options::IDD)
+        .select(Options::IDC_PARAMETER_SET, 0)
+        .press(Options::IDC_SETTINGS)
+        .select(Options::IDC_PARAMETER_SET, 1)
+        .press(Options::IDC_SETTINGS)
+        .press(IDCANCEL);
+    script.on(UserDefined::IDD)
+        .inspect([](CDialog& d) { picture(d, "user_defined_settings_160"); })
+        .press(UserDefined::IDC_SPEECH_OPTIONS)
+        .press(IDCANCEL);
+    script.on(Speech::IDD)
+        .inspect([](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(Speech::IDC_EDT)->IsWindowVisible());
+            EXPECT_FALSE(d.GetDlgItem(Speech::IDC_DEFINITION)->IsWindowVisible());
+        })
+        .press(IDCANCEL);
+    script.on(Speech::IDD)
+        .inspect([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(Speech::IDC_EDT)->IsWindowVisible()); })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCalculationOptionsCommand));
+    EXPECT_EQ(script.opened(UserDefined::IDD), 1);
+    EXPECT_EQ(script.opened(Speech::IDD), 2);
+    noProblems();
+
+    // A refused OK, then Cancel: the record is as before; an accepted OK writes it.
+    ASSERT_TRUE(frame()->IsCommandEnabled(kUserDefinedCommand));
+    script.on(UserDefined::IDD)
+        .set(UserDefined::IDC_SUPPORT_LATE, "5")
+        .set(UserDefined::IDC_CLARITY_EARLY, "abc")
+        .press(IDOK)
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kUserDefinedCommand));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "Please enter a valid clarity early time");
+    EXPECT_EQ(v->m_settings.userDefined, before);
+    script.on(UserDefined::IDD).set(UserDefined::IDC_CLARITY_EARLY, "50&80").check(UserDefined::IDC_LF).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kUserDefinedCommand));
+    EXPECT_EQ(v->m_settings.userDefined.clarityEarly, "50&80");
+    EXPECT_TRUE(v->m_settings.userDefined.lateralFraction);
+    noProblems();
+
+    // "Speech Settings..." of the Calculate menu: a noise curve the user accepts is kept.
+    ASSERT_TRUE(frame()->IsCommandEnabled(kSpeechSettingsCommand));
+    prompts.queue(IDYES);
+    script.on(Speech::IDD)
+        .select(Speech::IDC_MTF_COMP, 1)
+        .select(Speech::IDC_STANDARD_NOISE, 8)
+        .inspect([](CDialog& d) { picture(d, "speech_settings_418"); })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kSpeechSettingsCommand));
+    const SpeechSettings& speech = v->m_settings.userDefined.speech;
+    EXPECT_EQ(speech.mtfComp, 1);
+    EXPECT_EQ(speech.standardNoise, 8);
+    EXPECT_DOUBLE_EQ(speech.noiseOctCorr[0], 48.1);
+    EXPECT_DOUBLE_EQ(speech.noiseOctCorr[6], 22.9);
+    noProblems();
+}
