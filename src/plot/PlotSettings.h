@@ -352,7 +352,6 @@ struct PlotViewSettings {
     WaterfallSettings waterfall;
     ParameterPlotSettings parameterPlot;
     AdvancedLayoutSettings layout;
-    BandSumSettings bandSum;
     CurveStyleTable curveStyles;
     StatisticsStyles statisticsStyles;
     UserDefinedSettings userDefined;
