@@ -2,6 +2,7 @@
 #include "app/PlotDialogRunnersSetups.h"
 #include "setups/CStorePostProcSetupDlg.h"
 #include "app/PlotDialogRunnersResponse.h"
+#include "app/PlotDialogRunnersBuilding.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -92,4 +93,7 @@ void RegisterPlotDialogRunners()
     // setup selection
     PlotDialogRegistry::Register(CTaveloView::kLoadPostProcSetupDlg, RunLoadPostProcSetup);
     PlotDialogRegistry::Register(CStorePostProcSetupDlg::IDD, RunStorePostProcSetup);
+
+    // sound insulation ratings
+    RegisterBuildingDialogRunners();
 }
