@@ -1,11 +1,12 @@
 #include "building/ui/CImpactSettingsDlg.h"
 
+#include <QLayout>
+#include <QWidget>
 #include <cmath>
 
 #include "building/impactISO717.h"
 #include "building/ui/InsulationTexts.h"
 #include "building/ui/ThirdOctaveSeries.h"
-#include "core/ui/WindowUtilities.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
 #include "platform/ProfileStore.h"
@@ -91,7 +92,12 @@ void CImpactSettingsDlg::ShowMorePart()
     m_btnMore.SetExpanded(m_bMore);
     if (CWnd* advanced = GetDlgItem(IDC_ADVANCED))
         advanced->ShowWindow(m_bMore ? SW_SHOW : SW_HIDE);
-    ShowDialogMorePart(this, !m_bMore, &m_btnMore, IDC_ADVANCED, IDC_MORE);
+    // The advanced group is the whole lower part: the dialog ends below the buttons without it.
+    if (QWidget* dialog = GetSafeHwnd()) {
+        if (dialog->layout())
+            dialog->layout()->activate();
+        dialog->adjustSize();
+    }
 }
 
 void CImpactSettingsDlg::OnMore()

@@ -2,7 +2,9 @@
 // dialogs with their ratings over plain window records.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "building/ui/CAirborneSettingsDlg.h"
@@ -24,10 +26,10 @@ const Bands kNominal = {50,  63,  80,  100,  125,  160,  200,  250,  315,  400, 
                         630, 800, 1000, 1260, 1600, 2000, 2500, 3150, 4000, 5000};
 
 // A chart whose series 0 is "Mean" over the frequencies (the outer points fall outside 50-5000 Hz).
-ChartModel meanChart(const Bands& freq, const Bands& values)
+std::unique_ptr<ChartModel> meanChart(const Bands& freq, const Bands& values)
 {
-    ChartModel chart;
-    ChartSeries& s = *chart.Series(chart.AddSeries(ChartSeries::Line));
+    auto chart = std::make_unique<ChartModel>();
+    ChartSeries& s = *chart->Series(chart->AddSeries(ChartSeries::Line));
     s.name = "Mean";
     for (size_t i = 0; i < freq.size(); ++i)
         s.AddXY(freq[i], values[i]);
@@ -83,7 +85,7 @@ TEST_F(InsulationDialogsTest, BandPointsAtTheIntegratedOrTheNominalFrequenciesNe
         freq.push_back(6300);
         values.push_back(-9);
         mlib::M<double> out;
-        ASSERT_TRUE(ReadThirdOctaveSeries(0, meanChart(freq, values), out, "LS", 0.5));
+        ASSERT_TRUE(ReadThirdOctaveSeries(0, *meanChart(freq, values), out, "LS", 0.5));
         EXPECT_EQ(toBands(out), y);
     }
     EXPECT_EQ(script.opened(CMissingValueDlg::IDD), 0);
@@ -105,7 +107,7 @@ TEST_F(InsulationDialogsTest, AMissingBandIsAskedAndOkToAllAnswersTheRest)
         .set(CMissingValueDlg::IDC_VALUE, "42.5")
         .press(CMissingValueDlg::IDC_OK_TO_ALL);
     mlib::M<double> out;
-    ASSERT_TRUE(ReadThirdOctaveSeries(0, meanChart(freq, ramp(10)), out, "Airborne_Level Sending Room (LS)", 0.75));
+    ASSERT_TRUE(ReadThirdOctaveSeries(0, *meanChart(freq, ramp(10)), out, "Airborne_Level Sending Room (LS)", 0.75));
     EXPECT_EQ(script.opened(CMissingValueDlg::IDD), 1);
     EXPECT_EQ(text, "Warning. The value at 1260 Hz in the Airborne_Level Sending Room (LS) window does not exist.");
     Bands expected = ramp(10);
@@ -118,7 +120,7 @@ TEST_F(InsulationDialogsTest, AMissingBandIsAskedAndOkToAllAnswersTheRest)
     script.on(CMissingValueDlg::IDD)
         .inspect([&](CDialog& d) { d.GetDlgItemText(CMissingValueDlg::IDC_VALUE, text); })
         .press(IDCANCEL);
-    EXPECT_FALSE(ReadThirdOctaveSeries(0, meanChart(freq, ramp(10)), out, "LS", 0.75));
+    EXPECT_FALSE(ReadThirdOctaveSeries(0, *meanChart(freq, ramp(10)), out, "LS", 0.75));
     EXPECT_EQ(text, "1");
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_TRUE(script.problems().empty());
@@ -128,14 +130,14 @@ namespace {
 
 // Windows for the airborne rating: TR, LS and LR with their "Mean" curves at the nominal bands.
 struct AirborneWindows {
-    ChartModel tr, ls, lr;
+    std::unique_ptr<ChartModel> tr, ls, lr;
     RatingWindows windows;
     AirborneWindows(const Bands& T, const Bands& L1, const Bands& L2)
         : tr(meanChart(withBand(kNominal, 14, 1260), T)), ls(meanChart(kNominal, L1)), lr(meanChart(kNominal, L2))
     {
-        windows.push_back({CAirborneSettingsDlg::kTR, 9, 0, &tr, 1, 3, 0});
-        windows.push_back({CString("x ") + CAirborneSettingsDlg::kLS, 4, 0, &ls, 0, 0, 4});
-        windows.push_back({CAirborneSettingsDlg::kLR, 4, 0, &lr, 0, 0, 4});
+        windows.push_back({CAirborneSettingsDlg::kTR, 9, 0, tr.get(), 1, 3, 0});
+        windows.push_back({CString("x ") + CAirborneSettingsDlg::kLS, 4, 0, ls.get(), 0, 0, 4});
+        windows.push_back({CAirborneSettingsDlg::kLR, 4, 0, lr.get(), 0, 0, 4});
         windows.push_back({"Airborne_Result", 4, -1, nullptr, 0, 0, 7});
     }
 };
@@ -241,6 +243,7 @@ TEST_F(InsulationDialogsTest, MissingWindowsAreNamedAndAnAbandonedRatingKeepsThe
     EXPECT_EQ(prompts.asked()[0].type & MB_ICONEXCLAMATION, unsigned(MB_ICONEXCLAMATION));
     w.windows[1].meanIndex = 0;
     w.lr = meanChart(withBand(kNominal, 3, 101.2), Bands(21, 60));
+    w.windows[2].chart = w.lr.get();
     prompts.clear();
     script.on(CMissingValueDlg::IDD).press(IDCANCEL);
     EXPECT_EQ(air.ComputeAirborneRating(w.windows, curves, label), -1);
@@ -254,6 +257,7 @@ TEST_F(InsulationDialogsTest, TheSettingsDialogsRefuseAWordForANumberAndCancelKe
     air.m_values.area = "8";
     script.on(CAirborneSettingsDlg::IDD)
         .set(CAirborneSettingsDlg::IDC_AREA, "12.5")
+        .press(CAirborneSettingsDlg::IDC_MORE)
         .set(CAirborneSettingsDlg::IDC_DEFAULT_VALUE, "x")
         .press(IDOK)
         .inspect([](CDialog& d) { EXPECT_TRUE(d.GetSafeHwnd()->isVisible()) << "the dialog stays open"; })
@@ -262,6 +266,8 @@ TEST_F(InsulationDialogsTest, TheSettingsDialogsRefuseAWordForANumberAndCancelKe
         .check(CAirborneSettingsDlg::IDC_SHOW_BEFORE, 0)
         .press(IDOK);
     EXPECT_EQ(air.DoModal(), IDOK);
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
     ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text, "Please enter a number.");
     EXPECT_EQ(air.m_values.area, "12.5");
@@ -290,12 +296,12 @@ TEST_F(InsulationDialogsTest, ImpactRatingOfAFlatCurveAndItsTexts)
 {
     // p = 50 dB in every band, V with A = A0 (T 1 s, V 62.5 m^3): L'n,w 56, CI -9 and -8, largest
     // deviation 50 - (42 - 4) = 12 at 3150 Hz. The background lies 30 dB below: nothing corrected.
-    ChartModel tr = meanChart(kNominal, Bands(21, 1.0)), lr = meanChart(kNominal, Bands(21, 50)),
+    const auto tr = meanChart(kNominal, Bands(21, 1.0)), lr = meanChart(kNominal, Bands(21, 50)),
                br = meanChart(kNominal, Bands(21, 20));
-    const RatingWindows windows = {{CImpactSettingsDlg::kTR, 9, 0, &tr, 2, 3, 0},
-                                   {CImpactSettingsDlg::kLR, 4, 0, &lr, 0, 0, 4},
-                                   {"IMPACT_BACKGR. NOISE RECEIVING ROOM (BR)", 4, 0, &br, 0, 0, 4},
-                                   {CImpactSettingsDlg::kBR, 4, 0, &br, 0, 0, 4}};
+    const RatingWindows windows = {{CImpactSettingsDlg::kTR, 9, 0, tr.get(), 2, 3, 0},
+                                   {CImpactSettingsDlg::kLR, 4, 0, lr.get(), 0, 0, 4},
+                                   {"IMPACT_BACKGR. NOISE RECEIVING ROOM (BR)", 4, 0, br.get(), 0, 0, 4},
+                                   {CImpactSettingsDlg::kBR, 4, 0, br.get(), 0, 0, 4}};
     CImpactSettingsDlg dlg;
     dlg.m_values.volume = "62.5";
     RatingCurves curves;
