@@ -66,6 +66,8 @@ int CShellPlotViewHost::ComputeRating(CTaveloView& view, int kind, CString& name
         if (result == 1) {
             view.m_settings.impact = rating.m_values;
             view.m_ratingCurves = curves;
+            // The level axis of the "Impact SPL" type is titled by the rated quantity.
+            view.m_texts.impactLabel = rating.m_values.axisLabel;
         }
         return result;
     }

@@ -41,6 +41,15 @@ void CTaveloView::PlotRatingCurves(CPlot& plot, const CString& name)
     };
     add(name, m_ratingCurves.f, m_ratingCurves.values, m_settings.guidelines.color[0]);
     add("Reference", m_ratingCurves.fRef, m_ratingCurves.ref, m_settings.guidelines.color[1]);
+    // The correction factors in the footer, when the rating's settings ask for them.
+    const bool airborne = m_settings.freqResponse.type == 7;
+    const bool footer = airborne ? m_settings.airborne.infoToFooter != 0 : m_settings.impact.footer != 0;
+    const CString text = airborne ? m_settings.airborne.footer : m_settings.impact.footerText;
+    if (footer && !text.IsEmpty())
+        if (ChartTextBlock* foot = chart.TextBlock(10)) {
+            foot->lines = {text};
+            foot->visible = true;
+        }
     if (ChartWidget* widget = plot.GetChartCtrl().Widget())
         widget->Rebuild();
 }

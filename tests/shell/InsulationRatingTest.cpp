@@ -60,9 +60,12 @@ protected:
     static void setUp(CPlotWindowView* view, const CString& name, int plotType, const Bands& f, const Bands& y)
     {
         view->SetSetupName(name);
-        CPlot* plot = view->Plots().GetPlot(view->Plots().GetActiveIndex());
+        const int active = view->Plots().GetActiveIndex();
+        CPlot* plot = view->Plots().GetPlot(active);
         ASSERT_NE(plot, nullptr);
-        plot->SetPlotInfoType(plotType);
+        // As the plot-type settings choose it: the type and its chart template.
+        view->PlotTypeSettings().SetPlotType(active, plotType);
+        ASSERT_TRUE(view->SetActivePlotType(CPlotInfo::Template(plotType)));
         ChartModel& chart = plot->Chart();
         for (int i = CPlot::FindSeriesByName(chart, "Mean"); i >= 0; i = CPlot::FindSeriesByName(chart, "Mean"))
             chart.RemoveSeries(i);
@@ -199,17 +202,20 @@ TEST_F(InsulationRatingTest, Screenshot)
         .set(CAirborneSettingsDlg::IDC_VOLUME, "62.5")
         .inspect([&](CDialog&) { grab("airborne_settings.png"); })
         .press(CAirborneSettingsDlg::IDC_MORE)
+        .check(CAirborneSettingsDlg::IDC_FOOTER)
         .inspect([&](CDialog&) { grab("airborne_settings_more.png"); })
         .press(CAirborneSettingsDlg::IDC_MORE)
         .press(IDOK);
     script.on(CMissingValueDlg::IDD)
         .inspect([&](CDialog&) { grab("missing_value.png"); })
-        .set(CMissingValueDlg::IDC_VALUE, "25")
+        .set(CMissingValueDlg::IDC_VALUE, "77")
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33151));
     CMDIChildWnd* resultFrame = app->GetMainDocumentFrames()[3];
     resultFrame->MDIActivate();
     resultFrame->GetSubWindow()->showMaximized();
+    // The frequency axis logarithmic, as the user's command sets it.
+    frame()->ExecuteCommand(32924);
     grab("airborne_result.png");
 
     script.on(CImpactSettingsDlg::IDD)
