@@ -10,6 +10,7 @@
 #include "building/ui/CAirborneSettingsDlg.h"
 #include "building/ui/CImpactSettingsDlg.h"
 #include "building/ui/CMissingValueDlg.h"
+#include "building/ui/InsulationTexts.h"
 #include "building/ui/ThirdOctaveSeries.h"
 #include "chart/ChartModel.h"
 #include "chart/ChartSeries.h"
@@ -315,4 +316,79 @@ TEST_F(InsulationDialogsTest, ImpactRatingOfAFlatCurveAndItsTexts)
     EXPECT_EQ(curves.ref(1), 62.0 - 4.0);
     EXPECT_EQ(curves.values.numel(), 21);
     EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_F(InsulationDialogsTest, AWindowOfTheWrongKindIsToldAndAbandonsTheRating)
+{
+    const auto chart = meanChart(kNominal, Bands(21, 60));
+    struct Case {
+        bool impact;
+        RatingWindow window;
+        const char* message;   // empty: passed over, the missing windows are told
+    };
+    const Case cases[] = {
+        {false, {CAirborneSettingsDlg::kTR, 4, 0, chart.get(), 1, 3, 4},
+         "Error in window Airborne_Reverb Time Receiving Room (TR). The active plot type must be set to 'Room Ac. "
+         "Parameters'"},
+        {false, {CAirborneSettingsDlg::kTR, 9, 0, chart.get(), 3, 3, 4},
+         "Error in window Airborne_Reverb Time Receiving Room (TR). The parameter to be plotted must be "
+         "'Reverberation Time(T30)'"},
+        {false, {CAirborneSettingsDlg::kTR, 9, 0, chart.get(), 2, 0, 4},
+         "Error in window Airborne_Reverb Time Receiving Room (TR). The bandwidth must be set to 1/3-octave"},
+        {false, {CAirborneSettingsDlg::kLR, 5, 0, chart.get(), 1, 3, 4},
+         "Error in window Airborne_Level Receiving Room (LR). The active plot type must be set to 'Frequency "
+         "Response/Spectrum' or 'Room Acoustics'.\nIf 'Room Acoustics' is selected, the plot type must be set to "
+         "'Strength'."},
+        {false, {CAirborneSettingsDlg::kLS, 9, 0, chart.get(), 1, 3, 0},
+         "Error in window Airborne_Level Sending Room (LS). The type must be set to '1/3-Oct. Integrated'"},
+        {false, {CAirborneSettingsDlg::kBR, 9, 0, chart.get(), 1, 3, 4},
+         "Error in window Airborne_Backgr. Noise Receiving Room (BR). The active plot type must be set to "
+         "'Frequency Response/Spectrum'"},
+        {true, {CImpactSettingsDlg::kTR, 4, 0, chart.get(), 1, 3, 4},
+         "Error in window Impact_Reverb Time Receiving Room (TR). The active plot type must be set to 'Room Ac. "
+         "Parameters'"},
+        {true, {CImpactSettingsDlg::kBR, 4, 0, chart.get(), 1, 3, 2},
+         "Error in window Impact_Backgr. Noise Receiving Room (BR). The type must be set to '1/3-Oct. Integrated'"},
+        // The bare floor is not read for L'n,w; a longer name is no impact window.
+        {true, {CImpactSettingsDlg::kLR0, 5, 0, chart.get(), 1, 3, 0}, ""},
+        {true, {CString(CImpactSettingsDlg::kLR) + " 2", 5, 0, chart.get(), 1, 3, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        RatingCurves curves;
+        CString label;
+        if (c.impact) {
+            CImpactSettingsDlg dlg;
+            EXPECT_EQ(dlg.ComputeImpactRating({c.window}, curves, label), -1);
+        } else {
+            CAirborneSettingsDlg dlg;
+            EXPECT_EQ(dlg.ComputeAirborneRating({c.window}, curves, label), -1);
+        }
+        ASSERT_EQ(prompts.asked().size(), 1u) << c.window.name.str();
+        if (*c.message) {
+            EXPECT_EQ(prompts.asked()[0].text, c.message);
+            EXPECT_EQ(prompts.asked()[0].type & MB_ICONEXCLAMATION, unsigned(MB_ICONEXCLAMATION));
+        } else {
+            EXPECT_EQ(prompts.asked()[0].text.Left(62),
+                      "Error. Could not find all windows needed to compute airborne.\n");
+        }
+    }
+    // A TR window is not needed for D: its plot type is not looked at.
+    CAirborneSettingsDlg d;
+    d.m_values.parameterType = 1;
+    EXPECT_FALSE(d.IsAirborneWindow(CAirborneSettingsDlg::kTR));
+}
+
+TEST(InsulationTexts, BackgroundNoiseReport)
+{
+    EXPECT_EQ(BackgroundNoiseReport({}, {}), "");
+    EXPECT_EQ(BackgroundNoiseReport({100, 125}, {}),
+              "Recieving room level corrected for background noise at 100 Hz 125 Hz.\n");
+    EXPECT_EQ(BackgroundNoiseReport({}, {50, 63}),
+              "Calculated values not reliable due to too high background noise levels.\n\nBackground noise level at "
+              "50 Hz 63 Hz is too high.\nIt is not possible to correct for it.");
+    EXPECT_EQ(BackgroundNoiseReport({4000}, {50}),
+              "Recieving room level corrected for background noise at 4000 Hz.\nCalculated values not reliable due "
+              "to too high background noise levels.\n\nBackground noise level at 50 Hz is too high.\nIt is not "
+              "possible to correct for it.");
 }
