@@ -181,12 +181,30 @@ def main():
               63.0, 64.0, 66.0, 74.0, 58.0, 55.0]
     impact_terms("rattling covering", rattle)
 
+    # ---- the ratings of the plot windows, end to end ---------------------------------------------
+    # ISO 717-1's worked example (100-3150 Hz) with bands below and above it, and ISO 717-2's.
+    airborne = [16.0, 17.0, 18.0] + ISO717_1_EXAMPLE + [23.0, 23.0]
+    airborne_terms("ISO 717-1 example, 50-5000 Hz", airborne)
+    print("  largest unfavourable deviation at R'w 30:",
+          max(r - 22 - x for r, x in zip(AIR_REF, airborne[3:19])))
+    shifted = [r - 2.02 for r in AIR_REF]
+    print("reference - 2.02 dB: sum at 52 =", round(sum(r - x for r, x in zip(AIR_REF, shifted)), 6))
+    airborne_terms("reference - 2.02 dB", [40.0] * 3 + shifted + [60.0] * 2)
+    impact = [60.0, 60.0, 60.0] + ISO717_2_EXAMPLE + [70.0, 68.0]
+    impact_terms("ISO 717-2 example, 50-5000 Hz", impact)
+    print("  largest deviation above the curve at L'n,w 79:",
+          max(x - (r - 60 + 79) for r, x in zip(IMP_REF, impact[3:19])))
+    # Equal levels in both rooms, absorption area 10 m^2: R' = 10 log10(S / 10).
+    print("S = max(8, 400/7.5): R' = %.4f dB" % (10 * math.log10((400 / 7.5) / 10)))
+
 
 def rnd(v):
     """Rounding to the nearest integer, halves away from zero."""
     return int(math.floor(abs(v) + 0.5)) * (1 if v >= 0 else -1)
 
 
+ISO717_1_EXAMPLE = [20.4, 16.3, 17.7, 22.6, 22.4, 22.7, 24.8, 26.6, 28.0, 30.5, 31.8, 32.5, 33.4, 33.0, 31.0, 25.5]
+ISO717_2_EXAMPLE = [62.1, 63.2, 63.5, 66.2, 68.5, 70.0, 71.7, 73.1, 73.8, 73.5, 73.8, 73.3, 73.1, 73.0, 72.4, 71.2]
 AIR_REF = [33, 36, 39, 42, 45, 48, 51, 52, 53, 54, 55, 56, 56, 56, 56, 56]
 SP1 = [-40, -36, -33, -29, -26, -23, -21, -19, -17, -15, -13, -12, -11, -10, -9, -9, -9, -9, -9]
 SP1_5K = [-41, -37, -34, -30, -27, -24, -22, -20, -18, -16, -14, -13, -12, -11, -10, -10, -10, -10, -10,

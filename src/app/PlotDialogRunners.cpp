@@ -6,6 +6,7 @@
 #include "app/PlotDialogRunnersLayout.h"
 #include "app/PlotDialogRunnersStyles.h"
 #include "app/PlotDialogRunnersRoomAcoustics.h"
+#include "app/PlotDialogRunnersBuilding.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -112,4 +113,7 @@ void RegisterPlotDialogRunners()
     // setup selection
     PlotDialogRegistry::Register(CTaveloView::kLoadPostProcSetupDlg, RunLoadPostProcSetup);
     PlotDialogRegistry::Register(CStorePostProcSetupDlg::IDD, RunStorePostProcSetup);
+
+    // sound insulation ratings
+    RegisterBuildingDialogRunners();
 }

@@ -9,6 +9,7 @@
 #include "core/FreqDomainSettings.h"
 #include "core/TimeWindowSettings.h"
 #include "platform/CString.h"
+#include "plot/InsulationSettings.h"
 #include "plot/SmoothingSettings.h"
 
 // The settings of one time plot type ("Time_..." keys); kind 0 time data, 1 step response,
@@ -355,6 +356,8 @@ struct PlotViewSettings {
     CurveStyleTable curveStyles;
     StatisticsStyles statisticsStyles;
     UserDefinedSettings userDefined;
+    AirborneSettings airborne;
+    ImpactSettings impact;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

@@ -350,6 +350,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32827, OnLoadSetup)
     ON_COMMAND(33009, OnStoreSetup)
     ON_COMMAND(33272, CreateReport)
+    ON_COMMAND(33151, OnAirborneSettings)
+    ON_UPDATE_COMMAND_UI(33151, OnUpdateAirborneSettings)
+    ON_COMMAND(33268, OnImpactSettings)
+    ON_UPDATE_COMMAND_UI(33268, OnUpdateImpactSettings)
 
 END_MESSAGE_MAP()
 

@@ -183,6 +183,13 @@ public:
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
+    // ---- sound insulation (CMainFrameInsulation.cpp) -------------------------------------------
+    // The airborne or impact settings of the window named for the rating's result, else of the
+    // active window; disabled where the program has no such dialog.
+    void OnAirborneSettings();
+    void OnImpactSettings();
+    void OnUpdateAirborneSettings(CCmdUI* ui);
+    void OnUpdateImpactSettings(CCmdUI* ui);
     // ---- help, About, progress and warnings (CMainFrameHelp.cpp) -------------------------------
     void OnHelpTopics();
     // The start-up help from the Help menu; "&Load..." goes on with the sound-card question.

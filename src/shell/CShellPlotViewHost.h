@@ -32,6 +32,9 @@ public:
     // tab-separated columns under a header line), each written whole or not at all; a failure is
     // told to the user.
     bool ExportPlot(CTaveloView& view, CPlot& plot, const CString& path) override;
+    // The airborne (7) or impact (10) rating from the "Mean" curves of the main document's
+    // windows, its settings dialog first when the settings say so; the curves go to the view.
+    int ComputeRating(CTaveloView& view, int kind, CString& name) override;
     // The program's progress window over the view.
     std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& view, const CString& caption) override;
 

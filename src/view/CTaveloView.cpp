@@ -999,6 +999,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
         } else {
             name.Remove('\'');
         }
+        PlotRatingCurves(plot, name);
         m_lastRatingName = name;
         return true;
     }

@@ -89,6 +89,14 @@ public:
     // The clock the "Plotted - " footer reads (tests fix it).
     void SetClock(std::time_t (*clock)()) { m_clock = clock; }
     const CString& GetLastRatingName() const { return m_lastRatingName; }
+    // The sound insulation commands: the settings dialog of the rating, then, after OK, the
+    // window's frequency-response plots again (without showing the dialog once more).
+    void EditAirborneSettings();
+    void EditImpactSettings();
+    // The curves the last rating handed over (the host fills them), and whether a rating is to
+    // skip its "Display this dialog box before calculation" (during the refresh after OK).
+    RatingCurves m_ratingCurves;
+    bool m_bRatingDialogOff = false;
     void OnFileExportPlot();
     void OnFileExportData();
     // The data export dialog for the plot (null: the active one): the chosen path, or empty on Cancel.
@@ -284,6 +292,10 @@ private:
     bool PlotFrequencyResponseType(PlotCalculation& calc, const CChannelRef& ref, CPlot& plot, int series,
                                    CString& yTitle);
     void SetAxisLogarithmic(CPlot& plot, int axis, bool on);
+    // The rated curve under its name and the shifted reference curve as "Reference", replacing
+    // those of an earlier rating.
+    void PlotRatingCurves(CPlot& plot, const CString& name);
+    void RefreshRatingPlots();
     void ComputeCurvesAhead(const std::vector<CChannelRef>& channels, int plot);
     void RouteNewMeasurement(const CChannelRef& ref);
     // Routes one measurement to every chosen plot by its channel list and draws it.

@@ -341,8 +341,10 @@ void PostProcSetupFile::BuildTables()
     t.Float("FreqResponse_ShiftMagnLin", &fr.shiftMagnLin);
     t.Int("FreqResponse_MarkDecimals", &fr.markDecimals).Bool("FreqResponse_AddMarks", &fr.addMarks);
     t.Int("FreqResponse_SmoothType", nullptr).Int("FreqResponse_TypeFast", &fr.typeFast);
-    t.String("Airborne_Area", nullptr).String("Airborne_RefReverb", nullptr).String("Airborne_Volume", nullptr);
-    t.Int("Airborne_InfoToFooter", nullptr).Int("Airborne_ParameterType", nullptr).Int("Airborne_IfSmallArea", nullptr);
+    AirborneSettings& air = v.airborne;
+    t.String("Airborne_Area", &air.area).String("Airborne_RefReverb", &air.refReverb).String("Airborne_Volume", &air.volume);
+    t.Int("Airborne_InfoToFooter", &air.infoToFooter).Int("Airborne_ParameterType", &air.parameterType);
+    t.Int("Airborne_IfSmallArea", &air.ifSmallArea);
     TimeWindowSettings& active = v.freqDomain.timeWindow;
     TimeWindowSettings& reference = v.freqDomain.refTimeWindow;
     t.Double("WindowActive_FixedLimit", &active.fixedLength, 200.0).Int("WindowActive_UseUpperLimit", &active.useFixedSize);
@@ -404,14 +406,17 @@ void PostProcSetupFile::BuildTail2()
     t.Bool("LayoutAdvanced_bUpdateCursorMax", &v.layout.cursorToMax)
         .Int("ParameterPlot_PolarityLimit", &v.parameterPlot.polarityLimit);
     t.Bool("DivideFreqRefMeas", &v.freqDomain.divideFreqRefMeas);
-    t.Double("Airborne_DefaultValue", nullptr).Int("Airborne_BackgroundNoise", nullptr).Int("SmoothingIntegration", nullptr);
-    t.String("ImpVolume", nullptr).String("ImpRefReverb", nullptr).Double("ImpDefaultVal", nullptr);
-    t.Int("ImpParameter", nullptr).Int("ImpFooter", nullptr);
+    AirborneSettings& air = v.airborne;
+    ImpactSettings& imp = v.impact;
+    t.Double("Airborne_DefaultValue", &air.defaultValue).Int("Airborne_BackgroundNoise", &air.backgroundNoise);
+    t.Int("SmoothingIntegration", nullptr);
+    t.String("ImpVolume", &imp.volume).String("ImpRefReverb", &imp.refReverb).Double("ImpDefaultVal", &imp.defaultValue);
+    t.Int("ImpParameter", &imp.parameter).Int("ImpFooter", &imp.footer);
     t.Bool("TuneEQ_Compensation", &v.freqResponse.tuneEQ).String("TuneEQ_CompensationFile", &v.freqResponse.tuneEQFile);
     t.String("PostProcName", &postProcName);
     t.Int("Statistics_DisplayNumVal", nullptr).Int("Statistics_NumValTransparent", nullptr);
-    t.String("OnFocusMeasurementSetup", &onFocusMeasurementSetup).String("Airborne_VolumeSource", nullptr);
-    t.Int("Airborne_FieldMeasurement", nullptr);
+    t.String("OnFocusMeasurementSetup", &onFocusMeasurementSetup).String("Airborne_VolumeSource", &air.volumeSource);
+    t.Int("Airborne_FieldMeasurement", &air.fieldMeasurement);
     for (const char* k : {"CopyOptions_UseDefault", "CopyOptions_Width", "CopyOptions_Height",
                           "CopyOptions_OpenBeforeCopy"})
         t.Int(k, nullptr);
