@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "framework/CComboBox.h"
 #include "framework/CListBox.h"
@@ -12,6 +13,8 @@
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 #include "setups/CAddNewLanguageDlg.h"
+#include "setups/CImportWizardStepsDlg.h"
+#include "setups/FillSetupTree.h"
 #include "setups/CMeasWizard.h"
 #include "setups/CWizardEditorDlg.h"
 #include "setups/CWizardLanguagesDlg.h"
@@ -141,5 +144,40 @@ TEST_F(WizardDialogs, EditorWorksOnCopiesUntilOk)
     ASSERT_EQ(wizard.GetSteps().size(), 1u);
     EXPECT_EQ(wizard.GetSteps()[0]->GetTitle("en - English"), "B");
     EXPECT_EQ(texts().back(), "Would you like to save the setup?\nIf not, the changes you have made to the wizard will not be saved.");
+    EXPECT_TRUE(script.problems().empty());
+}
+
+TEST_F(WizardDialogs, ImportListsASetupsTitlesAndHandsTheSelectedStepsToTheEditor)
+{
+    fs::create_directories(root / "SetupsMeasurement");
+    fs::create_directories(root / "WizardSteps");
+    std::ofstream(root / "SetupsMeasurement" / "Sound Cards_Default.tvm") << "[TAVL_ConfigID]\tTAVS\n";
+    std::ofstream(root / "WizardSteps" / "Sound Cards_Default_en - English.txt")
+        << "[Total_Steps]\t3\n[Individual_Settings]\t2\n[Guide_Title]\tCables\n[Guide_Text]\tx\n"
+           "[Guide_Title]\tLevels\n[Guide_Text]\ty\n[Guide_Title]\tLatency\n[Guide_Text]\tz\n";
+    CMeasWizard wizard;
+    std::vector<CString> listed;
+    prompts.queue(IDNO);   // save the setup?
+    script.on(CWizardEditorDlg::IDD).press(CWizardEditorDlg::IDC_IMPORT).press(IDOK);
+    script.on(CImportWizardStepsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            auto* tree = static_cast<CTreeCtrl*>(d.GetDlgItem(CImportWizardStepsDlg::IDC_TREE));
+            ASSERT_TRUE(tree && SelectTreeItemByName(*tree, "Sound Cards_Default"));
+            HTREEITEM item = tree->GetSelectedItem();
+            tree->UserSelect(nullptr);
+            tree->UserSelect(item);
+            auto* steps = static_cast<CListBox*>(d.GetDlgItem(CImportWizardStepsDlg::IDC_STEPS));
+            for (int i = 0; i < steps->GetCount(); ++i)
+                listed.push_back(steps->GetText(i));
+            steps->SetSel(0, true);
+            steps->SetSel(2, true);
+        })
+        .press(CImportWizardStepsDlg::IDC_IMPORT);
+    CWizardEditorDlg editor("Room", wizard);
+    EXPECT_EQ(editor.DoModal(), IDOK);
+    EXPECT_EQ(listed, (std::vector<CString>{"Cables", "Levels", "Latency"}));
+    ASSERT_EQ(wizard.GetSteps().size(), 2u);
+    EXPECT_EQ(wizard.GetSteps()[0]->GetTitle("en - English"), "Cables");
+    EXPECT_EQ(wizard.GetSteps()[1]->GetTitle("en - English"), "Latency");
     EXPECT_TRUE(script.problems().empty());
 }
