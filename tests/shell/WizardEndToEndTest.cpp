@@ -147,6 +147,17 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     EXPECT_EQ(peakIndex(h), static_cast<size_t>(kCardDelay));
     EXPECT_NEAR(h[peakIndex(h)] / ref[peakIndex(ref)], kCardGain, 1e-3);
     EXPECT_TRUE(script.problems().empty());
+
+    // Exit, and a start with the setup: its wizard is read with its texts, but a start-up load
+    // asks nothing, so no step shows.
+    app.reset();
+    ASSERT_TRUE(start({"/M", "WizDemo"}));
+    ASSERT_EQ(wizard().GetSteps().size(), 3u);
+    EXPECT_EQ(wizard().GetSteps()[1]->GetTitle("de - German"), "Zweimal messen");
+    EXPECT_TRUE(wizard().IsEnabled());
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(script.opened(CWizardStepDlg::IDD), 1);
 }
 
 TEST_F(WizardEndToEnd, MenuCommandsReachTheStepTheEditorAndTheExport)
