@@ -292,7 +292,9 @@ bool CMeasBarSettings::Write(const CString& path)
                         path));
         return false;
     }
+    writingFile = true;
     WriteTo(file.stream());
+    writingFile = false;
     if (!file.Commit()) {
         stopBox(format1("Could not write the file %s. The disk may be full; the previous file is kept.", path));
         return false;

@@ -62,6 +62,7 @@ public:
     bool wizardFilesFlag = false;
     int numberOfLinesToRead = 0;     // written back as read
     bool writingTemporary = false;
+    bool writingFile = false;        // a file is written (not a snapshot): the wizard writes its files
 
     // The measure bar's values and the file's own lines.
     CString emphasisFile;            // "MLS_Emphasis_File"

@@ -355,6 +355,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33268, OnImpactSettings)
     ON_UPDATE_COMMAND_UI(33268, OnUpdateImpactSettings)
 
+    // the measurement wizard
+    ON_COMMAND(33153, OnWizardStart)
+    ON_COMMAND(33102, OnWizardEditor)
+    ON_COMMAND(33283, OnConvertWizards)
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndLog(this)
@@ -365,6 +370,8 @@ CMainFrame::CMainFrame() : m_wndLog(this)
 
 CMainFrame::~CMainFrame()
 {
+    // Step windows close before the frame they belong to.
+    m_wizard.Clear();
     // A run still going is cancelled before its window goes.
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
@@ -857,6 +864,24 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
                     os << line << '\n';
         }
     };
+    {
+        // The wizard's section stands first among the kept runs; it writes its own lines.
+        CMeasBarSettings& settings = CMeasBarSettings::Instance();
+        std::ostringstream wizard;
+        WizardFiles files;
+        files.setupName = settings.setupName;
+        files.temporary = settings.writingTemporary;
+        files.writeFiles = settings.writingFile;
+        const bool wizardOk = m_wizard.Write(wizard, files);
+        std::vector<std::string> lines;
+        std::istringstream split(wizard.str());
+        for (std::string l; std::getline(split, l);)
+            lines.push_back(l);
+        m_keptMiddle[0] = std::move(lines);
+        // A language file that failed keeps the old setup file: the two must stay a pair.
+        if (!wizardOk)
+            os.setstate(std::ios::failbit);
+    }
     writeParts(kMiddleParts, m_keptMiddle);
     WriteSetupInt("UseSequenceWindowPos", 1, os);
     const CRect client = GetClientAreaRect();
@@ -954,6 +979,21 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
                 line = "[PreRunExeFlag]\t0";
         CMeasSheetSetupRows::OnReadFailed(sheet);
         ok = false;
+    }
+    // The wizard reads its own lines (a restored snapshot leaves the emptied wizard as it is).
+    if (!CMeasBarSettings::Instance().IsRestoring()) {
+        std::string section;
+        for (std::string line : m_keptMiddle[0]) {
+            while (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            section += line + "\n";
+        }
+        std::istringstream wizard(section);
+        WizardFiles files;
+        files.setupName = CMeasBarSettings::Instance().loadingName;
+        files.temporary = m_bTempSetupRead;
+        files.ensureFiles = CMeasBarSettings::Instance().wizardFilesFlag;
+        m_wizard.Read(wizard, files);
     }
     // The sheet and the measure bar show what the setup measures with.
     if (m_pSheet && m_pSheet->IsOpen())
@@ -1170,7 +1210,7 @@ void CMainFrame::StoreOpenMeasSheet()
         m_pSheet->SaveSettings();
 }
 
-bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool)
+bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool askToStore)
 {
     const bool temp = name.CompareNoCase(kTempSetup) == 0;
     CString current = name;
@@ -1204,6 +1244,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
+    StartWizardAfterLoad(askToStore, temp);
     return true;
 }
 

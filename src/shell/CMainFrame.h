@@ -20,6 +20,7 @@
 #include "shell/CInitDialogBar.h"
 #include "shell/CLogWindowDlg.h"
 #include "shell/CWindowPlacementEntry.h"
+#include "setups/CMeasWizard.h"
 
 class CMainFrameSetupSection;
 class CMeasSetupDlg;
@@ -173,6 +174,19 @@ public:
     // Setup > Import...: a zip file made by the export unpacked into the setups folder; the setup
     // of the archive's name is offered for loading.
     void OnImportSetup();
+    // ---- the measurement wizard (CMainFrameWizard.cpp) ------------------------------------------------
+    // Measurement > Wizard > Start: the run begins at the first shown step.
+    void OnWizardStart();
+    // Measurement > Wizard > Editor...: the wizard of the setup in use edited; OK ends a run.
+    void OnWizardEditor();
+    // Measurement > Wizard > Convert All Wizards to HTML...
+    void OnConvertWizards();
+    CMeasWizard& GetWizard() { return m_wizard; }
+    // After a setup was loaded: an enabled wizard shows its first step; the sound-card question
+    // otherwise.
+    void StartWizardAfterLoad(bool askToStore, bool temporary);
+    void AskStoreSoundCardSetup();
+    CMeasWizard m_wizard;
     // ---- setup selection (CMainFrameSetupSelection.cpp) ---------------------------------------------
     // Setup > Load...: the measurement setup dialog; the chosen setup is loaded.
     void OnLoadSetup();

@@ -155,3 +155,10 @@ void CShellPlotViewHost::ShowPlotTypeToolbar(CTaveloView& view)
     if (app && app->GetMainFrame() && app->GetActiveView() == &view)
         app->GetMainFrame()->ShowPlotTypeToolbar();
 }
+
+void CShellPlotViewHost::EndWizardRun()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    if (app && app->GetMainFrame())
+        app->GetMainFrame()->GetWizard().SetRunning(false);
+}

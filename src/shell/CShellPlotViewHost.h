@@ -20,6 +20,7 @@ public:
     // The window of the view closes as its close box would close it, after the view's own code
     // has returned.
     void CloseView(CTaveloView& view) override;
+    void EndWizardRun() override;
     CString SetupsFolder() override;
     // The main frame shows the measurement information.
     int ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel) override;

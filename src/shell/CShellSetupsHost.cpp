@@ -136,3 +136,15 @@ SetupWindow* CShellSetupsHost::ActiveSetupWindow()
     activeWindow_ = std::make_unique<CViewSetupWindow>(*view);
     return activeWindow_.get();
 }
+
+void CShellSetupsHost::ClearWizard()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->GetWizard().Clear();
+}
+
+void CShellSetupsHost::OnMeasurementDone()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->GetWizard().OnMeasurementMade();
+}

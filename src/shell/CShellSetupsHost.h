@@ -12,6 +12,8 @@ public:
     CString GetMeasSetupName() const override;
     void SetMeasSetupName(const CString& name) override;
     void CloseSettingsSheet() override;
+    void ClearWizard() override;
+    void OnMeasurementDone() override;
     std::vector<CString> TemporaryPostProcSetupNames() const override;
     void EnableMeasureBar(bool enable) override;
     void SetStatusText(const CString& text) override;

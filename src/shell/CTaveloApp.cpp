@@ -40,6 +40,8 @@
 #include "shell/CShellFrameHost.h"
 #include "shell/CShellPlotViewHost.h"
 #include "shell/CShellSetupsHost.h"
+#include "shell/CShellWizardHost.h"
+#include "setups/WizardHost.h"
 #include "shell/IMainDocument.h"
 #include "shell/CSplashWnd.h"
 #include "shell/CTaveloAboutDlg.h"
@@ -89,6 +91,8 @@ CTaveloApp::~CTaveloApp()
     m_templates.clear();
     if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
         SetupsHost::Install(nullptr);
+    if (m_wizardHost && &WizardHost::Current() == m_wizardHost.get())
+        WizardHost::Install(nullptr);
     if (m_documentHost && &MainDocumentHost::Current() == m_documentHost.get())
         MainDocumentHost::Install(nullptr);
     if (m_engineHost && &CEngineHost::Current() == m_engineHost.get())
@@ -176,6 +180,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 
     m_setupsHost = std::make_unique<CShellSetupsHost>();
     SetupsHost::Install(m_setupsHost.get());
+    m_wizardHost = std::make_unique<CShellWizardHost>();
+    WizardHost::Install(m_wizardHost.get());
     m_documentHost = std::make_unique<CShellDocumentHost>();
     MainDocumentHost::Install(m_documentHost.get());
     m_engineHost = std::make_unique<CShellEngineHost>();

@@ -16,6 +16,7 @@ class CShellEngineHost;
 class CShellFrameHost;
 class CShellPlotViewHost;
 class CShellSetupsHost;
+class CShellWizardHost;
 class CMDIChildWnd;
 class CMultiDocTemplate;
 class IMainDocument;
@@ -66,6 +67,7 @@ public:
     // ---- start-up and windows ----------------------------------------------------------------
     bool LoadStartupSetup(const CString& name);
     bool IsStartSuppressed() const { return m_bStartSuppressed; }
+    void SetStartSuppressed(bool suppressed) { m_bStartSuppressed = suppressed; }
     bool IsInteractive() const { return m_bInteractive; }
     // A start that only checks that the program comes up and leaves greets nobody: no start-up
     // help.
@@ -115,6 +117,7 @@ private:
 
     CTaveloCommandLineInfo m_cmdInfo;
     std::unique_ptr<CShellSetupsHost> m_setupsHost;
+    std::unique_ptr<CShellWizardHost> m_wizardHost;
     std::unique_ptr<CShellDocumentHost> m_documentHost;
     std::unique_ptr<CShellEngineHost> m_engineHost;
     std::unique_ptr<CShellFrameHost> m_frameHost;

@@ -373,6 +373,9 @@ void CTaveloView::SaveStateBeforeClose()
     PlotViewHost::Current().SetActiveView(this);
     SaveTempSetupDefault();
     SaveChartFiles(-1);
+    // A closing plot window ends the measurement wizard's run; its steps stay for the next
+    // store of the setup.
+    PlotViewHost::Current().EndWizardRun();
 }
 
 // ---- Window > Load / Save Post-processing --------------------------------------------------------

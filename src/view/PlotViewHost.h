@@ -67,6 +67,8 @@ public:
     // ---- calls into Parts built elsewhere -------------------------------------------------------
     // The view's frame closes (the document closes).
     virtual void CloseView(CTaveloView& view);
+    // A plot window closes: the measurement wizard's run ends, its steps stay.
+    virtual void EndWizardRun() {}
     // Every dialog of a plot window runs here, by its template: IDOK, IDCANCEL, or -1 when the
     // program has no such dialog (by default the registered runners answer).
     virtual int RunDialog(CTaveloView& view, int templateId, int instance);

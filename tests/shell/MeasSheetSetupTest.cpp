@@ -168,7 +168,13 @@ TEST_F(MeasSheetSetupTest, AnOlderFilesLinesReadBackTheSame)
 {
     ASSERT_TRUE(start());
     std::string older = section();
-    older = replaceLine(older, "Guides_Count", "2\n[Guide_Text]\tfirst step\nsecond line\n[Guide_Text]\tsecond step");
+    // One wizard step record (its texts live in language files, which this setup does not ask for).
+    older = replaceLine(older, "Guides_Count",
+                        "1\n[Guide_SettingsCount]\t10\n[Guide_MeasurementsCount]\t2\n[Guide_EnabledFlag]\t1\n"
+                        "[Guide_AfterNext]\t0\n[Guide_Title]\t<Untitled>\n[Guide_Text]\t<No text>\n"
+                        "[Guide_Picture]\troom.png\n[Guide_PictureMode]\tStretch\n[Guide_ShowAsModal]\t1\n"
+                        "[Guide_HelpID]\tIDH_Levels");
+    CMeasBarSettings::Instance().wizardFilesFlag = false;
     older = replaceLine(older, "LinkMeasurementsToMeasSetup", "1\n[SavedMeasurementsNo]\t2\n[SavedMeasurements]\tdata\\m1.tvx\n"
                                                               "[SavedMeasurements]\tD:\\m 2.tvx");
     older = replaceLine(older, "SCardExternalMixerPath", "/usr/bin/mixer --card 1");

@@ -162,6 +162,25 @@ void ChartWidget::Rebuild()
         setBackground(QBrush(color(panel.color)));
     }
     axisRect()->setBackground(QBrush(color(model_->wallColor[2])));
+    // A background picture, stretched to the chart (mode 0) or centred on its colour; a file
+    // that does not read as a picture leaves the plain panel.
+    setBackground(QPixmap());
+    if (panel.pictureVisible && !panel.picturePath.IsEmpty()) {
+        const QPixmap picture(qs(panel.picturePath));
+        if (!picture.isNull() && width() > 0 && height() > 0) {
+            QPixmap back(size());
+            back.fill(color(panel.color));
+            QPainter p(&back);
+            if (panel.pictureMode == 0)
+                p.drawPixmap(back.rect(), picture);
+            else
+                p.drawPixmap((width() - picture.width()) / 2, (height() - picture.height()) / 2, picture);
+            p.end();
+            setBackground(back);
+            setBackgroundScaled(false);
+            axisRect()->setBackground(Qt::NoBrush);
+        }
+    }
 
     BuildTexts();
     BuildAxes();

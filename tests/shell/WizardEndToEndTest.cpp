@@ -1,0 +1,296 @@
+// The measurement wizard in the running program: a setup stored with a wizard and loaded again
+// leads the user through a locked step, a step that starts two measurements through the
+// loopback card and a step that waits for one more; the menu commands reach the step window, the
+// editor and the HTML export.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPainter>
+#include <filesystem>
+
+#include "FileBytes.h"
+#include "LoopbackFixture.h"
+#include <QScreen>
+
+#include "platform/StoredPath.h"
+#include "setups/CAddNewLanguageDlg.h"
+#include "setups/CConvertWizardsDlg.h"
+#include "setups/CImportWizardStepsDlg.h"
+#include "setups/CWizardLanguagesDlg.h"
+#include "setups/CMeasWizard.h"
+#include "setups/CWizardEditorDlg.h"
+#include "setups/CWizardStepDlg.h"
+#include "framework/CComboBox.h"
+#include "framework/CListBox.h"
+#include "setups/FillSetupTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WizardEndToEnd : public LoopbackShellTest {
+protected:
+    CMeasWizard& wizard() { return frame()->GetWizard(); }
+    CWizardStepDlg* open()
+    {
+        for (CWizardStepDlg* s : wizard().GetSteps())
+            if (s->HasWindow() && s->GetSafeHwnd()->isVisible())
+                return s;
+        return nullptr;
+    }
+    static bool click(CWizardStepDlg* step, int id)
+    {
+        if (!step || !step->GetDlgItem(id))
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(step->GetDlgItem(id)->GetSafeHwnd());
+        if (!b)
+            return false;
+        b->click();
+        return true;
+    }
+    // Three steps in English and German: a locked one, one that starts two measurements and
+    // one that waits for the user's measurement.
+    void makeWizard()
+    {
+        std::vector<CWizardStepDlg*> steps;
+        for (int i = 0; i < 3; ++i)
+            steps.push_back(new CWizardStepDlg);
+        steps[0]->m_bLockProgram = 1;
+        steps[1]->m_nAfterNext = CWizardStepDlg::StartMeasurement;
+        steps[1]->m_nMeasRequired = 2;
+        steps[2]->m_nAfterNext = CWizardStepDlg::WaitForUser;
+        const char* titles[3][2] = {{"Connect", "Anschliessen"}, {"Measure twice", "Zweimal messen"}, {"Once more", "Noch einmal"}};
+        for (int i = 0; i < 3; ++i) {
+            steps[i]->SetLanguages({"en - English", "de - German"});
+            steps[i]->SetTitleForLanguage("en - English", titles[i][0]);
+            steps[i]->SetTitleForLanguage("de - German", titles[i][1]);
+            steps[i]->SetTextForLanguage("en - English", CString::Formatted("Step %d of the demo.\r\nPress 'Next'.", i + 1));
+        }
+        wizard().Assign(steps);
+        for (CWizardStepDlg* s : steps)
+            delete s;
+        wizard().SetLanguages({"en - English", "de - German"});
+        wizard().SetEnabled(true);
+    }
+    fs::path setupsRoot() const { return fs::path(StoredPath::SetupsRoot()); }
+    // With TAVELO_SCREENSHOT_DIR set, the screen as the user sees it.
+    void grab(const char* name)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QWidget* top = frame()->GetSafeHwnd();
+        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = top->grab();
+        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/" + name));
+    }
+};
+
+}  // namespace
+
+TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    makeWizard();
+    const CString path = frame()->GetMeasSetupPath("WizDemo");
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(path));
+    EXPECT_TRUE(fs::exists(setupsRoot() / "WizardSteps" / "WizDemo_en - English.txt"));
+    EXPECT_TRUE(fs::exists(setupsRoot() / "WizardSteps" / "WizDemo_de - German.txt"));
+    const std::string stored = readAll(fs::path(path.str()));
+    const size_t bar = stored.find("[SnapshotsDlgBar_IsVisible]");
+    ASSERT_NE(bar, std::string::npos);
+    const std::string section = "[Guides_EnabledFlag]\t1\n[Guides_Count]\t3\n[Guide_SettingsCount]\t10\n";
+    EXPECT_EQ(stored.substr(stored.find('\n', bar) + 1, section.size()), section);
+
+    // Loading shows the language hint and the locked first step; its "Next >" moves on.
+    script.on(557).press(6);
+    script.on(CWizardStepDlg::IDD)
+        .inspect([](CDialog& d) {
+            EXPECT_EQ(CString(d.GetSafeHwnd()->windowTitle().toStdString()), "WizDemo Wizard step 1 of 3");
+        })
+        .press(CWizardStepDlg::IDC_NEXT);
+    ASSERT_TRUE(frame()->LoadMeasSetupByName("WizDemo", false, false));
+    EXPECT_EQ(script.opened(557), 1);
+    EXPECT_EQ(script.opened(CWizardStepDlg::IDD), 1);
+    tavelo_test::spinUntil([&] { return open() != nullptr; });
+    ASSERT_EQ(wizard().GetIndex(), 1);
+    CWizardStepDlg* second = open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(CString(second->GetSafeHwnd()->windowTitle().toStdString()), "WizDemo Wizard step 2 of 3");
+
+    // Its "Next >" starts the first measurement; F2 the second; then the third step shows.
+    chooseMls();
+    CTaveloDoc* doc = document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(click(second, CWizardStepDlg::IDC_NEXT));
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return frame()->GetRunWindow()->IsRunActive(); }, 5000) ||
+                doc->GetCurrentMeasurement()->GetChannelCount() > 0);
+    ASSERT_TRUE(waitForRun(doc, nullptr));
+    EXPECT_EQ(wizard().GetIndex(), 1);
+    ASSERT_TRUE(measure());
+    tavelo_test::spinUntil([&] { return wizard().GetIndex() == 2 && open() != nullptr; });
+    ASSERT_EQ(wizard().GetIndex(), 2);
+    ASSERT_EQ(open(), wizard().GetShownSteps()[2]);
+
+    // The waiting step closes at the user's measurement; nothing shows after it.
+    ASSERT_TRUE(measure());
+    tavelo_test::spinUntil([&] { return wizard().GetIndex() == 3; });
+    EXPECT_EQ(wizard().GetIndex(), 3);
+    EXPECT_EQ(open(), nullptr);
+
+    // Every run measured the card: its delay, half its gain.
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_EQ(m->GetChannelCount(), 2);
+    const std::vector<double> h = samples(*m, 0), ref = samples(*m, 1);
+    EXPECT_EQ(peakIndex(h), static_cast<size_t>(kCardDelay));
+    EXPECT_NEAR(h[peakIndex(h)] / ref[peakIndex(ref)], kCardGain, 1e-3);
+    EXPECT_TRUE(script.problems().empty());
+
+    // Exit, and a start with the setup: its wizard is read with its texts, but a start-up load
+    // asks nothing, so no step shows.
+    app.reset();
+    ASSERT_TRUE(start({"/M", "WizDemo"}));
+    ASSERT_EQ(wizard().GetSteps().size(), 3u);
+    EXPECT_EQ(wizard().GetSteps()[1]->GetTitle("de - German"), "Zweimal messen");
+    EXPECT_TRUE(wizard().IsEnabled());
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(script.opened(CWizardStepDlg::IDD), 1);
+}
+
+TEST_F(WizardEndToEnd, MenuCommandsReachTheStepTheEditorAndTheExport)
+{
+    ASSERT_TRUE(start());
+    makeWizard();
+    wizard().GetSteps()[0]->m_bLockProgram = 0;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "AskShowLanguage", 0);
+
+    // Measurement > Wizard > Start (Ctrl+Shift+W).
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+W"));
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(open(), wizard().GetShownSteps()[0]);
+
+    fs::create_directories(setupsRoot() / "Pictures");
+    // Editor (Ctrl+Alt+W): a new step after the selected first one; OK without saving keeps it
+    // in memory and ends the run.
+    prompts.queue(IDNO);
+    script.on(CWizardEditorDlg::IDD)
+        .select(CWizardEditorDlg::IDC_STEPS, 0)
+        .press(CWizardEditorDlg::IDC_NEW)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+W"));
+    EXPECT_EQ(script.opened(CWizardEditorDlg::IDD), 1);
+    ASSERT_EQ(wizard().GetSteps().size(), 4u);
+    EXPECT_EQ(wizard().GetSteps()[1]->GetTitle("en - English"), "Untitled");
+    EXPECT_FALSE(wizard().IsRunning());
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_FALSE(fs::exists(setupsRoot() / "SetupsMeasurement" / "WizDemo.tvm"));
+
+    // Convert All Wizards to HTML: the stored setup's pages in the chosen folder.
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("WizDemo")));
+    const fs::path out = fs::path(TAVELO_TEST_SCRATCH) / "wizard-site";
+    fs::remove_all(out);
+    script.on(CConvertWizardsDlg::IDD).set(CConvertWizardsDlg::IDC_DESTINATION, CString(out.string() + "/")).press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 33283, 0);
+    EXPECT_EQ(script.opened(CConvertWizardsDlg::IDD), 1);
+    EXPECT_TRUE(fs::exists(out / "WizDemoen - English.html"));
+    EXPECT_TRUE(fs::exists(out / "WizDemode - German.html"));
+    EXPECT_TRUE(fs::exists(out / "index.html"));
+    const std::string page = readAll(out / "WizDemoen - English.html");
+    EXPECT_NE(page.find("Measure twice"), std::string::npos);
+    EXPECT_TRUE(script.problems().empty());
+}
+
+TEST_F(WizardEndToEnd, EveryWizardDialogOpensFromItsMenuItemOrButton)
+{
+    ASSERT_TRUE(start());
+    fs::create_directories(setupsRoot() / "Pictures");
+    // A picture for the steps, and a stored setup with the wizard for the import dialog's tree.
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(235, 240, 250));
+    {
+        QPainter p(&picture);
+        p.setPen(QPen(QColor(40, 60, 140), 3));
+        p.drawEllipse(QPoint(80, 60), 40, 40);
+        p.drawLine(80, 100, 80, 118);
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString((setupsRoot() / "Pictures" / "microphone.png").string())));
+    makeWizard();
+    wizard().GetSteps()[0]->m_bLockProgram = 0;
+    wizard().GetSteps()[0]->m_strPicture = "microphone.png";
+    wizard().GetSteps()[0]->m_strHelpRef = "IDH_Levels";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_Demo")));
+    ProfileStore::instance().WriteProfileInt("Tavelo", "AskShowLanguage", 0);
+
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+W"));
+    ASSERT_NE(open(), nullptr);
+    grab("wizard-step-run.png");
+
+    prompts.queue(IDYES);   // "Are you sure you want to cancel?"
+    script.on(CWizardEditorDlg::IDD)
+        .select(CWizardEditorDlg::IDC_STEPS, 0)
+        .inspect([this](CDialog&) { grab("wizard-editor.png"); })
+        .press(CWizardEditorDlg::IDC_EDIT)
+        .press(CWizardEditorDlg::IDC_LANGUAGES)
+        .press(CWizardEditorDlg::IDC_IMPORT)
+        .press(IDCANCEL);
+    script.on(CWizardStepDlg::IDD).inspect([this](CDialog&) { grab("wizard-step-edit.png"); }).press(IDCANCEL);
+    script.on(CWizardLanguagesDlg::IDD)
+        .inspect([this](CDialog&) { grab("wizard-languages.png"); })
+        .press(CWizardLanguagesDlg::IDC_ADD)
+        .press(IDCANCEL);
+    script.on(CAddNewLanguageDlg::IDD)
+        .inspect([this](CDialog& d) {
+            EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(CAddNewLanguageDlg::IDC_LIST))->GetCount(), 80);
+            grab("wizard-add-language.png");
+        })
+        .press(IDCANCEL);
+    script.on(CImportWizardStepsDlg::IDD)
+        .inspect([this](CDialog& d) {
+            // "Room" > "Demo" lists the stored wizard's titles.
+            auto* tree = static_cast<CTreeCtrl*>(d.GetDlgItem(CImportWizardStepsDlg::IDC_TREE));
+            ASSERT_TRUE(tree && SelectTreeItemByName(*tree, "Room_Demo"));
+            HTREEITEM item = tree->GetSelectedItem();
+            tree->UserSelect(nullptr);
+            tree->UserSelect(item);
+            auto* steps = static_cast<CListBox*>(d.GetDlgItem(CImportWizardStepsDlg::IDC_STEPS));
+            ASSERT_EQ(steps->GetCount(), 3);
+            EXPECT_EQ(steps->GetText(1), "Measure twice");
+            grab("wizard-import.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+W"));
+    for (int id : std::initializer_list<int>{CWizardEditorDlg::IDD, CWizardStepDlg::IDD, CWizardLanguagesDlg::IDD, CAddNewLanguageDlg::IDD,
+                   CImportWizardStepsDlg::IDD})
+        EXPECT_EQ(script.opened(id), 1) << id;
+    EXPECT_EQ(wizard().GetSteps().size(), 3u);   // cancelled: unchanged
+
+    script.on(CConvertWizardsDlg::IDD).inspect([this](CDialog&) { grab("wizard-convert.png"); }).press(IDCANCEL);
+    frame()->SendMessage(WM_COMMAND, 33283, 0);
+    EXPECT_EQ(script.opened(CConvertWizardsDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty());
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+TEST_F(WizardEndToEnd, ClosingAPlotWindowEndsTheRunButKeepsTheSteps)
+{
+    ASSERT_TRUE(start());
+    makeWizard();
+    wizard().GetSteps()[0]->m_bLockProgram = 0;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "AskShowLanguage", 0);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+W"));
+    ASSERT_NE(open(), nullptr);
+    CMDIChildWnd* child = frame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    child->SendMessage(WM_CLOSE);
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_FALSE(wizard().IsRunning());
+    EXPECT_EQ(open(), nullptr);
+    ASSERT_EQ(wizard().GetSteps().size(), 3u);
+    // A store after the close still writes the steps.
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Kept")));
+    EXPECT_NE(readAll(fs::path(frame()->GetMeasSetupPath("Kept").str())).find("[Guides_Count]\t3\n"), std::string::npos);
+}
