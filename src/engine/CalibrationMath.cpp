@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 #include "dsp/BandFilter.h"
 #include "engine/Emphasis.h"
@@ -42,6 +43,18 @@ double valueOfLevel(int unitEntry, double level)
     }
 }
 
+// |B(e^jw)/A(e^jw)|^2 of a filter's coefficients.
+double magnitudeSquaredAt(const mlib::M<double>& b, const mlib::M<double>& a, double w)
+{
+    const auto response = [w](const mlib::M<double>& c) {
+        std::complex<double> sum = 0.0;
+        for (int k = 0; k < c.numel(); ++k)
+            sum += c.re()[k] * std::polar(1.0, -w * k);
+        return sum;
+    };
+    return std::norm(response(b) / response(a));
+}
+
 }  // namespace
 
 FrequencyCheck CheckCalibratorFrequency(double frequency, double samplingRate)
@@ -66,8 +79,19 @@ MeasuredLevel MeasureCalibrationLevel(const std::vector<double>& samples, double
         if (!error.isempty() && error(1) != 0)
             return r;
         ZeroPhaseFilter(b, a, x, false);
-        const double band = BandRmsLevel(x, samplingRate, frequency, 1.0, 6, 1000);
-        const double total = BandRmsLevel(x, samplingRate, frequency, 0.0, 6, 1000);
+        // The rms runs over whole periods of the sine between the 1000 samples dropped at each
+        // end: a part period would move the level by up to a few thousandths of a dB.
+        const int n = x.numel();
+        const double period = samplingRate / frequency;
+        const double periods = std::floor((n - 1999) / period);
+        const int used = static_cast<int>(std::lround(periods * period));
+        if (periods >= 1 && used + 1999 < n)
+            x = mlib::M<double>::fromCol(std::vector<double>(x.re(), x.re() + used + 1999));
+        // The high-pass, applied forward and backward, takes |H(f)|^2 off the sine itself (0.002
+        // dB at f with its corner at f/4): that known loss is given back.
+        const double gain = magnitudeSquaredAt(b, a, 2.0 * 3.14159265358979323846 * frequency / samplingRate);
+        const double band = BandRmsLevel(x, samplingRate, frequency, 1.0, 6, 1000) / gain;
+        const double total = BandRmsLevel(x, samplingRate, frequency, 0.0, 6, 1000) / gain;
         r.level = 20.0 * std::log10(band) + kSineRmsDb;
         // Percent of the amplitude, as distortion plus noise is quoted (a power ratio would call 2 %
         // distortion 0.04 %).

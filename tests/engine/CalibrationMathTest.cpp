@@ -48,11 +48,11 @@ TEST(CalibrationLevel, FullScaleSineReadsZeroDecibelsWithoutDistortion)
     for (double f : {1000.0, 250.0, 8000.0}) {
         const MeasuredLevel m = MeasureCalibrationLevel(sine(1.0, f, 48000, 48000), 48000, f);
         ASSERT_TRUE(m.valid) << f;
-        EXPECT_NEAR(m.level, 0.0, 0.005) << f;
+        EXPECT_NEAR(m.level, 0.0, 0.0005) << f;
         EXPECT_LT(m.distortion, 0.1) << f;
     }
     const MeasuredLevel low = MeasureCalibrationLevel(sine(0.1, 1000, 48000, 48000), 48000, 1000);
-    EXPECT_NEAR(low.level, -20.0, 0.005);
+    EXPECT_NEAR(low.level, -20.0, 0.0005);
 }
 
 TEST(CalibrationLevel, DistortionIsTheAmplitudePercentOutsideTheBand)

@@ -63,7 +63,55 @@ protected:
     ClippingTest() : LoopbackShellTest({{"Gain1", "20"}, {"Source1", "1"}, {"Source2", "2"}, {"RealTime", "0"}}) {}
 };
 
+// A card whose input 1 hears only a calibrator: 1 kHz at -20 dB re full scale (peak), the
+// "94 dB SPL" of a microphone whose full scale is 114 dB SPL.
+class CalibratorCardTest : public CalibrationWindowsTest {
+protected:
+    CalibratorCardTest()
+    {
+        card = {{"Gain1", "0"},          {"Source1", "1"},       {"SineFrequency1", "1000"},
+                {"SineLevel1", "-20"},   {"Source2", "2"},       {"RealTime", "0"}};
+    }
+};
+
 }  // namespace
+
+TEST_F(CalibratorCardTest, CalibratingAgainstACalibratorGivesTheLevelAtFullScale)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    bool closed = false;
+    script.on(L::IDD).select(L::IDC_CHANNEL, 0).check(L::IDC_USE_INPUT).press(L::IDC_IN_CAL).press(IDOK);
+    script.on(A::IDD)
+        .check(A::IDC_TRANSDUCER)
+        .select(A::IDC_UNIT, 0)
+        .select(A::IDC_METHOD, 1)
+        .press(A::IDC_CAL_TOTAL)
+        .press(IDOK);
+    script.on(C::IDD)
+        .select(C::IDC_SOURCE, 1)
+        .set(C::IDC_FREQ, "1000")
+        .set(C::IDC_LEVEL, "94")
+        .press(C::IDC_CALIBRATE)
+        .inspect([&](CDialog& d) {
+            closed = tavelo_test::spinUntil([&] { return d.GetSafeHwnd() == nullptr || !d.GetSafeHwnd()->isVisible(); },
+                                            30000);
+        });
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    EXPECT_TRUE(closed);
+    const CInputLevelParams& r = CMeasurementSettings::Current().levelParams[1];
+    EXPECT_TRUE(CMeasurementSettings::Current().inputCalibrationOn);
+    EXPECT_TRUE(r.combinedCalibration);
+    EXPECT_TRUE(r.useTransducer);
+    EXPECT_EQ(r.transducerUnit.str(), "Pres. [Pa] (Microphone)");
+    EXPECT_NEAR(r.totalConversion, 114.0, 0.001);
+    // dB re 1 Pa of a full-scale rms: 114 dB SPL at full scale is 114 - 93.98 dB re 1 Pa, plus the
+    // 3.01 dB between a full-scale sine's peak and its rms.
+    EXPECT_NEAR(r.GetConversionDb(), 114.0 + 20 * std::log10(2e-5) - 10 * std::log10(0.5), 0.001);
+    EXPECT_EQ(r.totalCalDate.Find("Last cal: "), 0);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
 
 TEST_F(CalibrationWindowsTest, HardwareCalibrationOpensTheCentreWithItsAdvancedSettings)
 {

@@ -177,7 +177,8 @@ bool CLevelCalibrationDlg::OnInitDialog()
     combo(this, IDC_CHANNEL)->SetCurSel(cal.selectedChannel);
     CheckDlgButton(IDC_USE_INPUT, s.inputCalibrationOn ? 1 : 0);
     CheckDlgButton(IDC_USE_OUTPUT, s.outputCalibrationOn ? 1 : 0);
-    combo(this, IDC_VREF)->SetCurSel(cal.voltageReference);
+    // Before a reference is chosen levels are in dBV, and the list says so.
+    combo(this, IDC_VREF)->SetCurSel(cal.voltageReference == 1 ? 1 : 0);
     combo(this, IDC_IN_DISPLAY)->SetCurSel(0);
     combo(this, IDC_OUT_DISPLAY)->SetCurSel(0);
     const bool mixer = mixerControlled();
