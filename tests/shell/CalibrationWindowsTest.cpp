@@ -348,3 +348,52 @@ TEST_F(CalibrationWindowsTest, Screenshots)
     frame()->SendMessage(WM_COMMAND, 32882, 0);
     EXPECT_EQ(saved, 6);
 }
+
+// The end of a gain-step search: the file in the setups folder with its title and table, the
+// message naming it, the table in use for the side, and the search dialog's finished state.
+TEST_F(CalibrationWindowsTest, AFinishedSearchWritesItsFileAndTakesItsTable)
+{
+    ASSERT_TRUE(start());
+    CSoundCardSetup::Instance().Values().bMixer = true;
+    // A search over the virtual mixer's law (gain = position / 65535), at 24 bits.
+    CGainStepSearch& search = CLevelCalibration::Instance().search;
+    search.Reset();
+    int P = 65535;
+    for (int blocks = 0; blocks < 100000; ++blocks) {
+        std::vector<double> x(4800);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = std::round(0.5 * 8388607.0 * P / 65535.0 * std::sin(2 * 3.14159265358979 * i / 48.0));
+        if (!search.ProcessBlock(x.data(), static_cast<int>(x.size()), P, 50000).goOn)
+            break;
+    }
+    std::vector<double> positions, gains;
+    ASSERT_TRUE(search.BuildTable(positions, gains));
+
+    CString finishedText;
+    script.on(CFindingMixerGainStepsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            CLevelCalibrationDlg::FinishGainStepSearch(true);
+            d.GetDlgItemText(CFindingMixerGainStepsDlg::IDC_TEXT, finishedText);
+        })
+        .press(CFindingMixerGainStepsDlg::IDC_CLOSE);
+    script.on(L::IDD).press(L::IDC_IN_NEW).press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+
+    const CString name = CLevelCalibration::Instance().inputMixerFile;
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_EQ(name.Find("/"), -1);
+    EXPECT_EQ(name.Find(":"), -1);
+    EXPECT_TRUE(asked(("Calibration is finished.\nThe result is saved as " + name + ".mxi, and set as active.").c_str()));
+    EXPECT_NE(finishedText.Find("Finding mixer input gain steps is now successfully finished."), -1);
+    std::vector<double> p, g;
+    ASSERT_TRUE(CLevelCalibration::ReadTwoColumnTable(CLevelCalibration::GainStepPath(true, name), p, g));
+    EXPECT_EQ(p, positions);
+    EXPECT_EQ(g.size(), gains.size());
+    for (size_t i = 0; i < g.size() && i < gains.size(); ++i)
+        EXPECT_NEAR(g[i], gains[i], 5e-5 * std::max(1.0, std::fabs(gains[i])));
+    // OK in the centre takes the new table for the input slider.
+    EXPECT_TRUE(CMeasurementSettings::Current().mixerInputCalibrated);
+    EXPECT_EQ(CMeasurementSettings::Current().inputGainStepPositions, p);
+    for (const auto& problem : script.problems())
+        ADD_FAILURE() << problem.str();
+}

@@ -27,6 +27,7 @@
 #include "engine/ui/CSoundCardSettingsDlg.h"
 #include "framework/CComboBox.h"
 #include "framework/CWarningDlg.h"
+#include "framework/UnattendedMode.h"
 #include "platform/ProfileStore.h"
 #include "framework/CFileDialog.h"
 #include "engine/ui/CWaveCallbackWnd.h"
@@ -483,9 +484,14 @@ void CMeasurementDialog::WarnClipping()
     ProfileStore& profile = ProfileStore::instance();
     if (profile.GetProfileInt("Tavelo", "Warn Overload", 1) != 1)
         return;
-    CWarningDlg dlg(CWarningDlg::IDD_WARN, CWarningDlg::IDC_MESSAGE,
-                    "Warning: The input is clipping, you may get wrong results. Decrease the input volume and repeat "
-                    "the measurement.\n",
+    const char* text = "Warning: The input is clipping, you may get wrong results. Decrease the input volume and "
+                       "repeat the measurement.\n";
+    // Nobody can tick the box in a scripted run: the warning goes to standard error and stays on.
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report("Tavelo", text);
+        return;
+    }
+    CWarningDlg dlg(CWarningDlg::IDD_WARN, CWarningDlg::IDC_MESSAGE, text,
                     "Do not show this again\n(Enable from 'Measurement->Sound Card...')", this);
     dlg.DoModal();
     profile.WriteProfileInt("Tavelo", "Warn Overload", dlg.m_nCheck ? 0 : 1);
