@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <vector>
 
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
+#include "dsp/FilterBank.h"
 #include "engine/GenerateExcitation.h"
 #include "mlib/File.h"
 #include "mlib/Filter.h"
 #include "mlib/MatrixError.h"
+#include "mlib/Ops.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
@@ -204,4 +207,24 @@ bool FilterWithEmphasis(double* data, int count, const mlib::M<double>& A, const
         MessageBoxWithCaption(e.what(), "Error in FilterWithEmphasis()", MB_OK | MB_ICONERROR);
         return false;
     }
+}
+
+double BandRmsLevel(mlib::M<double> x, double fs, double fc, double frac, int order, int skip)
+{
+    MLIB_FUNCTION("BandRmsLevel");
+    if (frac > 0) {
+        mlib::M<double> a;
+        const mlib::M<double> b = desoctfb(mlib::M<double>(fs), mlib::M<double>(fc), mlib::M<double>(frac), mlib::M<double>(order), a);
+        x = FilterPrePostPad(b, a, mlib::transpose(x), 1000);
+    }
+    skip = std::max(skip, 1);
+    const int n = x.numel();
+    const int first = skip, last = n - skip;   // 1-based, inclusive
+    if (last < first)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double* p = x.re();
+    double sum = 0.0;
+    for (int k = first; k <= last; ++k)
+        sum += p[k - 1] * p[k - 1];
+    return std::sqrt(sum / (last - first + 1));
 }

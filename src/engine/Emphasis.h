@@ -31,3 +31,8 @@ bool ComputeFilteredMLS(CWnd* owner);
 // Forward emphasis of count samples in place. False (after the coefficient-count message) when
 // the filter has more coefficients than the run's period.
 bool FilterWithEmphasis(double* data, int count, const mlib::M<double>& A, const mlib::M<double>& B);
+
+// The RMS of x after a band-pass of frac octaves around fc of the given order (frac <= 0: no
+// filter), without the first skip - 1 and the last skip samples. skip below 1 counts as 1;
+// NaN when nothing is left. The distortion plot and the level calibration measure with it.
+double BandRmsLevel(mlib::M<double> x, double fs, double fc, double frac, int order, int skip);

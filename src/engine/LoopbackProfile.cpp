@@ -121,6 +121,10 @@ bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config, st
                 ch.seed = static_cast<uint32_t>(std::clamp(d, 0.0, 4294967295.0));
             if (get("Clip" + suffix, v) && number(v, d))
                 ch.clip = std::max(d, 0.0);
+            if (get("SineFrequency" + suffix, v) && number(v, d))
+                ch.sineFrequency = std::max(d, 0.0);
+            if (get("SineLevel" + suffix, v) && number(v, d))
+                ch.sinePeakDb = d;
         }
         if (get("Source" + n, v) && number(v, d) && (d == 1.0 || d == 2.0))
             ch.source = static_cast<int>(d) - 1;

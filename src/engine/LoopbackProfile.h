@@ -1,6 +1,8 @@
 #pragma once
 // The virtual loopback card as a user sets it up: the profile section "VirtualSoundCard".
-// Keys, each optional: "Delay", "Gain", "Noise", "Seed", "Clip" for every input channel, and
+// Keys, each optional: "Delay", "Gain", "Noise", "Seed", "Clip", "SineFrequency" (Hz) and
+// "SineLevel" (peak dB re full scale) of a steady sine, a simulated calibrator, for every input
+// channel, and
 // the same with a channel number (1..24, e.g. "Delay3") for one channel; "Source<n>" (1 left,
 // 2 right); "Response<n>" (the impulse response as numbers separated by blanks or commas) or
 // "ResponseFile<n>" (a WAV file in its natural scale, full scale 1.0, its channel

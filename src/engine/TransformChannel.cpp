@@ -186,9 +186,13 @@ int finishCalibration(std::vector<std::vector<float>>& responses, std::vector<CC
     if (!redo) {
         const std::vector<double>& avg =
             engine.averaging[static_cast<size_t>(channel % 2)][static_cast<size_t>(2 * (channel / 2))];
-        const double scale = settings.inputCalibrationOn
-                                 ? std::pow(10.0, -settings.levelParams[static_cast<size_t>(channel + 1)].GetConversionDb() / 20.0)
-                                 : 1.0 / 32767.0;
+        // The calibration measures in full-scale units (a full-scale sine has peak 1) at any bit
+        // depth: the averaged sum divided by the averages and the recording's full scale, with no
+        // calibration or mixer factor, which the calibration is about to find.
+        const int bits = engine.recordingFormat.bitsPerSample;
+        const double fullScale = bits == 24 ? 8388607.0 : bits == 32 ? 2147483647.0 : 32767.0;
+        const double averages = engine.continuous ? 1.0 : std::max(engine.averages, 1);
+        const double scale = 1.0 / (averages * fullScale);
         std::vector<double> samples(avg.size());
         for (size_t i = 0; i < avg.size(); ++i)
             samples[i] = avg[i] * scale;

@@ -1,5 +1,6 @@
 #include "framework/CStatusBar.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -93,4 +94,14 @@ unsigned CStatusBar::GetItemID(int index) const
 int CStatusBar::GetPaneWidth(int index) const
 {
     return index >= 0 && index < GetCount() ? m_panes[index].label->width() : 0;
+}
+
+int CStatusBar::GetTextWidth(int index, const char* text) const
+{
+    if (index < 0 || index >= GetCount())
+        return 0;
+    const QLabel* label = m_panes[static_cast<size_t>(index)].label;
+    const QMargins m = label->contentsMargins();
+    return label->fontMetrics().horizontalAdvance(QString::fromUtf8(text ? text : "")) + m.left() + m.right() +
+           2 * label->margin() + 2 * label->frameWidth() + 4;
 }

@@ -25,6 +25,8 @@ public:
     int GetCount() const { return static_cast<int>(m_panes.size()); }
     unsigned GetItemID(int index) const;
     int GetPaneWidth(int index) const;
+    // The width a pane needs to show the text whole in its font (0 for no such pane).
+    int GetTextWidth(int index, const char* text) const;
 
 private:
     struct Pane {

@@ -494,6 +494,13 @@ void LoopbackCard::RenderChannel(int c, double* out, int frames)
         for (int i = 0; i < frames; ++i)
             out[i] += dist(noise_[c]);
     }
+    if (ch.sineFrequency > 0.0 && rate_ > 0) {
+        // The phase runs on with the card's clock, whatever the steps.
+        const double peak = std::pow(10.0, ch.sinePeakDb / 20.0);
+        const double w = 2.0 * 3.14159265358979323846 * ch.sineFrequency / rate_;
+        for (int i = 0; i < frames; ++i)
+            out[i] += peak * std::sin(w * static_cast<double>(now_ + i));
+    }
 }
 
 void LoopbackCard::CaptureLocked(Running& in, int frames)
@@ -519,7 +526,7 @@ void LoopbackCard::CaptureLocked(Running& in, int frames)
         int32_t* q = quantised_.data();
         const double* w = work_.data();
         double scale = full;
-        if (!filters_[c] && ch.response.empty() && ch.noise == 0.0 && loopGain_ == 0.0) {
+        if (!filters_[c] && ch.response.empty() && ch.noise == 0.0 && ch.sineFrequency <= 0.0 && loopGain_ == 0.0) {
             // A plain delay and gain, read straight from what was played.
             int source = ch.source < 0 ? (c % 2) : ch.source;
             source = std::clamp(source, 0, std::max(outChannels_ - 1, 0));

@@ -12,26 +12,6 @@
 
 using namespace mlib;
 
-double BandRmsLevel(M<double> x, double fs, double fc, double frac, int order, int skip)
-{
-    MLIB_FUNCTION("BandRmsLevel");
-    if (frac > 0) {
-        M<double> a;
-        const M<double> b = desoctfb(M<double>(fs), M<double>(fc), M<double>(frac), M<double>(order), a);
-        x = FilterPrePostPad(b, a, transpose(x), 1000);
-    }
-    skip = std::max(skip, 1);
-    const int n = x.numel();
-    const int first = skip, last = n - skip;   // 1-based, inclusive
-    if (last < first)
-        return std::numeric_limits<double>::quiet_NaN();
-    const double* p = x.re();
-    double sum = 0.0;
-    for (int k = first; k <= last; ++k)
-        sum += p[k - 1] * p[k - 1];
-    return std::sqrt(sum / (last - first + 1));
-}
-
 double DistortionPlusNoise(int channel, CMeasurement* measurement, PlotViewServices* view, float f0)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

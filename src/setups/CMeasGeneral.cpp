@@ -14,6 +14,7 @@
 #include "core/ui/CSystemCorrectionDlg.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/PlotViewCalls.h"
+#include "engine/CLevelCalibration.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
@@ -148,6 +149,7 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_CBN_SELCHANGE(IDC_EMPHASIS_TYPE, OnEmphasisFilter)
     ON_BN_CLICKED(IDC_CARD, OnSoundCard)
     ON_BN_CLICKED(IDC_DELAY, OnSystemDelay)
+    ON_BN_CLICKED(IDC_OPTIONS, OnCalibrationOptions)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -680,4 +682,9 @@ void CMeasGeneral::OnSoundCard()
 void CMeasGeneral::OnSystemDelay()
 {
     CSoundCardSetup::Instance().ShowSystemDelayDialog(this);
+}
+
+void CMeasGeneral::OnCalibrationOptions()
+{
+    CLevelCalibration::ShowDialog(this);
 }

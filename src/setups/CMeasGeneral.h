@@ -64,6 +64,7 @@ protected:
     // "Ca&rd..." and "D&elay...": the sound-card settings and the system delay.
     void OnSoundCard();
     void OnSystemDelay();
+    void OnCalibrationOptions();
     void OnDetails();
     void OnCorrectionSave();
     void OnEmphasisFilter();

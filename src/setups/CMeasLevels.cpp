@@ -1,6 +1,7 @@
 #include "setups/CMeasLevels.h"
 
 
+#include "engine/CLevelCalibration.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -52,6 +53,7 @@ BEGIN_MESSAGE_MAP(CMeasLevels, CMeasPage)
     ON_EN_KILLFOCUS(IDC_NOISE, UpdateLevelUnitDisplay)
     ON_CBN_SELCHANGE(IDC_UNIT_LIST, UpdateLevelUnitDisplay)
     ON_EN_KILLFOCUS(IDC_CALIBRATED, OnCalibratedEntry)
+    ON_BN_CLICKED(IDC_CAL, OnCalibrate)
 END_MESSAGE_MAP()
 
 CMeasLevels::CMeasLevels(CMeasSheet* sheet, MeasSheetValues* values) : CMeasPage(IDD, "Levels", sheet, values)
@@ -206,6 +208,14 @@ void CMeasLevels::UpdateLevelUnitDisplay()
     SetDlgItemText(IDC_UNIT, d.unit);
     ShowItem(IDC_UNIT_LIST, c && d.volts);
     v.levels.lastCalibratedValue = d.value;
+}
+
+void CMeasLevels::OnCalibrate()
+{
+    CLevelCalibration::CalibrateOutput(this);
+    UpdateLevelUnitDisplay();
+    if (CWnd* w = GetDlgItem(IDC_CALIBRATED))
+        w->SetFocus();
 }
 
 void CMeasLevels::OnCalibratedEntry()

@@ -35,6 +35,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnAdjust();
     void OnCalibratedEntry();
+    void OnCalibrate();
     int ActiveLevelControl() const;
     DECLARE_MESSAGE_MAP()
 

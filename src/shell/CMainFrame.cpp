@@ -336,6 +336,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33240, OnSystemDelay)
     ON_COMMAND(32803, OnLevels)
     ON_UPDATE_COMMAND_UI(32803, OnUpdateLevels)
+    ON_COMMAND(32882, OnHardwareCalibration)
+    ON_COMMAND(1200, OnCalibrateInput)
+    ON_COMMAND(32989, OnAutoOutputVolume)
+    ON_COMMAND(32990, OnAutoInputVolume)
     ON_UPDATE_COMMAND_UI(33158, OnUpdateMeasurementSettings)
     ON_WM_CLOSE()
 
@@ -424,6 +428,10 @@ bool CMainFrame::OnCreate()
         return false;
     for (int i = 1; i <= 5; ++i)
         m_wndStatusBar.SetPaneInfo(i, ID_SEPARATOR, SBPS_NOBORDERS, 80);
+    // Panes 4 and 5 show levels in dBFS: wide enough for the longest, "-100.00 dBFS".
+    for (int i : {4, 5})
+        m_wndStatusBar.SetPaneInfo(i, ID_SEPARATOR, SBPS_NOBORDERS,
+                                   std::max(80, m_wndStatusBar.GetTextWidth(i, "-100.00 dBFS")));
     // 3. docking on every side.
     EnableDocking(CBRS_ALIGN_ANY);
     const unsigned toolStyle = CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;

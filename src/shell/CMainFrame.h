@@ -95,6 +95,14 @@ public:
     void OnLevels();
     void OnUpdateLevels(CCmdUI* ui);
     void ShowLevelsWindow(bool show);
+    // Calibration: the calibration centre (F9, the sheet's "&Options..."), the input and output
+    // calibration questions, and the automatic input and output volumes.
+    void OnHardwareCalibration();
+    void DoCalibrationDlg();
+    void OnCalibrateInput();
+    void CalibrateOutput();
+    void OnAutoInputVolume();
+    void OnAutoOutputVolume();
     // The sequencer of runs and its hidden run window, made with the sheet (which prepares each
     // run's settings).
     CMeasSequencer* GetSequencer() const { return m_pSequencer.get(); }

@@ -30,6 +30,10 @@ public:
     void RefreshLevelsWindow(bool force) override;
     void UpdateLevelsControls() override;
     bool AutoVolumeStep(double level, int channel, CString& advice) override;
+    // The calibration dialogs.
+    int GetCalibrationChannel() override;
+    void OnCalibrationMeasured(const std::vector<double>& samples, int channel, double mixerIn, double mixerOut) override;
+    void RedoCalibration() override;
 
     // The run's "Preparing for measurement" window while the excitation spectra are made.
     void ShowPreparing(bool show) override;

@@ -359,3 +359,35 @@ TEST_F(TransformChannelTest, LevelCalibrationHandsTheRecordingToTheDialog)
         }
     }
 }
+
+TEST_F(TransformChannelTest, CalibrationRecordingIsInFullScaleUnitsAtEveryWidthAndAverageCount)
+{
+    // The averaging buffer holds the sum over the averages of the recorded sample values.
+    const struct {
+        int bits;
+        int averages;
+        double fullScale;
+    } cases[] = {{16, 1, 32767.0}, {16, 4, 32767.0}, {24, 1, 8388607.0}, {24, 4, 8388607.0},
+                 {32, 1, 2147483647.0}, {32, 4, 2147483647.0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.bits << " bits, " << k.averages << " averages");
+        host.calibrationSamples.clear();
+        engine().Reset();
+        engine().levelCalibration = true;
+        settings().inputCalibrationOn = true;   // no calibration factor: the calibration finds it
+        settings().signalType = settings().excitationType = 6;
+        start();
+        engine().recordingFormat.bitsPerSample = k.bits;
+        engine().averages = k.averages;
+        engine().continuous = false;
+        engine().averaging[0][0].assign(engine().averaging[0][0].size(), 0.0);
+        engine().averaging[0][0][3] = k.averages * k.fullScale;
+        engine().averaging[0][0][4] = -k.averages * k.fullScale / 2;
+        engine().maxLevels[0][0] = -6.0f;
+        ASSERT_EQ(TransformChannel(nullptr, 0), 1);
+        ASSERT_GT(host.calibrationSamples.size(), 4u);
+        EXPECT_DOUBLE_EQ(host.calibrationSamples[3], 1.0);
+        EXPECT_DOUBLE_EQ(host.calibrationSamples[4], -0.5);
+    }
+    settings().inputCalibrationOn = false;
+}

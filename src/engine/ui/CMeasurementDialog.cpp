@@ -26,6 +26,9 @@
 #include "engine/ui/CLevelsWindow.h"
 #include "engine/ui/CSoundCardSettingsDlg.h"
 #include "framework/CComboBox.h"
+#include "framework/CWarningDlg.h"
+#include "framework/UnattendedMode.h"
+#include "platform/ProfileStore.h"
 #include "framework/CFileDialog.h"
 #include "engine/ui/CWaveCallbackWnd.h"
 #include "engine/ui/EscapeKeyFilter.h"
@@ -467,14 +470,32 @@ void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
     else
         ShowReadyForNewMeasurement();
     FreeMeasurementBuffers(engine);
-    if (clipping && settings.warnOverload)
-        AfxMessageBox("Warning: The input is clipping, you may get wrong results. Decrease the input volume and "
-                      "repeat the measurement.\n",
-                      MB_OK | MB_ICONWARNING);
+    if (clipping)
+        WarnClipping();
     if (settings.closeAfterRun) {
         SendMessage(WM_CLOSE);
         host.CloseMainWindow();
     }
+}
+
+void CMeasurementDialog::WarnClipping()
+{
+    // The check box turns the warning off until the sound-card settings turn it on again.
+    ProfileStore& profile = ProfileStore::instance();
+    if (profile.GetProfileInt("Tavelo", "Warn Overload", 1) != 1)
+        return;
+    const char* text = "Warning: The input is clipping, you may get wrong results. Decrease the input volume and "
+                       "repeat the measurement.\n";
+    // Nobody can tick the box in a scripted run: the warning goes to standard error and stays on.
+    if (UnattendedMode::IsOn()) {
+        UnattendedMode::Report("Tavelo", text);
+        return;
+    }
+    CWarningDlg dlg(CWarningDlg::IDD_WARN, CWarningDlg::IDC_MESSAGE, text,
+                    "Do not show this again\n(Enable from 'Measurement->Sound Card...')", this);
+    dlg.DoModal();
+    profile.WriteProfileInt("Tavelo", "Warn Overload", dlg.m_nCheck ? 0 : 1);
+    CMeasurementSettings::Current().warnOverload = dlg.m_nCheck == 0;
 }
 
 void CMeasurementDialog::OnClose()

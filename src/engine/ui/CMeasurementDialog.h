@@ -57,6 +57,8 @@ protected:
     LRESULT OnRunFinished(WPARAM wParam, LPARAM lParam);
     void OnTimer(unsigned id);
     void OnClose();
+    // The clipping warning with its "Do not show this again" box (profile "Warn Overload").
+    void WarnClipping();
 
 private:
     void StartRun();

@@ -13,7 +13,10 @@
 #include "engine/CExcitationSpectra.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CMeasurementDialog.h"
+#include "framework/CWarningDlg.h"
+#include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
+#include "platform/ProfileStore.h"
 
 #include <QApplication>
 #include <cmath>
@@ -179,24 +182,38 @@ TEST_F(MeasurementDialogTest, AbortWithRetryStartsANewAttempt)
 
 TEST_F(MeasurementDialogTest, LevelReport)
 {
+    // The clipping warning is dialog 557 with its "Do not show this again" box, shown while the
+    // profile's "Warn Overload" is 1; a ticked box turns it to 0.
     struct Case {
         const char* name;
         float level;
         int clips;
         bool warn;
+        bool tick;
         const char* status;
-        size_t boxes;
+        int dialogs;
+        int warnAfter;
     };
     const Case cases[] = {
-        {"exactly -40 dBFS is low", -40.0f, 0, true, "Warning, Low Recording Level! Increase the Volume.", 0},
-        {"just above is fine", -39.9f, 0, true, "Ready for new measurement.", 0},
-        {"clipping", 0.0f, 3, true, "Warning! To avoid signal clipping, decrease volume.", 1},
-        {"clipping, warning off", 0.0f, 3, false, "Warning! To avoid signal clipping, decrease volume.", 0},
+        {"exactly -40 dBFS is low", -40.0f, 0, true, false, "Warning, Low Recording Level! Increase the Volume.", 0, 1},
+        {"just above is fine", -39.9f, 0, true, false, "Ready for new measurement.", 0, 1},
+        {"clipping", 0.0f, 3, true, false, "Warning! To avoid signal clipping, decrease volume.", 1, 1},
+        {"clipping, box ticked", 0.0f, 3, true, true, "Warning! To avoid signal clipping, decrease volume.", 1, 0},
+        {"clipping, warning off", 0.0f, 3, false, false, "Warning! To avoid signal clipping, decrease volume.", 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         prompts.clear();
-        settings().warnOverload = k.warn;
+        ProfileStore::instance().WriteProfileInt("Tavelo", "Warn Overload", k.warn ? 1 : 0);
+        DialogScript script;
+        CString text;
+        if (k.dialogs) {
+            auto& steps = script.on(CWarningDlg::IDD_WARN).inspect(
+                [&](CDialog& d) { d.GetDlgItemText(CWarningDlg::IDC_MESSAGE, text); });
+            if (k.tick)
+                steps.check(CWarningDlg::IDC_CHECK);
+            steps.press(CWarningDlg::IDC_BUTTON_OK);
+        }
         start();
         ASSERT_TRUE(dialog.IsRunActive());
         for (auto& d : engine().maxLevels)
@@ -205,8 +222,15 @@ TEST_F(MeasurementDialogTest, LevelReport)
         engine().clipCounters[0][1] = k.clips;
         dialog.SendMessage(CMeasurementDialog::WM_RUN_FINISHED, 1, 4);
         EXPECT_EQ(host.status[0], k.status);
-        EXPECT_EQ(prompts.asked().size(), k.boxes);
+        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), k.dialogs);
+        if (k.dialogs)
+            EXPECT_EQ(text.str(), "Warning: The input is clipping, you may get wrong results. Decrease the input volume "
+                                  "and repeat the measurement.\n");
+        EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "Warn Overload", 1), k.warnAfter);
+        EXPECT_TRUE(script.problems().empty());
     }
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Warn Overload", 1);
 }
 
 TEST_F(MeasurementDialogTest, EscapeDuringARunCancelsIt)
