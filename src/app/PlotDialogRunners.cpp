@@ -2,6 +2,7 @@
 #include "app/PlotDialogRunnersSetups.h"
 #include "setups/CStorePostProcSetupDlg.h"
 #include "app/PlotDialogRunnersResponse.h"
+#include "app/PlotDialogRunnersShell.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -64,6 +65,7 @@ void RegisterPlotDialogRunners()
     // curve and plot commands
 
     // calculation commands
+    PlotDialogRegistry::Register(PlotDialogRegistry::kStandardToolbar, RunStandardToolbar);
 
     // chart events, copy and print
     PlotDialogRegistry::Register(ChartEditorDlg::IDD, RunChartEditor);
