@@ -6,6 +6,10 @@
 #include <cmath>
 
 #include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlotInfo.h"
+#include "framework/CButton.h"
+#include "framework/CComboBox.h"
 #include "charts/CPlot.h"
 #include "framework/CDialogBar.h"
 #include "framework/CEdit.h"
@@ -210,4 +214,46 @@ TEST_F(ZoomBarTest, WithoutAPlotWindowEveryControlIsDisabledAndTheKeysDoNothing)
     EXPECT_FALSE(frame()->ExecuteCommand(33131));
     bar().StepYMax(false);
     bar().AutoscaleAll();
+}
+
+TEST_F(ZoomBarTest, PlotTypeListSettingsAndMaximiseWorkOnTheActivePlot)
+{
+    RegisterPlotDialogRunners();   // as the program does at start
+    CPlotWindowView* v = measuredView(0);
+    ASSERT_NE(v, nullptr) << CMeasurementEngine::Instance().abortText.str();
+    auto* types = static_cast<CComboBox*>(bar().GetDlgItem(CZoomDialogBar::IDC_PLOT_TYPE));
+    ASSERT_EQ(types->GetCount(), CPlotInfo::kPlotTypes);
+    EXPECT_EQ(static_cast<int>(types->GetItemData(types->GetCurSel())), 0) << "the active plot shows time data";
+
+    // Another type from the list: the plot changes and that type's settings open.
+    int response = -1;
+    for (int i = 0; i < types->GetCount(); ++i)
+        if (types->GetItemData(i) == 4)
+            response = i;
+    ASSERT_GE(response, 0);
+    script.on(CTaveloView::kFreqResponseSettingsDlg).press(IDCANCEL);
+    types->SetCurSel(response);
+    bar().SendMessage(WM_COMMAND, MAKEWPARAM(CZoomDialogBar::IDC_PLOT_TYPE, CBN_SELCHANGE), 0);
+    EXPECT_EQ(v->GetPlotType(0), 4);
+    EXPECT_EQ(v->PlotTypeSettings().GetPlotType(0), 4);
+    EXPECT_EQ(script.opened(CTaveloView::kFreqResponseSettingsDlg), 1);
+    // "All" opens the active type's settings again.
+    script.on(CTaveloView::kFreqResponseSettingsDlg).press(IDCANCEL);
+    click(CZoomDialogBar::IDC_SETTINGS);
+    EXPECT_EQ(script.opened(CTaveloView::kFreqResponseSettingsDlg), 2);
+
+    // One plot: the maximise button splits the window into two plots; then it maximises the
+    // active one (its frame goes) and back.
+    ASSERT_EQ(v->GetVisiblePlotCount(), 1);
+    click(CZoomDialogBar::IDC_MAXIMISE);
+    EXPECT_EQ(v->PlotTypeSettings().GetPlotCount(), 2);
+    ASSERT_EQ(v->GetVisiblePlotCount(), 2);
+    QWidget* frameOfActive = v->GetDlgItem(CTaveloView::IDC_ACTIVE_FRAME)->m_hWnd;
+    click(CZoomDialogBar::IDC_MAXIMISE);
+    EXPECT_TRUE(frameOfActive->isHidden()) << "the maximised plot needs no frame";
+    EXPECT_EQ(static_cast<CButton*>(bar().GetDlgItem(CZoomDialogBar::IDC_MAXIMISE))->GetCheck(), 1);
+    click(CZoomDialogBar::IDC_MAXIMISE);
+    EXPECT_FALSE(frameOfActive->isHidden());
+    EXPECT_EQ(static_cast<CButton*>(bar().GetDlgItem(CZoomDialogBar::IDC_MAXIMISE))->GetCheck(), 0);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
 }
