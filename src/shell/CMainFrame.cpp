@@ -353,6 +353,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33009, OnStoreSetup)
     ON_COMMAND(33272, CreateReport)
 
+    // conversion
+    ON_COMMAND(32782, OnConvertMeasurements)
+
     // dialog bars
     ON_COMMAND_RANGE(33131, 33143, OnAxisRangeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(33131, 33143, OnUpdateAxisRangeCommand)

@@ -227,6 +227,10 @@ public:
     // The commander points at the active chart of the bars' view when it is in 3-D, else at none.
     void AttachChartCommander();
 
+    // File > Convert Measurement(s)... (CMainFrameConversion.cpp): the conversion dialog, again
+    // after each batch, whose files are converted with the progress in the log window.
+    void OnConvertMeasurements();
+
     // ---- external mixer programs ------------------------------------------------------------------
     // Starts the program (an argument vector, never a shell); false when it could not start.
     bool OpenMixerApp(const CString& program);
