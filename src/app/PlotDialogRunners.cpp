@@ -7,6 +7,7 @@
 #include "app/PlotDialogRunnersStyles.h"
 #include "app/PlotDialogRunnersRoomAcoustics.h"
 #include "app/PlotDialogRunnersBuilding.h"
+#include "app/PlotDialogRunnersShell.h"
 
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
@@ -73,6 +74,7 @@ void RegisterPlotDialogRunners()
     // curve and plot commands
 
     // calculation commands
+    PlotDialogRegistry::Register(PlotDialogRegistry::kStandardToolbar, RunStandardToolbar);
 
     // chart events, copy and print
     PlotDialogRegistry::Register(ChartEditorDlg::IDD, RunChartEditor);

@@ -237,8 +237,13 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
             mx = centre + half;
         }
     }
-    *lo = mn;
-    *hi = mx;
+    // An automatic axis may keep one end where it was set (the zoom bar fixes one limit alone).
+    auto fixedEnd = [a](const char* key) {
+        const auto it = a->flags.find(key);
+        return it != a->flags.end() && it->second == 0;
+    };
+    *lo = fixedEnd("AutomaticMinimum") ? a->minimum : mn;
+    *hi = fixedEnd("AutomaticMaximum") ? a->maximum : mx;
 }
 
 double ChartModel::MapAlongAxis(int axis, double x, AxisMap map) const

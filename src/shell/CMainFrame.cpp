@@ -55,17 +55,19 @@
 #include "shell/IMainDocument.h"
 #include "shell/IPlotView.h"
 
+// Update handlers for a range of commands (the axis-range keys share one).
+#ifndef ON_UPDATE_COMMAND_UI_RANGE
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, fn) \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (id), (idLast), &afx::callUpdateUI<&ThisClass::fn>, false},
+#endif
+
 namespace {
 
 // ---- dialog-bar templates -------------------------------------------------------------------------
 // The bars whose owners come later are empty panels with their template ids.
-const CDialogTemplate::Registrar kZoomBar(CDialogTemplate(256, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kSetupBar(CDialogTemplate(258, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kTeeListBar(CDialogTemplate(289, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kTeeCommander(CDialogTemplate(474, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kImpSelectBar(CDialogTemplate(272, "", {}, DS_CHILD));
 
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
@@ -364,6 +366,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33102, OnWizardEditor)
     ON_COMMAND(33283, OnConvertWizards)
 
+    // conversion
+    ON_COMMAND(32782, OnConvertMeasurements)
+
+    // dialog bars
+    ON_COMMAND_RANGE(33131, 33143, OnAxisRangeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33131, 33143, OnUpdateAxisRangeCommand)
+    ON_COMMAND_RANGE(IDW_ZOOM, IDW_ZOOM, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(IDW_ZOOM, OnUpdateBarCheck)
+    ON_COMMAND_RANGE(IDW_IMPSELECT, IDW_IMPSELECT, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(IDW_IMPSELECT, OnUpdateBarCheck)
+    ON_COMMAND_RANGE(IDW_TEELIST, IDW_TEELIST, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(IDW_TEELIST, OnUpdateBarCheck)
+    ON_COMMAND(IDW_TEECOMMANDER, OnToggle3DPlotToolbar)
+    ON_UPDATE_COMMAND_UI(IDW_TEECOMMANDER, OnUpdate3DPlotToolbar)
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndLog(this)
@@ -376,6 +393,10 @@ CMainFrame::~CMainFrame()
 {
     // Step windows close before the frame they belong to.
     m_wizard.Clear();
+    if (s_barsOwner == this) {
+        s_barsOwner = nullptr;
+        CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, nullptr);
+    }
     // A run still going is cancelled before its window goes.
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
@@ -507,6 +528,10 @@ bool CMainFrame::OnCreate()
             ShowControlBar(d.bar, false, true);
     }
     m_bMeasureBarCreated = true;
+    s_barsOwner = this;
+    // The selection bar writes and reads its own lines of the measurement setup.
+    CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, &m_wndImpSelectBar);
+    m_wndZoomBar.onMaximised = [this] { m_wndImpSelectBar.UpdateCombos(); };
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
     for (CDialogBar* bar : {&m_wndMeasureBar, static_cast<CDialogBar*>(&m_wndZoomBar), static_cast<CDialogBar*>(&m_wndImpSelectBar),

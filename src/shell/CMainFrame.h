@@ -18,6 +18,10 @@
 #include "shell/CComboToolBar.h"
 #include "shell/CControlBarLayout.h"
 #include "shell/CInitDialogBar.h"
+#include "shell/CImpulseSelectDlgBar.h"
+#include "shell/CTeeCommanderDlgBar.h"
+#include "shell/CTeeListBoxDialogBar.h"
+#include "shell/CZoomDialogBar.h"
 #include "shell/CLogWindowDlg.h"
 #include "shell/CWindowPlacementEntry.h"
 #include "setups/CMeasWizard.h"
@@ -68,13 +72,13 @@ public:
     // before: time data (types 0-3 and the rest), frequency (4), phase (5, 6), waterfall (7).
     void ShowPlotTypeToolbar();
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
-    CInitDialogBar* GetZoomBar() { return &m_wndZoomBar; }
+    CZoomDialogBar* GetZoomBar() { return &m_wndZoomBar; }
     CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
     CInitDialogBar* GetSetupBar() { return &m_wndSetupBar; }
-    CInitDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
-    CInitDialogBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
+    CTeeListBoxDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
+    CTeeCommanderDlgBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
     CInitDialogBar* GetFreqResBar() { return &m_wndFreqResBar; }
-    CInitDialogBar* GetImpulseSelectBar() { return &m_wndImpSelectBar; }
+    CImpulseSelectDlgBar* GetImpulseSelectBar() { return &m_wndImpSelectBar; }
     CDialogBar* GetMeasureBar() { return &m_wndMeasureBar; }
     bool IsMeasureBarCreated() const { return m_bMeasureBarCreated; }
 
@@ -230,6 +234,33 @@ public:
     unsigned GetProgressTimerInterval() const { return m_nProgressInterval; }
     bool IsProgressTimerRunning() const { return m_nProgressTimer != 0; }
 
+    // ---- dialog bars on the active plot view (CMainFrameBars.cpp) -------------------------------
+    // The view the dialog bars work on: the active plot window's view, none when there is none.
+    void SetDialogBarsView(IPlotView* view);
+    // The frame whose bars take the active view: set once the bars exist, cleared first when the
+    // frame goes (its views close after its bars are gone).
+    static CMainFrame* BarsOwner() { return s_barsOwner; }
+    // Plot > Axis Range: the zoom bar steps or switches a limit of the active plot (ids
+    // 33131-33143), enabled while a plot window is active.
+    void OnAxisRangeCommand(unsigned id);
+    void OnUpdateAxisRangeCommand(CCmdUI* ui);
+    // Toolbars > Plot, Measurement Selection...: the bar of that id shown or hidden (checked
+    // while shown); the active plot window's setup-modified mark follows.
+    void OnBarCheck(unsigned id);
+    void OnUpdateBarCheck(CCmdUI* ui);
+    // Toolbars > 3D Plot Toolbar: shown with the wish set, hidden with it cleared; enabled while
+    // the active plot's chart is in 3-D.
+    void OnToggle3DPlotToolbar();
+    void OnUpdate3DPlotToolbar(CCmdUI* ui);
+    // With a plot window active: the 3D Plot Toolbar shown when wished and its chart is in 3-D.
+    void UpdateTeeCommanderBar();
+    // The commander points at the active chart of the bars' view when it is in 3-D, else at none.
+    void AttachChartCommander();
+
+    // File > Convert Measurement(s)... (CMainFrameConversion.cpp): the conversion dialog, again
+    // after each batch, whose files are converted with the progress in the log window.
+    void OnConvertMeasurements();
+
     // ---- external mixer programs ------------------------------------------------------------------
     // Starts the program (an argument vector, never a shell); false when it could not start.
     bool OpenMixerApp(const CString& program);
@@ -268,6 +299,7 @@ private:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    static CMainFrame* s_barsOwner;
     void OnChildDestroyed(CMDIChildWnd* child) override;
 
 private:
@@ -280,13 +312,14 @@ private:
     std::array<CComboToolBar, 4> m_wndPlotType;
     CToolBar* m_pCurPlotTypeToolbar = nullptr;
     CToolBar m_wndLayoutBar;
-    CInitDialogBar m_wndZoomBar;
+    CZoomDialogBar m_wndZoomBar;
     CInitDialogBar m_wndMeasPanel;
     CInitDialogBar m_wndSetupBar;
-    CInitDialogBar m_wndTeeListBar;
-    CInitDialogBar m_wndTeeCommanderBar;
+    CTeeListBoxDialogBar m_wndTeeListBar;
+    CTeeCommanderDlgBar m_wndTeeCommanderBar;
+    bool m_bTeeCommanderWish = false;   // the user wants the 3D Plot Toolbar while a chart is in 3-D
     CInitDialogBar m_wndFreqResBar;
-    CInitDialogBar m_wndImpSelectBar;
+    CImpulseSelectDlgBar m_wndImpSelectBar;
     CDialogBar m_wndMeasureBar;
     bool m_bMeasureBarCreated = false;
     CString m_strCurrentSetup;

@@ -14,6 +14,7 @@
 #include "core/CMeasurement.h"
 #include "core/FileUtilities.h"
 #include "core/PathUtilities.h"
+#include "framework/CWarningDlg.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/DesktopOpener.h"
 #include "platform/ProfileStore.h"
@@ -70,14 +71,19 @@ void CMainFrame::CreateReport()
     if (!app)
         return;
     ProfileStore& profile = ProfileStore::instance();
-    if (profile.GetProfileInt("Tavelo", "ShowReportInfoDlg", 1) != 0)
-        AfxMessageBox(
+    if (profile.GetProfileInt("Tavelo", "ShowReportInfoDlg", 1) != 0) {
+        CWarningDlg info(
+            CWarningDlg::IDD_WARN, CWarningDlg::IDC_MESSAGE,
             "VERY IMPORTANT: If your report is generated with Word or Excel, please review the security settings.  The "
             "report creation relies on unsigned macros, which will not run using Office's default security settings.To "
             "enable the macros to run, start Word or Excel and select:\nTools->Macros->Security.\nSet the security level "
             "to 'Medium'.\nThis functionality requires Office 2000 or newer.  It may work but has not been tested on "
             "Office 97.",
-            MB_ICONINFORMATION);
+            "Do not show this dialog again\n(Enable this dialog from File->Report->Settings...).", this);
+        info.DoModal();
+        // The tick turns the information off until the report settings turn it on again.
+        profile.WriteProfileInt("Tavelo", "ShowReportInfoDlg", info.m_nCheck != 0 ? 0 : 1);
+    }
 
     const CString temp = app->GetTempFolder();
     std::error_code ec;

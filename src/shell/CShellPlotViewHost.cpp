@@ -162,3 +162,44 @@ void CShellPlotViewHost::EndWizardRun()
     if (app && app->GetMainFrame())
         app->GetMainFrame()->GetWizard().SetRunning(false);
 }
+
+void CShellPlotViewHost::ReadChartAxes(CTaveloView& view)
+{
+    CMainFrame* frame = CMainFrame::BarsOwner();
+    if (frame && frame->GetZoomBar()->GetPlotView() == &view)
+        frame->GetZoomBar()->ReadChartAxes();
+    // The list of curves and the chart commander follow the active chart too.
+    if (frame && frame->GetTeeListBoxBar()->GetPlotView() == &view)
+        frame->GetTeeListBoxBar()->Refresh();
+    AttachChartCommander(view);
+}
+
+void CShellPlotViewHost::ReloadBars(CTaveloView& view)
+{
+    CMainFrame* frame = CMainFrame::BarsOwner();
+    if (frame && frame->GetImpulseSelectBar()->GetPlotView() == &view)
+        frame->GetImpulseSelectBar()->UpdateCombos();
+    if (frame && frame->GetTeeListBoxBar()->GetPlotView() == &view)
+        frame->GetTeeListBoxBar()->Refresh();
+}
+
+bool CShellPlotViewHost::SameMeasurementInBothPlots()
+{
+    CMainFrame* frame = CMainFrame::BarsOwner();
+    return frame ? frame->GetImpulseSelectBar()->m_nSame != 0 : PlotViewHost::SameMeasurementInBothPlots();
+}
+
+void CShellPlotViewHost::SetSameMeasurementInBothPlots(bool on)
+{
+    if (CMainFrame* frame = CMainFrame::BarsOwner())
+        frame->GetImpulseSelectBar()->m_nSame = on ? 1 : 0;
+    else
+        PlotViewHost::SetSameMeasurementInBothPlots(on);
+}
+
+void CShellPlotViewHost::AttachChartCommander(CTaveloView& view)
+{
+    CMainFrame* frame = CMainFrame::BarsOwner();
+    if (frame && frame->GetZoomBar()->GetPlotView() == &view)
+        frame->AttachChartCommander();
+}

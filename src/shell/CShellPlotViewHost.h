@@ -29,6 +29,15 @@ public:
     void ShowPopupMenu(int menuId, int x, int y) override;
     // The main frame's toolbar of the active plot's type.
     void ShowPlotTypeToolbar(CTaveloView& view) override;
+    // The zoom bar shows the axes of the active chart of the view it works on.
+    void ReadChartAxes(CTaveloView& view) override;
+    // The measurement-selection bar reloads its lists for the view it works on.
+    void ReloadBars(CTaveloView& view) override;
+    // The chart commander points at the view's active chart while it is in 3-D.
+    void AttachChartCommander(CTaveloView& view);
+    // The selection bar's "same measurement in both plots".
+    bool SameMeasurementInBothPlots() override;
+    void SetSameMeasurementInBothPlots(bool on) override;
     // Pictures (by the extension), chart files (".tee", ".ttx") and the curves' data (".txt",
     // tab-separated columns under a header line), each written whole or not at all; a failure is
     // told to the user.

@@ -346,15 +346,20 @@ std::vector<CMDIChildWnd*> CTaveloApp::GetMainDocumentFrames() const
 CWnd* CTaveloApp::GetActiveView()
 {
     const std::vector<CMDIChildWnd*> frames = GetMainDocumentFrames();
+    CWnd* const before = m_pActiveView;
     if (frames.empty()) {
         m_pActiveView = nullptr;
-        return nullptr;
+    } else {
+        bool present = false;
+        for (CMDIChildWnd* f : frames)
+            present = present || f->GetActiveView() == m_pActiveView;
+        if (!m_pActiveView || !present)
+            m_pActiveView = frames.front()->GetActiveView();
     }
-    bool present = false;
-    for (CMDIChildWnd* f : frames)
-        present = present || f->GetActiveView() == m_pActiveView;
-    if (!m_pActiveView || !present)
-        m_pActiveView = frames.front()->GetActiveView();
+    // A window that went takes its view out of the dialog bars too, which must not keep it.
+    if (m_pActiveView != before)
+        if (CMainFrame* frame = CMainFrame::BarsOwner())
+            frame->SetDialogBarsView(dynamic_cast<IPlotView*>(m_pActiveView));
     return m_pActiveView;
 }
 
@@ -362,6 +367,8 @@ void CTaveloApp::SetActiveView(CWnd* view)
 {
     m_pPrevActiveView = m_pActiveView;
     m_pActiveView = view;
+    if (CMainFrame* frame = CMainFrame::BarsOwner())
+        frame->SetDialogBarsView(dynamic_cast<IPlotView*>(view));
 }
 
 CMultiDocTemplate* CTaveloApp::GetDocTemplate(int index) const

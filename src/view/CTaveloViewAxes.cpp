@@ -313,6 +313,8 @@ void CTaveloView::OnPlotLayout3D()
         plot->Chart().view3D.enabled = !plot->Chart().view3D.enabled;
         plot->Chart().Invalidate();
         MarkLayoutModified();
+        // The bars follow the chart into and out of 3-D.
+        PlotViewHost::Current().ReadChartAxes(*this);
     }
 }
 

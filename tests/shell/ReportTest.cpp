@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "framework/CWarningDlg.h"
 #include "framework/DesktopOpener.h"
 #include "FileBytes.h"
 #include "platform/RegistryKey.h"
@@ -141,16 +142,24 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     std::ofstream(temp / "TempDoc3.odt") << "closed report";
 
     prompts.clear();
+    // The information about macros comes first, in the warning with its tick box, left unticked.
+    script.on(CWarningDlg::IDD_WARN)
+        .inspect([](CDialog& dlg) {
+            EXPECT_EQ(dlg.GetDlgItem(CWarningDlg::IDC_MESSAGE)->GetWindowText().Left(14).str(), "VERY IMPORTANT");
+            EXPECT_EQ(dlg.GetDlgItem(CWarningDlg::IDC_LABEL)->GetWindowText().str(),
+                      "Do not show this dialog again\n(Enable this dialog from File->Report->Settings...).");
+        })
+        .press(CWarningDlg::IDC_BUTTON_OK);
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
     SetDesktopLauncher(nullptr);
+    EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), 1);
+    EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "ShowReportInfoDlg", -1), 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].str(), (temp / "TempDoc1.odt").string());
     EXPECT_EQ(readAll(temp / "TempDoc1.odt"), "template bytes");
     EXPECT_EQ(readAll(temp / "TempDoc0.odt"), "open report");
     EXPECT_FALSE(fs::exists(temp / "TempDoc3.odt"));
-    // The information about macros is shown first (until the warning dialog with its tick box).
-    ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].text.Left(14).str(), "VERY IMPORTANT");
+    EXPECT_TRUE(prompts.asked().empty());
 
     // One SVG per visible plot of the window, tagged 0.
     const CString name = view()->GetViewName();
@@ -173,8 +182,11 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
         for (std::string& line : run)
             if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
                 line = "[Report_StaticTemplateFileName]\tgone.odt";
+    // This time the box is ticked (by its label): the information is not shown again.
     prompts.clear();
-    ProfileStore::instance().WriteProfileInt("Tavelo", "ShowReportInfoDlg", 0);
+    script.on(CWarningDlg::IDD_WARN).inspect([](CDialog& dlg) {
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CWarningDlg::IDC_LABEL, STN_CLICKED), 0);
+    }).press(CWarningDlg::IDC_BUTTON_OK);
     opened.clear();
     SetDesktopLauncher([&](const CString& path) {
         opened.push_back(path);
@@ -186,4 +198,8 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text.str(), "Error: Could not read the template file '" +
                                                  (setups / "docs/gone.odt").string() + "'\n");
+    EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "ShowReportInfoDlg", -1), 0);
+    ASSERT_TRUE(frame()->ExecuteCommand(33272));
+    EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), 2) << "no information once ticked";
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
 }

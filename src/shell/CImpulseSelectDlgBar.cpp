@@ -1,0 +1,328 @@
+#include "shell/CImpulseSelectDlgBar.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QPixmap>
+#include <istream>
+#include <ostream>
+
+#include "charts/CPlotTypeDlg.h"
+#include "core/CMeasurement.h"
+#include "core/SetupLines.h"
+#include "core/ui/CTaveloDoc.h"
+#include "core/ui/ComboUtilities.h"
+#include "core/ui/MeasurementCombo.h"
+#include "framework/AfxResources.h"
+#include "framework/CButton.h"
+#include "framework/CCmdUI.h"
+#include "framework/CComboBox.h"
+#include "framework/CDataExchange.h"
+#include "framework/CDialogTemplate.h"
+#include "setups/SetupKeyTable.h"
+#include "shell/IPlotView.h"
+#include "view/CTaveloView.h"
+
+namespace {
+
+const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CImpulseSelectDlgBar::IDD, "", {
+    rc::ROW({
+        rc::PUSHBUTTON(CImpulseSelectDlgBar::IDC_CLEAR, "Clear"),
+        rc::COMBOBOX(CImpulseSelectDlgBar::IDC_PRIMARY, CBS_DROPDOWNLIST, {}, 24),
+        rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_SAME, "Same"),
+        rc::COMBOBOX(CImpulseSelectDlgBar::IDC_SECONDARY, CBS_DROPDOWNLIST, {}, 24),
+        rc::HIDDEN(rc::COMBOBOX(CImpulseSelectDlgBar::IDC_MODE_LIST, CBS_DROPDOWNLIST, {}, 10)),
+        rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_LOWER_PLOT, "")),
+        rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_REFERENCE, "")),
+    }),
+}, DS_CHILD));
+
+const char* const kModeEntry = "Not used, see Measurement->Settings...";
+
+CComboBox* Combo(CWnd* bar, int id) { return static_cast<CComboBox*>(bar->GetDlgItem(id)); }
+
+void EmptyList(CComboBox* combo)
+{
+    if (!combo)
+        return;
+    FreeMeasurementComboItems(combo);
+    combo->ResetContent();
+}
+
+void SetIconOf(CWnd* bar, int id, int icon)
+{
+    CWnd* w = bar->GetDlgItem(id);
+    auto* button = w ? qobject_cast<QAbstractButton*>(w->m_hWnd) : nullptr;
+    const QImage image = AfxLoadIconImage(icon, 16, 16);
+    if (button && !image.isNull())
+        button->setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CImpulseSelectDlgBar, CInitDialogBar)
+    ON_CBN_SELCHANGE(IDC_PRIMARY, OnPrimaryChange)
+    ON_CBN_SELCHANGE(IDC_SECONDARY, OnSecondaryChange)
+    ON_BN_CLICKED(IDC_SAME, OnSame)
+    ON_BN_CLICKED(IDC_LOWER_PLOT, OnModeButtons)
+    ON_BN_CLICKED(IDC_REFERENCE, OnModeButtons)
+    ON_CBN_SELCHANGE(IDC_MODE_LIST, OnModeListChange)
+    ON_BN_CLICKED(IDC_CLEAR, OnClear)
+    ON_UPDATE_COMMAND_UI(IDC_CLEAR, OnUpdateClear)
+END_MESSAGE_MAP()
+
+CImpulseSelectDlgBar::CImpulseSelectDlgBar() = default;
+
+CImpulseSelectDlgBar::~CImpulseSelectDlgBar()
+{
+    // The lists own their items' channel records.
+    FreeMeasurementComboItems(Combo(this, IDC_PRIMARY));
+    FreeMeasurementComboItems(Combo(this, IDC_SECONDARY));
+}
+
+void CImpulseSelectDlgBar::SetView(IPlotView* view)
+{
+    CInitDialogBar::SetView(view);
+    m_pPlotView = dynamic_cast<CTaveloView*>(view);
+    for (int id : {IDC_LOWER_PLOT, IDC_MODE_LIST, IDC_PRIMARY, IDC_SECONDARY, IDC_SAME, IDC_CLEAR})
+        if (CWnd* w = GetDlgItem(id))
+            w->EnableWindow(m_pPlotView != nullptr);
+    if (m_pPlotView)
+        Reload();
+}
+
+bool CImpulseSelectDlgBar::OnInitDialogBar()
+{
+    if (!CInitDialogBar::OnInitDialogBar())
+        return false;
+    if (CComboBox* mode = Combo(this, IDC_MODE_LIST)) {
+        mode->ResetContent();
+        mode->AddString(kModeEntry);
+        mode->SetCurSel(0);
+        mode->SetDroppedWidth(GetComboMaxTextWidth(mode));
+    }
+    SetIconOf(this, IDC_SAME, 256);
+    SetIconOf(this, IDC_LOWER_PLOT, 257);
+    SetIconOf(this, IDC_CLEAR, 275);
+    SetView(GetView());
+    return true;
+}
+
+bool CImpulseSelectDlgBar::HasMeasurements() const
+{
+    CTaveloDoc* doc = m_pPlotView ? m_pPlotView->GetTaveloDoc() : nullptr;
+    return doc && !doc->GetMeasurements().empty();
+}
+
+void CImpulseSelectDlgBar::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Check(pDX, IDC_SAME, m_nSame);
+    DDX_Check(pDX, IDC_LOWER_PLOT, m_nLowerPlotMode);
+    DDX_Check(pDX, IDC_REFERENCE, m_nReferenceMode);
+    if (!m_pPlotView)
+        return;
+    CComboBox* primary = Combo(this, IDC_PRIMARY);
+    CComboBox* secondary = Combo(this, IDC_SECONDARY);
+    if (!primary || !secondary)
+        return;
+    CTaveloDoc* doc = m_pPlotView->GetTaveloDoc();
+    const int n = m_pPlotView->GetVisiblePlotCount();
+
+    if (!pDX->m_bSaveAndValidate) {
+        CWnd* same = GetDlgItem(IDC_SAME);
+        same->ShowWindow(n != 1 ? SW_SHOW : SW_HIDE);
+        same->EnableWindow(n != 1);
+        secondary->ShowWindow(m_nSame ? SW_HIDE : SW_SHOW);
+        if (!doc)
+            return;
+        if (doc->GetMeasurements().empty()) {
+            EmptyList(primary);
+            EmptyList(secondary);
+            return;
+        }
+        const CChannelRef first = m_pPlotView->PlotChannel(0);
+        const CChannelRef second = m_nSame ? first : m_pPlotView->PlotChannel(1);
+        FillMeasurementCombo(primary, doc);
+        SelectMeasurementInCombo(primary, first.measurement, first.channel);
+        FillMeasurementCombo(secondary, doc);
+        if (m_nLowerPlotMode)
+            SelectMeasurementInCombo(secondary, second.measurement, second.channel);
+        if (const CChannelRef* r = GetSelectedMeasurementItem(primary)) {
+            m_pPrimaryMeas = r->measurement;
+            m_nPrimaryChannel = r->channel;
+        }
+        if (const CChannelRef* r = GetSelectedMeasurementItem(secondary)) {
+            m_pSecondaryMeas = r->measurement;
+            m_nSecondaryChannel = r->channel;
+        }
+        primary->SetDroppedWidth(GetComboMaxTextWidth(primary));
+        secondary->SetDroppedWidth(GetComboMaxTextWidth(secondary));
+        return;
+    }
+
+    if (!HasMeasurements())
+        return;
+    const CChannelRef* p = GetSelectedMeasurementItem(primary);
+    const CChannelRef* s = GetSelectedMeasurementItem(secondary);
+    if (!p || !s)
+        return;
+    m_pPrimaryMeas = p->measurement;
+    m_nPrimaryChannel = p->channel;
+    m_pSecondaryMeas = s->measurement;
+    m_nSecondaryChannel = s->channel;
+    // An empty selection reads as the first item (GetSelectedMeasurementItem): select it so that
+    // the list shows what was routed.
+    if (primary->GetCurSel() < 0)
+        primary->SetCurSel(0);
+    if (secondary->GetCurSel() < 0)
+        secondary->SetCurSel(0);
+    if (!m_nSame) {
+        ApplyMeasurementComboSelection(primary, m_pPlotView, 0, m_bPrimaryNew);
+        ApplyMeasurementComboSelection(secondary, m_pPlotView, 1, m_bSecondaryNew);
+    } else if (m_bPrimaryChange) {
+        ApplyMeasurementComboSelection(primary, m_pPlotView, 0, m_bPrimaryNew);
+        ApplyMeasurementComboSelection(primary, m_pPlotView, 1, m_bPrimaryNew);
+    } else {
+        ApplyMeasurementComboSelection(secondary, m_pPlotView, 1, m_bSecondaryNew);
+    }
+    for (int plot = 2; plot < n; ++plot)
+        ApplyMeasurementComboSelection(primary, m_pPlotView, plot, m_bPrimaryNew);
+}
+
+bool CImpulseSelectDlgBar::UpdateCombos()
+{
+    if (!m_pPlotView)
+        return true;
+    if (!HasMeasurements()) {
+        EmptyList(Combo(this, IDC_PRIMARY));
+        EmptyList(Combo(this, IDC_SECONDARY));
+        return true;
+    }
+    Reload();
+    ReadBack();
+    return true;
+}
+
+void CImpulseSelectDlgBar::OnPrimaryChange()
+{
+    m_bPrimaryNew = true;
+    if (!m_pPlotView) {
+        m_bPrimaryNew = false;
+        return;
+    }
+    CTaveloView& view = *m_pPlotView;
+    m_bPrimaryChange = true;
+    ReadBack();
+    Reload();
+    // A new measurement of several channels becomes the reference of the division when the
+    // window keeps its reference up to date from a channel of it.
+    const CChannelRef active = view.GetActivePlotChannel();
+    CPlotTypeDlg& types = view.PlotTypeSettings();
+    if (types.IsDivisionUpdateOn() && active.measurement && active.measurement->GetChannelCount() > 1 &&
+        types.GetDivUpdateChannel() >= 0 && types.GetDivUpdateChannel() < active.measurement->GetChannelCount() &&
+        !active.measurement->IsSaved())
+        view.SetFreqReference(CChannelRef(active.measurement, types.GetDivUpdateChannel()));
+    const int noted = view.GetActivePlotIndex();
+    view.SetActivePlot(0, false);
+    if (!m_nSame) {
+        view.ReplotActivePlot(false);
+    } else {
+        const int n = view.GetVisiblePlotCount();
+        for (int plot = 0; plot < n; ++plot) {
+            view.SetActivePlot(plot, false);
+            view.ReplotActivePlot(false);
+        }
+    }
+    if (view.PlotChannel(0).measurement && noted == 0)
+        if (CTaveloDoc* doc = view.GetTaveloDoc())
+            doc->UpdateWindowTitles(true);
+    view.SetActivePlot(noted, false);
+    m_bPrimaryChange = false;
+    m_bPrimaryNew = false;
+}
+
+void CImpulseSelectDlgBar::OnSecondaryChange()
+{
+    m_bSecondaryNew = false;
+    if (!m_pPlotView)
+        return;
+    CTaveloView& view = *m_pPlotView;
+    m_bSecondaryChange = true;
+    ReadBack();
+    Reload();
+    const int noted = view.GetActivePlotIndex();
+    view.SetActivePlot(1, false);
+    if (m_nReferenceMode)
+        view.RefreshFrequencyPlots(false);
+    if (m_nLowerPlotMode && view.PlotTypeSettings().GetPlotCount() >= 2) {
+        view.ReplotActivePlot(false);
+        if (view.PlotChannel(1).measurement && noted == 1)
+            if (CTaveloDoc* doc = view.GetTaveloDoc())
+                doc->UpdateWindowTitles(true);
+    }
+    view.SetActivePlot(noted, false);
+    m_bSecondaryChange = false;
+}
+
+void CImpulseSelectDlgBar::OnSame()
+{
+    m_bPrimaryChange = true;
+    m_nSame = m_nSame ? 0 : 1;
+    Reload();
+    OnSecondaryChange();
+    if (onSetupChanged)
+        onSetupChanged();
+    m_bPrimaryChange = false;
+}
+
+void CImpulseSelectDlgBar::OnModeButtons()
+{
+    m_nLowerPlotMode = m_nLowerPlotMode ? 0 : 1;
+    m_nReferenceMode = m_nReferenceMode ? 0 : 1;
+    Reload();
+    if (onSetupChanged)
+        onSetupChanged();
+}
+
+void CImpulseSelectDlgBar::OnModeListChange()
+{
+    ReadBack();
+    if (onSetupChanged)
+        onSetupChanged();
+}
+
+void CImpulseSelectDlgBar::OnClear()
+{
+    if (m_pPlotView)
+        m_pPlotView->OnCmdMsg(33163, CN_COMMAND);
+}
+
+void CImpulseSelectDlgBar::OnUpdateClear(CCmdUI* ui)
+{
+    ui->Enable(m_pPlotView && m_pPlotView->GetActivePlotChannel().measurement != nullptr);
+}
+
+bool CImpulseSelectDlgBar::Write(std::ostream& os) const
+{
+    WriteSetupString("ExcitationSignal", "Not used", os);
+    WriteSetupInt("ShowSameMeasInBothComboboxes", m_nSame, os);
+    WriteSetupInt("ShowReferenceMeasInCombobox", m_nLowerPlotMode, os);
+    return static_cast<bool>(os);
+}
+
+bool CImpulseSelectDlgBar::Read(std::istream& is)
+{
+    SetupKeyTable t;
+    t.AddString("ExcitationSignal").AddInt("ShowSameMeasInBothComboboxes").AddInt("ShowReferenceMeasInCombobox");
+    // All three lines or none: a setup cut short leaves the bar as it was.
+    if (!t.Read(is)) {
+        is.clear();
+        return false;
+    }
+    m_strExcitation = t.String("ExcitationSignal");
+    m_nSame = static_cast<int>(t.Int("ShowSameMeasInBothComboboxes"));
+    // The bar always follows the lower plot, whatever an older setup stored.
+    m_nLowerPlotMode = 1;
+    if (m_pPlotView)
+        Reload();
+    return !is.bad();
+}
