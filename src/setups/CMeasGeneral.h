@@ -64,6 +64,9 @@ protected:
     // "Ca&rd..." and "D&elay...": the sound-card settings and the system delay.
     void OnSoundCard();
     void OnSystemDelay();
+    // "&T..." and "&...": the frame's measurement tasks and saving defaults.
+    void OnTasks();
+    void OnSavingDefaults();
     void OnDetails();
     void OnCorrectionSave();
     void OnEmphasisFilter();

@@ -38,6 +38,9 @@
 #include "core/RegistryUtilities.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
+#include "setups/CMeasTasksDlg.h"
+#include "setups/COptionsDlg.h"
+#include "setups/CSetupShortcutsDlg.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSheetSetupRows.h"
@@ -351,6 +354,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33009, OnStoreSetup)
     ON_COMMAND(33272, CreateReport)
 
+    // measurement tasks and setup shortcut keys
+    ON_COMMAND(32814, OnMeasTasks)
+    ON_COMMAND(33064, OnSetupShortcuts)
+    ON_COMMAND(33073, OnSetupOptions)
+    ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
+    ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
+    ON_COMMAND_RANGE(34067, 34069, OnSetupKey)
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndLog(this)
@@ -399,6 +410,8 @@ bool CMainFrame::Create()
     };
     m_savingDefaultsSection = std::make_unique<CSavingDefaultsSection>(*m_savingDefaults);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, m_savingDefaultsSection.get());
+    GetMeasTasksDlg();
+    GetOptionsDlg();
     SetChildMenuResource(129);
     GetMainWindow()->resize(1024, 768);
     return OnCreate();

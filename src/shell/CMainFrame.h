@@ -22,6 +22,9 @@
 
 class CMainFrameSetupSection;
 class CMeasSetupDlg;
+class CMeasTasksDlg;
+class COptionsDlg;
+class CSetupShortcutsDlg;
 class CSavingDefaults;
 class CSavingDefaultsSection;
 class CMeasSheet;
@@ -179,6 +182,21 @@ public:
     CMeasSetupDlg& GetMeasSetupDlg();
     // Setup > Store...: names the setup, then writes it with the plot windows' setups.
     void OnStoreSetup();
+    // ---- measurement tasks and setup keys (CMainFrameSetupTasks.cpp) ---------------------------
+    // The tasks live as long as the frame and own the tasks section of every setup; the program
+    // before a run and the results file are taken from the frame's kept lines.
+    CMeasTasksDlg& GetMeasTasksDlg();
+    void StoreTasksInKeptLines();
+    // Measurement > Tasks...: on OK a changed task marks the setup modified.
+    void OnMeasTasks();
+    CSetupShortcutsDlg& GetSetupShortcutsDlg();
+    void OnSetupShortcuts();
+    // F9-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it says so).
+    void OnSetupKey(unsigned id);
+    // Setup > Options...: the start-up options; the dialog lives with the frame and owns the
+    // setups' start-up options section.
+    COptionsDlg& GetOptionsDlg();
+    void OnSetupOptions();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -257,6 +275,9 @@ private:
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
     std::unique_ptr<CMeasSetupDlg> m_pMeasSetupDlg;
+    std::unique_ptr<CMeasTasksDlg> m_pTasksDlg;
+    std::unique_ptr<CSetupShortcutsDlg> m_pShortcutsDlg;
+    std::unique_ptr<COptionsDlg> m_pOptionsDlg;
     bool m_bSetupDialog = false;
     std::unique_ptr<CSavingDefaults> m_savingDefaults;
     std::unique_ptr<CSavingDefaultsSection> m_savingDefaultsSection;

@@ -1,0 +1,127 @@
+// The main frame's measurement tasks and setup shortcut keys: Measurement > Tasks... (Ctrl+T),
+// Setup > Shortcuts... and the eight function keys that load a setup and may start a run.
+#include <sstream>
+
+#include "platform/PromptService.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasTasksDlg.h"
+#include "setups/COptionsDlg.h"
+#include "setups/CSetupShortcutsDlg.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTaveloApp.h"
+#include "shell/IMainDocument.h"
+
+namespace {
+// The tasks' program before a run and results file sit among the lines of the frame's own
+// section, where the setup file keeps them.
+std::string* keptLine(std::vector<std::vector<std::string>>& runs, const char* key)
+{
+    const std::string prefix = std::string("[") + key + "]\t";
+    for (auto& run : runs)
+        for (std::string& line : run)
+            if (line.rfind(prefix, 0) == 0)
+                return &line;
+    return nullptr;
+}
+}  // namespace
+
+CMeasTasksDlg& CMainFrame::GetMeasTasksDlg()
+{
+    if (!m_pTasksDlg) {
+        m_pTasksDlg = std::make_unique<CMeasTasksDlg>(this);
+        m_pTasksDlg->AttachTo(CMeasBarSettings::Instance());
+    }
+    // The kept lines are the stored values: the dialog shows what the setup read last.
+    EnsureKeptLines();
+    auto value = [this](const char* key) {
+        const std::string* line = keptLine(m_keptTail, key);
+        if (!line)
+            line = keptLine(m_keptMiddle, key);
+        return line ? CString(line->substr(line->find('\t') + 1).c_str()) : CString();
+    };
+    m_pTasksDlg->m_bPreRunExe = value("PreRunExeFlag") == "1";
+    m_pTasksDlg->m_strPreRunExe = value("PreRunExe");
+    m_pTasksDlg->m_strLogFile = value("Post_LogFile");
+    return *m_pTasksDlg;
+}
+
+void CMainFrame::StoreTasksInKeptLines()
+{
+    if (!m_pTasksDlg)
+        return;
+    EnsureKeptLines();
+    auto set = [this](const char* key, const CString& v) {
+        std::string* line = keptLine(m_keptTail, key);
+        if (!line)
+            line = keptLine(m_keptMiddle, key);
+        if (line)
+            *line = std::string("[") + key + "]\t" + v.str();
+    };
+    set("PreRunExeFlag", m_pTasksDlg->m_bPreRunExe == 1 ? "1" : "0");
+    set("PreRunExe", m_pTasksDlg->m_strPreRunExe);
+    set("Post_LogFile", m_pTasksDlg->m_strLogFile);
+}
+
+void CMainFrame::OnMeasTasks()
+{
+    CMeasTasksDlg& dlg = GetMeasTasksDlg();
+    std::ostringstream before;
+    dlg.Write(before);
+    if (dlg.DoModal() != IDOK)
+        return;
+    StoreTasksInKeptLines();
+    std::ostringstream after;
+    dlg.Write(after);
+    CTaveloApp* app = CTaveloApp::Get();
+    if (before.str() != after.str() && app && app->GetMainDocument())
+        app->GetMainDocument()->SetSetupModified(true);
+}
+
+CSetupShortcutsDlg& CMainFrame::GetSetupShortcutsDlg()
+{
+    if (!m_pShortcutsDlg)
+        m_pShortcutsDlg = std::make_unique<CSetupShortcutsDlg>(this);
+    return *m_pShortcutsDlg;
+}
+
+void CMainFrame::OnSetupShortcuts() { GetSetupShortcutsDlg().DoModal(); }
+
+void CMainFrame::OnSetupKey(unsigned id)
+{
+    const int k = CSetupShortcutsDlg::KeyOfCommand(static_cast<int>(id));
+    if (k < 0)
+        return;
+    CSetupShortcutsDlg& dlg = GetSetupShortcutsDlg();
+    const CString name = dlg.m_names[k];
+    if (name.IsEmpty()) {
+        if (AfxMessageBox("This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES)
+            dlg.DoModal();
+        return;
+    }
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app)
+        return;
+    if (app->GetMainDocument())
+        LoadMeasSetupByName(name, false, true);
+    else
+        app->LoadStartupSetup(name);
+    if (dlg.m_startFlags[k])
+        OnStartMeasurement();
+}
+
+COptionsDlg& CMainFrame::GetOptionsDlg()
+{
+    if (!m_pOptionsDlg) {
+        m_pOptionsDlg = std::make_unique<COptionsDlg>(this);
+        m_pOptionsDlg->AttachTo(CMeasBarSettings::Instance());
+        m_pOptionsDlg->onWindowsChanged = [] {
+            CTaveloApp* app = CTaveloApp::Get();
+            if (app && app->GetMainDocument())
+                app->GetMainDocument()->SetSetupModified(true);
+        };
+    }
+    return *m_pOptionsDlg;
+}
+
+void CMainFrame::OnSetupOptions() { GetOptionsDlg().DoModal(); }

@@ -1,0 +1,207 @@
+// The measurement tasks and the setup shortcut keys in the running program: Ctrl+T, the menu
+// item and the settings sheet's "&T..." open the frame's tasks, whose values a stored setup then
+// holds and a run obeys (the program before a run); Setup > Shortcuts... assigns a setup to a
+// function key, which loads it and may start a run. With TAVELO_SCREENSHOT_DIR set, pictures.
+#include <QScreen>
+#include <filesystem>
+#include <fstream>
+
+#include "LoopbackFixture.h"
+#include "framework/CComboBox.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasTasksDlg.h"
+#include "view/PlotViewHost.h"
+#include "setups/COptionsDlg.h"
+#include "setups/CSetupShortcutsDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& p)
+{
+    std::ifstream is(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(is), {});
+}
+
+class SetupTasksCommandsTest : public LoopbackShellTest {
+protected:
+    void grab(const char* name)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
+    }
+    std::vector<std::string> asked() const
+    {
+        std::vector<std::string> out;
+        for (const MessageBoxRequest& r : prompts.asked())
+            out.push_back(r.text.str());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SetupTasksCommandsTest, CtrlTOpensTheTasksAndAStoredSetupHoldsWhatOkKept)
+{
+    ASSERT_TRUE(start());
+    const fs::path results = fs::path(AppFolders::dataDir()) / "results.txt";
+    ASSERT_TRUE(frame()->IsCommandEnabled(32814));
+    script.on(CMeasTasksDlg::IDD)
+        .inspect([&](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("Measurement Tasks"));
+            prompts.queueFile({IDOK, {CString(results.c_str())}});
+        })
+        .select(CMeasTasksDlg::IDC_EXPORT, 2)
+        .press(CMeasTasksDlg::IDC_BROWSE_LOG)
+        .check(CMeasTasksDlg::IDC_RUN_NEW, 1)
+        .set(CMeasTasksDlg::IDC_DELAY_BETWEEN, "1.5")
+        .check(CMeasTasksDlg::IDC_RUN_BEFORE, 1)
+        .set(CMeasTasksDlg::IDC_EXE_BEFORE, "/bin/true")
+        .inspect([&](CDialog&) { grab("meas_tasks.png"); })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+T"));
+    EXPECT_EQ(script.opened(CMeasTasksDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+
+    // The sequencer reads the restart and its pause from the dialog.
+    const SetupsHost::Tasks tasks = SetupsHost::Current().GetTasks();
+    EXPECT_TRUE(tasks.runNew);
+    EXPECT_DOUBLE_EQ(tasks.delayInBetween, 1.5);
+
+    // The setup holds the tasks' section and, among the frame's lines, the program and the file.
+    const CString path = frame()->GetMeasSetupPath("Room_A");
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(path));
+    const std::string text = fileText(path.str());
+    EXPECT_NE(text.find("[Post_RunNew]\t1\n"), std::string::npos);
+    EXPECT_NE(text.find("[Post_DelayInBetween]\t1.5\n"), std::string::npos);
+    EXPECT_NE(text.find("[Post_ExportData]\t2\n"), std::string::npos);
+    EXPECT_NE(text.find("[Post_LogFile]\t" + results.string() + "\n"), std::string::npos);
+    EXPECT_NE(text.find("[PreRunExeFlag]\t1\n[PreRunExe]\t/bin/true\n"), std::string::npos);
+
+    // Another setup's tasks replace them; loading Room_A back gives them again.
+    CMeasTasksDlg& dlg = frame()->GetMeasTasksDlg();
+    dlg.m_bRunNew = 0;
+    dlg.m_fDelayInBetween = 0;
+    ASSERT_TRUE(frame()->LoadMeasSetupByName("Room_A", false, false));
+    EXPECT_EQ(frame()->GetMeasTasksDlg().m_bRunNew, 1);
+    EXPECT_FLOAT_EQ(frame()->GetMeasTasksDlg().m_fDelayInBetween, 1.5f);
+    EXPECT_EQ(frame()->GetMeasTasksDlg().GetExecutableBefore(), CString("/bin/true"));
+    EXPECT_EQ(frame()->GetMeasTasksDlg().GetLogFile(), CString(results.c_str()));
+
+    // The menu item opens the same dialog; Cancel changes nothing.
+    script.on(CMeasTasksDlg::IDD).check(CMeasTasksDlg::IDC_RUN_NEW, 0).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32814));
+    EXPECT_EQ(frame()->GetMeasTasksDlg().m_bRunNew, 1);
+}
+
+TEST_F(SetupTasksCommandsTest, TheSettingsSheetsTasksButtonOpensTheFramesTasks)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_TRUE(sheet && sheet->IsOpen());
+    CWnd* page = nullptr;
+    for (int i = 0; i < sheet->GetPageCount() && !page; ++i) {
+        sheet->SetActivePage(i);
+        CPropertyPage* p = sheet->GetPage(i);
+        if (p && p->GetSafeHwnd() && p->GetDlgItem(1639))
+            page = p;
+    }
+    ASSERT_NE(page, nullptr);
+    script.on(CMeasTasksDlg::IDD).check(CMeasTasksDlg::IDC_LEVELS, 0).press(IDOK);
+    page->SendMessage(WM_COMMAND, 1639, 0);
+    EXPECT_EQ(script.opened(CMeasTasksDlg::IDD), 1);
+    EXPECT_FALSE(SetupsHost::Current().GetTasks().displayLevels);
+}
+
+TEST_F(SetupTasksCommandsTest, TheProgramBeforeARunHasEndedWhenTheRunStarts)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    const fs::path marker = fs::path(AppFolders::dataDir()) / "before.marker";
+    const fs::path script_ = fs::path(AppFolders::dataDir()) / "before.sh";
+    {
+        std::ofstream s(script_);
+        s << "#!/bin/sh\nsleep 0.2\necho ran > '" << marker.string() << "'\n";
+    }
+    fs::permissions(script_, fs::perms::owner_all);
+    CMeasTasksDlg& dlg = frame()->GetMeasTasksDlg();
+    dlg.m_bPreRunExe = 1;
+    dlg.m_strPreRunExe = script_.c_str();
+    frame()->StoreTasksInKeptLines();
+    // F2 runs the program and waits for it before the run starts; the run ends in the event loop
+    // afterwards, so the marker is there before any measurement has reached the document.
+    CTaveloDoc* doc = document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_EQ(doc->GetCurrentMeasurement()->GetChannelCount(), 0);
+    EXPECT_TRUE(waitForRun(doc));
+    EXPECT_GT(doc->GetCurrentMeasurement()->GetChannelCount(), 0);
+}
+
+TEST_F(SetupTasksCommandsTest, FunctionKeysLoadTheirSetupsAndMayStartARun)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    settings.description = "Small room";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_A")));
+    settings.description = "in use";
+
+    // Alt+F10 unassigned asks; Yes opens the shortcuts, where Room_A goes to Alt+F10 with a run.
+    ASSERT_TRUE(frame()->IsCommandEnabled(33064));
+    prompts.queue(IDYES);
+    script.on(CSetupShortcutsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("Assign Keyboard Shortcuts to Setups"));
+            static_cast<CComboBox*>(d.GetDlgItem(1483))->SelectString(-1, "Room_A");
+            grab("setup_shortcuts.png");
+        })
+        .check(1484, 1)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Alt+F10"));
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_EQ(asked()[0], "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?");
+    EXPECT_EQ(ProfileStore::instance().GetProfileString("Tavelo", "Setup_key_5", ""), CString("Room_A"));
+    EXPECT_EQ(settings.description, CString("in use"));
+
+    // Now the key loads the setup and starts a run.
+    CTaveloDoc* doc = document();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Alt+F10"));
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
+    EXPECT_EQ(settings.description, CString("Small room"));
+    EXPECT_TRUE(waitForRun(doc));
+    EXPECT_GT(doc->GetCurrentMeasurement()->GetChannelCount(), 0);
+
+    // F12 unassigned, No: nothing opens.
+    prompts.queue(IDNO);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F12"));
+    EXPECT_EQ(asked().size(), 2u);
+    EXPECT_EQ(script.opened(CSetupShortcutsDlg::IDD), 1);
+}
+
+TEST_F(SetupTasksCommandsTest, SetupOptionsChooseWhatTheNextStartLoadsAndThePopupMenu)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->IsCommandEnabled(33073));
+    script.on(COptionsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("Options"));
+            EXPECT_EQ(d.IsDlgButtonChecked(COptionsDlg::IDC_LOAD_TEMPORARY), 1);
+            grab("setup_options.png");
+        })
+        .check(COptionsDlg::IDC_LOAD_LAST, 1)
+        .check(COptionsDlg::IDC_POPUP, 0)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33073));
+    EXPECT_EQ(script.opened(COptionsDlg::IDD), 1);
+    EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "InitType", 1), 3);
+    // A right click in a plot window now shows no pop-up menu.
+    EXPECT_FALSE(PlotViewHost::Current().ShowPopupOnRightClick());
+}
