@@ -197,6 +197,10 @@ public:
     // setups' start-up options section.
     COptionsDlg& GetOptionsDlg();
     void OnSetupOptions();
+    // Setup > Folder... chooses the user's own setups folder (copying the setups into it);
+    // Setup > Restore Setups... copies the program's default setups into that folder.
+    void OnSetupsFolder();
+    void OnRestoreSetups();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();

@@ -2,10 +2,13 @@
 // Setup > Shortcuts... and the eight function keys that load a setup and may start a run.
 #include <sstream>
 
+#include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasTasksDlg.h"
 #include "setups/COptionsDlg.h"
+#include "setups/CSetupFolderDlg.h"
+#include "platform/AppFolders.h"
 #include "setups/CSetupShortcutsDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
@@ -125,3 +128,25 @@ COptionsDlg& CMainFrame::GetOptionsDlg()
 }
 
 void CMainFrame::OnSetupOptions() { GetOptionsDlg().DoModal(); }
+
+namespace {
+// The frame's setup in use keeps its name in the folder chosen now.
+void runFolderDialog(CMainFrame& frame, bool restore)
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    CSetupFolderDlg dlg(&frame);
+    dlg.m_bRestore = restore;
+    dlg.m_strCurrentFolder = app ? app->GetSetupsFolder() : CString();
+    dlg.m_strProgramFolder = CString((AppFolders::resourceDir() + "/setups/").c_str());
+    dlg.onFolderChosen = [&frame](const CString&) {
+        // The selection of setups looks in the new folder; the next start loads from there.
+        ProfileStore::instance().WriteProfileString("Tavelo", "MasterSetup",
+                                                    frame.GetMeasSetupPath(frame.GetMeasSetupName()).c_str());
+    };
+    dlg.DoModal();
+}
+}  // namespace
+
+void CMainFrame::OnSetupsFolder() { runFolderDialog(*this, false); }
+
+void CMainFrame::OnRestoreSetups() { runFolderDialog(*this, true); }

@@ -8,10 +8,12 @@
 
 #include "LoopbackFixture.h"
 #include "framework/CComboBox.h"
+#include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasTasksDlg.h"
 #include "view/PlotViewHost.h"
 #include "setups/COptionsDlg.h"
+#include "setups/CSetupFolderDlg.h"
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
@@ -204,4 +206,30 @@ TEST_F(SetupTasksCommandsTest, SetupOptionsChooseWhatTheNextStartLoadsAndThePopu
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "InitType", 1), 3);
     // A right click in a plot window now shows no pop-up menu.
     EXPECT_FALSE(PlotViewHost::Current().ShowPopupOnRightClick());
+}
+
+TEST_F(SetupTasksCommandsTest, SetupFolderMovesTheSetupsToTheUsersOwnFolder)
+{
+    ASSERT_TRUE(start());
+    // The program's folder holds the default setups after the first start.
+    const CString before = frame()->GetMeasSetupPath("Sound Cards_Default");
+    ASSERT_TRUE(fs::exists(before.str()));
+    const fs::path mine = fs::path(AppFolders::dataDir()).parent_path() / "Mine";
+    ASSERT_TRUE(frame()->IsCommandEnabled(33008));
+    script.on(CSetupFolderDlg::IDD)
+        .inspect([&](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("Setup Folder"));
+            grab("setup_folder.png");
+        })
+        .check(CSetupFolderDlg::IDC_USE_OWN, 1)
+        .set(CSetupFolderDlg::IDC_FOLDER, (mine.string() + "/").c_str())
+        .press(IDOK);
+    prompts.queue(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33008));
+    EXPECT_EQ(script.opened(CSetupFolderDlg::IDD), 1);
+    // The setups are looked for in the new folder, which holds copies of them.
+    const CString after = frame()->GetMeasSetupPath("Sound Cards_Default");
+    EXPECT_EQ(after.str(), (mine / "SetupsMeasurement" / "Sound Cards_Default.tvm").string());
+    EXPECT_EQ(fileText(after.str()), fileText(before.str()));
+    EXPECT_EQ(StoredPath::SetupsRoot(), mine.string() + "/");
 }
