@@ -40,6 +40,7 @@
 #include "setups/CMeasSetupDlg.h"
 #include "setups/CMeasTasksDlg.h"
 #include "setups/COptionsDlg.h"
+#include "setups/CSinusoidSettingsDlg.h"
 #include "setups/CSetupShortcutsDlg.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
@@ -360,6 +361,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33073, OnSetupOptions)
     ON_COMMAND(33008, OnSetupsFolder)
     ON_COMMAND(33280, OnRestoreSetups)
+    ON_COMMAND(32999, OnSinusoidSettings)
     ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
     ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
     ON_COMMAND_RANGE(34067, 34069, OnSetupKey)

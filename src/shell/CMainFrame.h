@@ -24,6 +24,7 @@ class CMainFrameSetupSection;
 class CMeasSetupDlg;
 class CMeasTasksDlg;
 class COptionsDlg;
+class CSinusoidSettingsDlg;
 class CSetupShortcutsDlg;
 class CSavingDefaults;
 class CSavingDefaultsSection;
@@ -201,6 +202,9 @@ public:
     // Setup > Restore Setups... copies the program's default setups into that folder.
     void OnSetupsFolder();
     void OnRestoreSetups();
+    // The settings of sinusoidal excitation (kept while the program runs).
+    CSinusoidSettingsDlg& GetSinusoidSettingsDlg();
+    void OnSinusoidSettings();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -282,6 +286,7 @@ private:
     std::unique_ptr<CMeasTasksDlg> m_pTasksDlg;
     std::unique_ptr<CSetupShortcutsDlg> m_pShortcutsDlg;
     std::unique_ptr<COptionsDlg> m_pOptionsDlg;
+    std::unique_ptr<CSinusoidSettingsDlg> m_pSinusoidDlg;
     bool m_bSetupDialog = false;
     std::unique_ptr<CSavingDefaults> m_savingDefaults;
     std::unique_ptr<CSavingDefaultsSection> m_savingDefaultsSection;

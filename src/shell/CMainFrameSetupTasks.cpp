@@ -8,6 +8,7 @@
 #include "setups/CMeasTasksDlg.h"
 #include "setups/COptionsDlg.h"
 #include "setups/CSetupFolderDlg.h"
+#include "setups/CSinusoidSettingsDlg.h"
 #include "platform/AppFolders.h"
 #include "setups/CSetupShortcutsDlg.h"
 #include "shell/CMainFrame.h"
@@ -150,3 +151,21 @@ void runFolderDialog(CMainFrame& frame, bool restore)
 void CMainFrame::OnSetupsFolder() { runFolderDialog(*this, false); }
 
 void CMainFrame::OnRestoreSetups() { runFolderDialog(*this, true); }
+
+CSinusoidSettingsDlg& CMainFrame::GetSinusoidSettingsDlg()
+{
+    if (!m_pSinusoidDlg)
+        m_pSinusoidDlg = std::make_unique<CSinusoidSettingsDlg>(this);
+    return *m_pSinusoidDlg;
+}
+
+void CMainFrame::OnSinusoidSettings()
+{
+    CSinusoidSettingsDlg& dlg = GetSinusoidSettingsDlg();
+    const CString frequency = dlg.m_strFrequency;
+    const double level = dlg.m_dLevel;
+    dlg.DoModal();
+    CTaveloApp* app = CTaveloApp::Get();
+    if ((frequency != dlg.m_strFrequency || level != dlg.m_dLevel) && app && app->GetMainDocument())
+        app->GetMainDocument()->SetSetupModified(true);
+}

@@ -120,7 +120,11 @@ const CMeasTasksDlg* tasks()
 }  // namespace
 
 bool CShellDocumentHost::GetAverageWithPrevious() const { return tasks() && tasks()->m_bAverage == 1; }
-float CShellDocumentHost::GetDelayBeforeMeasurement() const { return tasks() ? tasks()->m_fDelayBefore : 0.0f; }
+float CShellDocumentHost::GetDelayBeforeMeasurement() const
+{
+    // The document sleeps this long on the start command: never NaN, never past a day.
+    return tasks() ? static_cast<float>(CMeasTasksDlg::DelayMilliseconds(tasks()->m_fDelayBefore) / 1000.0) : 0.0f;
+}
 bool CShellDocumentHost::GetRunExecutableBefore() const { return tasks() && tasks()->m_bPreRunExe == 1; }
 bool CShellDocumentHost::GetRunExecutableAfter() const { return tasks() && tasks()->m_bRunExecutable == 1; }
 CString CShellDocumentHost::GetExecutableBefore() const { return tasks() ? tasks()->GetExecutableBefore() : CString(); }

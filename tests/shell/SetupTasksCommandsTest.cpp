@@ -14,6 +14,8 @@
 #include "view/PlotViewHost.h"
 #include "setups/COptionsDlg.h"
 #include "setups/CSetupFolderDlg.h"
+#include "setups/CSinusoidSettingsDlg.h"
+#include "setups/SetupsHost.h"
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
@@ -232,4 +234,25 @@ TEST_F(SetupTasksCommandsTest, SetupFolderMovesTheSetupsToTheUsersOwnFolder)
     EXPECT_EQ(after.str(), (mine / "SetupsMeasurement" / "Sound Cards_Default.tvm").string());
     EXPECT_EQ(fileText(after.str()), fileText(before.str()));
     EXPECT_EQ(StoredPath::SetupsRoot(), mine.string() + "/");
+}
+
+TEST_F(SetupTasksCommandsTest, SinusoidSettingsRefuseALevelAboveFullScale)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->IsCommandEnabled(32999));
+    script.on(CSinusoidSettingsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), CString("Sinusoid Settings"));
+            grab("sinusoid_settings.png");
+        })
+        .set(CSinusoidSettingsDlg::IDC_FREQUENCY, "440")
+        .set(CSinusoidSettingsDlg::IDC_LEVEL, "5")
+        .press(IDOK)
+        .set(CSinusoidSettingsDlg::IDC_LEVEL, "-6")
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32999));
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_EQ(asked()[0], "Please enter a number between -400 and 0.");
+    EXPECT_EQ(frame()->GetSinusoidSettingsDlg().m_strFrequency, CString("440"));
+    EXPECT_DOUBLE_EQ(frame()->GetSinusoidSettingsDlg().m_dLevel, -6.0);
 }
