@@ -9,6 +9,7 @@
 #include "LoopbackFixture.h"
 #include "framework/CComboBox.h"
 #include "platform/StoredPath.h"
+#include "core/ui/CSavingDefaultsDlg.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasTasksDlg.h"
 #include "view/PlotViewHost.h"
@@ -16,6 +17,7 @@
 #include "setups/CSetupFolderDlg.h"
 #include "setups/CSinusoidSettingsDlg.h"
 #include "setups/SetupsHost.h"
+#include "shell/COpenPlotDlg.h"
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
@@ -120,6 +122,24 @@ TEST_F(SetupTasksCommandsTest, TheSettingsSheetsTasksButtonOpensTheFramesTasks)
     page->SendMessage(WM_COMMAND, 1639, 0);
     EXPECT_EQ(script.opened(CMeasTasksDlg::IDD), 1);
     EXPECT_FALSE(SetupsHost::Current().GetTasks().displayLevels);
+    // Its "&..." beside the saving choice opens the frame's saving defaults.
+    script.on(CSavingDefaultsDlg::IDD).press(IDCANCEL);
+    page->SendMessage(WM_COMMAND, 11, 0);
+    EXPECT_EQ(script.opened(CSavingDefaultsDlg::IDD), 1);
+}
+
+TEST_F(SetupTasksCommandsTest, TheOpenDialogsTasksButtonOpensTheFramesTasks)
+{
+    ASSERT_TRUE(start());
+    script.on(COpenPlotDlg::IDD)
+        .inspect([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(COpenPlotDlg::IDC_MEAS_TASKS)->IsWindowEnabled()); })
+        .press(COpenPlotDlg::IDC_MEAS_TASKS);
+    script.on(CMeasTasksDlg::IDD).check(CMeasTasksDlg::IDC_RUN_NEW, 1).press(IDOK);
+    prompts.queueFile({IDCANCEL, {}});
+    ASSERT_TRUE(frame()->ExecuteCommand(32875));
+    EXPECT_EQ(script.opened(COpenPlotDlg::IDD), 1);
+    EXPECT_EQ(script.opened(CMeasTasksDlg::IDD), 1);
+    EXPECT_TRUE(SetupsHost::Current().GetTasks().runNew);
 }
 
 TEST_F(SetupTasksCommandsTest, TheProgramBeforeARunHasEndedWhenTheRunStarts)
