@@ -173,9 +173,13 @@ TEST_F(SetupTasksCommandsTest, FunctionKeysLoadTheirSetupsAndMayStartARun)
     ASSERT_TRUE(start());
     chooseMls();
     CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    // Room_A measures with MLS of order 13; the settings in use say 12.
+    MeasSheetValues& values = frame()->GetMeasSheet()->Values();
+    values.mls.order = "13";
     settings.description = "Small room";
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_A")));
     settings.description = "in use";
+    values.mls.order = "12";
 
     // Alt+F10 unassigned asks; Yes opens the shortcuts, where Room_A goes to Alt+F10 with a run.
     ASSERT_TRUE(frame()->IsCommandEnabled(33064));
@@ -202,6 +206,8 @@ TEST_F(SetupTasksCommandsTest, FunctionKeysLoadTheirSetupsAndMayStartARun)
     EXPECT_EQ(settings.description, CString("Small room"));
     EXPECT_TRUE(waitForRun(doc));
     EXPECT_GT(doc->GetCurrentMeasurement()->GetChannelCount(), 0);
+    EXPECT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+    EXPECT_EQ(CMeasurementEngine::Instance().sequenceLength, 8191);
 
     // F12 unassigned, No: nothing opens.
     prompts.queue(IDNO);
