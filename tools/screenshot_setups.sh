@@ -2,7 +2,8 @@
 # Pictures of the setup dialogs on a virtual X display (Xvfb), each opened through its menu item
 # in the running program: Setup > Load..., Setup > Store..., Window > Load Post-processing,
 # Window > Save Post-processing Setup, Measurement > Tasks... (Ctrl+T), Setup > Shortcuts...,
-# Setup > Options... and Setup > Folder..., each test on a fresh account (an empty home).
+# Setup > Options..., Setup > Folder..., the sinusoid settings and the "Setups" bar, each test on
+# a fresh account (an empty home).
 # Usage: tools/screenshot_setups.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

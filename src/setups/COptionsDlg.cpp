@@ -192,7 +192,7 @@ bool COptionsDlg::OnInitDialog()
     windows.resize(kWindowComboIds.size());
     const CString root(StoredPath::SetupsRoot().c_str());
     for (size_t i = 0; i < kWindowComboIds.size(); ++i) {
-        FillSetupCombo(*this, kWindowComboIds[i], 0, root + "SetupsPostProcessing/", "tvq", windows[i]);
+        FillSetupComboQuietly(*this, kWindowComboIds[i], root + "SetupsPostProcessing/", "tvq", windows[i]);
         auto* box = static_cast<CComboBox*>(GetDlgItem(kWindowComboIds[i]));
         box->InsertString(0, kNoWindow);
         if (windows[i].IsEmpty())

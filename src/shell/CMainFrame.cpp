@@ -65,7 +65,6 @@ namespace {
 // The bars whose owners come later are empty panels with their template ids.
 const CDialogTemplate::Registrar kZoomBar(CDialogTemplate(256, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kSetupBar(CDialogTemplate(258, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kTeeListBar(CDialogTemplate(289, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kTeeCommander(CDialogTemplate(474, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
@@ -505,6 +504,7 @@ bool CMainFrame::OnCreate()
             ShowControlBar(d.bar, false, true);
     }
     m_bMeasureBarCreated = true;
+    WireSetupBar();
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
     for (CDialogBar* bar : {&m_wndMeasureBar, static_cast<CDialogBar*>(&m_wndZoomBar), static_cast<CDialogBar*>(&m_wndImpSelectBar),

@@ -14,6 +14,7 @@
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CToolBar.h"
+#include "setups/CSetupDialogBar.h"
 #include "shell/CComboToolBar.h"
 #include "shell/CControlBarLayout.h"
 #include "shell/CInitDialogBar.h"
@@ -72,7 +73,7 @@ public:
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
     CInitDialogBar* GetZoomBar() { return &m_wndZoomBar; }
     CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
-    CInitDialogBar* GetSetupBar() { return &m_wndSetupBar; }
+    CSetupDialogBar* GetSetupBar() { return &m_wndSetupBar; }
     CInitDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
     CInitDialogBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
     CInitDialogBar* GetFreqResBar() { return &m_wndFreqResBar; }
@@ -205,6 +206,8 @@ public:
     // The settings of sinusoidal excitation (kept while the program runs).
     CSinusoidSettingsDlg& GetSinusoidSettingsDlg();
     void OnSinusoidSettings();
+    // The "Setups" bar answers through the frame: the setups in use, loading and storing them.
+    void WireSetupBar();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -272,7 +275,7 @@ private:
     CToolBar m_wndLayoutBar;
     CInitDialogBar m_wndZoomBar;
     CInitDialogBar m_wndMeasPanel;
-    CInitDialogBar m_wndSetupBar;
+    CSetupDialogBar m_wndSetupBar;
     CInitDialogBar m_wndTeeListBar;
     CInitDialogBar m_wndTeeCommanderBar;
     CInitDialogBar m_wndFreqResBar;

@@ -14,6 +14,9 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
+#include "core/ui/CTaveloDoc.h"
+#include "framework/CMDIChildWnd.h"
+#include "view/CTaveloView.h"
 
 namespace {
 // The tasks' program before a run and results file sit among the lines of the frame's own
@@ -168,4 +171,45 @@ void CMainFrame::OnSinusoidSettings()
     CTaveloApp* app = CTaveloApp::Get();
     if ((frequency != dlg.m_strFrequency || level != dlg.m_dLevel) && app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(true);
+}
+
+void CMainFrame::WireSetupBar()
+{
+    CSetupDialogBar& bar = m_wndSetupBar;
+    auto activeView = [this]() -> CTaveloView* {
+        CMDIChildWnd* child = MDIGetActive();
+        return child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr;
+    };
+    // A command of the active plot window, through the frame's route as its menu item goes.
+    auto viewCommand = [this](unsigned id) { ExecuteCommand(id); };
+    bar.hasWindow = [activeView] { return activeView() != nullptr; };
+    bar.measSetupName = [this] {
+        CString name = GetMeasSetupName();
+        name.Replace("\\", "/");
+        const int slash = name.ReverseFind('/');
+        return slash >= 0 ? name.Mid(slash + 1) : name;
+    };
+    bar.postProcSetupName = [activeView] {
+        CTaveloView* v = activeView();
+        return v ? v->GetPostProcSetupName(true) : CString();
+    };
+    bar.measSetupModified = [activeView] {
+        CTaveloView* v = activeView();
+        auto* doc = v ? dynamic_cast<CTaveloDoc*>(v->GetDocument()) : nullptr;
+        return doc && doc->IsSetupModified();
+    };
+    bar.postProcSetupModified = [activeView] {
+        CTaveloView* v = activeView();
+        return v && v->m_bSetupModified;
+    };
+    bar.loadMeasSetup = [this](const CString& name) { LoadMeasSetupByName(name, false, true); };
+    bar.loadPostProcSetup = [activeView](const CString& name) {
+        if (CTaveloView* v = activeView())
+            v->LoadPostProcessingSetup(name, false, true);
+    };
+    bar.storeMeasSetup = [this] { OnStoreSetup(); };
+    bar.storePostProcSetup = [viewCommand] { viewCommand(33012); };
+    bar.newWindow = [viewCommand] { viewCommand(57600); };
+    bar.loadSetupDialog = [this] { OnLoadSetup(); };
+    bar.loadPlotSetupDialog = [viewCommand] { viewCommand(32831); };
 }

@@ -14,6 +14,7 @@
 #include "setups/CMeasTasksDlg.h"
 #include "view/PlotViewHost.h"
 #include "setups/COptionsDlg.h"
+#include "setups/CSetupDialogBar.h"
 #include "setups/CSetupFolderDlg.h"
 #include "setups/CSinusoidSettingsDlg.h"
 #include "setups/SetupsHost.h"
@@ -231,6 +232,8 @@ TEST_F(SetupTasksCommandsTest, SetupOptionsChooseWhatTheNextStartLoadsAndThePopu
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33073));
     EXPECT_EQ(script.opened(COptionsDlg::IDD), 1);
+    // A fresh account has no post-processing setups for the window lists: nobody is told.
+    EXPECT_TRUE(asked().empty());
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "InitType", 1), 3);
     // A right click in a plot window now shows no pop-up menu.
     EXPECT_FALSE(PlotViewHost::Current().ShowPopupOnRightClick());
@@ -281,4 +284,42 @@ TEST_F(SetupTasksCommandsTest, SinusoidSettingsRefuseALevelAboveFullScale)
     EXPECT_EQ(asked()[0], "Please enter a number between -400 and 0.");
     EXPECT_EQ(frame()->GetSinusoidSettingsDlg().m_strFrequency, CString("440"));
     EXPECT_DOUBLE_EQ(frame()->GetSinusoidSettingsDlg().m_dLevel, -6.0);
+}
+
+TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedOne)
+{
+    ASSERT_TRUE(start());
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    settings.description = "Small room";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_A")));
+    settings.description = "in use";
+    CSetupDialogBar* bar = frame()->GetSetupBar();
+    frame()->ShowControlBar(bar, true, false);
+    frame()->UpdateAllCommandUI();
+    tavelo_test::spinUntil([] { return false; }, 100);
+    auto* meas = static_cast<CComboBox*>(bar->GetDlgItem(CSetupDialogBar::IDC_MEAS_SETUPS));
+    ASSERT_NE(meas, nullptr);
+    EXPECT_TRUE(meas->IsWindowEnabled());
+    EXPECT_EQ(meas->GetLBText(meas->GetCurSel()), frame()->GetMeasSetupName());
+    EXPECT_NE(meas->FindStringExact(-1, "Room_A"), -1);
+    EXPECT_TRUE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_MEAS)->IsWindowEnabled());
+    grab("setups_bar.png");
+
+    // Picking a setup loads it at once; the list then shows it.
+    meas->SetCurSel(meas->FindStringExact(-1, "Room_A"));
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_MEAS_SETUPS, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(meas));
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
+    EXPECT_EQ(settings.description, CString("Small room"));
+    EXPECT_EQ(meas->GetLBText(meas->GetCurSel()), CString("Room_A"));
+
+    // Without a plot window the lists and the save buttons are off; a new window is not.
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        child->DestroyWindow();
+    tavelo_test::spinUntil([] { return false; }, 100);
+    frame()->UpdateAllCommandUI();
+    EXPECT_FALSE(meas->IsWindowEnabled());
+    EXPECT_FALSE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_MEAS)->IsWindowEnabled());
+    EXPECT_FALSE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_POSTPROC)->IsWindowEnabled());
+    EXPECT_TRUE(bar->GetDlgItem(CSetupDialogBar::IDC_NEW_WINDOW)->IsWindowEnabled());
 }
