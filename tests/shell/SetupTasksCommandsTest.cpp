@@ -299,6 +299,9 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     tavelo_test::spinUntil([] { return false; }, 100);
     auto* meas = static_cast<CComboBox*>(bar->GetDlgItem(CSetupDialogBar::IDC_MEAS_SETUPS));
     ASSERT_NE(meas, nullptr);
+    // Opening the list shows the setups the folder holds now.
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_MEAS_SETUPS, CBN_DROPDOWN),
+                     reinterpret_cast<LPARAM>(meas));
     EXPECT_TRUE(meas->IsWindowEnabled());
     EXPECT_EQ(meas->GetLBText(meas->GetCurSel()), frame()->GetMeasSetupName());
     EXPECT_NE(meas->FindStringExact(-1, "Room_A"), -1);
