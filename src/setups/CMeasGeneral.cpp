@@ -1,4 +1,5 @@
 #include "setups/CMeasGeneral.h"
+#include "setups/SetupsHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -150,6 +151,8 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_BN_CLICKED(IDC_CARD, OnSoundCard)
     ON_BN_CLICKED(IDC_DELAY, OnSystemDelay)
     ON_BN_CLICKED(IDC_OPTIONS, OnCalibrationOptions)
+    ON_BN_CLICKED(IDC_TASKS, OnTasks)
+    ON_BN_CLICKED(IDC_SAVING_DEFAULTS, OnSavingDefaults)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -678,6 +681,10 @@ void CMeasGeneral::OnSoundCard()
 {
     CSoundCardSetup::Instance().ShowDialog(this);
 }
+
+void CMeasGeneral::OnTasks() { SetupsHost::Current().ShowMeasTasks(); }
+
+void CMeasGeneral::OnSavingDefaults() { SetupsHost::Current().ShowSavingDefaults(); }
 
 void CMeasGeneral::OnSystemDelay()
 {

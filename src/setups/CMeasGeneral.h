@@ -65,6 +65,9 @@ protected:
     void OnSoundCard();
     void OnSystemDelay();
     void OnCalibrationOptions();
+    // "&T..." and "&...": the frame's measurement tasks and saving defaults.
+    void OnTasks();
+    void OnSavingDefaults();
     void OnDetails();
     void OnCorrectionSave();
     void OnEmphasisFilter();

@@ -8,8 +8,9 @@
 #include "platform/PromptService.h"
 #include "setups/SetupList.h"
 
-int FillSetupCombo(CDialog& dlg, int listId, int deleteButtonId, const CString& folder, const CString& extension,
-                   const CString& select)
+namespace {
+int fill(CDialog& dlg, int listId, int deleteButtonId, const CString& folder, const CString& extension,
+         const CString& select, bool quiet)
 {
     auto* list = static_cast<CComboBox*>(dlg.GetDlgItem(listId));
     if (!list)
@@ -29,9 +30,22 @@ int FillSetupCombo(CDialog& dlg, int listId, int deleteButtonId, const CString& 
     if (deleteButtonId != 0)
         if (CWnd* del = dlg.GetDlgItem(deleteButtonId))
             del->EnableWindow(names.size() > 1);
-    if (names.empty())
+    if (names.empty() && !quiet)
         AfxMessageBox("Did not find any valid setups. Check that the setups folder is correct");
     if (widest > 0)
         list->SetDroppedWidth(widest);
     return static_cast<int>(names.size());
+}
+}  // namespace
+
+int FillSetupCombo(CDialog& dlg, int listId, int deleteButtonId, const CString& folder, const CString& extension,
+                   const CString& select)
+{
+    return fill(dlg, listId, deleteButtonId, folder, extension, select, false);
+}
+
+int FillSetupComboQuietly(CDialog& dlg, int listId, const CString& folder, const CString& extension,
+                          const CString& select)
+{
+    return fill(dlg, listId, 0, folder, extension, select, true);
 }

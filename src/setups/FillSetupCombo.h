@@ -8,3 +8,7 @@ class CDialog;
 
 int FillSetupCombo(CDialog& dlg, int listId, int deleteButtonId, const CString& folder, const CString& extension,
                    const CString& select);
+// The same for lists that may stay empty without telling anyone (the "Setups" bar, the start-up
+// options' window lists): no message when the folder holds no setup.
+int FillSetupComboQuietly(CDialog& dlg, int listId, const CString& folder, const CString& extension,
+                          const CString& select);

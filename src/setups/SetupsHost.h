@@ -30,6 +30,9 @@ public:
     // mismatch.
     virtual bool SoundDevicesMatch(const CString& path) const;
     virtual void ShowSoundCardSettings() {}
+    // The frame's measurement tasks and saving defaults, from the settings sheet's buttons.
+    virtual void ShowMeasTasks() {}
+    virtual void ShowSavingDefaults() {}
     // The start-up options keep the last setup read (not the temporary one) for the next start.
     virtual void RememberStartupSetup(const CString& path) { (void)path; }
     // The temporary post-processing setups ("temp_N.tvq") the open plot windows still use.

@@ -38,6 +38,10 @@
 #include "core/RegistryUtilities.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
+#include "setups/CMeasTasksDlg.h"
+#include "setups/COptionsDlg.h"
+#include "setups/CSinusoidSettingsDlg.h"
+#include "setups/CSetupShortcutsDlg.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSheetSetupRows.h"
@@ -66,7 +70,6 @@ namespace {
 // ---- dialog-bar templates -------------------------------------------------------------------------
 // The bars whose owners come later are empty panels with their template ids.
 const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kSetupBar(CDialogTemplate(258, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
 
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
@@ -381,6 +384,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(IDW_TEECOMMANDER, OnToggle3DPlotToolbar)
     ON_UPDATE_COMMAND_UI(IDW_TEECOMMANDER, OnUpdate3DPlotToolbar)
 
+    // measurement tasks and setup shortcut keys
+    ON_COMMAND(32814, OnMeasTasks)
+    ON_COMMAND(33064, OnSetupShortcuts)
+    ON_COMMAND(33073, OnSetupOptions)
+    ON_COMMAND(33008, OnSetupsFolder)
+    ON_COMMAND(33280, OnRestoreSetups)
+    ON_COMMAND(32999, OnSinusoidSettings)
+    ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
+    ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
+    ON_COMMAND_RANGE(34067, 34069, OnSetupKey)
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndLog(this)
@@ -435,6 +449,8 @@ bool CMainFrame::Create()
     };
     m_savingDefaultsSection = std::make_unique<CSavingDefaultsSection>(*m_savingDefaults);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SavingDefaults, m_savingDefaultsSection.get());
+    GetMeasTasksDlg();
+    GetOptionsDlg();
     SetChildMenuResource(129);
     GetMainWindow()->resize(1024, 768);
     return OnCreate();
@@ -532,6 +548,7 @@ bool CMainFrame::OnCreate()
     // The selection bar writes and reads its own lines of the measurement setup.
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, &m_wndImpSelectBar);
     m_wndZoomBar.onMaximised = [this] { m_wndImpSelectBar.UpdateCombos(); };
+    WireSetupBar();
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
     for (CDialogBar* bar : {&m_wndMeasureBar, static_cast<CDialogBar*>(&m_wndZoomBar), static_cast<CDialogBar*>(&m_wndImpSelectBar),

@@ -15,6 +15,7 @@
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CToolBar.h"
+#include "setups/CSetupDialogBar.h"
 #include "shell/CComboToolBar.h"
 #include "shell/CControlBarLayout.h"
 #include "shell/CInitDialogBar.h"
@@ -28,6 +29,10 @@
 
 class CMainFrameSetupSection;
 class CMeasSetupDlg;
+class CMeasTasksDlg;
+class COptionsDlg;
+class CSinusoidSettingsDlg;
+class CSetupShortcutsDlg;
 class CSavingDefaults;
 class CSavingDefaultsSection;
 class CMeasSheet;
@@ -74,7 +79,7 @@ public:
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
     CZoomDialogBar* GetZoomBar() { return &m_wndZoomBar; }
     CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
-    CInitDialogBar* GetSetupBar() { return &m_wndSetupBar; }
+    CSetupDialogBar* GetSetupBar() { return &m_wndSetupBar; }
     CTeeListBoxDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
     CTeeCommanderDlgBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
     CInitDialogBar* GetFreqResBar() { return &m_wndFreqResBar; }
@@ -206,6 +211,30 @@ public:
     CMeasSetupDlg& GetMeasSetupDlg();
     // Setup > Store...: names the setup, then writes it with the plot windows' setups.
     void OnStoreSetup();
+    // ---- measurement tasks and setup keys (CMainFrameSetupTasks.cpp) ---------------------------
+    // The tasks live as long as the frame and own the tasks section of every setup; the program
+    // before a run and the results file are taken from the frame's kept lines.
+    CMeasTasksDlg& GetMeasTasksDlg();
+    void StoreTasksInKeptLines();
+    // Measurement > Tasks...: on OK a changed task marks the setup modified.
+    void OnMeasTasks();
+    CSetupShortcutsDlg& GetSetupShortcutsDlg();
+    void OnSetupShortcuts();
+    // F9-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it says so).
+    void OnSetupKey(unsigned id);
+    // Setup > Options...: the start-up options; the dialog lives with the frame and owns the
+    // setups' start-up options section.
+    COptionsDlg& GetOptionsDlg();
+    void OnSetupOptions();
+    // Setup > Folder... chooses the user's own setups folder (copying the setups into it);
+    // Setup > Restore Setups... copies the program's default setups into that folder.
+    void OnSetupsFolder();
+    void OnRestoreSetups();
+    // The settings of sinusoidal excitation (kept while the program runs).
+    CSinusoidSettingsDlg& GetSinusoidSettingsDlg();
+    void OnSinusoidSettings();
+    // The "Setups" bar answers through the frame: the setups in use, loading and storing them.
+    void WireSetupBar();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -314,7 +343,7 @@ private:
     CToolBar m_wndLayoutBar;
     CZoomDialogBar m_wndZoomBar;
     CInitDialogBar m_wndMeasPanel;
-    CInitDialogBar m_wndSetupBar;
+    CSetupDialogBar m_wndSetupBar;
     CTeeListBoxDialogBar m_wndTeeListBar;
     CTeeCommanderDlgBar m_wndTeeCommanderBar;
     bool m_bTeeCommanderWish = false;   // the user wants the 3D Plot Toolbar while a chart is in 3-D
@@ -326,6 +355,10 @@ private:
     std::vector<QPointer<QProcess>> m_mixerApps;
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
     std::unique_ptr<CMeasSetupDlg> m_pMeasSetupDlg;
+    std::unique_ptr<CMeasTasksDlg> m_pTasksDlg;
+    std::unique_ptr<CSetupShortcutsDlg> m_pShortcutsDlg;
+    std::unique_ptr<COptionsDlg> m_pOptionsDlg;
+    std::unique_ptr<CSinusoidSettingsDlg> m_pSinusoidDlg;
     bool m_bSetupDialog = false;
     std::unique_ptr<CSavingDefaults> m_savingDefaults;
     std::unique_ptr<CSavingDefaultsSection> m_savingDefaultsSection;

@@ -2,6 +2,8 @@
 
 #include "framework/CButton.h"
 #include "framework/CDialogTemplate.h"
+#include "framework/CWinApp.h"
+#include "shell/CMainFrame.h"
 
 namespace {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(COpenPlotDlg::IDD, "", {
@@ -12,6 +14,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(COpenPlotDlg::IDD, ""
 
 BEGIN_MESSAGE_MAP(COpenPlotDlg, CFileDialog)
     ON_BN_CLICKED(COpenPlotDlg::IDC_DECONVOLVE, OnDeconvolve)
+    ON_BN_CLICKED(COpenPlotDlg::IDC_MEAS_TASKS, OnMeasTasks)
 END_MESSAGE_MAP()
 
 COpenPlotDlg::COpenPlotDlg(bool openFileDialog, const char* defExt, const char* fileName, unsigned flags,
@@ -25,9 +28,6 @@ bool COpenPlotDlg::OnInitDialog()
     CFileDialog::OnInitDialog();
     if (auto* check = static_cast<CButton*>(GetDlgItem(IDC_DECONVOLVE)))
         check->SetCheck(m_bPerformDeconvolution ? 1 : 0);
-    // The measurement tasks dialog is not in the program yet: its button shows, disabled.
-    if (CWnd* tasks = GetDlgItem(IDC_MEAS_TASKS))
-        tasks->EnableWindow(false);
     return true;
 }
 
@@ -35,4 +35,10 @@ void COpenPlotDlg::OnDeconvolve()
 {
     if (auto* check = static_cast<CButton*>(GetDlgItem(IDC_DECONVOLVE)))
         m_bPerformDeconvolution = check->GetCheck() == 1;
+}
+
+void COpenPlotDlg::OnMeasTasks()
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->OnMeasTasks();
 }

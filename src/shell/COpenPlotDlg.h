@@ -16,6 +16,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnDeconvolve();
+    // "&Measurement Tasks...": the main frame's tasks, over this dialog.
+    void OnMeasTasks();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "core/ui/CSaveMultiChannelMeasurementDlg.h"
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "framework/CWinApp.h"
+#include "shell/CMainFrame.h"
 
 CSaveDialogRunner::CSaveDialogRunner(CFileNameManager& names) : m_names(names) {}
 
@@ -92,6 +93,13 @@ bool CSaveDialogRunner::DoSavingDefaultsDlg()
         return false;
     CSavingDefaultsDlg dlg(*m_names.defaults, AfxGetMainWnd());
     return dlg.DoModal() == IDOK;
+}
+
+void CSaveDialogRunner::DoMeasTasksDlg()
+{
+    // The save dialogs' "Tasks..." opens the frame's own tasks, as the menu does.
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->OnMeasTasks();
 }
 
 void CSaveDialogRunner::EditChannelComments()

@@ -28,7 +28,7 @@ public:
     bool GetAutoNumbering() const override;
     void SetAutoNumbering(bool on) override;
     bool DoSavingDefaultsDlg() override;
-    void DoMeasTasksDlg() override {}   // the measurement tasks dialog is not in the program yet
+    void DoMeasTasksDlg() override;
     void EditChannelComments() override;
 
 private:

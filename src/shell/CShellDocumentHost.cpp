@@ -14,6 +14,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
+#include "setups/CMeasTasksDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSaveMeasurementDlg.h"
 #include "shell/CTaveloApp.h"
@@ -109,6 +110,25 @@ void CShellDocumentHost::OnStartMeasurement(CTaveloDoc&)
     if (CTaveloApp* app = CTaveloApp::Get())
         app->OnStartMeasurement();
 }
+
+namespace {
+const CMeasTasksDlg* tasks()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? &frame->GetMeasTasksDlg() : nullptr;
+}
+}  // namespace
+
+bool CShellDocumentHost::GetAverageWithPrevious() const { return tasks() && tasks()->m_bAverage == 1; }
+float CShellDocumentHost::GetDelayBeforeMeasurement() const
+{
+    // The document sleeps this long on the start command: never NaN, never past a day.
+    return tasks() ? static_cast<float>(CMeasTasksDlg::DelayMilliseconds(tasks()->m_fDelayBefore) / 1000.0) : 0.0f;
+}
+bool CShellDocumentHost::GetRunExecutableBefore() const { return tasks() && tasks()->m_bPreRunExe == 1; }
+bool CShellDocumentHost::GetRunExecutableAfter() const { return tasks() && tasks()->m_bRunExecutable == 1; }
+CString CShellDocumentHost::GetExecutableBefore() const { return tasks() ? tasks()->GetExecutableBefore() : CString(); }
+CString CShellDocumentHost::GetExecutableAfter() const { return tasks() ? tasks()->GetExecutableAfter() : CString(); }
 
 bool CShellDocumentHost::SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve)
 {

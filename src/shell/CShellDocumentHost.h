@@ -13,6 +13,13 @@ public:
     void SetStatusText(const CString& text) override;
     void SetMainWindowText(const CString& text) override;
     void OnStartMeasurement(CTaveloDoc& document) override;
+    // The measurement tasks around a run.
+    bool GetAverageWithPrevious() const override;
+    float GetDelayBeforeMeasurement() const override;
+    bool GetRunExecutableBefore() const override;
+    bool GetRunExecutableAfter() const override;
+    CString GetExecutableBefore() const override;
+    CString GetExecutableAfter() const override;
     bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve) override;
     int AskSaveMeasurement(const CString& text) override;
     void SaveMeasurementAsSystemCorrection() override;

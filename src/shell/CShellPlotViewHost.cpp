@@ -13,6 +13,7 @@
 #include "platform/PromptService.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
+#include "setups/COptionsDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/CurveDataText.h"
@@ -52,6 +53,13 @@ void CShellPlotViewHost::SetOverlaySettingsBeforePlot(bool on)
         frame->m_nDisplayOverlaySettingsBeforePlot = on ? 1 : 0;
     else
         PlotViewHost::SetOverlaySettingsBeforePlot(on);
+}
+
+bool CShellPlotViewHost::ShowPopupOnRightClick()
+{
+    // The start-up options' "Show popup on mouse right-click in plot window".
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetOptionsDlg().m_bShowPopup != 0 : PlotViewHost::ShowPopupOnRightClick();
 }
 
 void CShellPlotViewHost::SetStatusText(const CString& text)

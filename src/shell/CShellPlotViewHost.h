@@ -12,6 +12,7 @@ public:
 
     bool OverlaySettingsBeforePlot() override;
     void SetOverlaySettingsBeforePlot(bool on) override;
+    bool ShowPopupOnRightClick() override;
 
     void SetStatusText(const CString& text) override;
     void BeginWaitCursor() override;

@@ -6,6 +6,8 @@
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/CMeasSheet.h"
+#include "setups/CMeasTasksDlg.h"
+#include "setups/COptionsDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/CViewSetupWindow.h"
@@ -147,4 +149,35 @@ void CShellSetupsHost::OnMeasurementDone()
 {
     if (CMainFrame* frame = mainFrame())
         frame->GetWizard().OnMeasurementMade();
+}
+
+SetupsHost::Tasks CShellSetupsHost::GetTasks() const
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return SetupsHost::GetTasks();
+    const CMeasTasksDlg& dlg = frame->GetMeasTasksDlg();
+    Tasks tasks;
+    tasks.runNew = dlg.m_bRunNew == 1;
+    tasks.delayInBetween = dlg.m_fDelayInBetween;
+    tasks.displayLevels = dlg.m_bDisplayLevels != 0;
+    return tasks;
+}
+
+void CShellSetupsHost::ShowMeasTasks()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->OnMeasTasks();
+}
+
+void CShellSetupsHost::ShowSavingDefaults()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->OnSavingDefaults();
+}
+
+void CShellSetupsHost::RememberStartupSetup(const CString& path)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->GetOptionsDlg().StoreStartupSetupName(path);
 }

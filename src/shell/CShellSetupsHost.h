@@ -15,6 +15,7 @@ public:
     void ClearWizard() override;
     void OnMeasurementDone() override;
     std::vector<CString> TemporaryPostProcSetupNames() const override;
+    Tasks GetTasks() const override;
     void EnableMeasureBar(bool enable) override;
     void SetStatusText(const CString& text) override;
     void StartNextMeasurement() override;
@@ -22,6 +23,9 @@ public:
     bool CurrentMeasurementIsEmpty(CTaveloDoc* doc) const override;
     void RemoveCurrentMeasurement(CTaveloDoc* doc) override;
     void ShowSoundCardSettings() override;
+    void ShowMeasTasks() override;
+    void RememberStartupSetup(const CString& path) override;
+    void ShowSavingDefaults() override;
     void ShowLevelsWindow() override;
     void RefreshLevelsWindow() override;
     void CloseLevelsWindow() override;

@@ -24,9 +24,11 @@
 #include "framework/UnattendedMode.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileStore.h"
+#include "platform/StoredPath.h"
 #include "shell/CChildFrame.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CSetupFolderDlg.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
@@ -83,6 +85,7 @@ CTaveloApp::CTaveloApp() : CWinApp("Tavelo")
 
 CTaveloApp::~CTaveloApp()
 {
+    StoredPath::SetSetupsRootProvider({});
     // The frame and its windows go before the templates and their documents; the levels window
     // lives on the frame.
     CLevelsWindow::Instance().Close();
@@ -125,6 +128,8 @@ void CTaveloApp::SetPlotViewFactory(PlotViewFactory factory) { plotViewFactory()
 bool CTaveloApp::InitInstance(const std::vector<CString>& args)
 {
     GetProgramFolder();
+    // The setups' own code finds the same root as the application.
+    StoredPath::SetSetupsRootProvider([] { return CSetupFolderDlg::ChosenFolder().str(); });
     // A scripted run has nobody to answer a box, from the first one on (a flag without its
     // parameter among them).
     for (const CString& a : args)
@@ -389,9 +394,14 @@ CString CTaveloApp::GetProgramFolder()
     return m_strProgramFolder;
 }
 
-CString CTaveloApp::GetSetupsFolder() { return GetProgramFolder(); }
+CString CTaveloApp::GetSetupsFolder()
+{
+    // The user's own folder when one was chosen in Setup > Folder..., else the program's.
+    const CString own = CSetupFolderDlg::ChosenFolder();
+    return own.IsEmpty() ? GetProgramFolder() : own;
+}
 
-CString CTaveloApp::GetSetupsRoot() { return GetProgramFolder(); }
+CString CTaveloApp::GetSetupsRoot() { return GetSetupsFolder(); }
 
 CString CTaveloApp::ExpandSetupsMacro(const CString& path)
 {

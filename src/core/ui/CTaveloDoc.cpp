@@ -291,9 +291,10 @@ void CTaveloDoc::OnMeasurementStart()
     if (h.GetRunExecutableBefore())
         RunProgramAndWait(h.GetExecutableBefore());
     const float delay = h.GetDelayBeforeMeasurement();
-    if (delay > 0.0f && !h.IsLevelTestMode() && !h.IsListenMode()) {
+    // A setup may hold any float: NaN, or a wait past a day, is no delay anyone meant.
+    if (delay > 0.0f && std::isfinite(delay) && !h.IsLevelTestMode() && !h.IsListenMode()) {
         h.SetStatusText(CString::Formatted("Waiting %5.2f seconds", delay));
-        QThread::msleep(static_cast<unsigned long>(delay * 1000.0f));
+        QThread::msleep(static_cast<unsigned long>(std::min(static_cast<double>(delay), 86400.0) * 1000.0));
         h.SetStatusText("");
     }
     if (h.IsLevelTestMode())

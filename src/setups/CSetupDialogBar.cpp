@@ -1,0 +1,157 @@
+#include "setups/CSetupDialogBar.h"
+
+#include "core/ui/ComboUtilities.h"
+#include "framework/CComboBox.h"
+#include "framework/CDialogTemplate.h"
+#include "platform/PromptService.h"
+#include "platform/StoredPath.h"
+#include "setups/FillSetupCombo.h"
+
+namespace {
+using D = CSetupDialogBar;
+const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
+    rc::ROW({
+        rc::COMBOBOX(D::IDC_MEAS_SETUPS, CBS_DROPDOWNLIST | CBS_SORT, {}, 26),
+        rc::PUSHBUTTON(D::IDC_STORE_MEAS, "Save"),
+        rc::COMBOBOX(D::IDC_POSTPROC_SETUPS, CBS_DROPDOWNLIST | CBS_SORT, {}, 26),
+        rc::PUSHBUTTON(D::IDC_STORE_POSTPROC, "Save"),
+        rc::PUSHBUTTON(D::IDC_NEW_WINDOW, "New"),
+        rc::HIDDEN(rc::PUSHBUTTON(D::IDC_MEAS_SETUPS_DLG, "Measurement Setups...")),
+        rc::HIDDEN(rc::PUSHBUTTON(D::IDC_PLOT_SETUPS_DLG, "Plot Setups...")),
+    }),
+}, DS_CHILD));
+
+CString selected(CDialog& bar, int id)
+{
+    auto* box = static_cast<CComboBox*>(bar.GetDlgItem(id));
+    const int sel = box ? box->GetCurSel() : -1;
+    return sel >= 0 ? box->GetLBText(sel) : CString();
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSetupDialogBar, CDialogBar)
+    ON_CBN_SELCHANGE(IDC_MEAS_SETUPS, OnMeasSetupSelected)
+    ON_CBN_SELCHANGE(IDC_POSTPROC_SETUPS, OnPostProcSetupSelected)
+    ON_CBN_DROPDOWN(IDC_MEAS_SETUPS, Refill)
+    ON_CBN_DROPDOWN(IDC_POSTPROC_SETUPS, Refill)
+    ON_BN_CLICKED(IDC_STORE_MEAS, OnStoreMeasSetup)
+    ON_BN_CLICKED(IDC_STORE_POSTPROC, OnStorePostProcSetup)
+    ON_BN_CLICKED(IDC_NEW_WINDOW, OnNewWindow)
+    ON_BN_CLICKED(IDC_MEAS_SETUPS_DLG, OnMeasSetupsDialog)
+    ON_BN_CLICKED(IDC_PLOT_SETUPS_DLG, OnPlotSetupsDialog)
+END_MESSAGE_MAP()
+
+CSetupDialogBar::CSetupDialogBar() = default;
+
+void CSetupDialogBar::Refill()
+{
+    if (!GetSafeHwnd())
+        return;
+    const bool view = window();
+    for (int id : {static_cast<int>(IDC_MEAS_SETUPS), static_cast<int>(IDC_POSTPROC_SETUPS),
+                   static_cast<int>(IDC_PLOT_SETUPS_DLG)})
+        GetDlgItem(id)->EnableWindow(view);
+    if (!view)
+        return;
+    const CString root(StoredPath::SetupsRoot().c_str());
+    FillSetupComboQuietly(*this, IDC_MEAS_SETUPS, root + "SetupsMeasurement/", "tvm",
+                   measSetupName ? measSetupName() : CString());
+    FillSetupComboQuietly(*this, IDC_POSTPROC_SETUPS, root + "SetupsPostProcessing/", "tvq",
+                   postProcSetupName ? postProcSetupName() : CString());
+    for (int id : {static_cast<int>(IDC_MEAS_SETUPS), static_cast<int>(IDC_POSTPROC_SETUPS)}) {
+        auto* box = static_cast<CComboBox*>(GetDlgItem(id));
+        box->SetDroppedWidth(GetComboMaxTextWidth(box));
+    }
+}
+
+void CSetupDialogBar::OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler)
+{
+    CDialogBar::OnUpdateCmdUI(target, disableIfNoHandler);
+    if (!GetSafeHwnd())
+        return;
+    const bool view = window();
+    // Another window, or another setup in use: the lists show what is in use now.
+    const CString shown = CString(view ? "1" : "0") + "|" + (measSetupName ? measSetupName() : CString()) + "|" +
+                          (view && postProcSetupName ? postProcSetupName() : CString());
+    if (shown != m_strShown) {
+        m_strShown = shown;
+        Refill();
+    }
+    // The save buttons: on with a window, marked while their setup differs from the stored one.
+    const bool measModified = view && measSetupModified && measSetupModified();
+    const bool postModified = view && postProcSetupModified && postProcSetupModified();
+    if (measModified != m_bMeasModified) {
+        m_bMeasModified = measModified;
+        GetDlgItem(IDC_STORE_MEAS)->SetWindowText(measModified ? "Save*" : "Save");
+    }
+    if (postModified != m_bPostProcModified) {
+        m_bPostProcModified = postModified;
+        GetDlgItem(IDC_STORE_POSTPROC)->SetWindowText(postModified ? "Save*" : "Save");
+    }
+    for (int id : {static_cast<int>(IDC_STORE_MEAS), static_cast<int>(IDC_STORE_POSTPROC),
+                   static_cast<int>(IDC_MEAS_SETUPS_DLG), static_cast<int>(IDC_PLOT_SETUPS_DLG)})
+        GetDlgItem(id)->EnableWindow(view);
+    GetDlgItem(IDC_NEW_WINDOW)->EnableWindow(true);
+}
+
+void CSetupDialogBar::OnMeasSetupSelected()
+{
+    const CString name = selected(*this, IDC_MEAS_SETUPS);
+    if (!name.IsEmpty() && loadMeasSetup)
+        loadMeasSetup(name);
+    Refill();
+}
+
+void CSetupDialogBar::OnPostProcSetupSelected()
+{
+    if (!window())
+        return;
+    const CString name = selected(*this, IDC_POSTPROC_SETUPS);
+    Refill();
+    if (!name.IsEmpty() && loadPostProcSetup)
+        loadPostProcSetup(name);
+    Refill();
+}
+
+void CSetupDialogBar::OnStoreMeasSetup()
+{
+    if (!window())
+        return;
+    if (storeMeasSetup)
+        storeMeasSetup();
+    Refill();
+}
+
+void CSetupDialogBar::OnStorePostProcSetup()
+{
+    if (!window())
+        return;
+    if (storePostProcSetup)
+        storePostProcSetup();
+    Refill();
+}
+
+void CSetupDialogBar::OnNewWindow()
+{
+    if (newWindow)
+        newWindow();
+    Refill();
+}
+
+void CSetupDialogBar::OnMeasSetupsDialog()
+{
+    if (loadSetupDialog)
+        loadSetupDialog();
+    Refill();
+}
+
+void CSetupDialogBar::OnPlotSetupsDialog()
+{
+    if (!window()) {
+        AfxMessageBox("To access the plot setup a window is needed. \nSelect 'File->New' to create a window.");
+        return;
+    }
+    if (loadPlotSetupDialog)
+        loadPlotSetupDialog();
+    Refill();
+}

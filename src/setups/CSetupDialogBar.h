@@ -1,0 +1,50 @@
+#pragma once
+// The "Setups" bar: the measurement setup in use and the post-processing setup of the active plot
+// window as two drop-down lists, loading a setup when one is picked; a save button for each kind
+// (marked while the setup differs from the stored one) and a button for a new plot window. The
+// frame hands it what it needs as calls, since the plot windows live above this library.
+#include <functional>
+
+#include "framework/CDialogBar.h"
+
+class CSetupDialogBar : public CDialogBar {
+public:
+    enum : int {
+        IDD = 258, IDC_MEAS_SETUPS = 1731, IDC_STORE_MEAS = 1732, IDC_POSTPROC_SETUPS = 1733, IDC_STORE_POSTPROC = 1734,
+        IDC_NEW_WINDOW = 1735, IDC_MEAS_SETUPS_DLG = 1162, IDC_PLOT_SETUPS_DLG = 1163,
+    };
+
+    CSetupDialogBar();
+
+    // ---- what the frame answers -----------------------------------------------------------------
+    std::function<bool()> hasWindow;                           // a plot window is active
+    std::function<CString()> measSetupName;                    // the setup in use (name only)
+    std::function<CString()> postProcSetupName;                // the active window's
+    std::function<bool()> measSetupModified, postProcSetupModified;
+    std::function<void(const CString&)> loadMeasSetup, loadPostProcSetup;
+    std::function<void()> storeMeasSetup, storePostProcSetup, newWindow, loadSetupDialog, loadPlotSetupDialog;
+
+    // Refills both lists from the setups folders and selects the setups in use.
+    void Refill();
+    // The save buttons show "*" while their setup is modified (the icons of the original).
+    bool MeasModifiedShown() const { return m_bMeasModified; }
+    bool PostProcModifiedShown() const { return m_bPostProcModified; }
+
+    void OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler) override;
+
+protected:
+    void OnMeasSetupSelected();
+    void OnPostProcSetupSelected();
+    void OnStoreMeasSetup();
+    void OnStorePostProcSetup();
+    void OnNewWindow();
+    void OnMeasSetupsDialog();
+    void OnPlotSetupsDialog();
+
+private:
+    bool window() const { return hasWindow && hasWindow(); }
+    bool m_bMeasModified = false;
+    bool m_bPostProcModified = false;
+    CString m_strShown;
+    DECLARE_MESSAGE_MAP()
+};
