@@ -5,6 +5,7 @@
 #include "app/PlotDialogRunnersTimeWindow.h"
 #include "app/PlotDialogRunnersLayout.h"
 #include "app/PlotDialogRunnersStyles.h"
+#include "app/PlotDialogRunnersOverlay.h"
 #include "app/PlotDialogRunnersRoomAcoustics.h"
 
 #include "chart/ui/ChartEditorDlg.h"
@@ -70,6 +71,7 @@ void RegisterPlotDialogRunners()
     // post-processing setups and plot-type settings
 
     // curve and plot commands
+    RegisterOverlayDialogRunners();
 
     // calculation commands
 
