@@ -32,6 +32,8 @@ public:
     // tab-separated columns under a header line), each written whole or not at all; a failure is
     // told to the user.
     bool ExportPlot(CTaveloView& view, CPlot& plot, const CString& path) override;
+    CDataExportOptions GetExportOptions() override;
+    void SetExportOptions(const CDataExportOptions& options) override;
     // The program's progress window over the view.
     std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& view, const CString& caption) override;
 
