@@ -70,8 +70,6 @@ int RunAddCurve(CTaveloView& view, int)
 
 }  // namespace
 
-void RegisterOverlayDialogRunners()
-{
-    PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, RunOverlaySettings);
-    PlotDialogRegistry::Register(CAddCurveDlg::IDD, RunAddCurve);
-}
+void RegisterOverlayDialogRunners() { PlotDialogRegistry::Register(CAddCurveDlg::IDD, RunAddCurve); }
+
+void RegisterOverlaySettingsRunner() { PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, RunOverlaySettings); }

@@ -143,6 +143,9 @@ void CAddCurveDlg::OnWeightChange()
     m_listWeights.DeleteString(sel);
     m_listWeights.InsertString(sel, CString::Formatted("%g", w).c_str());
     m_listWeights.SetItemData(sel, index);
+    // Replacing the entry moved the current row; the next click on another weight must count
+    // as a change again.
+    m_listWeights.SetCurSel(sel);
 }
 
 void CAddCurveDlg::OnSelectAll()

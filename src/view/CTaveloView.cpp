@@ -1188,10 +1188,12 @@ void CTaveloView::TrackChartCursor(int shift, int x, int y)
 
 bool CTaveloView::QueryOverlay(bool* erase)
 {
-    *erase = m_bEraseBeforePlot;
     PlotViewHost& host = PlotViewHost::Current();
-    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument)
-        return host.RunOverlayDialog(*this);
+    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument &&
+        !host.RunOverlayDialog(*this))
+        return false;
+    // The dialog may just have switched between keeping and erasing: these curves follow it.
+    *erase = m_bEraseBeforePlot;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersOverlay.h"
 #include "charts/CPlot.h"
 #include "core/ui/CInputBoxDlg.h"
 #include "core/ui/CSaveExportOptionsDlg.h"
@@ -18,6 +19,7 @@
 #include "plotsettings/CCurveStylesDlg.h"
 #include "plotsettings/COverlaySettingsDlg.h"
 #include "shell/CMainFrame.h"
+#include "view/PlotDialogRegistry.h"
 #include "view/PlotViewHost.h"
 
 namespace {
@@ -32,6 +34,8 @@ protected:
         std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
                                    std::filesystem::copy_options::overwrite_existing);
         RegisterPlotDialogRunners();
+        // As the program does: the overlay settings too.
+        RegisterOverlaySettingsRunner();
         realDocument = true;
         return start({file.c_str()}) && view() && view()->Plots().GetPlot(0) &&
                view()->Plots().GetPlot(0)->Chart().SeriesCount() == 3;
@@ -39,6 +43,7 @@ protected:
     void TearDown() override
     {
         LoopbackShellTest::TearDown();
+        PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, {});
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -148,14 +153,20 @@ TEST_F(OverlayExportDialogsTest, AddCurveOkGivesTheChosenStatistics)
 {
     ASSERT_TRUE(startOnFile());
     using D = CAddCurveDlg;
+    // The overlay settings come next, before the statistics curve is drawn; cancelling them
+    // draws nothing.
+    PlotViewHost::Current().SetOverlaySettingsBeforePlot(true);
     script.on(D::IDD).check(D::IDC_STATISTICS).select(D::IDC_STATISTICS_TYPE, 3).inspect(selectRows(D::IDC_CURVES, {0, 2}))
         .press(IDOK);
+    script.on(COverlaySettingsDlg::IDD).press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
     expectNoProblems();
     EXPECT_EQ(view()->m_addCurve.curveType, 1);
     EXPECT_EQ(view()->m_addCurve.statisticsKind, 3);
     EXPECT_EQ(view()->m_addCurve.selectedSeries, (std::vector<int>{0, 2}));
     EXPECT_EQ(view()->m_statisticsSeries[0], (std::vector<int>{0, 2}));
+    EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 1);
+    EXPECT_EQ(chart().SeriesCount(), 3);
 }
 
 // The overlay settings from their command: ERASE greys out SHOW/SOLO, OK sets the window's
