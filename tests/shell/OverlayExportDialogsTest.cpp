@@ -268,7 +268,7 @@ TEST_F(OverlayExportDialogsTest, ExportOptionsBesideTheFileNameReachTheMainFrame
         .inspect([&](CDialog& d) {
             d.GetDlgItemText(D::IDC_SAMPLE, sample);
             d.GetDlgItemText(D::IDC_DIGITS_LABEL, label);
-            allShown = d.GetDlgItem(D::IDC_ALL_WINDOWS)->IsWindowVisible();
+            allShown = !d.GetDlgItem(D::IDC_ALL_WINDOWS)->m_hWnd->isHidden();
         })
         .inspect(shot("export_data_options"));
     ASSERT_TRUE(frame()->ExecuteCommand(kExportDataCommand));

@@ -2,6 +2,8 @@
 // digits held to 1..50, and taken only when a file name is accepted.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "core/ui/CSaveExportOptionsDlg.h"
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
@@ -29,7 +31,9 @@ TEST(SaveExportOptionsDlg, SeveralPlotsOfferAllPlotsAndOkTakesTheChoices)
     bool shown = false, mergeBefore = true, mergeAfter = false;
     script.on(D::IDD)
         .inspect([&](CDialog& d) {
-            shown = d.GetDlgItem(D::IDC_ALL_WINDOWS)->IsWindowVisible() && d.GetDlgItem(D::IDC_MERGE)->IsWindowVisible();
+            // The panel itself is only shown inside the file dialog: what counts is whether
+            // the boxes were hidden.
+            shown = !d.GetDlgItem(D::IDC_ALL_WINDOWS)->m_hWnd->isHidden() && !d.GetDlgItem(D::IDC_MERGE)->m_hWnd->isHidden();
             mergeBefore = d.GetDlgItem(D::IDC_MERGE)->IsWindowEnabled();
         })
         .check(D::IDC_ALL_WINDOWS, 1)
