@@ -5,6 +5,7 @@
 #include "app/PlotDialogRunnersTimeWindow.h"
 #include "app/PlotDialogRunnersLayout.h"
 #include "app/PlotDialogRunnersStyles.h"
+#include "app/PlotDialogRunnersOverlay.h"
 #include "app/PlotDialogRunnersRoomAcoustics.h"
 #include "app/PlotDialogRunnersBuilding.h"
 #include "app/PlotDialogRunnersShell.h"
@@ -72,6 +73,7 @@ void RegisterPlotDialogRunners()
     // post-processing setups and plot-type settings
 
     // curve and plot commands
+    RegisterOverlayDialogRunners();
 
     // calculation commands
     PlotDialogRegistry::Register(PlotDialogRegistry::kStandardToolbar, RunStandardToolbar);

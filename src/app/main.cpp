@@ -10,6 +10,7 @@
 
 #include "framework/QtPromptService.h"
 #include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersOverlay.h"
 #include "app/SpeechEmphasis.h"
 #include "framework/UnattendedMode.h"
 #include "plot/ShortWindowResponse.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     InstallShortWindowResponseHook();
     // The plot windows open their dialogs through the runners registered here.
     RegisterPlotDialogRunners();
+    RegisterOverlaySettingsRunner();
     InstallSpeechEmphasis();
 
     int result = 0;

@@ -957,6 +957,8 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
 namespace {
 // The kept run that starts with the four export lines ("IncludeHeader" ... "MergeWindows").
 constexpr size_t kExportRun = 9;
+// The tail run whose second line is "ExportPrecision".
+constexpr size_t kPrecisionRun = 0, kPrecisionLine = 1;
 }  // namespace
 
 CDataExportOptions CMainFrame::GetExportOptions()
@@ -968,6 +970,11 @@ CDataExportOptions CMainFrame::GetExportOptions()
         text += m_keptMiddle[kExportRun][i] + "\n";
     std::istringstream is(text);
     options.ReadSetup(is);
+    // The digits travel apart from the four choices, on their own line near the end.
+    const std::vector<std::string>& tail = m_keptTail[kPrecisionRun];
+    if (kPrecisionLine < tail.size() && startsWith(tail[kPrecisionLine], "[ExportPrecision]\t"))
+        options.digits = CDataExportOptions::DigitsFromText(CString(tail[kPrecisionLine].substr(18)));
+    options.numberFormat = m_nExportNumberFormat;
     return options;
 }
 
@@ -981,6 +988,10 @@ void CMainFrame::SetExportOptions(const CDataExportOptions& options)
     std::string line;
     for (size_t i = 0; i < run.size() && i < 4 && std::getline(lines, line); ++i)
         run[i] = line;
+    std::vector<std::string>& tail = m_keptTail[kPrecisionRun];
+    if (kPrecisionLine < tail.size() && startsWith(tail[kPrecisionLine], "[ExportPrecision]\t"))
+        tail[kPrecisionLine] = "[ExportPrecision]\t" + std::to_string(CDataExportOptions::DigitsFromText(CString::Formatted("%d", options.digits)));
+    m_nExportNumberFormat = options.numberFormat >= 0 && options.numberFormat <= 2 ? options.numberFormat : 0;
 }
 
 void CMainFrame::EnsureKeptLines()

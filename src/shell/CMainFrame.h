@@ -323,6 +323,8 @@ public:
     // back into them (the other lines stay as they were).
     CDataExportOptions GetExportOptions();
     void SetExportOptions(const CDataExportOptions& options);
+    // The number format of exported data is the program's choice for this run; it is not stored.
+    int m_nExportNumberFormat = CDataExportOptions::Automatic;
 private:
 
     DECLARE_MESSAGE_MAP()

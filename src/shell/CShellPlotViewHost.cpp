@@ -132,7 +132,7 @@ bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& pa
     bool ok = false;
     CString message;
     if (ext == "txt") {
-        ok = CurveDataText::Write(plot, path, 6);
+        ok = CurveDataText::Write(plot, path, GetExportOptions());
         if (!ok)
             message = "Error with exporting to text-file.  Perhaps the file is in use by another application, or "
                       "there were no data to export.";
@@ -146,6 +146,20 @@ bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& pa
     if (!ok && !message.IsEmpty())
         AfxMessageBox(message);
     return ok;
+}
+
+CDataExportOptions CShellPlotViewHost::GetExportOptions()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetExportOptions() : PlotViewHost::GetExportOptions();
+}
+
+void CShellPlotViewHost::SetExportOptions(const CDataExportOptions& options)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetExportOptions(options);
+    else
+        PlotViewHost::SetExportOptions(options);
 }
 
 std::unique_ptr<PlotProgress> CShellPlotViewHost::MakeProgress(CTaveloView& view, const CString& caption)

@@ -46,6 +46,8 @@ public:
     // The airborne (7) or impact (10) rating from the "Mean" curves of the main document's
     // windows, its settings dialog first when the settings say so; the curves go to the view.
     int ComputeRating(CTaveloView& view, int kind, CString& name) override;
+    CDataExportOptions GetExportOptions() override;
+    void SetExportOptions(const CDataExportOptions& options) override;
     // The program's progress window over the view.
     std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& view, const CString& caption) override;
 

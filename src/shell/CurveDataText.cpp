@@ -8,18 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/StoredPath.h"
 
-namespace {
-
-CString Number(double v, int digits)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
-}
-
-}  // namespace
-
-CString CurveDataText::Build(const CPlot& plot, int digits)
+CString CurveDataText::Build(const CPlot& plot, const CDataExportOptions& options)
 {
     const ChartModel& chart = const_cast<CPlot&>(plot).Chart();
     std::vector<const ChartSeries*> curves;
@@ -31,10 +20,13 @@ CString CurveDataText::Build(const CPlot& plot, int digits)
     if (curves.empty())
         return CString();
 
-    CString text = "x-axis";
-    for (const ChartSeries* s : curves)
-        text += "\t" + s->title.Left(30);
-    text += "\n";
+    CString text;
+    if (options.includeHeader) {
+        text = "x-axis";
+        for (const ChartSeries* s : curves)
+            text += "\t" + s->title.Left(30);
+        text += "\n";
+    }
 
     std::vector<double> xs;
     for (const ChartSeries* s : curves)
@@ -53,7 +45,7 @@ CString CurveDataText::Build(const CPlot& plot, int digits)
     }
     std::vector<size_t> next(curves.size(), 0);
     for (double x : xs) {
-        text += Number(x, digits);
+        text += options.FormatNumber(x);
         for (size_t c = 0; c < curves.size(); ++c) {
             const ChartSeries& s = *curves[c];
             const std::vector<double>& sx = s.XValues();
@@ -63,7 +55,7 @@ CString CurveDataText::Build(const CPlot& plot, int digits)
                 ++k;
             for (size_t j = k; j < order[c].size() && sx[order[c][j]] == x; ++j)
                 if (!s.IsNull(static_cast<int>(order[c][j]))) {
-                    text += Number(s.YValues()[order[c][j]], digits);
+                    text += options.FormatNumber(s.YValues()[order[c][j]]);
                     break;
                 }
         }
@@ -72,9 +64,9 @@ CString CurveDataText::Build(const CPlot& plot, int digits)
     return text;
 }
 
-bool CurveDataText::Write(const CPlot& plot, const CString& path, int digits)
+bool CurveDataText::Write(const CPlot& plot, const CString& path, const CDataExportOptions& options)
 {
-    const CString text = Build(plot, digits);
+    const CString text = Build(plot, options);
     if (text.IsEmpty())
         return false;
     AtomicFile file(StoredPath::Resolve(path.c_str()));

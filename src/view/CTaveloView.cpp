@@ -11,6 +11,7 @@
 #include <set>
 
 #include "charts/CPlot.h"
+#include "core/ui/CSaveExportOptionsDlg.h"
 #include "core/CAxisType.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
@@ -724,21 +725,25 @@ void CTaveloView::OnFileExportData()
 
 CString CTaveloView::ExportActivePlotData(const CString& defaultName, const CString& folder, CPlot* plot)
 {
-    FileDialogRequest req;
-    req.open = false;
-    req.filter = "Data columns Files(*.txt)|*.txt||";
-    req.defaultExt = "txt";
-    req.initialFolder = folder;
-    req.fileName = defaultName;
-    const FileDialogAnswer answer = PromptService::current().fileDialog(req);
-    if (answer.result != IDOK || answer.paths.empty())
+    PlotViewHost& host = PlotViewHost::Current();
+    CSaveExportOptionsDlg dlg("txt", defaultName.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                              "Data columns Files(*.txt)|*.txt||", this);
+    dlg.m_ofn.lpstrInitialDir = folder;
+    dlg.m_options = host.GetExportOptions();
+    CTaveloDoc* doc = GetTaveloDoc();
+    dlg.m_bSinglePlot = GetVisiblePlotCount() <= 1 && (!doc || doc->GetViews().size() <= 1);
+    if (dlg.DoModal() != IDOK)
         return CString();
+    // The choices made beside the file name are the program's from now on, and the export
+    // below already writes with them.
+    host.SetExportOptions(dlg.m_options);
+    const CString path = dlg.GetPathName();
     // This window's plot, not whichever window the program last called active.
     if (!plot)
         plot = m_plots->GetActivePlot();
     if (plot)
-        PlotViewHost::Current().ExportPlot(*this, *plot, answer.paths.front());
-    return answer.paths.front();
+        host.ExportPlot(*this, *plot, path);
+    return path;
 }
 
 // ---- routing and dispatch ------------------------------------------------------------------------
@@ -1184,10 +1189,12 @@ void CTaveloView::TrackChartCursor(int shift, int x, int y)
 
 bool CTaveloView::QueryOverlay(bool* erase)
 {
-    *erase = m_bEraseBeforePlot;
     PlotViewHost& host = PlotViewHost::Current();
-    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument)
-        return host.RunOverlayDialog(*this);
+    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument &&
+        !host.RunOverlayDialog(*this))
+        return false;
+    // The dialog may just have switched between keeping and erasing: these curves follow it.
+    *erase = m_bEraseBeforePlot;
     return true;
 }
 

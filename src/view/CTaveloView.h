@@ -616,6 +616,9 @@ public:
     void OnGuidelinesForFrequencyResponseMagnitude();
     void OnUpdateGuidelinesForFrequencyResponseMagnitude(CCmdUI* ui);
     void EditCurveStyles();
+    // The curves already drawn take the table's rows again, in the order they were added, as if
+    // they had just been plotted (snapshots keep their own rows).
+    void RestyleDrawnCurves();
     bool EditTimeDataTypeSettings(int kind);
     void EditGuidelines();
     void EditActiveTimeWindow();

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "charts/CPlot.h"
+#include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "framework/AfxConstants.h"
 #include "framework/CCmdUI.h"
@@ -307,7 +308,37 @@ void CTaveloView::EditCurveStyles()
         for (CPlot* p : plots)
             RefreshPlot(p->GetIndex());
     }
+    // A refresh re-uses the series it finds, so their pens would keep the old rows.
+    RestyleDrawnCurves();
+    if (m_bApplyColorsToAllWindows)
+        for (CTaveloView* v : views)
+            if (v != this)
+                v->RestyleDrawnCurves();
     CheckSetupModified();
+}
+
+void CTaveloView::RestyleDrawnCurves()
+{
+    std::vector<CPlot*> plots;
+    GetVisiblePlots(plots);
+    for (CPlot* plot : plots) {
+        ChartModel& chart = plot->Chart();
+        m_nSlotCounter = 1;
+        for (int i = 0; i < chart.SeriesCount(); ++i) {
+            ChartSeries& s = *chart.Series(i);
+            const CChannelRef ref = plot->GetCurve(i);
+            if (!ref.measurement || CPlot::IsAuxiliarySeriesName(s.name, true))
+                continue;
+            const CurveStyle cs = ref.measurement->snapshotNumber >= 0 ? GetCurveStyle(ref.measurement->snapshotNumber + 6)
+                                                                       : GetSlotStyle(plot->GetIndex());
+            s.pen.color = cs.color;
+            s.pen.width = cs.width;
+            s.pen.style = cs.style;
+            ref.measurement->curveWidth = cs.width;
+        }
+        EmphasiseRoutedCurve(plot->GetIndex());
+        chart.Invalidate();
+    }
 }
 
 bool CTaveloView::EmphasiseRoutedCurve(int n)

@@ -5,6 +5,7 @@
 // installs its own; tests install fakes.
 #include <memory>
 
+#include "core/CDataExportOptions.h"
 #include "platform/CString.h"
 #include "view/PlotCalculation.h"
 #include "view/RoomAcResults.h"
@@ -88,6 +89,9 @@ public:
     virtual bool ExportPlot(CTaveloView& /*view*/, CPlot& /*plot*/, const CString& /*path*/) { return false; }
     // The main frame copies the active plot's data with its copy-data options.
     virtual void CopyActivePlotData(CTaveloView& /*view*/) {}
+    // The program's data export options (the main frame keeps them with the measurement setup).
+    virtual CDataExportOptions GetExportOptions() { return m_exportOptions; }
+    virtual void SetExportOptions(const CDataExportOptions& options) { m_exportOptions = options; }
     virtual CString SetupsFolder() { return CString(); }
 
     virtual std::unique_ptr<PlotCalculation> MakeCalculation();
@@ -112,6 +116,7 @@ private:
     CTaveloView* m_active = nullptr;
     CTaveloView* m_current = nullptr;
     bool m_overlayBeforePlot = false;
+    CDataExportOptions m_exportOptions;
     bool m_sameMeasurement = false;
     bool m_printAll = false;
 };

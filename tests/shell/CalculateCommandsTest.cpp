@@ -149,6 +149,10 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     ASSERT_TRUE(frame()->IsCommandEnabled(32854));
     EXPECT_FALSE(checked(32854));
 
+    // The user writes six significant digits (two until chosen).
+    CDataExportOptions six = frame()->GetExportOptions();
+    six.digits = 6;
+    frame()->SetExportOptions(six);
     const std::string path = autoTunePath();
     FileDialogAnswer answer;
     answer.result = IDOK;

@@ -161,6 +161,10 @@ TEST_F(PlotWindowCommandsTest, ExportPlotAndExportDataFromTheFileMenuWriteTheCho
     EXPECT_TRUE(std::filesystem::exists(picture));
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 
+    // The user writes six significant digits (two until chosen).
+    CDataExportOptions six = frame()->GetExportOptions();
+    six.digits = 6;
+    frame()->SetExportOptions(six);
     answer.paths = {data.c_str()};
     prompts.queueFile(answer);
     ASSERT_TRUE(frame()->ExecuteCommand(33002));

@@ -1,0 +1,305 @@
+// The add-curve, overlay and data-export dialogs and the restyling after the curve-styles dialog,
+// as a user reaches them in the program: their menu commands in a window showing a three-channel
+// file (impulses at samples 100, 110 and 120, 48 kHz).
+#include <QListWidget>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "app/PlotDialogRunnersOverlay.h"
+#include "charts/CPlot.h"
+#include "core/ui/CInputBoxDlg.h"
+#include "core/ui/CSaveExportOptionsDlg.h"
+#include "plotsettings/CAddCurveDlg.h"
+#include "plotsettings/CCurveStylesDlg.h"
+#include "plotsettings/COverlaySettingsDlg.h"
+#include "shell/CMainFrame.h"
+#include "view/PlotDialogRegistry.h"
+#include "view/PlotViewHost.h"
+
+namespace {
+
+class OverlayExportDialogsTest : public LoopbackShellTest {
+protected:
+    bool startOnFile()
+    {
+        dir = std::filesystem::temp_directory_path() / ("tavelo-overlay-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        file = (dir / "impulses3.wav").string();
+        std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        RegisterPlotDialogRunners();
+        // As the program does: the overlay settings too.
+        RegisterOverlaySettingsRunner();
+        realDocument = true;
+        return start({file.c_str()}) && view() && view()->Plots().GetPlot(0) &&
+               view()->Plots().GetPlot(0)->Chart().SeriesCount() == 3;
+    }
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, {});
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void expectNoProblems()
+    {
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+    }
+    static std::string readAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    ChartModel& chart() { return view()->Plots().GetPlot(0)->Chart(); }
+    std::filesystem::path dir;
+    std::string file;
+};
+
+// With TAVELO_SCREENSHOT_DIR set, each dialog is saved there as the user sees it.
+std::function<void(CDialog&)> shot(const char* name)
+{
+    return [name](CDialog& dlg) {
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+            dlg.m_hWnd->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    };
+}
+
+constexpr unsigned kAddCurveCommand = 33101, kOverlayCommand = 33036, kCurveStylesCommand = 32885,
+                   kExportDataCommand = 33002;
+
+// Selects exactly the given rows of a multiple-selection list, as a user's ctrl-clicks do.
+std::function<void(CDialog&)> selectRows(int id, std::vector<int> rows)
+{
+    return [id, rows](CDialog& d) {
+        auto* list = d.m_hWnd->findChild<QListWidget*>(QString::number(id));
+        ASSERT_NE(list, nullptr);
+        list->clearSelection();
+        for (int r : rows)
+            list->item(r)->setSelected(true);
+    };
+}
+
+}  // namespace
+
+// Three curves and one stored weight: the list shows it and 100 twice, and the window keeps three
+// weights. Typed weights are held to 1..100, text that is no number keeps the weight, and they
+// reach the window's setup file whichever way the dialog closes.
+TEST_F(OverlayExportDialogsTest, WeightsTypedFromTheAddCurveDialogReachTheSetup)
+{
+    ASSERT_TRUE(startOnFile());
+    view()->m_window.statWeights = {40};
+    using D = CAddCurveDlg;
+    std::vector<CString> shown;
+    script.on(D::IDD)
+        .check(D::IDC_STATISTICS)
+        .check(D::IDC_USE_WEIGHTS)
+        .inspect([&](CDialog& d) {
+            auto* list = d.m_hWnd->findChild<QListWidget*>(QString::number(D::IDC_WEIGHTS_LIST));
+            for (int i = 0; list && i < list->count(); ++i)
+                shown.push_back(CString(list->item(i)->text().toStdString()));
+        })
+        .inspect(shot("add_curve"))
+        .select(D::IDC_WEIGHTS_LIST, 1)
+        .select(D::IDC_WEIGHTS_LIST, 2)
+        .select(D::IDC_WEIGHTS_LIST, 0)
+        .press(IDCANCEL);
+    CString prompt;
+    script.on(CInputBoxDlg::IDD)
+        .inspect([&](CDialog& d) { d.GetDlgItemText(CInputBoxDlg::IDC_PROMPT, prompt); })
+        .inspect(shot("add_curve_weight"))
+        .set(CInputBoxDlg::IDC_VALUE, "150")
+        .press(IDOK);
+    script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "0").press(IDOK);
+    script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "heavy").press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
+    expectNoProblems();
+    EXPECT_EQ(shown, (std::vector<CString>{"40", "100", "100"}));
+    EXPECT_EQ(prompt, "Weight (integer in the range 1-100):");
+    EXPECT_EQ(view()->m_window.statWeights, (std::vector<double>{40, 100, 1}));
+    EXPECT_EQ(chart().SeriesCount(), 3);
+
+    const std::string tvq = (dir / "weights.tvq").string();
+    ASSERT_TRUE(view()->WritePostProcSetup(CString(tvq)));
+    const std::string text = readAll(tvq);
+    EXPECT_NE(text.find("[StatWeights]\t3\n[StatWeightsNo]\t40\n[StatWeightsNo]\t100\n[StatWeightsNo]\t1\n"), std::string::npos);
+}
+
+// "Erase selected curve(s)" on the first and the last of three curves leaves the middle one, and
+// OK hands the chosen curves and statistics type to the window.
+TEST_F(OverlayExportDialogsTest, AddCurveErasesExactlyTheChosenCurves)
+{
+    ASSERT_TRUE(startOnFile());
+    const CString middle = chart().Series(1)->name;
+    using D = CAddCurveDlg;
+    script.on(D::IDD).check(D::IDC_STATISTICS).select(D::IDC_STATISTICS_TYPE, 2).inspect(selectRows(D::IDC_CURVES, {0, 2}))
+        .press(D::IDC_ERASE_SELECTED);
+    ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
+    expectNoProblems();
+    ASSERT_EQ(chart().SeriesCount(), 1);
+    EXPECT_EQ(chart().Series(0)->name, middle);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 1);
+}
+
+TEST_F(OverlayExportDialogsTest, AddCurveOkGivesTheChosenStatistics)
+{
+    ASSERT_TRUE(startOnFile());
+    using D = CAddCurveDlg;
+    // The overlay settings come next, before the statistics curve is drawn; cancelling them
+    // draws nothing.
+    PlotViewHost::Current().SetOverlaySettingsBeforePlot(true);
+    script.on(D::IDD).check(D::IDC_STATISTICS).select(D::IDC_STATISTICS_TYPE, 3).inspect(selectRows(D::IDC_CURVES, {0, 2}))
+        .press(IDOK);
+    script.on(COverlaySettingsDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
+    expectNoProblems();
+    EXPECT_EQ(view()->m_addCurve.curveType, 1);
+    EXPECT_EQ(view()->m_addCurve.statisticsKind, 3);
+    EXPECT_EQ(view()->m_addCurve.selectedSeries, (std::vector<int>{0, 2}));
+    EXPECT_EQ(view()->m_statisticsSeries[0], (std::vector<int>{0, 2}));
+    EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 1);
+    EXPECT_EQ(chart().SeriesCount(), 3);
+}
+
+// The overlay settings from their command: ERASE greys out SHOW/SOLO, OK sets the window's
+// erase flag, the axes of new curves and whether the dialog shows before adding; Cancel keeps all.
+TEST_F(OverlayExportDialogsTest, OverlaySettingsFromTheirCommand)
+{
+    ASSERT_TRUE(startOnFile());
+    view()->m_bEraseBeforePlot = false;
+    using D = COverlaySettingsDlg;
+    bool showEnabled = true;
+    CString title;
+    script.on(D::IDD)
+        .select(D::IDC_OVERLAY, 1)
+        .inspect([&](CDialog& d) {
+            showEnabled = d.GetDlgItem(D::IDC_SHOW)->IsWindowEnabled();
+            title = CString(d.m_hWnd->windowTitle().toStdString());
+        })
+        .press(D::IDC_MORE)
+        .inspect(shot("overlay_settings"))
+        .select(D::IDC_HORIZONTAL_AXIS, 0)
+        .select(D::IDC_VERTICAL_AXIS, 1)
+        .check(D::IDC_DISPLAY_BEFORE, 1)
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kOverlayCommand));
+    EXPECT_FALSE(showEnabled);
+    EXPECT_EQ(title, "Adding New Curve(s) to view");
+    EXPECT_FALSE(view()->m_bEraseBeforePlot);
+    EXPECT_EQ(view()->m_strNewCurveXAxis, "Bottom");
+
+    script.on(D::IDD)
+        .select(D::IDC_OVERLAY, 1)
+        .press(D::IDC_MORE)
+        .select(D::IDC_HORIZONTAL_AXIS, 0)
+        .select(D::IDC_VERTICAL_AXIS, 1)
+        .check(D::IDC_DISPLAY_BEFORE, 1)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kOverlayCommand));
+    expectNoProblems();
+    EXPECT_TRUE(view()->m_bEraseBeforePlot);
+    EXPECT_EQ(view()->m_strNewCurveXAxis, "Top");
+    EXPECT_EQ(view()->m_strNewCurveYAxis, "Right");
+    EXPECT_TRUE(PlotViewHost::Current().OverlaySettingsBeforePlot());
+}
+
+// Curve styles row 0 "2 (Dot)", row 1 orange, repeating after two rows: the curves already drawn
+// take them at once (series 0 and 2 width 2 dotted, series 1 orange).
+TEST_F(OverlayExportDialogsTest, CurveStylesRestyleTheDrawnCurves)
+{
+    ASSERT_TRUE(startOnFile());
+    const int orange = 16744448;   // 0x00FF8000
+    ColorDialogAnswer colour;
+    colour.result = IDOK;
+    colour.color = static_cast<unsigned>(orange);
+    for (size_t i = 0; i < colour.customColors.size(); ++i)
+        colour.customColors[i] = static_cast<unsigned>(view()->m_curveStyleTable[i].color);
+    prompts.queueColor(colour);
+    using D = CCurveStylesDlg;
+    script.on(D::IDD).select(D::kComboIds[0], 7).press(D::kButtonIds[1]).select(D::IDC_REPEAT, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
+    expectNoProblems();
+    ASSERT_EQ(chart().SeriesCount(), 3);
+    EXPECT_EQ(chart().Series(0)->pen.width, 2);
+    EXPECT_EQ(chart().Series(0)->pen.style, 2);
+    EXPECT_EQ(chart().Series(1)->pen.color, orange);
+    EXPECT_EQ(chart().Series(2)->pen.width, chart().Series(0)->pen.width);
+    EXPECT_EQ(chart().Series(2)->pen.style, chart().Series(0)->pen.style);
+    EXPECT_EQ(chart().Series(2)->pen.color, chart().Series(0)->pen.color);
+}
+
+// "Export Data..." shows the export options beside the file name: with "Fixed" and 3 digits and
+// no header the file holds fixed numbers only, the main frame keeps the choice and the setup
+// carries "ExportPrecision" 3. A cancelled export changes nothing.
+TEST_F(OverlayExportDialogsTest, ExportOptionsBesideTheFileNameReachTheMainFrame)
+{
+    ASSERT_TRUE(startOnFile());
+    using D = CSaveExportOptionsDlg;
+    const CDataExportOptions before = frame()->GetExportOptions();
+    ASSERT_TRUE(before.includeHeader);
+
+    FileDialogAnswer cancel;
+    cancel.result = IDCANCEL;
+    prompts.queueFile(cancel);
+    script.on(D::IDD).check(D::IDC_INCLUDE_HEADER, 0).set(D::IDC_DIGITS, "9");
+    ASSERT_TRUE(frame()->ExecuteCommand(kExportDataCommand));
+    EXPECT_TRUE(frame()->GetExportOptions().includeHeader);
+    EXPECT_EQ(frame()->GetExportOptions().digits, before.digits);
+
+    const std::string out = (dir / "data.txt").string();
+    FileDialogAnswer ok;
+    ok.result = IDOK;
+    ok.paths = {CString(out)};
+    prompts.queueFile(ok);
+    CString sample, label;
+    bool allShown = true;
+    script.on(D::IDD)
+        .check(D::IDC_INCLUDE_HEADER, 0)
+        .select(D::IDC_FORMAT, 1)
+        .set(D::IDC_DIGITS, "3")
+        .inspect([&](CDialog& d) {
+            d.GetDlgItemText(D::IDC_SAMPLE, sample);
+            d.GetDlgItemText(D::IDC_DIGITS_LABEL, label);
+            allShown = !d.GetDlgItem(D::IDC_ALL_WINDOWS)->m_hWnd->isHidden();
+        })
+        .inspect(shot("export_data_options"));
+    ASSERT_TRUE(frame()->ExecuteCommand(kExportDataCommand));
+    expectNoProblems();
+    EXPECT_EQ(sample, "Sample: 3141592.654");
+    EXPECT_EQ(label, "# of digits after decimal point:");
+    EXPECT_FALSE(allShown);   // one window showing one plot
+    const CDataExportOptions after = frame()->GetExportOptions();
+    EXPECT_FALSE(after.includeHeader);
+    EXPECT_EQ(after.digits, 3);
+    EXPECT_EQ(after.numberFormat, CDataExportOptions::Fixed);
+
+    const std::string text = readAll(out);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find("x-axis"), std::string::npos);
+    // Every field of the first row has three digits after the point.
+    const std::string first = text.substr(0, text.find('\n'));
+    std::istringstream fields(first);
+    std::string field;
+    int count = 0;
+    while (std::getline(fields, field, '\t')) {
+        ++count;
+        const size_t dot = field.find('.');
+        ASSERT_NE(dot, std::string::npos) << field;
+        EXPECT_EQ(field.size() - dot - 1, 3u) << field;
+    }
+    EXPECT_EQ(count, 4);
+
+    std::ostringstream section;
+    ASSERT_TRUE(frame()->WriteMeasSetup(section));
+    const std::string s = section.str();
+    EXPECT_NE(s.find("[IncludeHeader]\t0\n[ExportAllWindows]\t0\n[MultipleXAxis]\t0\n[MergeWindows]\t0\n"), std::string::npos);
+    EXPECT_NE(s.find("[ExportPrecision]\t3\n"), std::string::npos);
+}
