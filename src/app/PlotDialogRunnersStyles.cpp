@@ -13,6 +13,8 @@
 #include "plotsettings/CRefreshCurvesDlg.h"
 #include "plotsettings/CRefreshTextDlg.h"
 #include "plotsettings/CStatisticsStylesDlg.h"
+#include "plotsettings/CTestCurveStylesDlg.h"
+#include "plotsettings/CTestOptionsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -233,6 +235,55 @@ int RunStatisticsStyles(CTaveloView& view, int)
     return IDOK;
 }
 
+// The limit test's look: colour picks count at once, the combos only with OK.
+int RunTestCurveStyles(CTaveloView& view, int)
+{
+    TestCurveStyles& r = view.m_settings.testCurveStyles;
+    CTestCurveStylesDlg dlg(&view);
+    for (size_t i = 0; i < 5; ++i)
+        dlg.m_colors[CTestCurveStylesDlg::kColorIds[i]] = r.colours[i];
+    dlg.m_nStyle = r.styles;
+    dlg.m_nWidth = r.widths;
+    const int result = dlg.DoModal();
+    for (int i = 0; i < 5; ++i)
+        r.colours[static_cast<size_t>(i)] = dlg.GetLineColor(i);
+    if (result != IDOK)
+        return IDCANCEL;
+    r.styles = dlg.m_nStyle;
+    r.widths = dlg.m_nWidth;
+    return IDOK;
+}
+
+int RunTestOptions(CTaveloView& view, int)
+{
+    TestOptions& r = view.m_settings.testOptions;
+    CTestOptionsDlg dlg(&view);
+    dlg.m_bShowPassFail = r.showPassFail;
+    dlg.m_bMessageBox = r.messageBox;
+    dlg.m_bBackground = r.failureBackground;
+    dlg.m_nInterpolation = r.interpolation;
+    dlg.m_bPlotLimits = r.plotLimitCurves;
+    dlg.m_bLogErrors = r.logErrors;
+    dlg.m_bEmphasise = r.emphasiseErrors;
+    dlg.m_bTolerances = r.tolerances;
+    dlg.onCurveStyles = [&view] { view.RunDialog(CTestCurveStylesDlg::IDD); };
+    dlg.onSetReference = [&view] {
+        if (CTaveloDoc* doc = view.GetTaveloDoc())
+            doc->GenerateReferenceCurves();
+    };
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    r.showPassFail = dlg.m_bShowPassFail != 0;
+    r.messageBox = dlg.m_bMessageBox != 0;
+    r.failureBackground = dlg.m_bBackground != 0;
+    r.interpolation = dlg.m_nInterpolation == 1 ? 1 : 0;
+    r.plotLimitCurves = dlg.m_bPlotLimits != 0;
+    r.logErrors = dlg.m_bLogErrors != 0;
+    r.emphasiseErrors = dlg.m_bEmphasise != 0;
+    r.tolerances = dlg.m_bTolerances != 0;
+    return IDOK;
+}
+
 }  // namespace
 
 void RegisterStyleDialogRunners()
@@ -245,4 +296,6 @@ void RegisterStyleDialogRunners()
     PlotDialogRegistry::Register(CCopyDataOptionsDlg::IDD, RunCopyDataOptions);
     PlotDialogRegistry::Register(CRefreshCurvesDlg::IDD, RunRefreshCurves);
     PlotDialogRegistry::Register(CStatisticsStylesDlg::IDD, RunStatisticsStyles);
+    PlotDialogRegistry::Register(CTestOptionsDlg::IDD, RunTestOptions);
+    PlotDialogRegistry::Register(CTestCurveStylesDlg::IDD, RunTestCurveStyles);
 }

@@ -11,6 +11,7 @@
 #include "charts/CPlotInfo.h"
 #include "charts/PlotHooks.h"
 #include "core/CChannelRef.h"
+#include "core/CDataExportOptions.h"
 #include "mlib/M.h"
 #include "platform/CString.h"
 
@@ -145,6 +146,49 @@ public:
     static CString GetTempChartFolder(const CString& chartFile);
     const CString& GetLastSavedChartFile() const { return m_strLastChartFile; }
 
+    // ---- auxiliary series, limit test ----------------------------------------------------------
+    // Replaces the series of that internal name (or only removes it); true when one was drawn.
+    bool AddAuxiliarySeries(const CString& name, const std::vector<double>& x, const std::vector<double>& y,
+                            int colour, int width, int style, bool removeOnly, const CString& title, bool marksShown,
+                            int markOption, int decimals);
+    bool AddAuxiliaryCurve(const CString& name, const std::vector<double>& x, const std::vector<double>& y, int colour,
+                           int width, int style, bool removeOnly);
+    bool AddAuxiliaryCurveData(const CString& name, const std::vector<double>& x, const std::vector<double>& y,
+                               int colour, int width, int style, bool removeOnly, const CString& title);
+    std::vector<double> GetSeriesXValues(int series) const;
+    // 1 when tested (or the test is off), -1 or -2 when abandoned after a message.
+    int RunLimitTest(const mlib::M<double>& x, const mlib::M<double>& y, bool logarithmic);
+    // Shows the passed or failed look; the previous failed state.
+    bool ShowLimitTestResult(bool failed, bool showPicture);
+    void ShowPassFail(bool failed) { ShowLimitTestResult(failed, false); }
+    bool IsFailStateShown() const { return m_bFailState; }
+    CString GetToleranceFileName();
+
+    // ---- statistics ------------------------------------------------------------------------------
+    // kind: 0 mean, 1 mean and spread (STDev.), 2 mean and spread (min/max), 3 add. The selection
+    // is of chart series indices.
+    void SetStatistics(int kind, const std::vector<int>& selection);
+    int GetStatisticsKind() const { return m_nStatisticsKind; }
+    const std::vector<int>& GetStatisticsSelection() const { return m_statisticsSelection; }
+    // The shown curves, helper and statistics series left out, in chart order.
+    std::vector<int> CollectStatisticsSeries() const;
+    // True when the statistics series were drawn; false when nothing was selected, the user
+    // cancelled or the curves' x values differ.
+    bool ComputeStatistics(int seriesType, const CString& verticalAxisTitle, int plotType, bool refresh);
+
+    // ---- export ----------------------------------------------------------------------------------
+    // The active curves (all, or only seriesIndex), helper series left out, as tab-separated
+    // columns in the C locale; the number of curves written, 0 when none or the long-curve
+    // question was cancelled.
+    int GetCurveDataText(CString& text, int seriesIndex, bool header, bool separateX, const CString& lineEnd,
+                         int digits, int format) const;
+    // Nonzero when written; 0 leaves the file as it was.
+    int WriteCurveDataFile(const CString& path, int seriesIndex, const CDataExportOptions& options) const;
+    // By the extension of path: pictures, chart files (".tee", ".ttx") or curve data (".txt").
+    bool ExportToTextFile(const CString& path, const CDataExportOptions& options, int metafileWidth = 0,
+                          int metafileHeight = 0);
+    bool IsExportingMetafile() const { return m_bMetafileExport; }
+
     struct PanelState {
         int color = 0;
         bool gradientVisible = false;
@@ -153,6 +197,7 @@ public:
     PanelState m_panelState;
 
 private:
+    bool SelectExportCurves(int seriesIndex, bool displayTitles, std::vector<int>& taken) const;
     void AddPointArray(ChartSeries& series, const double* x, const double* y, int length, int step);
     void MakeSeriesName(int seriesIndex, CMeasurement* measurement, int channel);
     int ActiveCollectionIndex() const;
@@ -170,7 +215,10 @@ private:
     int m_nPendingBand = -1;
     CString m_strLastChartFile;
     CString m_strLastAutoChartFile;
-    bool m_bMetafileExport = false;
+    mutable bool m_bMetafileExport = false;
+    bool m_bFailState = false;
+    int m_nStatisticsKind = 0;
+    std::vector<int> m_statisticsSelection;
     std::vector<double> m_cursorPositions;
     CWnd* m_pView;
     PlotHooks* m_pHooks;

@@ -35,6 +35,14 @@ public:
     void SetPlotType(int chart, int type);
     bool IsLimitTestOn(int chart) const { return InRange(chart) && m_nLimitFlag[chart] != 0; }
     CString GetLimitFilePath(int chart) const;
+    // The chart's limit test and its file name under "LimitCurves/".
+    void SetLimitTest(int chart, bool on, const CString& file)
+    {
+        if (InRange(chart)) {
+            m_nLimitFlag[chart] = on ? 1 : 0;
+            m_strLimitFile[chart] = file;
+        }
+    }
     std::vector<int> GetChartChannels(int chart) const;
     void SetChartChannel(int chart, int value) { SetChartChannels(chart, {value}); }
     void SetChartChannels(int chart, const std::vector<int>& list);

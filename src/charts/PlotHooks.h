@@ -114,6 +114,30 @@ public:
         *option = 0;
     }
 
+    // The limit test's options and curve look (the window's own records).
+    virtual const TestOptions& LimitTestOptions()
+    {
+        static const TestOptions defaults;
+        return defaults;
+    }
+    virtual const TestCurveStyles& LimitTestStyles()
+    {
+        static const TestCurveStyles defaults;
+        return defaults;
+    }
+
+    // The statistics: the look of their series, the Advanced Layout kind of a plot type, the
+    // weights by the curve's place among the plot's own curves (true when weighting is on), and
+    // whether the result joins the plot as a new curve.
+    virtual const StatisticsStyles& StatisticsStyle()
+    {
+        static const StatisticsStyles defaults;
+        return defaults;
+    }
+    virtual int StatisticsType(int /*plotType*/) { return 0; }
+    virtual bool StatisticsWeights(std::vector<double>& /*weights*/) { return false; }
+    virtual bool AddStatisticsAsCurve() { return false; }
+
     // ---- main frame, document, run -------------------------------------------------------------
     virtual int CurrentSnapshotNumber() { return -1; }
     virtual CString SnapshotCaption(int /*number*/) { return CString(); }
@@ -124,6 +148,15 @@ public:
     // Samples of the first block of the running measurement.
     virtual int RunBlockLength() { return 0; }
     virtual CString SetupsFolder() = 0;
+    // The window's post-processing setup name, how many windows the document shows, how many plots
+    // of this window are visible, and the program folder (pass/fail pictures under "chart/").
+    virtual CString PostProcSetupName() { return CString(); }
+    virtual int DocumentViewCount() { return 1; }
+    virtual int VisiblePlotCount() { return 1; }
+    virtual CString ProgramFolder() { return CString(); }
+    // The curve text of every window for an export of all windows; false when the main frame
+    // does not build one.
+    virtual bool AllWindowsCurveDataText(CString& /*text*/) { return false; }
 
     // ---- the time-window tracker of a plot ----------------------------------------------------
     virtual bool TrackerClickSeries(int /*plot*/, int /*series*/, int /*index*/, int /*button*/, int /*shift*/,

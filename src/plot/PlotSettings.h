@@ -340,6 +340,32 @@ struct StatisticsStyles {
     int curveType = 0;
 };
 
+// How a failed limit test is told and how limit curves are made (the "Test Options" dialog).
+struct TestOptions {
+    bool showPassFail = false;          // "Display Passed/Failed in plot"
+    bool messageBox = false;            // "&Display error MessageBox if overall test has failed"
+    bool failureBackground = true;      // "Change background color in plot if test fails"
+    int interpolation = 0;              // 0 "Straight line (fast)", 1 "Spline (slow)"
+    bool plotLimitCurves = true;        // "&Plot limit curves"
+    bool logErrors = false;             // "&Include error messages in log-file (not yet implemented)"
+    bool emphasiseErrors = false;       // "&Emphasise error part of curve"
+    bool tolerances = false;            // "Tolerances (adjust limit curves to reference measurement)"
+    bool operator==(const TestOptions&) const = default;
+};
+
+// The limit test's curve look. Colours by position: 0 upper limit, 1 lower limit, 2 background
+// when the test fails, 3 part above the upper limit, 4 part below the lower limit; styles and
+// widths (indices of "1".."10") by kind: 0 upper, 1 lower, 2 above, 3 below.
+struct TestCurveStyles {
+    static constexpr int DefaultColour(int i) { return 0xFF0000 | (i * 51) << 8 | (i * 51); }
+    std::array<int, 5> colours{DefaultColour(0), DefaultColour(1), DefaultColour(2), DefaultColour(3),
+                               DefaultColour(4)};
+    std::array<int, 4> styles{};
+    std::array<int, 4> widths{};
+    int BackgroundColour() const { return colours[2]; }
+    bool operator==(const TestCurveStyles&) const = default;
+};
+
 struct PlotViewSettings {
     TimeDataSettings timeData[4] = {TimeDataSettings::ForKind(0), TimeDataSettings::ForKind(1),
                                     TimeDataSettings::ForKind(2), TimeDataSettings::ForKind(3)};
@@ -355,6 +381,8 @@ struct PlotViewSettings {
     AdvancedLayoutSettings layout;
     CurveStyleTable curveStyles;
     StatisticsStyles statisticsStyles;
+    TestOptions testOptions;
+    TestCurveStyles testCurveStyles;
     UserDefinedSettings userDefined;
     AirborneSettings airborne;
     ImpactSettings impact;

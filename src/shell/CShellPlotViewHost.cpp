@@ -16,7 +16,6 @@
 #include "setups/COptionsDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
-#include "shell/CurveDataText.h"
 #include "view/CTaveloView.h"
 
 namespace {
@@ -125,27 +124,7 @@ void CShellPlotViewHost::ShowPopupMenu(int menuId, int x, int y)
 
 bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& path)
 {
-    CString ext = path.Mid(path.ReverseFind('.') + 1);
-    ext.MakeLower();
-    if (path.ReverseFind('.') < 0)
-        ext.Empty();
-    bool ok = false;
-    CString message;
-    if (ext == "txt") {
-        ok = CurveDataText::Write(plot, path, GetExportOptions());
-        if (!ok)
-            message = "Error with exporting to text-file.  Perhaps the file is in use by another application, or "
-                      "there were no data to export.";
-    } else if (ext == "tee" || ext == "ttx") {
-        ok = ChartFile::Save(plot.Chart(), path.str(), true);
-        if (!ok)
-            message = CString("Could not write the file ") + path + ".";
-    } else if (ChartWidget* widget = plot.GetChartCtrl().Widget()) {
-        ok = ChartPicture::Save(*widget, path, 0, 0, &message);
-    }
-    if (!ok && !message.IsEmpty())
-        AfxMessageBox(message);
-    return ok;
+    return plot.ExportToTextFile(path, GetExportOptions());
 }
 
 CDataExportOptions CShellPlotViewHost::GetExportOptions()

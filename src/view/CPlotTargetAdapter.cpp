@@ -32,7 +32,10 @@ void CPlotTargetAdapter::AddCurve(const mlib::M<double>& x, const mlib::M<double
     m_plot.AddCurve(x, y, measurement, channel, curveType, seriesIndex);
 }
 
-int CPlotTargetAdapter::RunLimitTest(const mlib::M<double>&, const mlib::M<double>&, bool) { return 0; }
+int CPlotTargetAdapter::RunLimitTest(const mlib::M<double>& x, const mlib::M<double>& y, bool bottomLogarithmic)
+{
+    return m_plot.RunLimitTest(x, y, bottomLogarithmic);
+}
 
 bool CPlotTargetAdapter::IsBottomAxisLogarithmic()
 {

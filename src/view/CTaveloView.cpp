@@ -1401,6 +1401,7 @@ bool CTaveloView::RaiseAuxiliarySeries(int n)
     CPlot* plot = m_plots->GetPlot(n);
     if (!plot)
         return false;
+    ComputePlotStatistics(n);
     ChartModel& chart = plot->Chart();
     for (const char* name : {"TimeWindowShape", "TimeWindowStart", "TimeWindowEnd", "RealFreqThin", "RealFreqThick"}) {
         const int i = plot->FindSeriesIndex(name);

@@ -140,6 +140,8 @@ public:
     bool RefreshFrequencyPlots(bool ask);
     void AutoRefresh();
     bool RaiseAuxiliarySeries(int n);
+    // Draws the statistics series of plot n when its type updates them or Add Curve asked.
+    void ComputePlotStatistics(int n);
     // Share of curve commands used by the refresh.
     bool QueryOverlay(bool* erase);
     int FindActiveCurve();
@@ -212,12 +214,12 @@ public:
     CString BuildPlotWindowTitle(CMeasurement* measurement, int channel) const override;
     void UpdateAllPlots() override;
     void DoUpdate(long hint, CObject* hintObject) override { OnUpdate(nullptr, hint, hintObject); }
-    void HidePassFail() override {}
+    void HidePassFail() override;
     std::vector<CMeasurement*> CollectUsedMeasurements() override;
     void SyncCurveMaps() override;
     void RefillMeasurementCombos() override {}
     int GetVisiblePlotCount() const override;
-    bool WriteReferenceCurve(int, const CString&) override { return false; }
+    bool WriteReferenceCurve(int plot, const CString& path) override;
     bool GetSoloCurve() const override { return m_bSoloCurve; }
     void SetSoloCurve(bool on) override { m_bSoloCurve = on; }
     int GetMicrophoneType() const override { return m_settings.calculation.microphoneType; }
@@ -258,6 +260,15 @@ public:
     CString TemporarySetupName() override { return m_strTempSetupName; }
     void RunAdvancedLayoutDialog() override;
     void RunTestOptionsDialog() override;
+    const TestOptions& LimitTestOptions() override { return m_settings.testOptions; }
+    const TestCurveStyles& LimitTestStyles() override { return m_settings.testCurveStyles; }
+    CString PostProcSetupName() override { return m_strSetupName; }
+    int DocumentViewCount() override;
+    int VisiblePlotCount() override { return GetVisiblePlotCount(); }
+    CString ProgramFolder() override;
+    const StatisticsStyles& StatisticsStyle() override { return m_settings.statisticsStyles; }
+    int StatisticsType(int plotType) override;
+    bool StatisticsWeights(std::vector<double>& weights) override;
     bool EditFrequencyDomainSettings() override;
     void ReplotCurves(const std::vector<CChannelRef>& curves) override { ReplotCurves(m_bReplotAll, curves); }
 

@@ -1,0 +1,147 @@
+// The limit test as a user reaches it: the plot type dialog's limit file, "Test Options" from its
+// button, a frequency response of the opened file tested against it, the failed look on the
+// chart, the tolerance reference written from the File menu and the same curve passing against
+// it; and the export of the plot from the File menu.
+// Disabled until they have been run once on a full build (run with --gtest_also_run_disabled_tests).
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotTypeDlg.h"
+#include "plot/ShortWindowResponse.h"
+#include "plotsettings/CTestOptionsDlg.h"
+#include "platform/StoredPath.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LimitTestEndToEnd : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        PlotDialogRegistry::Register(PlotDialogRegistry::kPlotTypeRouting, nullptr);
+    }
+    // The program started on a three-channel file of impulses, plot 0 its frequency response.
+    bool startOnResponse()
+    {
+        file = fs::temp_directory_path().string() + "/tavelo-limit-" + std::to_string(::getpid()) + ".wav";
+        fs::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file, fs::copy_options::overwrite_existing);
+        RegisterPlotDialogRunners();
+        InstallShortWindowResponseHook();
+        if (!start({file.c_str()}) || !view())
+            return false;
+        using D = CPlotTypeDlg;
+        script.on(D::IDD).select(D::IDC_PLOT_COUNT, 0).select(D::IDC_ROW_TYPE + 0, 4).press(IDOK);
+        return frame()->ExecuteCommand(32845) && view()->GetPlotType(0) == 4;
+    }
+    CPlot& plot() { return *view()->Plots().GetPlot(0); }
+    const ChartSeries* series(const char* name) { return plot().Chart().Series(plot().FindSeriesByName(name)); }
+    fs::path limitFolder() const { return fs::path(StoredPath::SetupsRoot()) / "LimitCurves"; }
+    void limitFile(const char* text)
+    {
+        fs::create_directories(limitFolder());
+        std::ofstream(limitFolder() / "limit.txt") << text;
+        view()->PlotTypeSettings().SetLimitTest(0, true, "limit.txt");
+    }
+
+    std::string file;
+};
+
+}  // namespace
+
+TEST_F(LimitTestEndToEnd, DISABLED_AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceReference)
+{
+    ASSERT_TRUE(startOnResponse());
+    // An upper limit far below any level of the response: every tested point fails.
+    limitFile("Hz\tLower\tUpper\n100\t-2000\t-1000\n10000\t-2000\t-1000\n");
+    using O = CTestOptionsDlg;
+    script.on(O::IDD).check(O::IDC_SHOW_PASS_FAIL).check(O::IDC_EMPHASISE).check(O::IDC_MESSAGE_BOX).press(IDOK);
+    EXPECT_EQ(view()->RunDialog(O::IDD), IDOK);
+    EXPECT_TRUE(view()->m_settings.testOptions.showPassFail);
+    EXPECT_TRUE(view()->m_settings.testOptions.emphasiseErrors);
+
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    ASSERT_NE(series("UpperLimit"), nullptr);
+    ASSERT_NE(series("UpperError"), nullptr);
+    EXPECT_GE(series("UpperLimit")->XValues().front(), 100.0);
+    EXPECT_LE(series("UpperLimit")->XValues().back(), 10000.0);
+    EXPECT_TRUE(plot().IsFailStateShown());
+    EXPECT_EQ(plot().Chart().panel.color, view()->m_settings.testCurveStyles.BackgroundColour());
+    EXPECT_TRUE(plot().Chart().panel.picturePath.Right(10) == "failed.bmp");
+    EXPECT_TRUE(fs::exists(plot().Chart().panel.picturePath.str()));
+    bool told = false;
+    for (const MessageBoxRequest& r : prompts.asked())
+        told = told || r.text == "FAILED. Result is outside legal range.";
+    EXPECT_TRUE(told);
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/limit_test_failed.png").c_str())));
+    }
+
+    // File > Save > Curve(s) as Tolerance Reference(s): the window's reference of plot 1.
+    prompts.clear();
+    ASSERT_TRUE(frame()->ExecuteCommand(33120));
+    const fs::path reference = limitFolder() / (view()->GetViewName().str() + "Plot1.ref");
+    ASSERT_TRUE(fs::exists(reference)) << reference;
+    std::ifstream in(reference);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header.rfind("x-axis\t", 0), 0u) << header;
+
+    // Relative limits of +-1 dB around that reference: the same curve passes and the chart gets
+    // its own look back.
+    limitFile("Hz\tLower\tUpper\n100\t-1\t1\n10000\t-1\t1\n");
+    view()->m_settings.testOptions.tolerances = true;
+    view()->m_settings.testOptions.messageBox = false;
+    prompts.clear();
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    EXPECT_FALSE(plot().IsFailStateShown());
+    EXPECT_EQ(series("UpperError"), nullptr);
+    EXPECT_EQ(series("LowerError"), nullptr);
+    EXPECT_TRUE(plot().Chart().panel.picturePath.Right(10) == "passed.bmp");
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/limit_test_passed.png").c_str())));
+    }
+}
+
+TEST_F(LimitTestEndToEnd, DISABLED_ExportPlotFromTheFileMenuWritesPictureAndCurveText)
+{
+    ASSERT_TRUE(startOnResponse());
+    const std::string base = fs::temp_directory_path().string() + "/tavelo-limit-export-" + std::to_string(::getpid());
+    struct Case {
+        std::string path;
+        const char* starts;   // the file's first bytes
+    } cases[] = {
+        {base + ".JPG", "\xFF\xD8"},
+        {base + ".svg", "<?xml"},
+        {base + ".txt", "x-axis\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(c.path);
+        FileDialogAnswer answer;
+        answer.result = IDOK;
+        answer.paths = {c.path.c_str()};
+        prompts.queueFile(answer);
+        ASSERT_TRUE(frame()->ExecuteCommand(32847));
+        std::ifstream in(c.path, std::ios::binary);
+        std::string head(std::strlen(c.starts), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, c.starts);
+        fs::remove(c.path);
+    }
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
