@@ -11,6 +11,7 @@
 #include "framework/QtPromptService.h"
 #include "app/PlotDialogRunners.h"
 #include "app/SpeechEmphasis.h"
+#include "app/UserEmphasis.h"
 #include "framework/UnattendedMode.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     // The plot windows open their dialogs through the runners registered here.
     RegisterPlotDialogRunners();
     InstallSpeechEmphasis();
+    InstallUserEmphasis();
 
     int result = 0;
     {

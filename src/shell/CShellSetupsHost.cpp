@@ -136,3 +136,19 @@ SetupWindow* CShellSetupsHost::ActiveSetupWindow()
     activeWindow_ = std::make_unique<CViewSetupWindow>(*view);
     return activeWindow_.get();
 }
+
+namespace {
+CShellSetupsHost::FilterDialogRunner& filterDialogRunner()
+{
+    static CShellSetupsHost::FilterDialogRunner runner;
+    return runner;
+}
+}  // namespace
+
+void CShellSetupsHost::SetFilterDialogRunner(FilterDialogRunner runner) { filterDialogRunner() = std::move(runner); }
+
+int CShellSetupsHost::RunFilterSettingsDialog(FilterSettings& filter, bool singleBand)
+{
+    const FilterDialogRunner& run = filterDialogRunner();
+    return run ? run(filter, singleBand) : IDCANCEL;
+}
