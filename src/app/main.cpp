@@ -12,6 +12,7 @@
 #include "app/PlotDialogRunners.h"
 #include "app/PlotDialogRunnersOverlay.h"
 #include "app/SpeechEmphasis.h"
+#include "app/UserEmphasis.h"
 #include "framework/UnattendedMode.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     RegisterPlotDialogRunners();
     RegisterOverlaySettingsRunner();
     InstallSpeechEmphasis();
+    InstallUserEmphasis();
 
     int result = 0;
     {

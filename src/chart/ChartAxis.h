@@ -17,6 +17,9 @@ public:
     bool automatic = true;
     double minimum = 0.0;
     double maximum = 1.0;
+    // An automatic range narrower than this is widened about its middle: a level axis showing a
+    // flat response would otherwise blow its last thousandths of a dB up to the full height.
+    double minimumSpan = 0.0;
     bool visible = true;
     bool labelsVisible = true;
     bool gridVisible = true;

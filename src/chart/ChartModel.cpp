@@ -236,6 +236,11 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
             mn = centre - half;
             mx = centre + half;
         }
+        if (mx - mn < a->minimumSpan) {
+            const double centre = 0.5 * (mn + mx);
+            mn = centre - 0.5 * a->minimumSpan;
+            mx = centre + 0.5 * a->minimumSpan;
+        }
     }
     // An automatic axis may keep one end where it was set (the zoom bar fixes one limit alone).
     auto fixedEnd = [a](const char* key) {

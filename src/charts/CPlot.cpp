@@ -11,6 +11,7 @@
 #include "charts/CGeneralReadout.h"
 #include "charts/CPlotCollection.h"
 #include "charts/CPlotTypeDlg.h"
+#include "charts/CTimeWindowTracker.h"
 #include "core/CMeasurement.h"
 #include "core/PathUtilities.h"
 #include "core/ValueFormatting.h"
@@ -1100,13 +1101,25 @@ void CPlot::OnMouseMove(int shift, int x, int y)
     m_pHooks->TrackerMouseMove(GetIndexInCollection(), shift, x, y);
 }
 
-void CPlot::OnMouseUp(int button, int shift, int, int)
+void CPlot::OnMouseUp(int button, int shift, int x, int y)
 {
+    // A window line let go ends its drag where the button was released.
+    if (m_tracker && m_tracker->DragKind() >= 0) {
+        m_tracker->OnMouseUp(button, shift, x, y);
+        return;
+    }
     if (button != 1 || shift != 0)
         return;
     OnCursorMoved(0, true, false);
     if (ChartTool* m = Chart().Tool(FindCursorTool(0)))
         m->active = false;
+}
+
+CTimeWindowTracker& CPlot::GetTimeWindowTracker()
+{
+    if (!m_tracker)
+        m_tracker = std::make_unique<CTimeWindowTracker>(Chart());
+    return *m_tracker;
 }
 
 int CPlot::GetIndexInCollection() const

@@ -18,6 +18,8 @@
 class CReadout;
 class CWnd;
 
+class CTimeWindowTracker;
+
 class CPlot {
 public:
     static constexpr double kMissingValue = -1000000.1;
@@ -137,6 +139,8 @@ public:
     void OnMouseMove(int shift, int x, int y);
     void OnMouseUp(int button, int shift, int x, int y);
     int GetIndexInCollection() const;
+    // The time window drawn onto this plot's chart and dragged there; made on first use.
+    CTimeWindowTracker& GetTimeWindowTracker();
 
     // ---- chart files ----------------------------------------------------------------------------
     bool LoadChartFile(const CString& path, bool useTemporary) { return LoadChartFileEx(path, useTemporary, true); }
@@ -225,6 +229,7 @@ private:
     std::unique_ptr<CPlotInfo> m_pPlotInfo;
     std::unique_ptr<CReadout> m_pReadout;
     CChartCtrl m_chart;
+    std::unique_ptr<CTimeWindowTracker> m_tracker;
     std::vector<CChannelRef> m_curveRefs;
     std::map<CChannelRef, CString> m_curveMap;
     std::vector<CString> m_addedSeriesNames;

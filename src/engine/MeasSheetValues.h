@@ -2,11 +2,25 @@
 // The stored values of the measurement settings sheet and its five pages: what they hold while
 // the sheet's window is closed, with their defaults. The sheet and pages (GUI) exchange their
 // controls with these members; setup sections and the engine read them without any window.
+#include "core/FilterSettings.h"
 #include "platform/CString.h"
 
 struct CMeasurementSettings;
 
 struct MeasSheetValues {
+    // The filter choices the measurement setup stores for the Scope page and the user-defined
+    // emphasis: a 1000 Hz octave band (1000-2000 Hz for a range), fourth order.
+    static FilterSettings DefaultFilter()
+    {
+        FilterSettings f;
+        f.bpBsCenterFreq = "1000";
+        f.bpBsCenterFreqEnd = "2000";
+        f.cutOff = "1000";
+        f.bpBsOrder = "4";
+        f.lpHpOrder = "4";
+        return f;
+    }
+
     // ---- the sheet ---------------------------------------------------------------------------
     int activePage = 0;        // "MeasSettings_ActivePage"
     int mode = 2;              // "MeasSettings_Type": 0 generator only, 1 scope, 2 imp/freq res, 3 advanced
@@ -34,6 +48,7 @@ struct MeasSheetValues {
         CString strFs;                               // "MeasSettingsImpRes_strFs" ("" until set)
         int savingOfMeas = -1;                       // "MeasSettingsImpRes_SavingOfMeas"
         bool computePressureGradient = false;        // "ComputePressureGradient"
+        FilterSettings filter = DefaultFilter();     // the "User defined..." emphasis ("Filter_...")
     } general;
 
     // ---- Sweep page --------------------------------------------------------------------------
@@ -75,6 +90,7 @@ struct MeasSheetValues {
         bool useTrigger = false;                     // "MeasSettingsScopeAndGen_bUseTrigger"
         bool sliderLinear = false;                   // "MeasSettingsScopeAndGen_bSliderLinear"
         bool filtering = false;                      // "MeasSettingsScopeAndGen_Filtering"
+        FilterSettings filter = DefaultFilter();     // "&Filtering" ("Filter_...")
     } scope;
 
     // ---- Levels page -------------------------------------------------------------------------

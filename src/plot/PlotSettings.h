@@ -82,7 +82,9 @@ struct CalculationOptions {
 
 // The frequency-response plot type ("FreqResponse_..." keys and the post-processing keys).
 struct FreqResponseSettings {
-    int xAxis = 0;                           // "FreqResponse_XAxisScaling": 0 linear, 1 logarithmic
+    // "FreqResponse_XAxisScaling": 0 linear, 1 logarithmic. A response is read over the audible
+    // decades: on a linear axis everything below 1 kHz is squeezed into the first pixels.
+    int xAxis = 1;
     int yAxis = 0;                           // "FreqResponse_YAxisScaling": 0 dB, 1 linear, 2 squared
     // "FreqResponse_Type": 0 magnitude, 1 real, 2 imaginary, 3 octaves, 4 third octaves,
     // 5/6 specific loudness (diffuse/free), 7 airborne, 8 reflection, 9 absorption, 10 impact.

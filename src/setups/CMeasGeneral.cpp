@@ -30,6 +30,7 @@
 #include "framework/CFileDialog.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSheet.h"
+#include "setups/SetupsHost.h"
 #include "setups/ComboEditText.h"
 
 namespace {
@@ -57,6 +58,7 @@ const std::vector<CString> kEmphasisAtItems = {
     "Pre + De                 (pre and post filtering, recommended only if MLS is used)",
     "Pre, output only      (filtered result, use for measuring speech parameters if inc. background noise)",
     "De, input only         (inverse-filtered result)"};
+constexpr int kUserDefinedEmphasis = 4;
 const std::vector<CString> kEmphasisTypeItems = {
     "STI/RASTI          (use ONLY to measure STI/RASTI when background noise is to be included)",
     "STIrMale              (use ONLY to measure STIrMale when background noise is to be included)",
@@ -480,6 +482,11 @@ void CMeasGeneral::ChoosePlaybackFile()
 void CMeasGeneral::OnEmphasisFilter()
 {
     auto* type = static_cast<CComboBox*>(GetDlgItem(IDC_EMPHASIS_TYPE));
+    // "User defined...": the filter the run is emphasised with is chosen in the filter settings.
+    if (type->GetCurSel() == kUserDefinedEmphasis) {
+        SetupsHost::Current().RunFilterSettingsDialog(v.general.filter, true);
+        return;
+    }
     if (type->GetCurSel() != 5)
         return;
     CMeasBarSettings& bar = CMeasBarSettings::Instance();

@@ -10,6 +10,7 @@
 #include "platform/PromptService.h"
 #include "setups/CMeasSheet.h"
 #include "setups/ComboEditText.h"
+#include "setups/SetupsHost.h"
 
 namespace {
 using P = CMeasSinusoid;
@@ -48,7 +49,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
                            rc::COMBOBOX(P::IDC_SAVING, CBS_DROPDOWNLIST,
                                         {"Manual save", "Ask before meas.", "Ask after meas.", "Automatic...              (recommended)"}, 18),
                            rc::PUSHBUTTON(11, "&D..."), rc::PUSHBUTTON(1639, "&T...")})),
-        rc::FIELD(rc::PUSHBUTTON(1838, "&Filtering"), rc::AUTOCHECKBOX(P::IDC_FILTERING_ON, "On")),
+        rc::FIELD(rc::PUSHBUTTON(P::IDC_FILTER_SETTINGS, "&Filtering"), rc::AUTOCHECKBOX(P::IDC_FILTERING_ON, "On")),
     })}, CMeasPage::IDC_MORE_PART),
     CMeasPage::DontOpenCheck("&Don't open this dialog when measuring"),
     CMeasPage::PageButtons(),
@@ -61,6 +62,7 @@ BEGIN_MESSAGE_MAP(CMeasSinusoid, CMeasPage)
     ON_EN_KILLFOCUS(IDC_SINE_FREQ, OnFrequencyTyped)
     ON_NOTIFY(UDN_DELTAPOS, IDC_SPIN, OnSpin)
     ON_BN_CLICKED(IDC_LINEAR, OnLinear)
+    ON_BN_CLICKED(IDC_FILTER_SETTINGS, OnFilterSettings)
     ON_BN_CLICKED(IDC_GENERATOR_ON, OnGeneratorStates)
     ON_BN_CLICKED(IDC_TRIGGER, OnTriggerStates)
     ON_CBN_SELCHANGE(IDC_INPUT_TYPE, OnTriggerStates)
@@ -299,3 +301,5 @@ void CMeasSinusoid::OnTriggerStates()
     ShowItem(IDC_INPUT_LABEL, !e && !f);
     SetDlgItemText(IDC_AVERAGES_LABEL, f ? "Averages:" : "Pre-trigger duration [ms]:");
 }
+
+void CMeasSinusoid::OnFilterSettings() { SetupsHost::Current().RunFilterSettingsDialog(v.scope.filter, true); }

@@ -12,7 +12,8 @@ public:
         IDC_BLOCK_SAMPLES = 1679, IDC_PRESEND = 1680, IDC_TRIGGER_MS = 1681, IDC_TRIGGER_LEVEL = 1682,
         IDC_SIGNAL_LABEL = 1683, IDC_AVERAGES_LABEL = 1684, IDC_BLOCK_LABEL = 1686, IDC_SPIN = 1691,
         IDC_TYPE_LABEL = 1692, IDC_INPUT_LABEL = 1694, IDC_SOURCE_LABEL = 1695, IDC_PRESEND_LABEL = 1696,
-        IDC_FILTERING_ON = 1073, IDC_MODE = 1605, IDC_SAVING = 1606, IDC_OUTPUT = 1424, IDC_FS = 1631,
+        IDC_FILTERING_ON = 1073, IDC_FILTER_SETTINGS = 1838, IDC_MODE = 1605, IDC_SAVING = 1606, IDC_OUTPUT = 1424,
+        IDC_FS = 1631,
     };
     CMeasSinusoid(CMeasSheet* sheet, MeasSheetValues* values);
 
@@ -30,6 +31,8 @@ protected:
     void OnFrequencyTyped();
     void OnSpin(NMHDR* hdr, LRESULT* result);
     void OnLinear();
+    // "&Filtering": the oscilloscope's filter choice.
+    void OnFilterSettings();
     void OnSignalChanged();
     void OnGeneratorStates();
     void OnTriggerStates();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/CString.h"
+#include "platform/PromptService.h"
 
 class CTaveloDoc;
+struct FilterSettings;
 class SetupWindow;
 
 class SetupsHost {
@@ -37,6 +39,16 @@ public:
     virtual void RememberStartupSetup(const CString& path) { (void)path; }
     // The temporary post-processing setups ("temp_N.tvq") the open plot windows still use.
     virtual std::vector<CString> TemporaryPostProcSetupNames() const { return {}; }
+
+    // ---- dialogs of the sheet's pages ------------------------------------------------------------
+    // The filter settings dialog over one of the sheet's filter choices (single band: the
+    // several-bands controls hidden). IDOK when the choice was changed.
+    virtual int RunFilterSettingsDialog(FilterSettings& filter, bool singleBand)
+    {
+        (void)filter;
+        (void)singleBand;
+        return IDCANCEL;
+    }
 
     // ---- setup selection ----------------------------------------------------------------------
     // Writes the current measurement settings as a setup file (the open settings sheet first).

@@ -49,6 +49,7 @@
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/CMeasurementInfoDlg.h"
+#include "view/PostProcSetupFile.h"
 #include "view/CTaveloView.h"
 #include "framework/AfxStrings.h"
 #include "shell/CMainFrameSetupSection.h"
@@ -904,6 +905,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     WriteBarPosition(os, &m_wndLayoutBar, "LayoutBar", main);
     WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
     EnsureKeptLines();
+    FiltersToKeptLines();
     const MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
     auto writeParts = [&](const auto& parts, const std::vector<std::vector<std::string>>& kept) {
         for (size_t i = 0; i < std::size(parts); ++i) {
@@ -959,7 +961,40 @@ namespace {
 constexpr size_t kExportRun = 9;
 // The tail run whose second line is "ExportPrecision".
 constexpr size_t kPrecisionRun = 0, kPrecisionLine = 1;
+// The runs of the sheet's two filter choices: the Scope page's and the user-defined emphasis'.
+constexpr size_t kScopeFilterRun = 18;
+constexpr size_t kGeneralFilterRun = 20;
 }  // namespace
+
+void CMainFrame::KeptLinesToFilters()
+{
+    MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
+    for (const auto& [run, filter] : {std::pair{kScopeFilterRun, &sheet.scope.filter},
+                                      std::pair{kGeneralFilterRun, &sheet.general.filter}}) {
+        std::string text;
+        for (const std::string& line : m_keptMiddle[run])
+            text += line + "\n";
+        std::istringstream is(text);
+        // A block that does not read whole leaves the choice at the setup's defaults.
+        *filter = MeasSheetValues::DefaultFilter();
+        PostProcSetupFile::FilterTable(*filter).Read(is);
+    }
+}
+
+void CMainFrame::FiltersToKeptLines()
+{
+    MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
+    for (const auto& [run, filter] : {std::pair{kScopeFilterRun, &sheet.scope.filter},
+                                      std::pair{kGeneralFilterRun, &sheet.general.filter}}) {
+        std::ostringstream os;
+        PostProcSetupFile::FilterTable(*filter).Write(os);
+        std::istringstream lines(os.str());
+        std::vector<std::string>& kept = m_keptMiddle[run];
+        kept.clear();
+        for (std::string line; std::getline(lines, line);)
+            kept.push_back(line);
+    }
+}
 
 CDataExportOptions CMainFrame::GetExportOptions()
 {
@@ -1056,6 +1091,7 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
         files.ensureFiles = CMeasBarSettings::Instance().wizardFilesFlag;
         m_wizard.Read(wizard, files);
     }
+    KeptLinesToFilters();
     // The sheet and the measure bar show what the setup measures with.
     if (m_pSheet && m_pSheet->IsOpen())
         m_pSheet->ShowStoredValues();

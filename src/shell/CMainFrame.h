@@ -318,6 +318,9 @@ public:
     std::vector<std::vector<std::string>> m_keptMiddle;
     std::vector<std::vector<std::string>> m_keptTail;
     void EnsureKeptLines();
+    // The sheet's two filter choices are kept in the setup as "Filter_" blocks among the kept lines.
+    void KeptLinesToFilters();
+    void FiltersToKeptLines();
 public:
     // The data export options held in the section's export lines: read from them, and written
     // back into them (the other lines stay as they were).

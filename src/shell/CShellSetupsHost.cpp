@@ -181,3 +181,19 @@ void CShellSetupsHost::RememberStartupSetup(const CString& path)
     if (CMainFrame* frame = mainFrame())
         frame->GetOptionsDlg().StoreStartupSetupName(path);
 }
+
+namespace {
+CShellSetupsHost::FilterDialogRunner& filterDialogRunner()
+{
+    static CShellSetupsHost::FilterDialogRunner runner;
+    return runner;
+}
+}  // namespace
+
+void CShellSetupsHost::SetFilterDialogRunner(FilterDialogRunner runner) { filterDialogRunner() = std::move(runner); }
+
+int CShellSetupsHost::RunFilterSettingsDialog(FilterSettings& filter, bool singleBand)
+{
+    const FilterDialogRunner& run = filterDialogRunner();
+    return run ? run(filter, singleBand) : IDCANCEL;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What the setup files and the sequencer ask of the main frame and the application, answered by
 // them.
+#include <functional>
 #include <memory>
 
 #include "setups/SetupWindow.h"
@@ -31,6 +32,11 @@ public:
     void CloseLevelsWindow() override;
     bool WriteMeasSetupFile(const CString& path) override;
     SetupWindow* ActiveSetupWindow() override;
+    int RunFilterSettingsDialog(FilterSettings& filter, bool singleBand) override;
+
+    // The filter settings dialog belongs to a library above the shell: the program hands it in.
+    using FilterDialogRunner = std::function<int(FilterSettings& filter, bool singleBand)>;
+    static void SetFilterDialogRunner(FilterDialogRunner runner);
 
 private:
     std::unique_ptr<SetupWindow> activeWindow_;

@@ -12,6 +12,7 @@
 
 #include "charts/CPlot.h"
 #include "core/ui/CSaveExportOptionsDlg.h"
+#include "charts/CTimeWindowTracker.h"
 #include "core/CAxisType.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
@@ -38,6 +39,10 @@ struct CurvesAheadScope {
     std::unique_ptr<FrequencyCurveBatch>& batch;
     ~CurvesAheadScope() { batch.reset(); }
 };
+
+constexpr double kMinimumLevelSpanDb = 10.0;
+constexpr double kAudibleLowHz = 20.0;
+constexpr double kAudibleHighHz = 20000.0;
 
 const char* const kPlotFailed =
     "The plotting was not successful.\nYou may try 'Plot->Refresh All' or 'Plot->Add curve...'\nIf this does not "
@@ -977,6 +982,10 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
         AfxMessageBox(CString(kPlotFailed));
         return false;
     }
+    // A level in dB is shown over at least 10 dB (two 5 dB divisions): the loopback's flat response
+    // is a flat line, not its rounding noise stretched to the height of the plot.
+    if (ChartAxis* left = plot->Chart().Axis(ChartAxis::Left))
+        left->minimumSpan = yTitle.Find("[dB]") >= 0 ? kMinimumLevelSpanDb : 0.0;
     m_plots->SetActiveIndex(plotIndex);
     SetPlotTexts(ref, true, xTitle, yTitle);
     RememberVisibleSeries(plotIndex);
@@ -989,8 +998,19 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plot.GetIndex())];
     const int curveType = plot.GetPlotInfo() ? plot.GetPlotInfo()->GetSelectedSeries() : 6;
     const FreqResponseSettings& fr = m_settings.freqResponse;
-    if (series >= 0)
+    // The first curve of a plot (a new plot type) takes the scaling too: otherwise a response shown
+    // after a plot-type switch kept the linear axis of the type before.
+    const bool firstCurve = plot.CountCurves() == 0;
+    if (series >= 0 || firstCurve)
         SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
+    // An automatic log axis (no chart file gave it a range) shows the audible range, not the
+    // decades of sub-hertz bins below it.
+    if (ChartAxis* bottom = plot.Chart().Axis(ChartAxis::Bottom); firstCurve && bottom && bottom->logarithmic &&
+                                                                   bottom->automatic) {
+        bottom->automatic = false;
+        bottom->minimum = kAudibleLowHz;
+        bottom->maximum = kAudibleHighHz;
+    }
     if (fr.type == 7 || fr.type == 10) {
         PlotViewHost& host = PlotViewHost::Current();
         if (host.IsLoadingMeasurementSetup())
@@ -1509,8 +1529,14 @@ void CTaveloView::OnChartMouseUp(int, int button, int shift, int x, int y)
         host.RefreshTimeWindowBar(*this);
         m_bWindowLineDragged = false;
     }
+    const bool draggingWindow = plot && plot->GetTimeWindowTracker().DragKind() >= 0;
     if (host.GetActiveView() == this && plot)
         plot->OnMouseUp(button, shift, x, y);
+    if (draggingWindow) {
+        // The line let go takes its own style again, and the bar shows where the window ends up.
+        DrawTimeWindowLines(plot->GetIndex());
+        host.RefreshTimeWindowBar(*this);
+    }
 }
 
 void CTaveloView::OnChartEvent29(int id)

@@ -33,6 +33,7 @@ class QObject;
 class CStatic;
 class CTaveloDoc;
 class PlotCalculation;
+class ViewTimeWindowSource;
 
 // The round value next to `value` on a log axis, upwards or downwards.
 double NextRoundAxisValue(double value, bool up);
@@ -160,6 +161,12 @@ public:
     void OnChartMouseDown(int id, int button, int shift, int x, int y);
     void OnChartTimer(int id);
     void OnChartEvent29(int id);
+    // The time window on an impulse-response plot: placed (or taken away on other plot types)
+    // after the plot is drawn and while it is dragged. True when the window is shown.
+    bool DrawTimeWindowLines(int plot);
+    void SetTrackerContext(CPlot& plot);
+    bool TrackerClickSeries(int plot, int series, int index, int button, int shift, int x, int y) override;
+    void TrackerMouseMove(int plot, int shift, int x, int y) override;
     void SetLegendRect(const CRect& r) { m_legendRect = r; }
     // The frequency-domain reference measurement's channel (hint 2 updates it).
     const CChannelRef& GetFreqReference() const { return m_data.GetReference(); }
@@ -336,6 +343,8 @@ private:
     bool m_bMaximised = false;
     bool m_bLayoutUpToDate = false;
     bool m_bWindowLineDragged = false;
+    // The data each plot's time-window tracker cuts the window against (it keeps a pointer).
+    std::array<std::shared_ptr<ViewTimeWindowSource>, CPlotCollection::kPlots> m_trackerSources;
     int m_nLastActive = -1;
     float m_fShare = 0.5f;
     // pointer state

@@ -150,9 +150,15 @@ TEST(ChartModel, AutomaticRangeOfANearlyConstantCurveHasAReadableSpan)
         bool log;
         std::vector<double> ys;
         double lo, hi;
+        double minimumSpan = 0.0;
     };
     const std::vector<Case> cases = {
         {"flat 0 dB with rounding noise", false, {-1e-14, 2e-14, 0.0, -3e-15}, -1 + 5e-15, 1 + 5e-15},
+        // A level axis given a minimum span of 10 dB: a loopback's ripple of 1e-5 dB is centred in it,
+        // a response that spans more keeps its own extent.
+        {"level axis, ripple of 1e-5 dB", false, {-0.5e-5, 0.5e-5, 0.0}, -5.0, 5.0, 10.0},
+        {"level axis, 3 dB of ripple", false, {-80.0, -86.0, -83.0}, -88.0, -78.0, 10.0},
+        {"level axis, 40 dB span", false, {-60.0, -20.0}, -60.0, -20.0, 10.0},
         {"exact constant", false, {5, 5, 5}, 4, 6},
         {"flat 94 dB with rounding noise", false, {94.0, 94.0 + 1.4e-14, 94.0 - 1.4e-14}, 93, 95},
         {"small real variation", false, {0.001, 0.0015, 0.002}, 0.001, 0.002},
@@ -166,6 +172,7 @@ TEST(ChartModel, AutomaticRangeOfANearlyConstantCurveHasAReadableSpan)
         for (size_t i = 0; i < c.ys.size(); ++i)
             s.AddXY(double(i + 1), c.ys[i]);
         m.Axis(ChartAxis::Left)->logarithmic = c.log;
+        m.Axis(ChartAxis::Left)->minimumSpan = c.minimumSpan;
         double lo = 0, hi = 0;
         m.AxisRange(ChartAxis::Left, &lo, &hi);
         EXPECT_NEAR(lo, c.lo, 1e-12 + 1e-12 * std::fabs(c.lo)) << c.what;

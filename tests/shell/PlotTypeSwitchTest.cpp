@@ -98,10 +98,9 @@ TEST_F(PlotTypeSwitchTest, OneRunIsShownAsEachPlotTypeWithItsOwnToolbar)
     }
 }
 
-// Not yet met: a plot switched to the frequency response keeps a linear bottom axis over the
-// automatic range, and the loopback's flat response (about 1e-6 dB of ripple) fills the
-// whole height. Enable once the switch applies the response's own axes.
-TEST_F(PlotTypeSwitchTest, DISABLED_AFrequencyResponseShowsDbOverTheAudibleRangeOnALogAxis)
+// A new user's frequency response: the audible range on a log axis, and the loopback's flat
+// response (about 1e-5 dB of ripple) as a flat line, not its ripple stretched over the height.
+TEST_F(PlotTypeSwitchTest, AFrequencyResponseShowsDbOverTheAudibleRangeOnALogAxis)
 {
     RegisterPlotDialogRunners();
     InstallShortWindowResponseHook();

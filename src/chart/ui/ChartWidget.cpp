@@ -654,6 +654,20 @@ bool ChartWidget::HitSeries(int px, int py, int* series, int* index) const
     const double tolerance = 4.0;
     for (int i = model_->SeriesCount() - 1; i >= 0; --i) {
         const ChartSeries& s = *model_->Series(i);
+        // A rectangle with a cursor of its own is a handle the user drags (a time-window line): it
+        // is hit anywhere inside, with the tolerance either side of a narrow one.
+        if (s.active && s.kind == ChartSeries::Shape && s.cursor != 0) {
+            const int h = ChartModel::HorizontalAxisOf(s), v = ChartModel::VerticalAxisOf(s);
+            const double x0 = model_->CalcPosValue(h, s.shapeX0), x1 = model_->CalcPosValue(h, s.shapeX1);
+            const double y0 = model_->CalcPosValue(v, s.shapeY0), y1 = model_->CalcPosValue(v, s.shapeY1);
+            if (px >= std::min(x0, x1) - tolerance && px <= std::max(x0, x1) + tolerance &&
+                py >= std::min(y0, y1) - tolerance && py <= std::max(y0, y1) + tolerance) {
+                *series = i;
+                *index = 0;
+                return true;
+            }
+            continue;
+        }
         if (!s.active || s.Count() == 0 || ChartSeries::IsThreeDimensional(s.kind) || s.kind == ChartSeries::Shape)
             continue;
         const int h = ChartModel::HorizontalAxisOf(s), v = ChartModel::VerticalAxisOf(s);
@@ -733,6 +747,16 @@ void ChartWidget::mousePressEvent(QMouseEvent* event)
     moved_ = false;
     Fire(ChartEvent::MouseDown, event, pressButton_);
     dragCursor_ = -1;
+    int hit = -1, hitIndex = -1;
+    // A series with a cursor of its own is dragged from the press on: its owner hears the click
+    // now, and the chart neither zooms nor moves its cursors meanwhile.
+    if (pressButton_ == ChartEvent::LeftButton && HitSeries(pos.x(), pos.y(), &hit, &hitIndex) &&
+        model_->Series(hit)->cursor != 0) {
+        pressClicked_ = true;
+        Fire(ChartEvent::ClickSeries, event, pressButton_, hit, hitIndex);
+        QCustomPlot::mousePressEvent(event);
+        return;
+    }
     if (pressButton_ == ChartEvent::LeftButton && event->modifiers() == Qt::NoModifier) {
         dragCursor_ = CursorNear(pos.x());
         if (dragCursor_ < 0 && axisRect()->rect().contains(pos)) {
@@ -823,11 +847,12 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
         Fire(ChartEvent::Scroll, event, button);
     if (!moved_) {
         int s, k;
-        if (HitSeries(pos.x(), pos.y(), &s, &k))
+        if (!pressClicked_ && HitSeries(pos.x(), pos.y(), &s, &k))
             Fire(ChartEvent::ClickSeries, event, button, s, k);
         Fire(ChartEvent::Click, event, button);
     }
     Fire(ChartEvent::MouseUp, event, button);
+    pressClicked_ = false;
     pressButton_ = 0;
     dragCursor_ = -1;
     QCustomPlot::mouseReleaseEvent(event);

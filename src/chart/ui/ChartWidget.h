@@ -84,6 +84,7 @@ private:
     QPoint lastPos_;
     bool moved_ = false;
     int dragCursor_ = -1;
+    bool pressClicked_ = false;   // the press itself was a click on a draggable series
     QRubberBand* band_ = nullptr;
     QTimer* timer_ = nullptr;
     struct AxisState {

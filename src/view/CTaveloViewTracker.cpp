@@ -1,0 +1,135 @@
+// The time window on the impulse-response plots: each plot's tracker is told the window record,
+// the data it is cut from and the time unit before it draws or is dragged, and the view places the
+// lines and the shape in the styles of the curve-style table's rows 16 (lower line), 17 (upper and
+// short-window line) and 18 (window shape).
+#include <cmath>
+#include <memory>
+
+#include "charts/CPlot.h"
+#include "charts/CTimeWindowTracker.h"
+#include "view/CTaveloView.h"
+#include "view/PlotDialogRegistry.h"
+#include "view/PlotViewHost.h"
+#include "view/ViewTimeWindowSource.h"
+
+namespace {
+
+constexpr int kTimeWindowDialog = 176;
+constexpr int kLowerLineStyle = 16;
+constexpr int kUpperLineStyle = 17;
+constexpr int kShapeStyle = 18;
+
+// Where the tracker's own series stand, to tell whether placing them again moved anything.
+std::vector<double> WindowSeriesExtents(const ChartModel& chart)
+{
+    std::vector<double> extents;
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        const ChartSeries& s = *chart.Series(i);
+        for (const char* name : CTimeWindowTracker::kNames)
+            if (s.name == name) {
+                extents.insert(extents.end(), {s.shapeX0, s.shapeX1, s.shapeY0, s.shapeY1});
+                if (s.Count() > 0)
+                    extents.insert(extents.end(), {s.XValue(0), s.YValue(0), s.XValue(s.Count() - 1)});
+            }
+    }
+    return extents;
+}
+
+bool SameExtents(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]) && !(std::isnan(a[i]) && std::isnan(b[i])) &&
+            std::fabs(a[i] - b[i]) > 1e-9 * (1.0 + std::fabs(a[i])))
+            return false;
+    return true;
+}
+
+}   // namespace
+
+void CTaveloView::SetTrackerContext(CPlot& plot)
+{
+    const int n = plot.GetIndex();
+    const TimeDataSettings& td = m_settings.timeData[0];
+    // The window is cut against the active plot's channel, as the computations cut it.
+    const CChannelRef data = GetActivePlotChannel();
+    auto source = std::make_shared<ViewTimeWindowSource>(data.measurement, data.channel, data.measurement != nullptr);
+    if (n >= 0 && n < static_cast<int>(m_trackerSources.size()))
+        m_trackerSources[static_cast<size_t>(n)] = source;
+    CTimeWindowTracker::Context c;
+    c.window = &m_settings.freqDomain.timeWindow;
+    c.source = source.get();
+    c.unit = td.xAxis >= 0 && td.xAxis <= 3 ? td.xAxis : 1;
+    c.speedOfSound = td.speedOfSoundInMeterPerSec;
+    c.displayTimeWindow = td.displayFFTWin;
+    c.plotType = GetPlotType(n);
+    c.yAxisType = td.yAxis;
+    CPlot* p = &plot;
+    c.activeCurve = [this, p]() -> const ChartSeries* {
+        const int i = p->FindCurveIndex(GetActivePlotChannel());
+        return i >= 0 ? p->Chart().Series(i) : nullptr;
+    };
+    CString folder = SetupsFolder();
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
+        folder += "/";
+    c.picturePath = folder + "chart/EarlyReflections.bmp";
+    c.runTimeWindowDialog = [this] { RunDialog(kTimeWindowDialog, 0); };
+    c.limitsMoved = [this] { PlotViewHost::Current().RefreshTimeWindowBar(*this); };
+    plot.GetTimeWindowTracker().SetContext(std::move(c));
+}
+
+bool CTaveloView::DrawTimeWindowLines(int n)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot)
+        return false;
+    CTimeWindowTracker& tracker = plot->GetTimeWindowTracker();
+    SetTrackerContext(*plot);
+    ChartModel& chart = plot->Chart();
+    const bool repaint = chart.autoRepaint;
+    chart.autoRepaint = false;
+    const std::vector<double> before = WindowSeriesExtents(chart);
+    bool drawn = false;
+    if (GetPlotType(n) != 0 || !m_settings.timeData[0].displayFFTWin || chart.SeriesCount() < 1) {
+        tracker.RemoveWindowLines();
+        tracker.RemoveWindowSeriesByPrefix();
+    } else {
+        double lo = 0, hi = 1;
+        chart.AxisRange(ChartAxis::Left, &lo, &hi);
+        const CurveStyle lower = GetCurveStyle(kLowerLineStyle);
+        const CurveStyle upper = GetCurveStyle(kUpperLineStyle);
+        const CurveStyle shape = GetCurveStyle(kShapeStyle);
+        const int dragged = tracker.DragKind();
+        // The line being dragged keeps the drag's grey until the button is released.
+        if (dragged != 0 && dragged != 2)
+            tracker.PlaceLine(0, lo, hi, lower.color, lower.width, lower.style, false);
+        if (dragged != 1)
+            tracker.PlaceLine(1, lo, hi, upper.color, upper.width, upper.style, false);
+        tracker.DrawWindowShape(lo, hi, shape.color, shape.style, shape.width, false);
+        drawn = true;
+    }
+    chart.autoRepaint = repaint;
+    const bool moved = !SameExtents(before, WindowSeriesExtents(chart));
+    if (moved)
+        chart.Repaint();
+    return drawn;
+}
+
+bool CTaveloView::TrackerClickSeries(int n, int series, int index, int button, int shift, int x, int y)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot || GetPlotType(n) != 0)
+        return false;
+    SetTrackerContext(*plot);
+    return plot->GetTimeWindowTracker().OnClickSeries(series, index, button, shift, x, y);
+}
+
+void CTaveloView::TrackerMouseMove(int n, int shift, int x, int y)
+{
+    CPlot* plot = m_plots->GetPlot(n);
+    if (!plot || plot->GetTimeWindowTracker().DragKind() < 0)
+        return;
+    if (plot->GetTimeWindowTracker().OnMouseMove(shift, x, y))
+        DrawTimeWindowLines(n);
+}
