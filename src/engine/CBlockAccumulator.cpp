@@ -111,6 +111,7 @@ void CBlockAccumulator::ResetRun()
     stopped_ = false;
     clockStarted_ = false;
     lastUpdate_ = 0.0;
+    autoVolumeToggle_ = false;
 }
 
 void CBlockAccumulator::ResetDevice(int device)
@@ -355,7 +356,7 @@ bool CBlockAccumulator::AutomaticVolumeStep(double level1, double level2)
     // A block is reported once as it arrives and once more when it completes a period: stepping
     // on every report would move the volume before the level of the last step was seen.
     autoVolumeToggle_ = !autoVolumeToggle_;
-    if (!autoVolumeToggle_)
+    if (autoVolumeToggle_)
         return true;
     CString advice;
     bool goOn;

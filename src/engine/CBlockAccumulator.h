@@ -52,7 +52,7 @@ private:
     int runCompleted_ = 0;
     bool stopped_ = false;
     bool clockStarted_ = false;
-    bool autoVolumeToggle_ = false;   // program-wide: the volume steps on every second report
+    bool autoVolumeToggle_ = false;   // the volume steps on every second report of a run
     double lastUpdate_ = 0.0;
 };
 
