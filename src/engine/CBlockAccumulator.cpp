@@ -9,6 +9,7 @@
 #include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/Emphasis.h"
+#include "engine/MixerSwitching.h"
 #include "engine/TransformChannel.h"
 #include "platform/PromptService.h"
 
@@ -110,6 +111,7 @@ void CBlockAccumulator::ResetRun()
     stopped_ = false;
     clockStarted_ = false;
     lastUpdate_ = 0.0;
+    autoVolumeToggle_ = false;
 }
 
 void CBlockAccumulator::ResetDevice(int device)
@@ -341,6 +343,50 @@ bool CBlockAccumulator::ReportBlockLevels(double max1, double max2, int period, 
         host.SetStatusText(0, CString::Formatted("Max level reached in ch. 1, avg.: %d", period));
     else if (clip2)
         host.SetStatusText(0, CString::Formatted("Max level reached in ch. 2, avg.: %d", period));
-    // The automatic input and output volume steps belong to the levels window, which runs them.
-    return true;
+    return AutomaticVolumeStep(l1, twoSides(engine) ? level(max2) : -400.0);
+}
+
+bool CBlockAccumulator::AutomaticVolumeStep(double level1, double level2)
+{
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    CEngineHost& host = CEngineHost::Current();
+    // The gain-step search owns the blocks of its phase; the volume waits for the next first phase.
+    if (!engine.AutoVolume() || engine.gainStepSecondPhase)
+        return true;
+    // A block is reported once as it arrives and once more when it completes a period: stepping
+    // on every report would move the volume before the level of the last step was seen.
+    autoVolumeToggle_ = !autoVolumeToggle_;
+    if (autoVolumeToggle_)
+        return true;
+    CString advice;
+    bool goOn;
+    if (engine.autoInputVolume && twoSides(engine)) {
+        CString advice2;
+        const bool first = host.AutoVolumeStep(level1, 0, advice);
+        const bool second = host.AutoVolumeStep(level2, 1, advice2);
+        goOn = first || second;
+        if (!advice2.IsEmpty())
+            advice = advice.IsEmpty() ? advice2 : advice + "\n\n" + advice2;
+    } else {
+        goOn = host.AutoVolumeStep(level1, 0, advice);
+    }
+    if (goOn)
+        return true;
+    if (engine.pendingSecondPhase) {
+        // The level sits in its window: the same run goes on as the gain-step search.
+        engine.pendingSecondPhase = false;
+        engine.gainStepSecondPhase = true;
+        engine.autoVolumeSecondPhase = engine.autoOutputVolume;
+        return true;
+    }
+    stopped_ = true;
+    const bool input = engine.autoInputVolume;
+    host.CancelMeasurement();
+    host.SetStatusText(0, input ? "Finished setting automatic input volume" : "Finished setting automatic output volume");
+    host.ShowWaitCursor(false);
+    ResetEngineModeFlags();
+    // After the run has stopped: a box inside the recording handler would let it run on.
+    if (!advice.IsEmpty())
+        AfxMessageBox(advice);
+    return false;
 }

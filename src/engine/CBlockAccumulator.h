@@ -44,11 +44,15 @@ private:
     void ResetDevice(int device);
     int RunCompleted() const;
     int MultiUpdate();
+    // The automatic input or output volume's step on a block's levels; false when it has ended
+    // the run.
+    bool AutomaticVolumeStep(double level1, double level2);
 
     std::array<Device, CMeasurementEngine::kMaxDevices> devices_;
     int runCompleted_ = 0;
     bool stopped_ = false;
     bool clockStarted_ = false;
+    bool autoVolumeToggle_ = false;   // the volume steps on every second report of a run
     double lastUpdate_ = 0.0;
 };
 

@@ -110,6 +110,16 @@ public:
         (void)advice;
         return false;
     }
+    // One recorded block (channel 1) of the mixer gain-step search on the input or output side;
+    // no samples: the recording opened and a new search starts. False when the search has ended
+    // (the block is dropped).
+    virtual bool ProcessGainStepBlock(bool input, const double* samples, int n)
+    {
+        (void)input;
+        (void)samples;
+        (void)n;
+        return true;
+    }
 
     // ---- feedback while a run goes on -------------------------------------------------------------
     virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }

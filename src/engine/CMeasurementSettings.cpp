@@ -2,6 +2,7 @@
 
 #include "engine/CSoundCardSetup.h"
 #include "engine/CWaveEngine.h"
+#include "engine/LevelsRules.h"
 
 CMeasurementSettings& CMeasurementSettings::Current()
 {
@@ -37,7 +38,23 @@ void CMeasurementSettings::TakeSoundCardSetup()
     inputVolume2 = setup.GetCh2InputVolume();
     outputMasterVolume = v.iPlayMasterVol;
     outputVolume = setup.GetPlayVolume();
+    // A calibration made at one volume stays valid at another by the gain between their steps.
+    calibratedMixerInputGain = CalibratedMixerGain(false, inputVolume1);
+    calibratedMixerOutputGain = CalibratedMixerGain(true, outputVolume);
     int delay = 0;
     synchronisedCard = CWaveEngine::Instance().IsSynchronisedCard(delay);
     synchronisedCardDelay = delay;
+}
+
+double CMeasurementSettings::CalibratedMixerGain(bool output, int volume) const
+{
+    levels::GainStepTable table;
+    table.calibrated = output ? mixerOutputCalibrated : mixerInputCalibrated;
+    table.positions = output ? outputGainStepPositions : inputGainStepPositions;
+    table.gains = output ? outputGainStepGains : inputGainStepGains;
+    double gain = 0.0;
+    int position = 0;
+    if (!levels::LookupMixerGainCalibration(table, volume, 0, gain, position))
+        return 0.0;
+    return gain;
 }

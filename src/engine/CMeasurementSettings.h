@@ -166,6 +166,9 @@ struct CMeasurementSettings {
     // Takes the run values of the program-wide sound-card setup (sync, devices, widths, mixer
     // volumes) and the device layer's answer whether the cards play and record in step.
     void TakeSoundCardSetup();
+    // The gain in dB of a mixer volume by the side's calibrated gain steps; 0 when that side's
+    // steps are not calibrated (or the table is empty).
+    double CalibratedMixerGain(bool output, int volume) const;
     // The output level of a signal type (0 outside 0..7).
     double GetOutputLevel(int signalType) const;
 };

@@ -104,6 +104,7 @@ bool CSyncSearchRecorder::OnOpen()
     if (engine.discardPreSends)
         skip_ = PreSendFrames(engine.preSends, engine.sequenceLength, fs);
     CBlockAccumulator::Instance().ResetRun();
+    CEngineHost::Current().ProcessGainStepBlock(!engine.autoInputVolume, nullptr, 0);
     try {
         const size_t size = static_cast<size_t>(std::max(engine.firstBlockLength, 1)) * 4;
         ch1_.assign(size, 0);
@@ -346,6 +347,13 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
     int n = 0;
     if (!Convert(buffer, n))
         return true;
+    // The search measures channel 1 of each block before anything else sees it; when it has
+    // ended the run is over and the block goes nowhere.
+    if (engine.gainStepSecondPhase && k == 0) {
+        gainStepBlock_.assign(ch1_.begin(), ch1_.begin() + n);
+        if (!host.ProcessGainStepBlock(engine.autoVolumeSecondPhase, gainStepBlock_.data(), n))
+            return false;
+    }
     Device& dev = devices_[static_cast<size_t>(k)];
     if (engine.blockRecorder.IsRecording()) {
         // The recorder states of this path: searching, waiting for the skip, averaging, done.

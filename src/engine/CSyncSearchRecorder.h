@@ -81,6 +81,7 @@ private:
     int completedCount_ = 0;
     std::vector<int> ch1_;
     std::vector<int> ch2_;
+    std::vector<double> gainStepBlock_;   // channel 1 of a block as the gain-step search reads it
     std::vector<int> history_;          // the last device's sync channel, newest last
     long long historyEnd_ = 0;          // frame index one past the newest kept sample
 };

@@ -277,6 +277,9 @@ void ResetEngineModeFlags()
     run.levelCalibration = false;
     run.continuousTone = false;
     run.listen = false;
+    // An automatic volume left set would turn the next ordinary run into one.
+    run.autoInputVolume = false;
+    run.autoOutputVolume = false;
     run.autoVolumeSecondPhase = false;
     run.gainStepSecondPhase = false;
     run.pendingSecondPhase = false;

@@ -108,7 +108,8 @@ CChannelInfo makeRecord(int c, int C, int L, double rate)
     r.inputBits = engine.recordingFormat.bitsPerSample;
     r.mixerInputVolume = c == 0 ? settings.inputVolume1 : c == 1 ? settings.inputVolume2 : -1;
     r.mixerInputCalibrated = settings.mixerInputCalibrated;
-    r.mixerInputGain = static_cast<float>(settings.calibratedMixerInputGain);
+    r.mixerInputGain = static_cast<float>(c == 1 ? settings.CalibratedMixerGain(false, settings.inputVolume2)
+                                                 : settings.calibratedMixerInputGain);
     r.inputCalibrated = settings.inputCalibrationOn;
     const CInputLevelParams& in = settings.levelParams[static_cast<size_t>(std::min(c + 1, 24))];
     CChannelInfo::SetText(r.inputUnit, in.GetQuantityName().Left(11).c_str());

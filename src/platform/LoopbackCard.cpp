@@ -495,8 +495,9 @@ void LoopbackCard::RenderChannel(int c, double* out, int frames)
             out[i] += dist(noise_[c]);
     }
     if (ch.sineFrequency > 0.0 && rate_ > 0) {
-        // The phase runs on with the card's clock, whatever the steps.
-        const double peak = std::pow(10.0, ch.sinePeakDb / 20.0);
+        // The phase runs on with the card's clock, whatever the steps. The calibrator sits in
+        // front of the input, so the input volume scales it as it scales the line.
+        const double peak = std::pow(10.0, ch.sinePeakDb / 20.0) * lineGain_;
         const double w = 2.0 * 3.14159265358979323846 * ch.sineFrequency / rate_;
         for (int i = 0; i < frames; ++i)
             out[i] += peak * std::sin(w * static_cast<double>(now_ + i));

@@ -1,7 +1,11 @@
 #include "setups/CMeasLevels.h"
 
 
+#include <cmath>
+
 #include "engine/CLevelCalibration.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/CSoundCardSetup.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -189,10 +193,29 @@ int CMeasLevels::GetLevelUnitIndex() const
     return v.levels.electricalUnit;
 }
 
+void CMeasLevels::takeOutputCalibration()
+{
+    const CMeasurementSettings& s = CMeasurementSettings::Current();
+    const CInputLevelParams& out = s.levelParams[0];
+    calibration.on = s.outputCalibrationOn;
+    calibration.quantity = out.GetQuantityName();
+    // The level the chain delivers at the page's output level: the chain's level at full scale,
+    // and with calibrated output gain steps the gain of the output volume's step.
+    double chain = out.combinedCalibration
+                       ? out.totalConversion
+                       : out.soundCardLevel + (out.preAmpUsed ? out.preampGain : 0.0) +
+                             (out.useTransducer ? 20.0 * std::log10(out.transducerSensitivity * 0.001) : 0.0);
+    if (!std::isfinite(chain))
+        chain = 0.0;
+    calibration.levelDb = GetOutputLevel() + chain +
+                          s.CalibratedMixerGain(true, CSoundCardSetup::Instance().GetPlayVolume());
+}
+
 void CMeasLevels::UpdateLevelUnitDisplay()
 {
     if (!m_hWnd)
         return;
+    takeOutputCalibration();
     const bool c = calibration.on;
     const LevelUnitDisplay d =
         CalibratedLevelDisplay(calibration.quantity, GetLevelUnitIndex(), calibration.levelDb, calibration.dbFlag);

@@ -37,6 +37,8 @@ protected:
     void OnCalibratedEntry();
     void OnCalibrate();
     int ActiveLevelControl() const;
+    // The output calibration of the calibration centre, at the page's output level.
+    void takeOutputCalibration();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
+#include "engine/ui/CLevelCalibrationDlg.h"
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CStatusBar.h"
 #include "setups/CMeasBarSettings.h"
@@ -164,6 +165,11 @@ void CShellEngineHost::UpdateLevelsControls()
 bool CShellEngineHost::AutoVolumeStep(double level, int channel, CString& advice)
 {
     return CLevelsWindow::Instance().AutoVolumeStep(level, channel, advice);
+}
+
+bool CShellEngineHost::ProcessGainStepBlock(bool input, const double* samples, int n)
+{
+    return CLevelCalibrationDlg::ProcessGainStepBlock(input, samples, n);
 }
 
 bool CShellEngineHost::ReadMeasurementSetup(const CString& path)

@@ -30,6 +30,7 @@ public:
     void RefreshLevelsWindow(bool force) override;
     void UpdateLevelsControls() override;
     bool AutoVolumeStep(double level, int channel, CString& advice) override;
+    bool ProcessGainStepBlock(bool input, const double* samples, int n) override;
     // The calibration dialogs.
     int GetCalibrationChannel() override;
     void OnCalibrationMeasured(const std::vector<double>& samples, int channel, double mixerIn, double mixerOut) override;

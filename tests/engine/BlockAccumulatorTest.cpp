@@ -159,3 +159,116 @@ TEST_F(BlockAccumulatorTest, MultiUpdatesEveryPeriodUntilTheClockFallsBehind)
     feed(2LL * L, L);
     EXPECT_EQ(host.hints.size(), before);
 }
+
+namespace {
+
+// The levels window as the automatic volume sees it: answers from a script, the levels it was
+// given kept.
+class VolumeHost : public FakeEngineHost {
+public:
+    bool AutoVolumeStep(double level, int channel, CString& advice) override
+    {
+        asked.push_back({level, channel});
+        const size_t i = asked.size() - 1;
+        if (i < adviceTexts.size() && !adviceTexts[i].empty())
+            advice = adviceTexts[i].c_str();
+        return i < answers.size() && answers[i];
+    }
+    void ShowWaitCursor(bool wait) override { waitCursor = wait; }
+    std::vector<std::pair<double, int>> asked;
+    std::vector<bool> answers;
+    std::vector<std::string> adviceTexts;
+    bool waitCursor = true;
+};
+
+class AutomaticVolumeTest : public EngineFixture {
+protected:
+    AutomaticVolumeTest()
+    {
+        engine().inputFullScale = 32767;
+        engine().deviceCount = 1;
+        CBlockAccumulator::Instance().ResetRun();
+    }
+    ~AutomaticVolumeTest() override
+    {
+        engine().autoInputVolume = engine().autoOutputVolume = false;
+        engine().levelTest = engine().pendingSecondPhase = false;
+        engine().gainStepSecondPhase = engine().autoVolumeSecondPhase = false;
+        engine().twoChannelDevices = false;
+    }
+    // Reports blocks of the peak until the accumulator stops the run or `limit` reports.
+    int reportUntilStopped(double peak1, double peak2, int limit)
+    {
+        for (int i = 0; i < limit; ++i)
+            if (!CBlockAccumulator::Instance().ReportBlockLevels(peak1, peak2, 1, 0))
+                return i + 1;
+        return -1;
+    }
+    VolumeHost host;
+};
+
+}  // namespace
+
+TEST_F(AutomaticVolumeTest, TheVolumeStepsOnEverySecondReportAndTheEndStopsTheRun)
+{
+    // Without an automatic volume the window is never asked.
+    EXPECT_EQ(reportUntilStopped(16384.0, 0.0, 6), -1);
+    EXPECT_TRUE(host.asked.empty());
+
+    engine().autoInputVolume = true;
+    engine().levelTest = true;
+    host.answers = {true, true, false};
+    host.adviceTexts = {"", "", "Warning. Was not able to get optimal input signal.\n (40.0 dB below max)"};
+    // Three steps on reports 2, 4 and 6; the third ends the run.
+    EXPECT_EQ(reportUntilStopped(16384.0, 0.0, 20), 6);
+    ASSERT_EQ(host.asked.size(), 3u);
+    // Half of full scale: -6.02 dBFS, channel 1.
+    EXPECT_NEAR(host.asked[0].first, 20 * std::log10(16384.0 / 32767.0), 1e-9);
+    EXPECT_EQ(host.asked[0].second, 0);
+    EXPECT_EQ(host.cancels, 1);
+    EXPECT_EQ(host.status[0], "Finished setting automatic input volume");
+    EXPECT_FALSE(host.waitCursor);
+    EXPECT_EQ(texts(), std::vector<std::string>{host.adviceTexts[2]});
+    // The modes are over: the next run is an ordinary one, and the stopped run ignores blocks.
+    EXPECT_FALSE(engine().AutoVolume());
+    EXPECT_FALSE(engine().levelTest);
+    EXPECT_TRUE(CBlockAccumulator::Instance().IsStopped());
+}
+
+TEST_F(AutomaticVolumeTest, TwoChannelsAreSteppedTogetherAndTheirAdviceJoined)
+{
+    engine().autoInputVolume = true;
+    engine().twoChannelDevices = true;
+    host.answers = {false, false};
+    host.adviceTexts = {"first", "second"};
+    EXPECT_EQ(reportUntilStopped(32767.0, 3276.7, 10), 2);
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].second, 0);
+    EXPECT_EQ(host.asked[1].second, 1);
+    EXPECT_NEAR(host.asked[1].first, -20.0, 1e-9);
+    EXPECT_EQ(texts(), std::vector<std::string>{"first\n\nsecond"});
+}
+
+TEST_F(AutomaticVolumeTest, AFinishedFirstPhaseTurnsTheRunIntoTheGainStepSearch)
+{
+    for (const bool outputFirst : {true, false}) {
+        SCOPED_TRACE(outputFirst);
+        CBlockAccumulator::Instance().ResetRun();
+        host.asked.clear();
+        host.cancels = 0;
+        engine().autoOutputVolume = outputFirst;
+        engine().autoInputVolume = !outputFirst;
+        engine().pendingSecondPhase = true;
+        engine().gainStepSecondPhase = false;
+        host.answers = {false};
+        EXPECT_EQ(reportUntilStopped(16384.0, 0.0, 10), -1);
+        // The run goes on: the search takes over and the volume is not asked again.
+        EXPECT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.cancels, 0);
+        EXPECT_TRUE(engine().gainStepSecondPhase);
+        EXPECT_FALSE(engine().pendingSecondPhase);
+        // The output volume's second phase searches the input's steps.
+        EXPECT_EQ(engine().autoVolumeSecondPhase, outputFirst);
+        EXPECT_TRUE(texts().empty());
+    }
+}

@@ -272,3 +272,48 @@ TEST_F(SyncSearchRecorderTest, BlocksArrivingWhileTheMultiBoxShowsAreIgnored)
     EXPECT_FALSE(boxes.takenDuringBox[0]);
     EXPECT_EQ(boxes.asked().back().text.str().rfind("Cannot process the measurement quickly enough.", 0), 0u);
 }
+
+TEST_F(SyncSearchRecorderTest, TheGainStepSearchSeesChannelOneFirstAndEndsTheBlock)
+{
+    settings().loopbackSync = false;
+    settings().recordingBits = 24;
+    settings().mlsOrderText = "10";
+    settings().mlsAveragesText = "1";
+    settings().mlsPreSendsText = "0";
+    settings().channelCount = 1;
+    start();
+    // The opening resets the search.
+    ASSERT_EQ(host.gainStepBlocks.size(), 1u);
+    EXPECT_TRUE(host.gainStepBlocks[0].samples.empty());
+    const int L = engine().sequenceLength;
+    const int align = engine().recordingFormat.blockAlign;
+    std::vector<uint8_t> bytes(static_cast<size_t>(L) * align, 0);
+    const uint8_t top[3] = {0xFF, 0xFF, 0x7F}, bottom[3] = {0x00, 0x00, 0x80};
+    std::copy(top, top + 3, bytes.begin());
+    std::copy(bottom, bottom + 3, bytes.begin() + align);
+    CapturedBuffer b;
+    b.bytes = bytes.data();
+    b.byteCount = static_cast<int>(bytes.size());
+
+    // Outside the search's phase it sees nothing.
+    engine().gainStepSecondPhase = false;
+    host.gainStepBlocks.clear();
+    ASSERT_TRUE(rec().OnOpen());
+    host.gainStepBlocks.clear();
+    EXPECT_TRUE(rec().OnCaptureBuffer(CapturedBuffer{b.device, b.bytes, 16 * align, 0, false}));
+    EXPECT_TRUE(host.gainStepBlocks.empty());
+
+    // The output volume's second phase searches the input: the block's channel 1 as numbers.
+    engine().gainStepSecondPhase = true;
+    engine().autoVolumeSecondPhase = true;
+    host.gainStepGoesOn = false;
+    EXPECT_FALSE(rec().OnCaptureBuffer(b));
+    ASSERT_EQ(host.gainStepBlocks.size(), 1u);
+    EXPECT_TRUE(host.gainStepBlocks[0].input);
+    ASSERT_EQ(host.gainStepBlocks[0].samples.size(), static_cast<size_t>(L));
+    EXPECT_EQ(host.gainStepBlocks[0].samples[0], 8388607.0);
+    EXPECT_EQ(host.gainStepBlocks[0].samples[1], -8388608.0);
+    // The ended search dropped the block: the run's period never completed.
+    EXPECT_EQ(host.finishedPosts, 0);
+    engine().gainStepSecondPhase = engine().autoVolumeSecondPhase = false;
+}

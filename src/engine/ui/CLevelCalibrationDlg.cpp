@@ -24,7 +24,6 @@
 namespace {
 
 using D = CLevelCalibrationDlg;
-constexpr int kAutoOutputVolume = 32989, kAutoInputVolume = 32990;
 CLevelCalibrationDlg* g_open = nullptr;
 
 const char* const kInputWarning =
@@ -343,9 +342,13 @@ bool CLevelCalibrationDlg::ProcessGainStepBlock(bool input, const double* sample
     const CGainStepSearch::BlockResult r = cal.search.ProcessBlock(samples, n, P, Q);
     if (r.volumeChanged)
         CLevelsWindow::Instance().SetVolume(P, input, false);
-    if (r.restartOtherSide)
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_COMMAND, input ? kAutoOutputVolume : kAutoInputVolume);
+    if (r.restartOtherSide) {
+        // The other side's automatic volume brings the level back up within this run (its flag
+        // is still set); when it is done the search goes on where it stopped, the jump counted.
+        CMeasurementEngine& engine = CMeasurementEngine::Instance();
+        engine.gainStepSecondPhase = false;
+        engine.pendingSecondPhase = true;
+    }
     // The box waits until the recording handler has returned: it must not run inside it.
     if (r.warnDiverging)
         QTimer::singleShot(0, [] { AfxMessageBox("The levels are diverging too much to do successful calibration"); });
