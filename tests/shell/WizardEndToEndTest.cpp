@@ -167,20 +167,22 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     // delay, half its gain against the reference channel.
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        const fs::path saved = setupsRoot() / ("WizDemo_" + std::to_string(n) + ".tvx");
-        ASSERT_TRUE(fs::is_regular_file(saved)) << savedNames();
+        // Two channels: one file each, named after the title and the channel, then the number.
+        const fs::path savedH = setupsRoot() / ("Measurement_ch1_" + std::to_string(n) + ".tvx");
+        const fs::path savedRef = setupsRoot() / ("Measurement_ch2_" + std::to_string(n) + ".tvx");
+        ASSERT_TRUE(fs::is_regular_file(savedH) && fs::is_regular_file(savedRef)) << savedNames();
         std::vector<float> h, ref;
         CChannelInfo record;
         CString comment;
-        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(saved.c_str(), h, 0, record, comment));
-        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(saved.c_str(), ref, 1, record, comment));
+        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(savedH.c_str(), h, 0, record, comment));
+        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(savedRef.c_str(), ref, 0, record, comment));
         const std::vector<double> hd(h.begin(), h.end()), rd(ref.begin(), ref.end());
         ASSERT_FALSE(hd.empty());
         ASSERT_FALSE(rd.empty());
         EXPECT_EQ(peakIndex(hd), static_cast<size_t>(kCardDelay));
         EXPECT_NEAR(hd[peakIndex(hd)] / rd[peakIndex(rd)], kCardGain, 1e-3);
     }
-    EXPECT_FALSE(fs::exists(setupsRoot() / "WizDemo_4.tvx"));
+    EXPECT_FALSE(fs::exists(setupsRoot() / "Measurement_ch1_4.tvx"));
 
     // Convert All Wizards to HTML: both languages' pages of the demonstration, read cleanly.
     const fs::path site = fs::path(TAVELO_TEST_SCRATCH) / "wizdemo-site";
@@ -196,7 +198,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
         EXPECT_NE(text.find(std::string(page).find("German") != std::string::npos ? "Zweimal messen" : "Measure twice"),
                   std::string::npos);
     }
-    EXPECT_TRUE(fs::exists(site / "microphone.png"));
+    EXPECT_TRUE(fs::exists(site / "pictures" / "microphone.png"));
     EXPECT_TRUE(script.problems().empty());
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
