@@ -1,16 +1,18 @@
-// The measurement wizard in the running program: a setup stored with a wizard and loaded again
-// leads the user through a locked step, a step that starts two measurements through the
-// loopback card and a step that waits for one more; the menu commands reach the step window, the
-// editor and the HTML export.
+// The measurement wizard in the running program: the demonstration setup (made from the shipped
+// default by tools/make_wizard_fixtures.py) leads the user through a locked step, a step that
+// starts two measurements through the loopback card and a step that waits for one more, each run
+// saved by number; the menu commands reach the step window, the editor and the HTML export.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <filesystem>
+#include <libxml/HTMLparser.h>
 
 #include "FileBytes.h"
 #include "LoopbackFixture.h"
 #include <QScreen>
 
+#include "core/CMeasFileIO.h"
 #include "platform/StoredPath.h"
 #include "setups/CAddNewLanguageDlg.h"
 #include "setups/CConvertWizardsDlg.h"
@@ -26,6 +28,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path kDemo = fs::path(TAVELO_TEST_DATA) / "wizard-demo";
+
+int g_htmlProblems = 0;
+void countHtmlProblem(void*, const char*, ...) { ++g_htmlProblems; }
+
+// Errors and warnings libxml2's HTML parser reports for a page; -1 when it reads nothing.
+int htmlProblems(const std::string& page)
+{
+    g_htmlProblems = 0;
+    xmlSetGenericErrorFunc(nullptr, countHtmlProblem);
+    htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), "page.html", "UTF-8", HTML_PARSE_NONET);
+    const bool read = doc != nullptr;
+    if (doc)
+        xmlFreeDoc(doc);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    return read ? g_htmlProblems : -1;
+}
 
 class WizardEndToEnd : public LoopbackShellTest {
 protected:
@@ -72,6 +92,13 @@ protected:
         wizard().SetEnabled(true);
     }
     fs::path setupsRoot() const { return fs::path(StoredPath::SetupsRoot()); }
+    std::string savedNames() const
+    {
+        std::string names = "in the setups folder:";
+        for (const auto& e : fs::directory_iterator(setupsRoot()))
+            names += " " + e.path().filename().string();
+        return names;
+    }
     // With TAVELO_SCREENSHOT_DIR set, the screen as the user sees it.
     void grab(const char* name)
     {
@@ -92,19 +119,12 @@ protected:
 TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
 {
     ASSERT_TRUE(start());
-    chooseMls();
-    makeWizard();
-    const CString path = frame()->GetMeasSetupPath("WizDemo");
-    ASSERT_TRUE(frame()->WriteMeasSetupFile(path));
-    EXPECT_TRUE(fs::exists(setupsRoot() / "WizardSteps" / "WizDemo_en - English.txt"));
-    EXPECT_TRUE(fs::exists(setupsRoot() / "WizardSteps" / "WizDemo_de - German.txt"));
-    const std::string stored = readAll(fs::path(path.str()));
-    const size_t bar = stored.find("[SnapshotsDlgBar_IsVisible]");
-    ASSERT_NE(bar, std::string::npos);
-    const std::string section = "[Guides_EnabledFlag]\t1\n[Guides_Count]\t3\n[Guide_SettingsCount]\t10\n";
-    EXPECT_EQ(stored.substr(stored.find('\n', bar) + 1, section.size()), section);
+    // The demonstration setup as tools/make_wizard_fixtures.py made it from the shipped default:
+    // its wizard, its English and German texts, its picture; it saves every run by number.
+    fs::copy(kDemo, setupsRoot(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
-    // Loading shows the language hint and the locked first step; its "Next >" moves on.
+    // Loading shows the language hint (two languages) and the locked first step; its "Next >"
+    // moves on.
     script.on(557).press(6);
     script.on(CWizardStepDlg::IDD)
         .inspect([](CDialog& d) {
@@ -114,6 +134,8 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     ASSERT_TRUE(frame()->LoadMeasSetupByName("WizDemo", false, false));
     EXPECT_EQ(script.opened(557), 1);
     EXPECT_EQ(script.opened(CWizardStepDlg::IDD), 1);
+    ASSERT_EQ(wizard().GetSteps().size(), 3u);
+    EXPECT_EQ(wizard().GetSteps()[1]->GetTitle("de - German"), "Zweimal messen");
     tavelo_test::spinUntil([&] { return open() != nullptr; });
     ASSERT_EQ(wizard().GetIndex(), 1);
     CWizardStepDlg* second = open();
@@ -121,7 +143,6 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     EXPECT_EQ(CString(second->GetSafeHwnd()->windowTitle().toStdString()), "WizDemo Wizard step 2 of 3");
 
     // Its "Next >" starts the first measurement; F2 the second; then the third step shows.
-    chooseMls();
     CTaveloDoc* doc = document();
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(click(second, CWizardStepDlg::IDC_NEXT));
@@ -139,21 +160,55 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     tavelo_test::spinUntil([&] { return wizard().GetIndex() == 3; });
     EXPECT_EQ(wizard().GetIndex(), 3);
     EXPECT_EQ(open(), nullptr);
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(open(), nullptr);
 
-    // Every run measured the card: its delay, half its gain.
-    CMeasurement* m = document()->GetCurrentMeasurement();
-    ASSERT_EQ(m->GetChannelCount(), 2);
-    const std::vector<double> h = samples(*m, 0), ref = samples(*m, 1);
-    EXPECT_EQ(peakIndex(h), static_cast<size_t>(kCardDelay));
-    EXPECT_NEAR(h[peakIndex(h)] / ref[peakIndex(ref)], kCardGain, 1e-3);
+    // Every run was saved by itself under the next number, and each measured the card: its
+    // delay, half its gain against the reference channel.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        // Two channels: one file each, named after the title and the channel, then the number.
+        const fs::path savedH = setupsRoot() / ("Measurement_ch1_" + std::to_string(n) + ".tvx");
+        const fs::path savedRef = setupsRoot() / ("Measurement_ch2_" + std::to_string(n) + ".tvx");
+        ASSERT_TRUE(fs::is_regular_file(savedH) && fs::is_regular_file(savedRef)) << savedNames();
+        std::vector<float> h, ref;
+        CChannelInfo record;
+        CString comment;
+        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(savedH.c_str(), h, 0, record, comment));
+        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(savedRef.c_str(), ref, 0, record, comment));
+        const std::vector<double> hd(h.begin(), h.end()), rd(ref.begin(), ref.end());
+        ASSERT_FALSE(hd.empty());
+        ASSERT_FALSE(rd.empty());
+        EXPECT_EQ(peakIndex(hd), static_cast<size_t>(kCardDelay));
+        EXPECT_NEAR(hd[peakIndex(hd)] / rd[peakIndex(rd)], kCardGain, 1e-3);
+    }
+    EXPECT_FALSE(fs::exists(setupsRoot() / "Measurement_ch1_4.tvx"));
+
+    // Convert All Wizards to HTML: both languages' pages of the demonstration, read cleanly.
+    const fs::path site = fs::path(TAVELO_TEST_SCRATCH) / "wizdemo-site";
+    fs::remove_all(site);
+    script.on(CConvertWizardsDlg::IDD).set(CConvertWizardsDlg::IDC_DESTINATION, CString(site.string() + "/")).press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 33283, 0);
+    EXPECT_EQ(script.opened(CConvertWizardsDlg::IDD), 1);
+    for (const char* page : {"WizDemoen - English.html", "WizDemode - German.html"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(fs::exists(site / page));
+        const std::string text = readAll(site / page);
+        EXPECT_EQ(htmlProblems(text), 0);
+        EXPECT_NE(text.find(std::string(page).find("German") != std::string::npos ? "Zweimal messen" : "Measure twice"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(site / "pictures" / "microphone.png"));
     EXPECT_TRUE(script.problems().empty());
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
 
     // Exit, and a start with the setup: its wizard is read with its texts, but a start-up load
     // asks nothing, so no step shows.
     app.reset();
     ASSERT_TRUE(start({"/M", "WizDemo"}));
     ASSERT_EQ(wizard().GetSteps().size(), 3u);
-    EXPECT_EQ(wizard().GetSteps()[1]->GetTitle("de - German"), "Zweimal messen");
+    EXPECT_EQ(wizard().GetSteps()[2]->GetTitle("en - English"), "Once more");
     EXPECT_TRUE(wizard().IsEnabled());
     tavelo_test::spinUntil([] { return false; }, 100);
     EXPECT_EQ(open(), nullptr);
