@@ -1,4 +1,5 @@
 #include "shell/CMainFrame.h"
+#include "charts/CReportSettingsDlg.h"
 #include "shell/CStartupHelpDlg.h"
 
 #include <QApplication>
@@ -350,6 +351,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32827, OnLoadSetup)
     ON_COMMAND(33009, OnStoreSetup)
     ON_COMMAND(33272, CreateReport)
+    ON_COMMAND(33274, OnReportSettings)
+    ON_COMMAND(33099, OnPrintAll)
+    ON_COMMAND(33100, OnPrintPreviewAll)
 
 END_MESSAGE_MAP()
 

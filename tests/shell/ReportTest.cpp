@@ -14,6 +14,7 @@
 #include "platform/ProfileStore.h"
 #include "shell/AirborneReportData.h"
 #include "LoopbackFixture.h"
+#include "charts/CReportSettingsDlg.h"
 
 namespace {
 
@@ -140,8 +141,17 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     std::ofstream(temp / ".~lock.TempDoc0.odt#") << "lock";
     std::ofstream(temp / "TempDoc3.odt") << "closed report";
 
+    // The report settings come first (as they ask to by default); Cancel there creates nothing.
     prompts.clear();
+    script.on(CReportSettingsDlg::IDD).press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
+    EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 1);
+    EXPECT_TRUE(opened.empty());
+
+    prompts.clear();
+    script.on(CReportSettingsDlg::IDD).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33272));
+    EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 2);
     SetDesktopLauncher(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].str(), (temp / "TempDoc1.odt").string());
@@ -180,6 +190,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
         opened.push_back(path);
         return true;
     });
+    script.on(CReportSettingsDlg::IDD).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
     SetDesktopLauncher(nullptr);
     EXPECT_TRUE(opened.empty());
