@@ -191,6 +191,11 @@ Props ModelProps(ChartModel& m)
     Int(p, "View3D.Rotation", m.view3D.rotation);
     Int(p, "View3D.Elevation", m.view3D.elevation);
     Int(p, "View3D.Tilt", m.view3D.tilt);
+    Int(p, "Printer.MarginLeft", m.printer.marginLeft);
+    Int(p, "Printer.MarginTop", m.printer.marginTop);
+    Int(p, "Printer.MarginRight", m.printer.marginRight);
+    Int(p, "Printer.MarginBottom", m.printer.marginBottom);
+    Int(p, "Printer.Detail", m.printer.detail);
     for (int n : ChartModel::kTextBlocks) {
         ChartTextBlock& t = *m.TextBlock(n);
         const CString k = CString::Formatted("Text%d.", n);

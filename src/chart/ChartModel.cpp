@@ -136,6 +136,7 @@ void ChartModel::Clear()
     wallColor = {{1, 0xFFFFFF}, {2, 0xFFFFFF}, {5, 0xFFFFFF}, {6, 0xFFFFFF}};
     legend = Legend();
     view3D = View3D();
+    printer = Printer();
     flags.clear();
     Invalidate();
 }
@@ -150,6 +151,7 @@ void ChartModel::TakeContentFrom(ChartModel& other)
     wallColor = other.wallColor;
     legend = other.legend;
     view3D = other.view3D;
+    printer = other.printer;
     flags = other.flags;
     other.Clear();
     Invalidate();

@@ -58,7 +58,14 @@ public:
         bool enabled = false;
         int rotation = 345, elevation = 345, tilt = 0;
     } view3D;
-    // Options kept for round trips that draw nothing (printer margins and detail, ...).
+    // How the chart goes onto paper: its rectangle as margins in percent of the page on each
+    // side, and the detail (positive: drawn larger, so text and lines come out finer).
+    struct Printer {
+        int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+        int detail = 0;
+        bool operator==(const Printer&) const = default;
+    } printer;
+    // Options kept for round trips that draw nothing.
     std::map<CString, double> flags;
 
     // ---- tools -------------------------------------------------------------------------------

@@ -8,7 +8,8 @@ namespace {
 void DrawPages(QPrinter& printer, QPainter& painter, int first, int last,
                const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage)
 {
-    const QRect r = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect r = printer.fullPage() ? printer.pageLayout().fullRectPixels(printer.resolution())
+                                       : printer.pageLayout().paintRectPixels(printer.resolution());
     const CRect page(0, 0, r.width(), r.height());
     for (int n = first; n <= last; ++n) {
         if (n > first)
@@ -40,9 +41,11 @@ void CPrintJob::Preview(const PrintAnswer& settings, int first, int last,
 }
 
 bool CPrintJob::Print(const PrintAnswer& settings, int first, int last,
-                      const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage)
+                      const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,
+                      bool fullPage)
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(fullPage);
     if (!settings.outputFile.IsEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromUtf8(settings.outputFile.c_str()));

@@ -10,9 +10,12 @@ class QWidget;
 
 class CPrintJob {
 public:
-    // Draws pages `first` to `last` (1-based); false when the printer cannot be started.
+    // Draws pages `first` to `last` (1-based); false when the printer cannot be started. With
+    // `fullPage` the page rectangle is the whole sheet (the caller keeps its own margins),
+    // otherwise the printable area inside the printer's margins.
     static bool Print(const PrintAnswer& settings, int first, int last,
-                      const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage);
+                      const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,
+                      bool fullPage = false);
     // The same pages in the print-preview window, run modally; printing from there prints them.
     static void Preview(const PrintAnswer& settings, int first, int last,
                         const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,

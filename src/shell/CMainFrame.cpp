@@ -1,4 +1,5 @@
 #include "shell/CMainFrame.h"
+#include "charts/CReportSettingsDlg.h"
 #include "shell/CStartupHelpDlg.h"
 
 #include <QApplication>
@@ -395,6 +396,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
     ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
     ON_COMMAND_RANGE(34067, 34069, OnSetupKey)
+    ON_COMMAND(33274, OnReportSettings)
+    ON_COMMAND(33099, OnPrintAll)
+    ON_COMMAND(33100, OnPrintPreviewAll)
 
 END_MESSAGE_MAP()
 

@@ -40,6 +40,7 @@ class CMeasSequencer;
 class CChannelRef;
 class CMeasurementDialog;
 class CStartupHelpDlg;
+class CReportSettingsDlg;
 class QProcess;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -245,6 +246,16 @@ public:
     void OnImpactSettings();
     void OnUpdateAirborneSettings(CCmdUI* ui);
     void OnUpdateImpactSettings(CCmdUI* ui);
+    // ---- printing all windows and report settings (CMainFramePrintAll.cpp) -----------------------
+    // File > Print All / Print Preview All: every plot of every plot window on one page.
+    void OnPrintAll();
+    void OnPrintPreviewAll();
+    bool IsPrintPreviewAll() const { return m_bPrintPreviewAll; }
+    // File > Report > Settings...: the report settings, kept with the setup's main-frame lines.
+    void OnReportSettings();
+    // The report settings as the setup keeps them; `Store` writes them back.
+    CReportSettingsDlg& GetReportSettingsDlg();
+    void StoreReportSettings();
     // ---- help, About, progress and warnings (CMainFrameHelp.cpp) -------------------------------
     void OnHelpTopics();
     // The start-up help from the Help menu; "&Load..." goes on with the sound-card question.
@@ -316,6 +327,8 @@ public:
     // (the wizard, saving defaults, report settings...), kept as read and written back: one list
     // per run of them, between the settings sheet's rows. Empty until first used.
     std::vector<std::vector<std::string>> m_keptMiddle;
+    bool m_bPrintPreviewAll = false;
+    std::unique_ptr<CReportSettingsDlg> m_reportSettings;
     std::vector<std::vector<std::string>> m_keptTail;
     void EnsureKeptLines();
     // The sheet's two filter choices are kept in the setup as "Filter_" blocks among the kept lines.

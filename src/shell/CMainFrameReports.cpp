@@ -11,6 +11,7 @@
 #include "charts/CChartColors.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotCollection.h"
+#include "charts/CReportSettingsDlg.h"
 #include "core/CMeasurement.h"
 #include "core/FileUtilities.h"
 #include "core/PathUtilities.h"
@@ -32,17 +33,6 @@ namespace fs = std::filesystem;
 constexpr const char* kReportKey = "Software\\VB and VBA Program Settings\\Tavelo\\ReportGen";
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
-
-// The value of a kept main-frame line ("[key]" TAB value) of the setup read last.
-CString keptValue(const std::vector<std::vector<std::string>>& runs, const char* key)
-{
-    const std::string prefix = std::string("[") + key + "]\t";
-    for (const auto& run : runs)
-        for (const std::string& line : run)
-            if (line.rfind(prefix, 0) == 0)
-                return line.substr(prefix.size()).c_str();
-    return CString();
-}
 
 // An office program marks a document it has open with ".~lock.<name>#" beside it.
 bool isOpenInOffice(const fs::path& file)
@@ -85,6 +75,14 @@ void CMainFrame::CreateReport()
         profile.WriteProfileInt("Tavelo", "ShowReportInfoDlg", info.m_nCheck != 0 ? 0 : 1);
     }
 
+    // The report settings when they ask to be shown first; Cancel there creates nothing.
+    CReportSettingsDlg& settings = GetReportSettingsDlg();
+    if (settings.m_bShowBeforeCreating) {
+        if (settings.DoModal() != IDOK)
+            return;
+        StoreReportSettings();
+    }
+
     const CString temp = app->GetTempFolder();
     std::error_code ec;
     for (const CString& name : FindFiles(temp + "TempMetafile*.svg"))
@@ -102,8 +100,7 @@ void CMainFrame::CreateReport()
         active = views.front();
     CTaveloView* reportView = views.front();
     if (views.size() > 1) {
-        EnsureKeptLines();
-        const CString wanted = keptValue(m_keptTail, "ReportMeasurementWindow");
+        const CString wanted = settings.m_strWindowName;
         reportView = nullptr;
         for (CTaveloView* v : views)
             if (!wanted.IsEmpty() && v->GetViewName().CompareNoCase(wanted) == 0)
@@ -173,10 +170,12 @@ void CMainFrame::CreateReport()
         }
     }
 
-    EnsureKeptLines();
-    CString templatePath = keptValue(m_keptTail, "Report_StaticTemplateFileName");
-    if (!templatePath.IsEmpty() && templatePath[0] != '/' && templatePath.Left(9).CompareNoCase("$(Setups)") != 0)
-        templatePath = app->GetSetupsFolder() + "docs/" + templatePath;
+    // A static template named by a full path (or below "$(Setups)") is taken as it stands.
+    CString templatePath = settings.GetTemplatePath();
+    const CString file = settings.m_strTemplateFileName;
+    if (templatePath == settings.GetStaticTemplatePath() && !file.IsEmpty() &&
+        (file[0] == '/' || file.Left(9).CompareNoCase("$(Setups)") == 0))
+        templatePath = file;
     const CString copy = freshCopyName(temp, "TempDoc", GetFileExt(templatePath));
     if (copy.IsEmpty()) {
         AfxMessageBox("Error: Could not create report. Could not create temporary filename.", MB_ICONEXCLAMATION);

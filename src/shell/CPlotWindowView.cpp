@@ -1,5 +1,6 @@
 #include "shell/CPlotWindowView.h"
 
+#include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
 
 std::vector<const void*> CPlotWindowView::GetVisibleCharts() const
@@ -8,6 +9,7 @@ std::vector<const void*> CPlotWindowView::GetVisibleCharts() const
     CPlotCollection& plots = const_cast<CPlotWindowView*>(this)->Plots();
     for (int i = 0; i < plots.GetCount(); ++i)
         if (IsPlotShown(i))
-            charts.push_back(&plots.GetPlot(i)->Chart());
+            if (ChartWidget* w = plots.GetPlot(i)->GetChartCtrl().Widget())
+                charts.push_back(w);
     return charts;
 }

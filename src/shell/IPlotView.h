@@ -16,7 +16,8 @@ public:
     virtual void LoadSetup(const CString& name, bool temporary) { SetSetupName(name); }
     // The name of the window's own temporary copy, written now (empty: it has none).
     virtual CString SaveTemporaryCopy() { return CString(); }
-    // The charts of the plots shown, in plot order.
+    // The charts of the plots shown, in plot order: a plot window gives their chart widgets
+    // (ChartWidget), which printing all windows draws.
     virtual std::vector<const void*> GetVisibleCharts() const = 0;
     virtual bool IsWhiteBackground() const = 0;
 };

@@ -11,7 +11,7 @@ int CountChildWindowsBefore(const CMDIChildWnd* window);
 // One plot in window stacking order.
 struct PlotStackingRecord {
     int zIndex = 0;
-    const void* chart = nullptr;
+    const void* chart = nullptr;   // what IPlotView::GetVisibleCharts gave
     bool whiteBackground = false;
 };
 

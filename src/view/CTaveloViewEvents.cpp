@@ -428,7 +428,11 @@ void DrawChartOnPage(ChartWidget& chart, CDC& dc, const CRect& page)
         painter.end();
     }
     QPainter* p = dc.GetPainter();
-    const double scale = std::min(page.Width() / double(w), page.Height() / double(h));
+    // A picture plays back at the device's resolution over its own: that factor is taken out so
+    // that the chart fills the page and no more.
+    const double dpi = p->device() ? static_cast<double>(p->device()->logicalDpiX()) : picture.logicalDpiX();
+    const double scale =
+        std::min(page.Width() / double(w), page.Height() / double(h)) * picture.logicalDpiX() / dpi;
     p->save();
     p->translate(page.left, page.top);
     p->scale(scale, scale);

@@ -14,6 +14,9 @@
 #include "app/PlotDialogRunners.h"
 #include "chart/ui/ChartEditorDlg.h"
 #include "chart/ui/ChartExportDlg.h"
+#include "chart/ui/ChartPrintPanel.h"
+#include "charts/CPrintPreviewAllDlg.h"
+#include "charts/CReportSettingsDlg.h"
 #include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
 #include "framework/AfxFrameResources.h"
@@ -291,4 +294,78 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     toFile.landscape = true;
     prompts.queuePrint(toFile);
     ASSERT_TRUE(frame()->ExecuteCommand(57607));
+}
+
+// Print All and Print Preview All from the File menu take every visible plot of every window; the
+// report settings from File > Report keep their choices with the setup's main-frame lines.
+TEST_F(ChartOutputCommandsTest, PrintAllPutsEveryPlotOfTheWindowsOnOnePage)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(33099));
+    ASSERT_TRUE(inMenus(33100));
+    const int colorsBefore = v->Plots().GetPlot(1)->Chart().panel.color;
+
+    script.on(CPrintPreviewAllDlg::IDD)
+        .inspect([&](CDialog& d) {
+            EXPECT_TRUE(frame()->IsPrintPreviewAll());
+            EXPECT_TRUE(PlotViewHost::Current().IsPrintAllMode());
+            auto* panel = dynamic_cast<ChartPrintPanel*>(d.GetDlgItem(CPrintPreviewAllDlg::IDC_PANEL)->GetSafeHwnd());
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->Charts().size(), 2u);
+            // Two plots one above the other: the page's width is shared by none of them.
+            const ChartModel::Printer& top = v->Plots().GetPlot(0)->Chart().printer;
+            const ChartModel::Printer& bottom = v->Plots().GetPlot(1)->Chart().printer;
+            EXPECT_EQ(top.marginTop, 5);
+            EXPECT_EQ(bottom.marginBottom, 5);
+            EXPECT_LT(top.marginTop, bottom.marginTop);
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                d.m_hWnd->grab().save(QString(dir) + "/print_preview_all_window.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(33100));
+    EXPECT_EQ(script.opened(CPrintPreviewAllDlg::IDD), 1);
+    EXPECT_FALSE(frame()->IsPrintPreviewAll());
+    EXPECT_EQ(v->Plots().GetPlot(0)->Chart().printer, ChartModel::Printer());
+
+    const fs::path pdf = outDir() / "all.pdf";
+    fs::remove(pdf);
+    PrintAnswer toFile;
+    toFile.result = IDOK;
+    toFile.outputFile = pdf.string();
+    prompts.queuePrint(toFile);
+    ASSERT_TRUE(frame()->ExecuteCommand(33099));
+    const std::string bytes = readBytes(pdf);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+    EXPECT_EQ(v->Plots().GetPlot(1)->Chart().panel.color, colorsBefore);
+    EXPECT_FALSE(PlotViewHost::Current().IsPrintAllMode());
+}
+
+TEST_F(ChartOutputCommandsTest, ReportSettingsKeepTheirChoicesInTheSetupLines)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(inMenus(33274));
+    script.on(CReportSettingsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            CString name;
+            d.GetDlgItemText(CReportSettingsDlg::IDC_FILE_NAME, name);
+            EXPECT_EQ(name, CString("TestTemplate.doc"));
+        })
+        .set(CReportSettingsDlg::IDC_FILE_NAME, "lab.odt")
+        .check(CReportSettingsDlg::IDC_SHOW_THIS, 0)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33274));
+    EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 1);
+    auto kept = [&](const std::string& key) {
+        for (const auto& run : frame()->m_keptTail)
+            for (const std::string& line : run)
+                if (line.rfind("[" + key + "]\t", 0) == 0)
+                    return line.substr(key.size() + 3);
+        return std::string("(none)");
+    };
+    EXPECT_EQ(kept("Report_StaticTemplateFileName"), "lab.odt");
+    EXPECT_EQ(kept("Report_OpenDlgBeforeCreating"), "0");
+    EXPECT_EQ(kept("ReportMeasurementWindow"), v->GetSetupName().str());
 }

@@ -15,6 +15,7 @@
 #include "platform/ProfileStore.h"
 #include "shell/AirborneReportData.h"
 #include "LoopbackFixture.h"
+#include "charts/CReportSettingsDlg.h"
 
 namespace {
 
@@ -150,9 +151,12 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
                       "Do not show this dialog again\n(Enable this dialog from File->Report->Settings...).");
         })
         .press(CWarningDlg::IDC_BUTTON_OK);
+    // Then the report settings, as they ask to be shown by default.
+    script.on(CReportSettingsDlg::IDD).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
     SetDesktopLauncher(nullptr);
     EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), 1);
+    EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 1);
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "ShowReportInfoDlg", -1), 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].str(), (temp / "TempDoc1.odt").string());
@@ -187,6 +191,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     script.on(CWarningDlg::IDD_WARN).inspect([](CDialog& dlg) {
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CWarningDlg::IDC_LABEL, STN_CLICKED), 0);
     }).press(CWarningDlg::IDC_BUTTON_OK);
+    script.on(CReportSettingsDlg::IDD).press(IDOK);
     opened.clear();
     SetDesktopLauncher([&](const CString& path) {
         opened.push_back(path);
@@ -199,7 +204,12 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     EXPECT_EQ(prompts.asked()[0].text.str(), "Error: Could not read the template file '" +
                                                  (setups / "docs/gone.odt").string() + "'\n");
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "ShowReportInfoDlg", -1), 0);
+    // Cancel in the report settings creates nothing.
+    fs::remove(temp / "TempDoc1.odt");
+    script.on(CReportSettingsDlg::IDD).press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(33272));
     EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), 2) << "no information once ticked";
+    EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 3);
+    EXPECT_FALSE(fs::exists(temp / "TempDoc1.odt"));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
 }
