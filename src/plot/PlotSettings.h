@@ -343,6 +343,7 @@ struct RoomAcPlotSettings {
     bool dontPlot = false;                   // "RoomAcPlotType_bDontPlot"
     bool displayMark = true;                 // "RoomAcPlotType_bDisplayMark"
     bool octaveLabels = false;
+    CString yTitle;                          // the vertical-axis title of the last plotted parameter
     // The index in use: a value read from elsewhere that names no parameter counts as the default.
     int PlotType() const { return plotType >= 0 && plotType < kParameterCount ? plotType : 1; }
     bool IsSingleValueParameter() const { return PlotType() == 0 || PlotType() >= kFirstSingleValue; }

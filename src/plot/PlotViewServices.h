@@ -106,4 +106,6 @@ public:
     virtual RoomAcProgress* GetRoomAcProgress() { return nullptr; }
     // The plot-type settings dialog of the active plot.
     virtual void OpenActivePlotTypeSettings() {}
+    // The calculation options dialog, modally; true for OK.
+    virtual bool RunCalculationOptionsDialog() { return true; }
 };
