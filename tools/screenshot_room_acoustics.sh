@@ -9,5 +9,5 @@ OUT="${2:-$PWD/room_acoustics_screenshots}"
 mkdir -p "$OUT"
 ninja -C "$BUILD" test_shell >/dev/null
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BUILD/tests/shell/test_shell" --gtest_filter='RoomAcousticsDialogsTest.*'
+    "$BUILD/tests/shell/test_shell" --gtest_filter='RoomAcousticsDialogsTest.*:RoomAcousticsPlotTest.*'
 echo "saved in $OUT"

@@ -4,6 +4,7 @@
 // no state between calls; the view makes one for every plot it fills.
 #include "mlib/M.h"
 #include "platform/CString.h"
+#include "plot/RoomAcDriver.h"
 
 class CMeasurement;
 class PlotTarget;
@@ -43,6 +44,12 @@ public:
     // Empties the plot and draws the channel's 3-D plot. False without a measurement (then
     // nothing is removed); true otherwise, whatever the drawing gave.
     bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel);
+    // The room-acoustics plot type: the parameter the view's room-acoustics plot settings name,
+    // per band or as one bar, its points marked and gaps where the decay range is too small. True
+    // when the curve was drawn, and after the lower-plot message; false (after its message, if
+    // any) otherwise. The calculation options' microphone type is as before on every way out.
+    bool PlotRoomAcoustics(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
+                           PlotViewServices& view, const RacparFunction& racpar = DefaultRacpar());
 };
 
 // Cuts f and H to the band the measurement's sweep excited (and drops a 0 Hz point of a response

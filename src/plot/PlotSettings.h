@@ -277,6 +277,28 @@ struct SpeechSettings {
     bool operator==(const SpeechSettings&) const = default;
 };
 
+// The ISO 3382 strength calibration: nine octave-band corrections (63 Hz first) and how they
+// are computed from reference measurements of the loudspeaker.
+struct StrengthCalibration {
+    int sourceDistanceMode = 1;              // 0 from the initial time delay, 1 "specify in meters"
+    float temperature = 20.0f;               // degrees Celsius
+    int windowType = 0;                      // 0 whole response, 1 50 ms rectangular, 2 5 ms half-Hamming
+    double sourceDistance = 3.0;             // metres
+    double octCorr[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};   // dB
+    bool operator==(const StrengthCalibration&) const = default;
+};
+
+// How the strength G is referenced.
+struct StrengthSettings {
+    // 0 "SPL - no reference", 1 "Uncalibrated Strength - direct sound as reference",
+    // 2 "Calibrated ISO 3382 Strength".
+    int type = 1;
+    float directWindowMs = 5.0f;
+    float temperature = 20.0f;               // degrees Celsius
+    StrengthCalibration calibration;
+    bool operator==(const StrengthSettings&) const = default;
+};
+
 // Which parameters the "User defined" set computes, with the times and limits several use.
 struct UserDefinedSettings {
     bool clarity = true;                     // "&Clarity (C),"
@@ -307,7 +329,28 @@ struct UserDefinedSettings {
     bool speechParameters = false;           // "Speech parameters"
     CString lateStrengthLate = "80";         // ms
     SpeechSettings speech;
+    StrengthSettings strengthSettings;
     bool operator==(const UserDefinedSettings&) const = default;
+};
+
+// The room-acoustics plot type: which of the 21 parameters it shows and how the points are marked
+// with their effective decay range.
+struct RoomAcPlotSettings {
+    static constexpr int kParameterCount = 21;
+    static constexpr int kFirstSingleValue = 16;
+    static constexpr int kFirstSpeech = 15;
+    bool displaySnr = false;                 // "RoomAcPlotType_bDisplaySNR"
+    int plotType = 1;                        // "RoomAcPlotType_nPlotType", 1 T30
+    bool displaySnrTransparent = false;      // "RoomAcPlotType_bDisplaySNRTransparent"
+    double dontPlotSnrLimit = 15.0;          // "RoomAcPlotType_dDontPlotSNRLimit"
+    bool dontPlot = false;                   // "RoomAcPlotType_bDontPlot"
+    bool displayMark = true;                 // "RoomAcPlotType_bDisplayMark"
+    bool octaveLabels = false;
+    CString yTitle;                          // the vertical-axis title of the last plotted parameter
+    // The index in use: a value read from elsewhere that names no parameter counts as the default.
+    int PlotType() const { return plotType >= 0 && plotType < kParameterCount ? plotType : 1; }
+    bool IsSingleValueParameter() const { return PlotType() == 0 || PlotType() >= kFirstSingleValue; }
+    bool operator==(const RoomAcPlotSettings&) const = default;
 };
 
 // Everything one plot view holds for the computations.
@@ -388,6 +431,7 @@ struct PlotViewSettings {
     UserDefinedSettings userDefined;
     AirborneSettings airborne;
     ImpactSettings impact;
+    RoomAcPlotSettings roomAcPlot;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

@@ -38,6 +38,19 @@ public:
     // A curve, optionally with its values written as marks with `decimals` decimals.
     virtual void AddCurveEx(const mlib::M<double>& x, const mlib::M<double>& y, bool marks, int decimals,
                             CMeasurement* measurement, int channel, int curveType, int seriesIndex) = 0;
+    // The same with other values as the marks (the room-acoustics plot marks each point with its
+    // decay range).
+    virtual void AddCurveWithMarks(const mlib::M<double>& x, const mlib::M<double>& y, bool marks,
+                                   const mlib::M<double>& markValues, int decimals, CMeasurement* measurement,
+                                   int channel, int curveType, int seriesIndex)
+    {
+        (void)markValues;
+        AddCurveEx(x, y, marks, decimals, measurement, channel, curveType, seriesIndex);
+    }
+    // The value the chart draws as a gap.
+    virtual double MissingValue() { return -1000000.1; }
+    // The plot's place in its window: 0 the upper plot, 1 the lower.
+    virtual int PlotIndex() { return 0; }
     // The index of the last curve, -1 without one.
     virtual int GetLastCurveIndex() = 0;
     // The minimum and maximum of the bottom axis.

@@ -8,6 +8,8 @@
 #include "mlib/M.h"
 #include "plot/PlotSettings.h"
 
+class RoomAcProgress;
+
 class CMeasurement;
 class FrequencyCurveBatch;
 
@@ -78,4 +80,32 @@ public:
     // The frequency-response curves the view had computed ahead for the channels it is adding
     // (the calculation takes each channel's part once), or null.
     virtual FrequencyCurveBatch* FrequencyCurvesAhead() { return nullptr; }
+
+    // ---- what the room-acoustics calculation needs besides ----------------------------------------
+    // The measurement and channel routed to the view's plot 0 (upper) or 1 (lower); null: none.
+    virtual CMeasurement* GetPlotChannelMeasurement(int /*plot*/, int& channel)
+    {
+        channel = 0;
+        return nullptr;
+    }
+    // The general time window's lower and upper limits in samples against the analysed data.
+    virtual void GetTimeWindowLimitSamples(CMeasurement* /*measurement*/, int /*channel*/, int& lower, int& upper)
+    {
+        lower = 0;
+        upper = 0;
+    }
+    // Moves the general time window of the analysed view to the 0-based sample and re-plots.
+    virtual bool SetRoomAcStartInTimeWindow(int /*sample*/) { return true; }
+    // How curve names show a file: folders kept and whether the extension stays.
+    virtual void GetCurveNameDisplay(int& depth, bool& withExtension)
+    {
+        depth = 1;
+        withExtension = true;
+    }
+    // The progress window of the room-acoustic computation; null: none is shown.
+    virtual RoomAcProgress* GetRoomAcProgress() { return nullptr; }
+    // The plot-type settings dialog of the active plot.
+    virtual void OpenActivePlotTypeSettings() {}
+    // The calculation options dialog, modally; true for OK.
+    virtual bool RunCalculationOptionsDialog() { return true; }
 };

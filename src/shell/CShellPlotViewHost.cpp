@@ -1,5 +1,8 @@
 #include "shell/CShellPlotViewHost.h"
 
+#include "plot/RoomAcDriver.h"
+#include "rat/par2txt.h"
+
 #include "shell/CProgressDlg.h"
 #include "view/CTaveloView.h"
 
@@ -139,6 +142,31 @@ void CShellPlotViewHost::SetExportOptions(const CDataExportOptions& options)
         frame->SetExportOptions(options);
     else
         PlotViewHost::SetExportOptions(options);
+}
+
+bool CShellPlotViewHost::ComputeRoomAcParameters(CTaveloView& view, bool secondary, RoomAcResults& results)
+{
+    return ::ComputeRoomAcParameters(secondary, false, results.pars, results.fs, results.irname, nullptr, 0,
+                                     results.fileName, view);
+}
+
+bool CShellPlotViewHost::WriteRoomAcResultsText(const RoomAcResults& results, const CString& path)
+{
+    std::vector<double> codes;
+    for (unsigned char c : std::string(path.c_str()))
+        codes.push_back(c);
+    try {
+        par2txt(results.pars, results.irname, mlib::M<double>::fromRow(codes));
+    } catch (const std::exception& e) {
+        AfxMessageBox(CString(e.what()));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<RoomAcProgress> CShellPlotViewHost::MakeRoomAcProgress(CTaveloView& view)
+{
+    return std::make_unique<CProgressDlg>(&view);
 }
 
 std::unique_ptr<PlotProgress> CShellPlotViewHost::MakeProgress(CTaveloView& view, const CString& caption)

@@ -51,6 +51,12 @@ public:
     // The program's progress window over the view.
     std::unique_ptr<PlotProgress> MakeProgress(CTaveloView& view, const CString& caption) override;
 
+    // The room-acoustics driver on the view's routed responses.
+    bool ComputeRoomAcParameters(CTaveloView& view, bool secondary, RoomAcResults& results) override;
+    std::unique_ptr<RoomAcProgress> MakeRoomAcProgress(CTaveloView& view) override;
+    // The result table as a text file, written whole or not at all; a failure is told to the user.
+    bool WriteRoomAcResultsText(const RoomAcResults& results, const CString& path) override;
+
 private:
     int m_waitDepth = 0;
 };

@@ -60,6 +60,17 @@ void CPlotTargetAdapter::AddCurveEx(const mlib::M<double>& x, const mlib::M<doub
     m_plot.AddCurveEx(x, y, marks, y, decimals, measurement, channel, curveType, seriesIndex, false);
 }
 
+void CPlotTargetAdapter::AddCurveWithMarks(const mlib::M<double>& x, const mlib::M<double>& y, bool marks,
+                                           const mlib::M<double>& markValues, int decimals, CMeasurement* measurement,
+                                           int channel, int curveType, int seriesIndex)
+{
+    m_plot.AddCurveEx(x, y, marks, markValues, decimals, measurement, channel, curveType, seriesIndex, false);
+}
+
+double CPlotTargetAdapter::MissingValue() { return CPlot::kMissingValue; }
+
+int CPlotTargetAdapter::PlotIndex() { return m_plot.GetIndex(); }
+
 int CPlotTargetAdapter::GetLastCurveIndex() { return m_plot.GetLastCurveIndex(); }
 
 void CPlotTargetAdapter::GetBottomAxisRange(double& min, double& max)

@@ -24,6 +24,11 @@ public:
     void AverageCurve(mlib::M<double>& H, CMeasurement* measurement, int channel, bool dB) override;
     void AddCurveEx(const mlib::M<double>& x, const mlib::M<double>& y, bool marks, int decimals,
                     CMeasurement* measurement, int channel, int curveType, int seriesIndex) override;
+    void AddCurveWithMarks(const mlib::M<double>& x, const mlib::M<double>& y, bool marks,
+                           const mlib::M<double>& markValues, int decimals, CMeasurement* measurement, int channel,
+                           int curveType, int seriesIndex) override;
+    double MissingValue() override;
+    int PlotIndex() override;
     int GetLastCurveIndex() override;
     void GetBottomAxisRange(double& min, double& max) override;
     void AddGuidelineSeries(const CString& name, double fmin, double fmax, double level, int color, int width,

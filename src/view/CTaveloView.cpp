@@ -971,6 +971,15 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
             if (ref.measurement)
                 calc->PlotWaterfall(target, curveType, ref.measurement, ref.channel, *this);
             break;
+        case 9:
+            xTitle = !m_settings.roomAcPlot.IsSingleValueParameter() && m_settings.calculation.bandwidth != 2
+                         ? "Frequency [Hz]"
+                         : "Measurement";
+            if (ref.measurement && calc->PlotRoomAcoustics(target, curveType, ref.measurement, ref.channel, series,
+                                                           *this))
+                SetAxisLogarithmic(*plot, ChartAxis::Bottom, !m_settings.roomAcPlot.IsSingleValueParameter());
+            yTitle = m_settings.roomAcPlot.yTitle;
+            break;
         case 10:
             if (ref.measurement)
                 calc->PlotParameter(target, curveType, ref.measurement, ref.channel, series, *this);

@@ -17,6 +17,7 @@
 #include "framework/CFormView.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotViewServices.h"
+#include "rat/RoomAcProgress.h"
 #include "charts/CPlotInfo.h"
 #include "view/AdvancedLayoutSection.h"
 #include "view/CPlotTargetAdapter.h"
@@ -188,6 +189,8 @@ public:
     // ---- settings -----------------------------------------------------------------------------
     PlotViewSettings m_settings;
     RoomPlotValues m_room;
+    // The progress window of the room-acoustic computation, made when first asked for.
+    std::unique_ptr<RoomAcProgress> m_roomAcProgress;
     PlotTextValues m_texts;
     AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
     FreqDomainValues m_freqDomainValues;
@@ -299,6 +302,14 @@ public:
     PlotProgress* BeginProgress(const CString& caption) override;
     void EndProgress() override { m_progress.reset(); }
     FrequencyCurveBatch* FrequencyCurvesAhead() override { return m_curvesAhead.get(); }
+    // The room-acoustics calculation's needs (CTaveloViewRoomAcoustics.cpp).
+    CMeasurement* GetPlotChannelMeasurement(int plot, int& channel) override;
+    void GetTimeWindowLimitSamples(CMeasurement* m, int channel, int& lower, int& upper) override;
+    bool SetRoomAcStartInTimeWindow(int sample) override;
+    void GetCurveNameDisplay(int& depth, bool& withExtension) override;
+    RoomAcProgress* GetRoomAcProgress() override;
+    void OpenActivePlotTypeSettings() override { OnPlotTypeSettingsActive(); }
+    bool RunCalculationOptionsDialog() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

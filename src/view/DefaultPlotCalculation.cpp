@@ -45,6 +45,13 @@ bool DefaultPlotCalculation::PlotWaterfall(PlotTarget& plot, int curveType, CMea
     return calculator.PlotWaterfall(plot, curveType, m, channel);
 }
 
+bool DefaultPlotCalculation::PlotRoomAcoustics(PlotTarget& plot, int curveType, CMeasurement* m, int channel,
+                                               int series, PlotViewServices& view)
+{
+    CPlotCalculator calculator;
+    return calculator.PlotRoomAcoustics(plot, curveType, m, channel, series, view);
+}
+
 bool DefaultPlotCalculation::PlotParameter(PlotTarget&, int, CMeasurement*, int, int, PlotViewServices&)
 {
     return false;

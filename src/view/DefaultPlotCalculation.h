@@ -16,6 +16,8 @@ public:
     bool PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                         PlotViewServices& view) override;
     bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) override;
+    bool PlotRoomAcoustics(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
+                           PlotViewServices& view) override;
     bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                        PlotViewServices& view) override;
     std::unique_ptr<FrequencyCurveBatch> ComputeFrequencyCurvesAhead(const std::vector<CChannelRef>& channels,

@@ -27,6 +27,12 @@ public:
     virtual bool PlotGroupDelay(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                                 PlotViewServices& view) = 0;
     virtual bool PlotWaterfall(PlotTarget& plot, int curveType, CMeasurement* m, int channel, PlotViewServices& view) = 0;
+    // Plot type 9: one room-acoustic parameter of the channel.
+    virtual bool PlotRoomAcoustics(PlotTarget& /*plot*/, int /*curveType*/, CMeasurement* /*m*/, int /*channel*/,
+                                   int /*series*/, PlotViewServices& /*view*/)
+    {
+        return false;
+    }
     virtual bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
                                PlotViewServices& view) = 0;
     // The heavy part of the frequency-response, phase or group-delay curves (plot type 4, 5 or

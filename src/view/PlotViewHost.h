@@ -14,6 +14,7 @@ class CChannelRef;
 class CPlot;
 class PlotProgress;
 class CTaveloView;
+class RoomAcProgress;
 
 class PlotViewHost {
 public:
@@ -64,6 +65,10 @@ public:
     {
         return nullptr;
     }
+
+    // The room-acoustic computation's progress window over the view (it shows itself when the
+    // computation opens it); null: none.
+    virtual std::unique_ptr<RoomAcProgress> MakeRoomAcProgress(CTaveloView& /*view*/) { return nullptr; }
 
     // ---- calls into Parts built elsewhere -------------------------------------------------------
     // The view's frame closes (the document closes).

@@ -1,0 +1,58 @@
+// What the room-acoustics calculation asks of the plot window: the responses routed to its two
+// plots, its general time window (read, and moved to the start the calculation found), how curve
+// names show files, and the progress window.
+#include "core/CMeasurement.h"
+#include "core/CProgramContext.h"
+#include "core/TimeWindowLimits.h"
+#include "rat/RoomAcProgress.h"
+#include "view/CTaveloView.h"
+#include "view/PlotDialogRegistry.h"
+#include "view/PlotViewHost.h"
+#include "view/ViewTimeWindowSource.h"
+
+CMeasurement* CTaveloView::GetPlotChannelMeasurement(int plot, int& channel)
+{
+    const CChannelRef ref = GetPlotChannel(plot);
+    channel = ref.channel;
+    return ref.measurement;
+}
+
+void CTaveloView::GetTimeWindowLimitSamples(CMeasurement* m, int channel, int& lower, int& upper)
+{
+    const TimeDataSettings& td = m_settings.timeData[0];
+    const ViewTimeWindowSource source(m, channel, m != nullptr);
+    TimeWindowLimits limits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec);
+    lower = limits.GetLowerLimitSamples();
+    upper = limits.GetUpperLimitSamples();
+}
+
+bool CTaveloView::SetRoomAcStartInTimeWindow(int sample)
+{
+    const TimeDataSettings& td = m_settings.timeData[0];
+    const CChannelRef ref = GetPlotChannel(0);
+    const ViewTimeWindowSource source(ref.measurement, ref.channel, ref.measurement != nullptr);
+    TimeWindowLimits limits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec);
+    limits.SetLowerLimitSamples(td.xAxis, sample);
+    PlotViewHost::Current().RefreshTimeWindowBar(*this);
+    return true;
+}
+
+void CTaveloView::GetCurveNameDisplay(int& depth, bool& withExtension)
+{
+    if (!CProgramContext::Current().GetCurrentViewTitleDisplay(depth, withExtension)) {
+        depth = 1;
+        withExtension = true;
+    }
+}
+
+RoomAcProgress* CTaveloView::GetRoomAcProgress()
+{
+    if (!m_roomAcProgress)
+        m_roomAcProgress = PlotViewHost::Current().MakeRoomAcProgress(*this);
+    return m_roomAcProgress.get();
+}
+
+bool CTaveloView::RunCalculationOptionsDialog()
+{
+    return RunDialog(PlotDialogRegistry::kCalculationOptions) == IDOK;
+}

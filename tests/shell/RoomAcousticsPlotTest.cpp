@@ -1,0 +1,192 @@
+// Room acoustics in a plot window, end to end: a stereo room response of known reverberation
+// (tools/make_room_acoustics_fixture.py: 60 dB decay in 1 s on channel 1, 0.5 s on channel 2)
+// opened from a file and shown as the room-acoustics plot type in both plots, then calculated
+// from the Calculate menu.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotTypeDlg.h"
+#include "plot/ShortWindowResponse.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+constexpr double kMissing = CPlot::kMissingValue;
+
+class RoomAcousticsPlotTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        std::filesystem::remove(file);
+    }
+
+    // The file opened in a plot window whose two plots show the room-acoustics type, channel 1
+    // in the upper plot and channel 2 in the lower.
+    bool startOnRoomResponse(const std::function<void(PlotViewSettings&)>& before = {})
+    {
+        file = std::filesystem::temp_directory_path().string() + "/tavelo-room-" + std::to_string(::getpid()) + ".wav";
+        std::filesystem::copy_file(TAVELO_TEST_DATA "/rat/room_decay_stereo.wav", file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        RegisterPlotDialogRunners();
+        InstallShortWindowResponseHook();
+        if (!start({file.c_str()}) || !view() || !document() || !document()->GetCurrentMeasurement())
+            return false;
+        CPlotWindowView* v = view();
+        v->m_settings.calculation.displayBeforeCalculating = false;
+        if (before)
+            before(v->m_settings);
+        if (!plotBoth())
+            return false;
+        return v->GetPlotType(0) == 9 && v->GetPlotType(1) == 9;
+    }
+    // The user picks two plots of the room-acoustics type in the plot-type dialog; both are drawn.
+    bool plotBoth()
+    {
+        using D = CPlotTypeDlg;
+        script.on(D::IDD)
+            .select(D::IDC_PLOT_COUNT, 1)
+            .select(D::IDC_ROW_TYPE + 0, 9)
+            .select(D::IDC_ROW_TYPE + 1, 9)
+            .press(IDOK);
+        return frame()->ExecuteCommand(32845);
+    }
+    // The value the plot shows at the band frequency f (the last curve of the plot).
+    double valueAt(int plot, double f)
+    {
+        const ChartModel& chart = view()->Plots().GetPlot(plot)->Chart();
+        for (int s = chart.SeriesCount() - 1; s >= 0; --s) {
+            const auto& x = chart.Series(s)->XValues();
+            const auto& y = chart.Series(s)->YValues();
+            for (size_t i = 0; i < x.size() && i < y.size(); ++i)
+                if (std::abs(x[i] - f) < 1e-6 * f)
+                    return y[i];
+        }
+        return NAN;
+    }
+    void noMessages()
+    {
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+        for (const MessageBoxRequest& r : prompts.asked())
+            ADD_FAILURE() << "asked: " << r.text.str();
+        prompts.clear();
+    }
+
+    std::string file;
+};
+
+}  // namespace
+
+TEST_F(RoomAcousticsPlotTest, ReverberationTimesAndClarityOfAKnownDecay)
+{
+    ASSERT_TRUE(startOnRoomResponse());
+    noMessages();
+    const double T[2] = {1.0, 0.5};
+    for (int plot = 0; plot < 2; ++plot) {
+        for (double f : {250.0, 500.0, 1000.0, 2000.0, 4000.0}) {
+            const double t30 = valueAt(plot, f);
+            ASSERT_NE(t30, kMissing) << plot << " " << f;
+            EXPECT_NEAR(t30, T[plot], 0.01 * T[plot]) << "plot " << plot << " at " << f << " Hz";
+        }
+    }
+    EXPECT_EQ(view()->m_settings.roomAcPlot.yTitle, "T30[s]");
+    // With TAVELO_SCREENSHOT_DIR set, the window as the user sees it (tools/screenshot_room_acoustics.sh).
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/room_acoustics_plot_t30.png"));
+    }
+
+}
+
+TEST_F(RoomAcousticsPlotTest, ClarityOfAKnownDecay)
+{
+    // Clarity with an 80 ms early time: C80 = 10 log10(exp(0.08 k) - 1), k = 13.8155 / T.
+    ASSERT_TRUE(startOnRoomResponse([](PlotViewSettings& s) {
+        s.roomAcPlot.plotType = 5;
+        s.userDefined.clarityEarly = "80";
+    }));
+    noMessages();
+    const double T[2] = {1.0, 0.5};
+    for (int plot = 0; plot < 2; ++plot) {
+        const double k = 13.8155 / T[plot];
+        const double c80 = 10 * std::log10(std::exp(0.08 * k) - 1);
+        for (double f : {500.0, 1000.0, 2000.0})
+            EXPECT_NEAR(valueAt(plot, f), c80, 0.1) << "plot " << plot << " at " << f << " Hz";
+    }
+}
+
+TEST_F(RoomAcousticsPlotTest, ParametersNeedingTwoResponsesAreRefusedInTheLowerPlot)
+{
+    int microphone = -1;
+    ASSERT_TRUE(startOnRoomResponse([&](PlotViewSettings& s) {
+        s.roomAcPlot.plotType = 9;   // LF
+        microphone = s.calculation.microphoneType;
+    }));
+    int refused = 0;
+    for (const MessageBoxRequest& r : prompts.asked())
+        refused += r.text.Left(58) == "It is not supported to use Room Acoustics Parameters as pl";
+    EXPECT_GE(refused, 1);
+    EXPECT_EQ(view()->m_settings.calculation.microphoneType, microphone);
+}
+
+TEST_F(RoomAcousticsPlotTest, TheCalculateMenuAnalysesTheUpperPlot)
+{
+    ASSERT_TRUE(startOnRoomResponse());
+    CPlotWindowView* v = view();
+    CalculationOptions& c = v->m_settings.calculation;
+    c.microphoneType = 0;
+    c.toTextFile = true;
+    c.manualDetectionImpResStart = 0;
+    v->m_settings.freqDomain.timeWindow.windowLowerLimitSamples = 0;
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    v->RouteChannel(0, CChannelRef(m, 0), false);
+    v->RouteChannel(1, CChannelRef(m, 1), false);
+    // Channel 1 of the stereo file has its own name, and the text table is named after it.
+    const std::string text = file.substr(0, file.size() - 4) + "_ch1.txt";
+    std::filesystem::remove(text);
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));   // "&Calculate > &ISO 3382"
+    for (const MessageBoxRequest& r : prompts.asked())
+        EXPECT_NE(r.text.Left(9), "Error in ") << r.text.str();
+    ASSERT_TRUE(std::filesystem::exists(text)) << (prompts.asked().empty() ? "" : prompts.asked()[0].text.str());
+    std::ifstream in(text);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(text);
+    // The upper plot's response (1 s); the distance is that of the 1000-sample delay before the
+    // impulse.
+    auto row = [&](const std::string& label) {
+        std::vector<std::string> cells;
+        const size_t at = all.find("\n" + label + "\t");
+        if (at == std::string::npos)
+            return cells;
+        const std::string line = all.substr(at + 1, all.find('\n', at + 1) - at - 1);
+        size_t from = 0;
+        for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            cells.push_back(line.substr(from, tab - from));
+        cells.push_back(line.substr(from));
+        return cells;
+    };
+    const std::vector<std::string> f = row("F[Hz]"), t30 = row("T30[s]");
+    ASSERT_EQ(f.size(), t30.size()) << all;
+    int checked = 0;
+    for (size_t i = 1; i < f.size(); ++i) {
+        const double band = std::atof(f[i].c_str());
+        if (band >= 250 && band <= 4000) {
+            EXPECT_NEAR(std::atof(t30[i].c_str()), 1.0, 0.01) << band << " Hz\n" << all;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5) << all;
+    EXPECT_EQ(row("r[m]"), (std::vector<std::string>{"r[m]", "7.15"})) << all;
+    // The general time window starts at the detected start (0-based sample 1000).
+    EXPECT_EQ(v->m_settings.freqDomain.timeWindow.windowLowerLimitSamples, 1000);
+}
