@@ -1312,6 +1312,7 @@ void CMainFrame::OnCancelMeasurement()
     // Also ends a series that goes on.
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
+    EndLevelTest();
     SetMessageText("Measurement canceled");
 }
 

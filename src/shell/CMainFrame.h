@@ -171,6 +171,8 @@ public:
     // Listen (of the plot window): the active plot's routed channel, cut by the view's time
     // window, played as a level test.
     void OnMeasurementListen();
+    // A level test or Listen stopped by the user ends its mode, so that the next Start measures.
+    void EndLevelTest();
     // The measurement information dialog (modal) for a channel; on OK the active plot window
     // refreshes automatically. 0 when the channel names no measurement (the user is told), else 1.
     int ShowMeasurementInfo(const CChannelRef& channel);

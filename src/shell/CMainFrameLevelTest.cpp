@@ -22,6 +22,17 @@ void CMainFrame::SetLevelTestMode(bool on)
     setup.SetRunSyncMode(on && unsynchronised ? 0 : setup.Values().nSyncMode);
 }
 
+void CMainFrame::EndLevelTest()
+{
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    // The calibrations and the automatic volumes run their level tests in phases of their own
+    // and end them themselves.
+    if (!engine.levelTest || engine.levelCalibration || engine.AutoVolume())
+        return;
+    SetLevelTestMode(false);
+    engine.listen = false;
+}
+
 void CMainFrame::OnTestLevels()
 {
     SetLevelTestMode(true);
