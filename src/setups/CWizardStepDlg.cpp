@@ -362,8 +362,10 @@ CString CWizardStepDlg::GetHelpPageName(const CString& helpHome) const
 {
     if (m_strHelpRef.Left(4) != "IDH_")
         return m_strHelpRef;
+    // Held by name: the loop would otherwise walk the text of a temporary already destroyed.
+    const CString name = m_strHelpRef.Mid(4);
     std::string rest;
-    for (char c : m_strHelpRef.Mid(4).str())
+    for (char c : name.str())
         if (c != '_' && c != ' ')
             rest += static_cast<char>(::tolower(static_cast<unsigned char>(c)));
     return helpHome + CString(rest) + ".htm";

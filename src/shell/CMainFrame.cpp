@@ -318,6 +318,8 @@ CRect screenRect()
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32791, OnStartMeasurement)
     ON_COMMAND(32801, OnCancelMeasurement)
+    ON_COMMAND(32982, OnTestLevels)
+    ON_COMMAND(33076, OnMeasurementListen)
     ON_COMMAND(32789, OnSavingDefaults)
     ON_COMMAND(32846, OnImportMeasurement)
     ON_COMMAND(32806, OnToggleDeletePrevious)
@@ -325,6 +327,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32977, OnTogglePlotTypeToolbar)
     ON_UPDATE_COMMAND_UI(32977, OnUpdateTogglePlotTypeToolbar)
     ON_COMMAND(59392, OnToggleStandardToolbar)
+    ON_COMMAND(33014, OnToggleLayoutBar)
+    ON_UPDATE_COMMAND_UI(33014, OnUpdateLayoutBar)
+    ON_COMMAND(33121, OnSaveAllUnsaved)
     ON_UPDATE_COMMAND_UI(59392, OnUpdateToggleStandardToolbar)
     ON_CBN_SELCHANGE(1028, OnChannelsChange)
     ON_CBN_SELCHANGE(1005, OnMeasureBarChange)
@@ -1375,6 +1380,7 @@ void CMainFrame::OnCancelMeasurement()
     // Also ends a series that goes on.
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
+    EndLevelTest();
     SetMessageText("Measurement canceled");
 }
 

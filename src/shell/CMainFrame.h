@@ -170,6 +170,15 @@ public:
     // Import: the first of the chosen measurement files is opened into the main document.
     void OnImportMeasurement();
     void CancelMeasurement() { OnCancelMeasurement(); }
+    // Level-test mode of the next run (the engine's flag and the run's synchronisation mode).
+    void SetLevelTestMode(bool on);
+    // F3: the level test, started as a measurement.
+    void OnTestLevels();
+    // Listen (of the plot window): the active plot's routed channel, cut by the view's time
+    // window, played as a level test.
+    void OnMeasurementListen();
+    // A level test or Listen stopped by the user ends its mode, so that the next Start measures.
+    void EndLevelTest();
     // The measurement information dialog (modal) for a channel; on OK the active plot window
     // refreshes automatically. 0 when the channel names no measurement (the user is told), else 1.
     int ShowMeasurementInfo(const CChannelRef& channel);
@@ -178,6 +187,11 @@ public:
     void OnTogglePlotTypeToolbar();
     void OnUpdateTogglePlotTypeToolbar(CCmdUI* ui);
     void OnToggleStandardToolbar();
+    // The layout toolbar shown when hidden, hidden when shown; checked while visible.
+    void OnToggleLayoutBar();
+    void OnUpdateLayoutBar(CCmdUI* ui);
+    // The main document asks about each unsaved measurement.
+    void OnSaveAllUnsaved();
     void OnUpdateToggleStandardToolbar(CCmdUI* ui);
     void OnChannelsChange();
     void OnMeasureBarChange();
