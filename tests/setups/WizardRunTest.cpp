@@ -60,6 +60,8 @@ protected:
         SetupsHost::Install(&setups);
         host.wizard = &wizard;
         WizardHost::Install(&host);
+        // A profile of this test's own: tests running side by side write the same keys.
+        setenv("TAVELO_HOME", (root / "home").c_str(), 1);
         ProfileStore::instance().WriteProfileString("Tavelo", "UserLanguage", "en - English");
         ProfileStore::instance().WriteProfileInt("Tavelo", "AskShowLanguage", 1);
         CWizardStepDlg::ResetStepWindowPosition();

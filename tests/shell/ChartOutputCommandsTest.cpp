@@ -313,12 +313,17 @@ TEST_F(ChartOutputCommandsTest, PrintAllPutsEveryPlotOfTheWindowsOnOnePage)
             auto* panel = dynamic_cast<ChartPrintPanel*>(d.GetDlgItem(CPrintPreviewAllDlg::IDC_PANEL)->GetSafeHwnd());
             ASSERT_NE(panel, nullptr);
             EXPECT_EQ(panel->Charts().size(), 2u);
-            // Two plots one above the other: the page's width is shared by none of them.
+            // Two plots one above the other in a window wider than tall, on a portrait page: both
+            // take the usable width, the upper one from the top, the lower one right below it.
             const ChartModel::Printer& top = v->Plots().GetPlot(0)->Chart().printer;
             const ChartModel::Printer& bottom = v->Plots().GetPlot(1)->Chart().printer;
+            for (const ChartModel::Printer* p : {&top, &bottom}) {
+                EXPECT_EQ(p->marginLeft, 5);
+                EXPECT_EQ(p->marginRight, 5);
+            }
             EXPECT_EQ(top.marginTop, 5);
-            EXPECT_EQ(bottom.marginBottom, 5);
-            EXPECT_LT(top.marginTop, bottom.marginTop);
+            EXPECT_NEAR(100 - top.marginBottom, bottom.marginTop, 1);
+            EXPECT_GT(bottom.marginBottom, 5);
             if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
                 d.m_hWnd->grab().save(QString(dir) + "/print_preview_all_window.png");
         })

@@ -58,7 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LimitTestEndToEnd, DISABLED_AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceReference)
+TEST_F(LimitTestEndToEnd, AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceReference)
 {
     ASSERT_TRUE(startOnResponse());
     // An upper limit far below any level of the response: every tested point fails.
@@ -116,7 +116,7 @@ TEST_F(LimitTestEndToEnd, DISABLED_AFailedResponseShowsItAndPassesAgainstItsOwnT
     }
 }
 
-TEST_F(LimitTestEndToEnd, DISABLED_ExportPlotFromTheFileMenuWritesPictureAndCurveText)
+TEST_F(LimitTestEndToEnd, ExportPlotFromTheFileMenuWritesPictureAndCurveText)
 {
     ASSERT_TRUE(startOnResponse());
     const std::string base = fs::temp_directory_path().string() + "/tavelo-limit-export-" + std::to_string(::getpid());

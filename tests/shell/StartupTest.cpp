@@ -86,8 +86,8 @@ TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHand
     ASSERT_TRUE(frame()->OnCmdMsg(33104, CBN_SELCHANGE));
     EXPECT_EQ(view->m_nReferenceChanges, 1);
     // A disabled command's accelerator does nothing.
-    EXPECT_FALSE(frame()->IsCommandEnabled(32982));
-    EXPECT_FALSE(frame()->TranslateAccelerator("F3"));
+    EXPECT_FALSE(frame()->IsCommandEnabled(33169));
+    EXPECT_FALSE(frame()->TranslateAccelerator("Ctrl+Shift+Alt+3"));
     // Without a plot window the frame takes Start.
     child->DestroyWindow();
     tavelo_test::spinUntil([] { return false; }, 20);
