@@ -74,9 +74,25 @@ CImpulseSelectDlgBar::CImpulseSelectDlgBar() = default;
 
 CImpulseSelectDlgBar::~CImpulseSelectDlgBar()
 {
-    // The lists own their items' channel records.
-    FreeMeasurementComboItems(Combo(this, IDC_PRIMARY));
-    FreeMeasurementComboItems(Combo(this, IDC_SECONDARY));
+    // The lists' items point at channel records the bar keeps account of: when the program ends,
+    // the main window takes the lists down before the bar, so the records are freed from that
+    // account rather than from the lists.
+    for (int id : {IDC_PRIMARY, IDC_SECONDARY})
+        if (CComboBox* c = Combo(this, id))
+            for (int i = 0; i < c->GetCount(); ++i)
+                c->SetItemData(i, 0);
+    for (CChannelRef* r : m_listItems)
+        delete r;
+}
+
+void CImpulseSelectDlgBar::RememberListItems()
+{
+    m_listItems.clear();
+    for (int id : {IDC_PRIMARY, IDC_SECONDARY})
+        if (CComboBox* c = Combo(this, id))
+            for (int i = 0; i < c->GetCount(); ++i)
+                if (auto* r = reinterpret_cast<CChannelRef*>(c->GetItemData(i)))
+                    m_listItems.push_back(r);
 }
 
 void CImpulseSelectDlgBar::SetView(IPlotView* view)
@@ -137,6 +153,7 @@ void CImpulseSelectDlgBar::DoDataExchange(CDataExchange* pDX)
         if (doc->GetMeasurements().empty()) {
             EmptyList(primary);
             EmptyList(secondary);
+            RememberListItems();
             return;
         }
         const CChannelRef first = m_pPlotView->PlotChannel(0);
@@ -144,6 +161,7 @@ void CImpulseSelectDlgBar::DoDataExchange(CDataExchange* pDX)
         FillMeasurementCombo(primary, doc);
         SelectMeasurementInCombo(primary, first.measurement, first.channel);
         FillMeasurementCombo(secondary, doc);
+        RememberListItems();
         if (m_nLowerPlotMode)
             SelectMeasurementInCombo(secondary, second.measurement, second.channel);
         if (const CChannelRef* r = GetSelectedMeasurementItem(primary)) {
@@ -195,6 +213,7 @@ bool CImpulseSelectDlgBar::UpdateCombos()
     if (!HasMeasurements()) {
         EmptyList(Combo(this, IDC_PRIMARY));
         EmptyList(Combo(this, IDC_SECONDARY));
+        RememberListItems();
         return true;
     }
     Reload();

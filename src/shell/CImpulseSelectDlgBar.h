@@ -4,10 +4,12 @@
 // secondary list to the lower one; "same" puts the primary choice into both. Its three settings
 // are a section of the measurement setup, which the bar writes and reads itself.
 #include <functional>
+#include <vector>
 
 #include "setups/SetupSection.h"
 #include "shell/CInitDialogBar.h"
 
+class CChannelRef;
 class CMeasurement;
 class CTaveloView;
 
@@ -58,6 +60,9 @@ protected:
     void OnUpdateClear(CCmdUI* ui);
 
 private:
+    // The channel records the lists hold now (see the destructor).
+    void RememberListItems();
+    std::vector<CChannelRef*> m_listItems;
     void Reload() { UpdateData(false); }
     void ReadBack() { UpdateData(true); }
     bool HasMeasurements() const;
