@@ -7,7 +7,7 @@
 
 #include "building/airborne1997.h"
 #include "building/ui/InsulationTexts.h"
-#include "building/ui/ThirdOctaveSeries.h"
+#include "building/ui/RatingWindowChecks.h"
 #include "core/ui/ShowHelpTopic.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
@@ -44,11 +44,6 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Airborne Set
 }));
 
 const char* const kProfileSection = "Tavelo";
-
-void exclaim(const char* format, const CString& window)
-{
-    AfxMessageBox(CString::Formatted(format, window.c_str()), MB_ICONEXCLAMATION);
-}
 
 }  // namespace
 
@@ -147,63 +142,31 @@ int CAirborneSettingsDlg::ComputeAirborneRating(const RatingWindows& windows, Ra
     for (const RatingWindow& w : windows) {
         if (!IsAirborneWindow(w.name))
             continue;
-        if (w.meanIndex < 0 || !w.chart) {
-            AfxMessageBox(CString::Formatted("Error in window %s.\nThe curve named '%s' could not be found. In "
-                                             "Plot->Overlay Settings..., make sure that statistics is turned on",
-                                             w.name.c_str(), "Mean"),
-                          MB_ICONEXCLAMATION);
+        if (!CheckMeanCurve(w))
             return -1;
-        }
         mlib::M<double>* target = nullptr;
         bool* found = nullptr;
         if (w.name.Find(kTR) >= 0 && v.parameterType != 1) {
-            if (w.plotType != 9) {
-                exclaim("Error in window %s. The active plot type must be set to 'Room Ac. Parameters'", w.name);
+            if (!CheckReverberationWindow(w))
                 return -1;
-            }
-            if (w.roomParameter != 1 && w.roomParameter != 2) {
-                exclaim("Error in window %s. The parameter to be plotted must be 'Reverberation Time(T30)'", w.name);
-                return -1;
-            }
-            if (w.roomBandwidth != 3) {
-                exclaim("Error in window %s. The bandwidth must be set to 1/3-octave", w.name);
-                return -1;
-            }
             target = &T2;
             found = &foundTR;
         } else if (w.name.Find(kLS) >= 0 || w.name.Find(kLR) >= 0) {
-            if (w.plotType != 4 && w.plotType != 9) {
-                exclaim("Error in window %s. The active plot type must be set to 'Frequency Response/Spectrum' or "
-                        "'Room Acoustics'.\nIf 'Room Acoustics' is selected, the plot type must be set to "
-                        "'Strength'.",
-                        w.name);
+            if (!CheckLevelWindow(w, true))
                 return -1;
-            }
-            if (w.responseType != 4) {
-                exclaim("Error in window %s. The type must be set to '1/3-Oct. Integrated'", w.name);
-                return -1;
-            }
             const bool sending = w.name.Find(kLS) >= 0;
             target = sending ? &L1 : &L2;
             found = sending ? &foundLS : &foundLR;
         } else if (w.name.Find(kBR) >= 0) {
-            if (w.plotType != 4) {
-                exclaim("Error in window %s. The active plot type must be set to 'Frequency Response/Spectrum'", w.name);
+            if (!CheckLevelWindow(w, false))
                 return -1;
-            }
-            if (w.responseType != 4) {
-                exclaim("Error in window %s. The type must be set to '1/3-Oct. Integrated'", w.name);
-                return -1;
-            }
             target = &B2;
             found = &foundBR;
         } else {
             continue;
         }
-        mlib::M<double> bands;
-        if (!ReadThirdOctaveSeries(w.meanIndex, *w.chart, bands, w.name, v.defaultValue))
+        if (!ReadMeanBands(w, v.defaultValue, *target))
             return -1;
-        *target = bands;
         *found = true;
     }
     if (v.parameterType == 1) {
@@ -240,14 +203,7 @@ int CAirborneSettingsDlg::ComputeAirborneRating(const RatingWindows& windows, Ra
     curves.fRef = f_ref;
     curves.ref = Lref;
     SetResultTexts(Rw(1), dRmax(1), Dw(1), Dnw(1), DnTw(1), CRw, CDnTw, label);
-    std::vector<double> corrected, ignored;
-    for (int i = 1; i <= f_corr.numel(); ++i)
-        corrected.push_back(f_corr(i));
-    for (int i = 1; i <= f_ignore.numel(); ++i)
-        ignored.push_back(f_ignore(i));
-    const CString report = BackgroundNoiseReport(corrected, ignored);
-    if (!report.IsEmpty())
-        AfxMessageBox(report, MB_OK);
+    ShowBackgroundNoiseReport(f_corr, f_ignore);
     return 1;
 }
 

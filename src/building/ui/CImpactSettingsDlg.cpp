@@ -6,7 +6,7 @@
 
 #include "building/impactISO717.h"
 #include "building/ui/InsulationTexts.h"
-#include "building/ui/ThirdOctaveSeries.h"
+#include "building/ui/RatingWindowChecks.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
 #include "platform/ProfileStore.h"
@@ -35,11 +35,6 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Impact Setti
 }));
 
 const char* const kProfileSection = "Tavelo";
-
-void exclaim(const char* format, const CString& window)
-{
-    AfxMessageBox(CString::Formatted(format, window.c_str()), MB_ICONEXCLAMATION);
-}
 
 }  // namespace
 
@@ -126,63 +121,31 @@ int CImpactSettingsDlg::ComputeImpactRating(const RatingWindows& windows, Rating
     for (const RatingWindow& w : windows) {
         if (!IsImpactWindow(w.name))
             continue;
-        if (w.meanIndex < 0 || !w.chart) {
-            AfxMessageBox(CString::Formatted("Error in window %s.\nThe curve named '%s' could not be found. In "
-                                             "Plot->Overlay Settings..., make sure that statistics is turned on",
-                                             w.name.c_str(), "Mean"),
-                          MB_ICONEXCLAMATION);
+        if (!CheckMeanCurve(w))
             return -1;
-        }
         mlib::M<double>* target = nullptr;
         bool* found = nullptr;
         if (w.name.Find(kTR) >= 0) {
-            if (w.plotType != 9) {
-                exclaim("Error in window %s. The active plot type must be set to 'Room Ac. Parameters'", w.name);
+            if (!CheckReverberationWindow(w))
                 return -1;
-            }
-            if (w.roomParameter != 1 && w.roomParameter != 2) {
-                exclaim("Error in window %s. The parameter to be plotted must be 'Reverberation Time(T30)'", w.name);
-                return -1;
-            }
-            if (w.roomBandwidth != 3) {
-                exclaim("Error in window %s. The bandwidth must be set to 1/3-octave", w.name);
-                return -1;
-            }
             target = &T2;
             found = &foundTR;
         } else if (w.name.Find(kLR0) >= 0 || w.name.Find(kLR) >= 0) {
-            if (w.plotType != 4 && w.plotType != 9) {
-                exclaim("Error in window %s. The active plot type must be set to 'Frequency Response/Spectrum' or "
-                        "'Room Acoustics'.\nIf 'Room Acoustics' is selected, the plot type must be set to "
-                        "'Strength'.",
-                        w.name);
+            if (!CheckLevelWindow(w, true))
                 return -1;
-            }
-            if (w.responseType != 4) {
-                exclaim("Error in window %s. The type must be set to '1/3-Oct. Integrated'", w.name);
-                return -1;
-            }
             const bool bare = w.name.Find(kLR0) >= 0;
             target = bare ? &LR0 : &L2;
             found = bare ? &foundLR0 : &foundLR;
         } else if (w.name.Find(kBR) >= 0) {
-            if (w.plotType != 4) {
-                exclaim("Error in window %s. The active plot type must be set to 'Frequency Response/Spectrum'", w.name);
+            if (!CheckLevelWindow(w, false))
                 return -1;
-            }
-            if (w.responseType != 4) {
-                exclaim("Error in window %s. The type must be set to '1/3-Oct. Integrated'", w.name);
-                return -1;
-            }
             target = &B2;
             found = &foundBR;
         } else {
             continue;   // the name matched only without regard to case
         }
-        mlib::M<double> bands;
-        if (!ReadThirdOctaveSeries(w.meanIndex, *w.chart, bands, w.name, v.defaultValue))
+        if (!ReadMeanBands(w, v.defaultValue, *target))
             return -1;
-        *target = bands;
         *found = true;
     }
     if (v.parameter == 0 || v.parameter == 1)
@@ -214,14 +177,7 @@ int CImpactSettingsDlg::ComputeImpactRating(const RatingWindows& windows, Rating
         if (!std::isnan(Dev(i)) && (std::isnan(maxDeviation) || Dev(i) > maxDeviation))
             maxDeviation = Dev(i);
     SetResultTexts(Parw.numel() > 0 ? Parw(1) : std::nan(""), maxDeviation, CI, label);
-    std::vector<double> corrected, ignored;
-    for (int i = 1; i <= f_corr.numel(); ++i)
-        corrected.push_back(f_corr(i));
-    for (int i = 1; i <= f_ignore.numel(); ++i)
-        ignored.push_back(f_ignore(i));
-    const CString report = BackgroundNoiseReport(corrected, ignored);
-    if (!report.IsEmpty())
-        AfxMessageBox(report, MB_OK);
+    ShowBackgroundNoiseReport(f_corr, f_ignore);
     return 1;
 }
 
