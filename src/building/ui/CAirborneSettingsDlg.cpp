@@ -80,7 +80,12 @@ void CAirborneSettingsDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, v.refReverb, 30);
     DDX_Text(pDX, IDC_VOLUME, v.volume);
     DDV_MaxChars(pDX, v.volume, 30);
-    DDX_CBIndex(pDX, IDC_SMALL_AREA, v.ifSmallArea);
+    // Anything but "S = 10" rates with S = max(S, V/7.5): the list shows that rule rather than
+    // nothing for a setup that never chose.
+    int smallArea = v.ifSmallArea == 1 ? 1 : 0;
+    DDX_CBIndex(pDX, IDC_SMALL_AREA, smallArea);
+    if (pDX->m_bSaveAndValidate && smallArea != (v.ifSmallArea == 1 ? 1 : 0))
+        v.ifSmallArea = smallArea;
     DDX_Check(pDX, IDC_SHOW_BEFORE, m_bShowBeforeCalc);
     DDX_Text(pDX, IDC_DEFAULT_VALUE, v.defaultValue);
     DDX_Check(pDX, IDC_BACKGROUND, v.backgroundNoise);
