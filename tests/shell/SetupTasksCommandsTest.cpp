@@ -294,6 +294,12 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_A")));
     settings.description = "in use";
     CSetupDialogBar* bar = frame()->GetSetupBar();
+    // Toolbars > Setups shows the bar and hides it again.
+    const bool shown = bar->IsBarVisible();
+    ASSERT_TRUE(frame()->ExecuteCommand(CMainFrame::IDW_SETUP));
+    EXPECT_NE(bar->IsBarVisible(), shown);
+    ASSERT_TRUE(frame()->ExecuteCommand(CMainFrame::IDW_SETUP));
+    EXPECT_EQ(bar->IsBarVisible(), shown);
     frame()->ShowControlBar(bar, true, false);
     frame()->UpdateAllCommandUI();
     tavelo_test::spinUntil([] { return false; }, 100);
