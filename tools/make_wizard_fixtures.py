@@ -2,7 +2,7 @@
 """The wizard demonstration setup the end-to-end test loads, made from the shipped default.
 
 Reads res/setups/SetupsMeasurement/Sound Cards_Default.tvm and changes it by key only:
-a short two-channel MLS measurement (order 12, 4 averages) without the settings sheet first,
+a short one-channel MLS measurement (order 12, 4 averages) without the settings sheet first,
 automatic saving with numbering under the name "WizDemo" from 1, and a wizard of three steps in
 place of the empty wizard lines that follow "[SnapshotsDlgBar_IsVisible]". Writes, under
 tests/data/wizard-demo:
@@ -30,7 +30,7 @@ CHANGED = {
     "MainSeqOrder": "12",
     "MainAvgNo": "4",
     "MLS_NrOfPreMLS": "1",
-    "MainChanInOut": "1",
+    "MainChanInOut": "0",
     "MeasSettings_Type": "2",
     "MeasSettingsImpRes_StimulusType": "2",
     "MeasSettingsImpRes_DontDisplayBeforeMeas": "1",

@@ -454,6 +454,12 @@ bool CMainFrame::Create()
     m_setupSection = std::make_unique<CMainFrameSetupSection>(*this);
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::LayoutAndMainFrame, m_setupSection.get());
     m_savingDefaults = std::make_unique<CSavingDefaults>();
+    // The user's static or dynamic choice for folder and name outlives the program: the dialog
+    // stores both modes in the profile, and every setup read below depends on them.
+    m_savingDefaults->folderMode =
+        ProfileStore::instance().GetProfileInt("Tavelo", "SaveMeasurementsFolderMode", 0) == 1 ? 1 : 0;
+    m_savingDefaults->fileNameMode =
+        ProfileStore::instance().GetProfileInt("Tavelo", "SaveMeasurementsFilenameMode", 1) == 0 ? 0 : 1;
     // A folder that cannot be made, or a counter past its stop, shows the dialog to the user.
     m_savingDefaults->showDialog = [this] {
         CSavingDefaultsDlg dlg(*m_savingDefaults, this);

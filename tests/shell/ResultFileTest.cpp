@@ -87,3 +87,24 @@ TEST_F(ShellTest, SavingDefaultsCommandEditsTheDefaultsTheDocumentSavesWith)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetFileNameManager().fileName1.str(), folder + "/Hall.wav");
 }
+
+// The static or dynamic choice for the folder and the name is the user's, not the setup's: chosen
+// once in the dialog, it still decides at the next start where a loaded setup's name comes from.
+TEST_F(ShellTest, TheSavingModesChosenInTheDialogHoldAfterARestart)
+{
+    ASSERT_TRUE(start());
+    script.on(CSavingDefaultsDlg::IDD)
+        .select(CSavingDefaultsDlg::IDC_FOLDER_MODE, 1)
+        .select(CSavingDefaultsDlg::IDC_NAME_MODE, 0)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+D"));
+    ASSERT_TRUE(script.problems().empty());
+    EXPECT_EQ(frame()->GetSavingDefaults()->folderMode, 1);
+    EXPECT_EQ(frame()->GetSavingDefaults()->fileNameMode, 0);
+    app.reset();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame()->GetSavingDefaults()->folderMode, 1);
+    EXPECT_EQ(frame()->GetSavingDefaults()->fileNameMode, 0);
+}

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "core/CMeasFileIO.h"
+#include "platform/ProfileStore.h"
 #include "platform/StoredPath.h"
 #include "setups/CAddNewLanguageDlg.h"
 #include "setups/CConvertWizardsDlg.h"
@@ -118,6 +119,8 @@ protected:
 
 TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
 {
+    // The user once chose "Dynamic" names in the saving defaults: each loaded setup names its saves.
+    ProfileStore::instance().WriteProfileInt("Tavelo", "SaveMeasurementsFilenameMode", 0);
     ASSERT_TRUE(start());
     // The demonstration setup as tools/make_wizard_fixtures.py made it from the shipped default:
     // its wizard, its English and German texts, its picture; it saves every run by number.
@@ -163,26 +166,24 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     tavelo_test::spinUntil([] { return false; }, 100);
     EXPECT_EQ(open(), nullptr);
 
-    // Every run was saved by itself under the next number, and each measured the card: its
-    // delay, half its gain against the reference channel.
+    // Every run was saved by itself under the setup's name and the next number (one channel: no
+    // channel tag), and each measured the card: its delay and its gain.
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        // Two channels: one file each, named after the title and the channel, then the number.
-        const fs::path savedH = setupsRoot() / ("Measurement_ch1_" + std::to_string(n) + ".tvx");
-        const fs::path savedRef = setupsRoot() / ("Measurement_ch2_" + std::to_string(n) + ".tvx");
-        ASSERT_TRUE(fs::is_regular_file(savedH) && fs::is_regular_file(savedRef)) << savedNames();
-        std::vector<float> h, ref;
+        const fs::path saved = setupsRoot() / ("WizDemo_" + std::to_string(n) + ".tvx");
+        ASSERT_TRUE(fs::is_regular_file(saved)) << savedNames();
+        std::vector<float> h;
         CChannelInfo record;
         CString comment;
-        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(savedH.c_str(), h, 0, record, comment));
-        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(savedRef.c_str(), ref, 0, record, comment));
-        const std::vector<double> hd(h.begin(), h.end()), rd(ref.begin(), ref.end());
+        ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(saved.c_str(), h, 0, record, comment));
+        const std::vector<double> hd(h.begin(), h.end());
         ASSERT_FALSE(hd.empty());
-        ASSERT_FALSE(rd.empty());
         EXPECT_EQ(peakIndex(hd), static_cast<size_t>(kCardDelay));
-        EXPECT_NEAR(hd[peakIndex(hd)] / rd[peakIndex(rd)], kCardGain, 1e-3);
+        // In recorded units: the played amplitude (full scale at the sheet's MLS level) times the gain.
+        const double played = std::trunc(32767.0 * std::pow(10.0, frame()->GetMeasSheet()->Values().levels.mlsLevel / 20.0));
+        EXPECT_NEAR(hd[peakIndex(hd)] / played, kCardGain, 1e-3);
     }
-    EXPECT_FALSE(fs::exists(setupsRoot() / "Measurement_ch1_4.tvx"));
+    EXPECT_FALSE(fs::exists(setupsRoot() / "WizDemo_4.tvx"));
 
     // Convert All Wizards to HTML: both languages' pages of the demonstration, read cleanly.
     const fs::path site = fs::path(TAVELO_TEST_SCRATCH) / "wizdemo-site";
