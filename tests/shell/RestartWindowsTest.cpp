@@ -200,3 +200,31 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
         ADD_FAILURE() << "asked: " << r.text.str();
 }
 
+
+// Ending the program closes every plot window as the window's own close does: each leaves its
+// temporary copy as it stands at the end, also a change that no check has written yet.
+TEST_F(RestartTest, EndingTheProgramLeavesEachWindowsStateInItsCopy)
+{
+    realDocument = true;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window
+    std::vector<std::pair<CPlotWindowView*, fs::path>> views;
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()))
+            views.emplace_back(view, view->GetTempSetupPath("temp").str());
+    ASSERT_EQ(views.size(), 2u);
+    ASSERT_NE(views[0].second, views[1].second) << "two windows share one temporary copy";
+    // Both windows' copies as written now, then a change in each that nothing writes.
+    std::vector<std::string> expected;
+    for (auto& [view, copy] : views) {
+        view->CheckSetupModifiedNow();
+        view->m_bWhiteBackground = !view->m_bWhiteBackground;
+        expected.push_back(std::string("[WhiteBackground]\t") + (view->m_bWhiteBackground ? "1" : "0") + "\n");
+        ASSERT_EQ(readAll(copy).find(expected.back()), std::string::npos);
+    }
+
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_NE(readAll(views[i].second).find(expected[i]), std::string::npos) << views[i].second;
+}
