@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,6 +197,13 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i], before[i]);
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        frame()->GetMainWindow()->showMaximized();
+        tavelo_test::spinUntil([] { return false; }, 200);
+        frame()->MDITile(true);
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(frame()->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/restart_windows.png"));
+    }
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
