@@ -375,7 +375,14 @@ void RegisterTaveloResources()
     AfxRegisterMenu(128, noWindowMenu());
     AfxRegisterMenu(129, plotWindowMenu());
     AfxRegisterMenu(348, plotPopupMenu());
-    AfxRegisterAccelerators(128, accelerators());
+    // Ctrl+O opens what File > Open shows: the application's open dialog while no plot window is
+    // open (menu 128), the document's Open with one (menu 129).
+    std::vector<AccelDef> frameKeys = accelerators();
+    for (AccelDef& a : frameKeys)
+        if (a.key == "Ctrl+O")
+            a.id = 57601;
+    AfxRegisterAccelerators(128, frameKeys);
+    AfxRegisterAccelerators(129, accelerators());
     // The standard toolbar: the fourth variant is the one in use, the fifth the reduced menu's.
     const std::vector<unsigned> standard = {57600, 32875, 57604, 0, 57634, 33099, 0, 32791, 32801, 32982, 32803, 0,
                                             33158, 32781, 0, 32851, 32997, 33101, 32961, 32806, 0, 33125};

@@ -276,9 +276,13 @@ bool CFrameWnd::LoadAccelTable(int accelId)
     const std::vector<AccelDef>* def = AfxFindAccelerators(accelId);
     if (!def || !m_hWnd)
         return false;   // the old table stays
-    // Disconnected, not deleted: the shortcut or action may be the one whose signal runs now.
-    for (QShortcut* s : m_shortcuts)
+    // Disconnected and switched off, deleted later: the shortcut may be the one whose signal runs
+    // now, and a live one would make its key ambiguous with the new table's.
+    for (QShortcut* s : m_shortcuts) {
         QObject::disconnect(s, &QShortcut::activated, nullptr, nullptr);
+        s->setEnabled(false);
+        s->deleteLater();
+    }
     m_shortcuts.clear();
     m_accels.clear();
     for (const AccelDef& a : *def) {

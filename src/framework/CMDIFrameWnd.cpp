@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "framework/AfxFrameResources.h"
 #include "framework/CCmdUI.h"
 #include "framework/CMDIChildWnd.h"
 
@@ -177,6 +178,11 @@ void CMDIFrameWnd::UpdateFrameMenu()
     if (!m_hWnd || m_bDestroying)
         return;
     const int wanted = (!m_children.empty() && m_nChildMenuId) ? m_nChildMenuId : m_nOwnMenuId;
-    if (wanted && wanted != GetMenuResource())
+    if (wanted && wanted != GetMenuResource()) {
         SetMenuResource(wanted);
+        // The keys follow the menu: a menu with a table of its own brings it, the frame's menu
+        // its table again.
+        if (AfxFindAccelerators(wanted))
+            LoadAccelTable(wanted);
+    }
 }

@@ -52,11 +52,14 @@
 #include "core/ui/CMeasurementInfoDlg.h"
 #include "view/PostProcSetupFile.h"
 #include "view/CTaveloView.h"
+#include "view/SetupMeasurementsLink.h"
 #include "framework/AfxStrings.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/COpenPlotDlg.h"
 #include "shell/CSavingDefaultsSection.h"
 #include "shell/ClampRectToScreen.h"
+#include "shell/CLinkedMeasurements.h"
+#include "shell/CSetupWindows.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
 #include "shell/IPlotView.h"
@@ -167,6 +170,7 @@ constexpr SectionPart kMiddleParts[] = {
     {Kept::None, 0, Rows::ScopeFiltering},
     {Kept::Lines, 10, Rows::kGroups},                   // filter settings of the general page
 };
+static_assert(kMiddleParts[CLinkedMeasurements::kRun].kept == Kept::Linked, "the linked measurements' run");
 constexpr SectionPart kTailParts[] = {
     {Kept::Lines, 9, Rows::kGroups},                    // counter, export precision, reports, levels display, tasks
     {Kept::None, 0, Rows::PressureGradient},
@@ -923,6 +927,12 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
     EnsureKeptLines();
     FiltersToKeptLines();
+    // Only a file lists the measurements: a copy of the state kept in memory asks nothing.
+    if (CMeasBarSettings::Instance().writingFile) {
+        CTaveloApp* app = CTaveloApp::Get();
+        CLinkedMeasurements::Fill(m_keptMiddle[CLinkedMeasurements::kRun], app ? app->GetMainDocument() : nullptr,
+                                  CMeasBarSettings::Instance().writingTemporary);
+    }
     const MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
     auto writeParts = [&](const auto& parts, const std::vector<std::vector<std::string>>& kept) {
         for (size_t i = 0; i < std::size(parts); ++i) {
@@ -958,14 +968,17 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
                      CString::Formatted("%d\t%d\t%d\t%d", client.left, client.top, client.right, client.bottom), os);
     WriteDockState(os);
     writeParts(kTailParts, m_keptTail);
-    // The temporary post-processing setups of the open windows, for the next start.
+    // The temporary copies of the open windows' post-processing setups, for the next start; a
+    // copy of the state kept in memory (before a read) leaves the record of the last file alone.
+    if (!CMeasBarSettings::Instance().writingFile)
+        return !os.bad();
     CString names;
     if (CTaveloApp* app = CTaveloApp::Get()) {
         for (CMDIChildWnd* frame : app->GetMainDocumentFrames()) {
-            if (const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView())) {
+            if (const auto* view = dynamic_cast<const CTaveloView*>(frame->GetActiveView())) {
                 if (!names.IsEmpty())
                     names += "|";
-                names += view->GetSetupName();
+                names += view->m_strTempSetupName;
             }
         }
     }
@@ -1109,6 +1122,15 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
         m_wizard.Read(wizard, files);
     }
     KeptLinesToFilters();
+    {
+        // The setup's measurements come back, but not while a window brings its own setup, nor
+        // for the setup the start reads before it knows which one it loads.
+        const std::vector<std::string>& linked = m_keptMiddle[CLinkedMeasurements::kRun];
+        SetupMeasurementsLink::Set(CLinkedMeasurements::IsOn(linked));
+        CTaveloApp* app = CTaveloApp::Get();
+        if (!CMeasBarSettings::Instance().activating && !m_bStartupSetup && app)
+            CLinkedMeasurements::Reopen(linked, app->GetMainDocument());
+    }
     // The sheet and the measure bar show what the setup measures with.
     if (m_pSheet && m_pSheet->IsOpen())
         m_pSheet->ShowStoredValues();
@@ -1351,13 +1373,32 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
         app->GetMainDocument()->SetSetupModified(false);
     RefreshCurrentSetupName(current);
     ShowSheetValuesInMeasureBar();
-    if (read && openWindows && app && app->GetMainDocument()) {
-        if (!temp)
+    bool reopened = false;
+    const bool windows = read && openWindows && app && app->GetMainDocument();
+    if (windows) {
+        if (!temp && !GetOptionsDlg().GetStartupWindows().empty()) {
             app->OpenStartupWindows();
+        } else {
+            reopened = CSetupWindows::Reopen(*app);
+            // The placements were stored in the order the windows were made.
+            std::reverse(m_placements.begin(), m_placements.end());
+        }
         ApplyWindowLayout();
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
+    if (reopened && temp) {
+        // The windows came back as they were left: each tells whether that differs from its
+        // stored setup.
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (auto* view = dynamic_cast<CTaveloView*>(child->GetActiveView()))
+                view->CheckSetupModifiedNow();
+    } else if (windows) {
+        SaveTempSetup();
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (auto* view = dynamic_cast<IPlotView*>(child->GetActiveView()))
+                view->SaveTemporaryCopy();
+    }
     StartWizardAfterLoad(askToStore, temp);
     return true;
 }
@@ -1529,7 +1570,13 @@ void CMainFrame::OnClose()
     profile.WriteProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", m_nDisplayOverlaySettingsBeforePlot);
     profile.WriteProfileInt("Tavelo", "AskToRefreshPlot", m_nAskToRefreshPlot);
     SaveTempSetup();
-    Default();
+    CTaveloApp* app = CTaveloApp::Get();
+    // Cancel in the save question keeps the program and all its windows.
+    if (app && !app->SaveAllModified())
+        return;
+    if (app)
+        CSetupWindows::CloseAll(*app);
+    DestroyWindow();
 }
 
 // ---- external mixer programs -----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
 #include "setups/CStoreSetupDlg.h"
+#include "shell/CLinkedMeasurements.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/CViewSetupWindow.h"
@@ -54,8 +55,11 @@ void CMainFrame::OnStoreSetup()
     dlg.m_pWindow = window.get();
     for (CTaveloView* v : views)
         dlg.m_windowTitles.push_back(v->m_strSetupName);
+    EnsureKeptLines();
+    dlg.m_bLinkMeasurementsOption = CLinkedMeasurements::IsOn(m_keptMiddle[CLinkedMeasurements::kRun]);
     if (dlg.DoModal() != IDOK)
         return;
+    CLinkedMeasurements::SetOn(m_keptMiddle[CLinkedMeasurements::kRun], dlg.m_bLinkMeasurementsOption);
 
     // The wait cursor goes whichever way the writing ends.
     struct WaitCursor {

@@ -122,6 +122,15 @@ COptionsDlg& CMainFrame::GetOptionsDlg()
     if (!m_pOptionsDlg) {
         m_pOptionsDlg = std::make_unique<COptionsDlg>(this);
         m_pOptionsDlg->AttachTo(CMeasBarSettings::Instance());
+        // A setup lists the windows open when it is written, whatever it listed when read.
+        m_pOptionsDlg->windowTitles = [] {
+            std::vector<CString> titles;
+            if (CTaveloApp* app = CTaveloApp::Get(); app && app->GetMainDocument())
+                for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+                    if (const auto* view = dynamic_cast<const CTaveloView*>(child->GetActiveView()))
+                        titles.push_back(view->m_strSetupName);
+            return titles;
+        };
         m_pOptionsDlg->onWindowsChanged = [] {
             CTaveloApp* app = CTaveloApp::Get();
             if (app && app->GetMainDocument())

@@ -1,5 +1,7 @@
 #include "shell/CShellDocumentHost.h"
 
+#include "setups/CMeasBarSettings.h"
+
 #include "engine/CSoundCardSetup.h"
 
 #include "core/ui/CTaveloDoc.h"
@@ -65,6 +67,10 @@ CSavingDefaults* CShellDocumentHost::GetSavingDefaults()
     CMainFrame* frame = mainFrame();
     return frame ? frame->GetSavingDefaults() : nullptr;
 }
+
+// The temporary setup is written after every change: it keeps the measurements without asking
+// about the unsaved ones each time.
+bool CShellDocumentHost::IsSavingTemporarySetup() const { return CMeasBarSettings::Instance().writingTemporary; }
 
 bool CShellDocumentHost::IsRunOnce() const
 {

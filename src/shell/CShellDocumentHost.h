@@ -8,6 +8,7 @@ public:
     int GetSavingMode() const override;
     CSavingDefaults* GetSavingDefaults() override;
     bool IsRunOnce() const override;
+    bool IsSavingTemporarySetup() const override;
     CString GetMeasSetupName(bool nameOnly) const override;
     CString GetMeasSetupFullPath() const override;
     void SetStatusText(const CString& text) override;

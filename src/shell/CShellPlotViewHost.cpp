@@ -17,6 +17,7 @@
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/COptionsDlg.h"
+#include "shell/CLinkedMeasurements.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "view/CTaveloView.h"
@@ -55,6 +56,12 @@ void CShellPlotViewHost::SetOverlaySettingsBeforePlot(bool on)
         frame->m_nDisplayOverlaySettingsBeforePlot = on ? 1 : 0;
     else
         PlotViewHost::SetOverlaySettingsBeforePlot(on);
+}
+
+int CShellPlotViewHost::PlottingOption()
+{
+    // The measurements a setup brings are plotted by its windows, not one by one as they open.
+    return CLinkedMeasurements::IsOpening() ? 0 : PlotViewHost::PlottingOption();
 }
 
 bool CShellPlotViewHost::ShowPopupOnRightClick()

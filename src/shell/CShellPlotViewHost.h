@@ -13,6 +13,7 @@ public:
     bool OverlaySettingsBeforePlot() override;
     void SetOverlaySettingsBeforePlot(bool on) override;
     bool ShowPopupOnRightClick() override;
+    int PlottingOption() override;
 
     void SetStatusText(const CString& text) override;
     void BeginWaitCursor() override;

@@ -52,8 +52,8 @@ std::vector<CString> CShellSetupsHost::TemporaryPostProcSetupNames() const
     std::vector<CString> names;
     if (CTaveloApp* app = CTaveloApp::Get())
         for (CMDIChildWnd* frame : app->GetMainDocumentFrames())
-            if (const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView()))
-                names.push_back(view->GetSetupName());
+            if (const auto* view = dynamic_cast<const CTaveloView*>(frame->GetActiveView()))
+                names.push_back(view->m_strTempSetupName + ".tvq");
     return names;
 }
 

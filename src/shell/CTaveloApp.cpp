@@ -32,6 +32,7 @@
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
+#include "shell/CSetupWindows.h"
 #include "shell/CPlaceholderView.h"
 #include "core/ui/CTaveloDoc.h"
 #include "shell/CPlotWindowView.h"
@@ -466,15 +467,14 @@ bool CTaveloApp::LoadStartupSetup(const CString& name)
     } else if (!name.IsEmpty()) {
         chosen = name;
     } else {
-        // The last settings first (when there are any), then the start-up setup.
+        // The last settings first (when there are any), then the setup the start-up choice names.
         std::error_code ec;
-        if (std::filesystem::exists(m_pMainFrame->GetMeasSetupPath("temp\\temp").c_str(), ec))
+        if (std::filesystem::exists(StoredPath::Resolve(m_pMainFrame->GetMeasSetupPath("temp\\temp").str()), ec))
             m_pMainFrame->LoadMeasSetup("temp\\temp", false, false, false);
-        chosen = GetProfileString(kProfileSection, "Initialization Measurement setup", "Sound Cards_Default");
+        chosen = CSetupWindows::ChooseStartupSetup(*m_pMainFrame);
         if (chosen.IsEmpty()) {
-            AfxMessageBox("Error! No valid setup is specified. Select a valid settings in the dialog box that will be "
-                          "displayed next.");
-            chosen = "Sound Cards_Default";
+            m_bStartingUp = false;
+            return true;
         }
     }
     m_pMainFrame->m_bStartupSetup = false;

@@ -15,6 +15,7 @@
 #include "charts/CTimeWindowTracker.h"
 #include "core/CAxisType.h"
 #include "core/CMeasurement.h"
+#include "core/FileUtilities.h"
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CCmdUI.h"
 #include "framework/CDialogTemplate.h"
@@ -154,6 +155,16 @@ void CTaveloView::SetDocument(CTaveloDoc* document)
         document->AddView(this);
     m_data.SetDocument(document);
     m_strTempSetupName = document ? document->GetFreeTempSetupName() : CString("temp_1");
+    // A window that has not written its copy yet still owns its name: two new windows must not
+    // share one copy.
+    auto taken = [this](const CString& name) {
+        for (CTaveloView* v : liveViews())
+            if (v != this && v->m_strTempSetupName == name)
+                return true;
+        return FileExists(TempSetupsFolder() + name + ".tvq");
+    };
+    for (int n = 1; document && taken(m_strTempSetupName); ++n)
+        m_strTempSetupName = CString::Formatted("temp_%d", n);
 }
 
 CTaveloDoc* CTaveloView::GetTaveloDoc() const { return dynamic_cast<CTaveloDoc*>(GetDocument()); }
@@ -182,6 +193,9 @@ void CTaveloView::OnInitialUpdate()
     PlotViewHost& host = PlotViewHost::Current();
     host.SetActiveView(this);
     m_nWindowNumber = ++s_windowCounter;
+    // A new window starts as the last window left its setup: its own temporary copy, or, for a
+    // number never used before, the first copy there is.
+    ReloadTempSetup(true);
     OnUpdate(nullptr, kHintOpened, nullptr);
     ShowPlots(m_plotTypeDlg->GetPlotCount());
     ShowDocumentMeasurements();

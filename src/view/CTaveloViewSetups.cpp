@@ -12,6 +12,7 @@
 #include "platform/StoredPath.h"
 #include "view/CTaveloView.h"
 #include "view/PlotViewHost.h"
+#include "view/SetupMeasurementsLink.h"
 
 namespace {
 
@@ -341,17 +342,21 @@ bool CTaveloView::SaveSetupChartFiles()
 {
     if (!m_advancedLayout.saveChartFile)
         return true;
-    PlotViewHost::Current().BeginWaitCursor();
+    PlotViewHost& host = PlotViewHost::Current();
+    // A window that keeps its old curves, or a setup that carries the measurements, needs the
+    // curves themselves in the chart files: nothing else brings them back with the setup.
+    const bool withData = !m_bEraseBeforePlot || SetupMeasurementsLink::IsOn();
+    host.BeginWaitCursor();
     for (int i = GetVisiblePlotCount() - 1; i >= 0; --i) {
-        const CPlotInfo* info = CPlotInfo::Template(m_plotTypeDlg->GetPlotType(i));
-        if (!info)
+        const CPlotInfo* info = AdvancedLayoutPlotInfo(m_plotTypeDlg->GetPlotType(i));
+        if (!info || info->GetChartFileName().IsEmpty())
             continue;
         const CString style = info->GetChartFileName();
         const CString file = CString(StoredPath::SetupsRoot()) + style.Left(style.ReverseFind('/') + 1) +
                              m_strSetupName + ".tee";
-        m_plots->GetPlot(i)->SaveChartFile(file, !m_bEraseBeforePlot);
+        m_plots->GetPlot(i)->SaveChartFile(file, withData);
     }
-    PlotViewHost::Current().EndWaitCursor();
+    host.EndWaitCursor();
     return true;
 }
 
@@ -359,11 +364,24 @@ bool CTaveloView::LoadSetupChartFiles(bool temporary)
 {
     if (!m_advancedLayout.saveChartFile)
         return true;
+    // A stored setup that carries its measurements plots them anew: its chart files then give
+    // the look only and must not leave a second copy of each curve.
+    const bool removeSeries = temporary || !SetupMeasurementsLink::IsOn();
+    const int chosen = std::min(m_plotTypeDlg->GetPlotCount(), 8);
     for (int b = 0; b < 8; ++b) {
-        const CPlotInfo* info = CPlotInfo::Template(m_plotTypeDlg->GetPlotType(b));
-        const CString file = info ? CString(StoredPath::SetupsRoot()) + info->GetChartFileName() : CString();
-        if (info && FileExists(file))
-            m_plots->GetPlot(b)->LoadChartFileEx(file, temporary, true);
+        const int type = m_plotTypeDlg->GetPlotType(b);
+        const CPlotInfo* info = AdvancedLayoutPlotInfo(type);
+        if (!info || info->GetChartFileName().IsEmpty())
+            continue;
+        const CString file = CString(StoredPath::SetupsRoot()) + info->GetChartFileName();
+        if (!FileExists(file) && !(temporary && FileExists(m_plots->GetPlot(b)->GetTempChartFileName(file))))
+            continue;
+        // Only the types that a chosen plot shows: the others keep their charts.
+        bool shown = false;
+        for (int p = chosen - 1; p >= 0 && !shown; --p)
+            shown = m_plotTypeDlg->GetPlotType(p) == type;
+        if (shown)
+            m_plots->GetPlot(b)->LoadChartFileEx(file, temporary, removeSeries);
     }
     return true;
 }

@@ -261,6 +261,18 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     EXPECT_NEAR(v->PlotTypeSettings().GetRatio(), 30, 1);
     grabScreen("split_30_70.png");
 
+    // Both plots in 3-D view, from Plot > Layout > 3D.
+    for (int plot : {0, 1}) {
+        v->SetActivePlot(plot, false);
+        ASSERT_TRUE(frame()->ExecuteCommand(33148));
+    }
+    tavelo_test::spinUntil([] { return false; }, 300);
+    grabScreen("view_3d.png");
+    for (int plot : {0, 1}) {
+        v->SetActivePlot(plot, false);
+        ASSERT_TRUE(frame()->ExecuteCommand(33148));
+    }
+
     v->SetActivePlot(1, false);
     DialogScript script;
     script.on(ChartEditorDlg::IDD)

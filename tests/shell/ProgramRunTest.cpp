@@ -304,6 +304,11 @@ TEST(ProgramRun, TheListedWindowReopensAtEveryStartAsItsStoredSetup)
         const std::string from = "[PostProcName]\tFrequency Response";
         ASSERT_NE(stored.find(from), std::string::npos);
         stored.replace(stored.find(from), from.size(), "[PostProcName]\tListed");
+        // As the program stores it: the layout's selected type is the type of the active plot,
+        // the first (a frequency response).
+        const std::string selected = "[PlotOpt_SelectedPlotType]\t0";
+        ASSERT_NE(stored.find(selected), std::string::npos);
+        stored.replace(stored.find(selected), selected.size(), "[PlotOpt_SelectedPlotType]\t4");
         fs::create_directories(data / "SetupsPostProcessing");
         std::ofstream(data / "SetupsPostProcessing" / "Listed.tvq", std::ios::binary) << stored;
     }

@@ -101,8 +101,10 @@ TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHand
 TEST(MenuResources, EveryKeyShownInAMenuRunsThatMenuItem)
 {
     RegisterTaveloResources();
-    const std::vector<AccelDef>& accels = *AfxFindAccelerators(128);
+    // Each menu brings its own keys: the frame's (128) while no plot window is open, the plot
+    // windows' (129) with one.
     std::function<void(const std::vector<MenuItemDef>&, int)> check = [&](const std::vector<MenuItemDef>& items, int menu) {
+        const std::vector<AccelDef>& accels = *AfxFindAccelerators(menu);
         for (const MenuItemDef& item : items) {
             if (item.IsPopup()) {
                 check(item.items, menu);
@@ -129,8 +131,9 @@ TEST(MenuResources, EveryKeyShownInAMenuRunsThatMenuItem)
                 EXPECT_TRUE(found) << "menu " << menu << ": " << item.text.c_str();
         }
     };
-    // The menu of the main window while plot windows are open.
+    // The menu of the main window while plot windows are open, and without any.
     check(*AfxFindMenu(129), 129);
+    check(*AfxFindMenu(128), 128);
 }
 
 TEST_F(ShellTest, ClosingTheLastWindowClosesTheDocumentAndStartOpensAnother)

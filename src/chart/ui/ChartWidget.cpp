@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRubberBand>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +21,92 @@ namespace {
 
 QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
 QColor color(int bgr) { return QPainterCanvas::Color(bgr); }
+
+// A 2-D chart in 3-D view: the depth vector in pixels (x right, y up); none when the chart is
+// flat or holds 3-D series, which draw their own depth.
+QPointF depthVector(const ChartModel& model, int width, int height)
+{
+    if (!model.view3D.enabled)
+        return {};
+    for (int i = 0; i < model.SeriesCount(); ++i)
+        if (ChartSeries::IsThreeDimensional(model.Series(i)->kind))
+            return {};
+    // The depth is a share of the chart's smaller side; rotation and elevation turn it (345 and
+    // 345, the chart's rest position, point it up and to the right at 45 degrees).
+    constexpr double kPi = 3.14159265358979323846;
+    const double depth = 0.12 * std::min(width, height);
+    const double across = (model.view3D.rotation - 300) * kPi / 180.0;
+    const double up = (model.view3D.elevation - 300) * kPi / 180.0;
+    return {depth * std::cos(across), depth * std::sin(up)};
+}
+
+// The box of a 2-D chart in 3-D view: its walls, and each curve as a ribbon into the depth.
+void paint3DView(QCustomPlot& plot, const ChartModel& model, QPainter& p, QPointF depth)
+{
+    const QRectF front = plot.axisRect()->rect();
+    const QPointF back(depth.x(), -depth.y());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor edge(96, 96, 96);
+    // The walls beside and below the plot area, darker than the back wall so they read as
+    // planes turned away from the eye; see-through, since the curves in front of them are
+    // already drawn.
+    auto wall = [&](QPointF a, QPointF b, int part) {
+        QPolygonF poly;
+        poly << a << b << b + back << a + back;
+        QColor shade = color(model.wallColor.count(part) ? model.wallColor.at(part) : 0xFFFFFF).darker(130);
+        shade.setAlpha(90);
+        p.setBrush(shade);
+        p.setPen(QPen(edge, 1));
+        p.drawPolygon(poly);
+    };
+    const QPointF tl = front.topLeft(), tr = front.topRight(), bl = front.bottomLeft(), br = front.bottomRight();
+    wall(depth.x() >= 0 ? tl : tr, depth.x() >= 0 ? bl : br, 1);   // the side wall
+    wall(depth.y() >= 0 ? bl : tl, depth.y() >= 0 ? br : tr, 5);   // the floor
+    // The far edges of the box.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(edge, 1));
+    p.drawRect(front.translated(back));
+    // Each curve as a ribbon running back into the depth.
+    p.setClipRect(front.united(front.translated(back)));
+    for (int i = 0; i < plot.plottableCount(); ++i) {
+        auto* g = qobject_cast<QCPGraph*>(plot.plottable(i));
+        if (!g || !g->visible() || g->data()->isEmpty())
+            continue;
+        QPolygonF line;
+        double lastX = -1e300;
+        for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+            if (!std::isfinite(it->value))
+                continue;
+            const QPointF px(g->keyAxis()->coordToPixel(it->key), g->valueAxis()->coordToPixel(it->value));
+            // One point for every two pixels across is all a ribbon shows.
+            if (px.x() - lastX < 2.0 && !line.isEmpty() && it + 1 != g->data()->constEnd())
+                continue;
+            line << px;
+            lastX = px.x();
+        }
+        if (line.size() < 2)
+            continue;
+        QColor face = g->pen().color();
+        face.setAlpha(70);
+        p.setPen(Qt::NoPen);
+        p.setBrush(face);
+        for (int k = 0; k + 1 < line.size(); ++k) {
+            QPolygonF quad;
+            quad << line[k] << line[k + 1] << line[k + 1] + back << line[k] + back;
+            p.drawPolygon(quad);
+        }
+        QPen far = g->pen();
+        far.setColor(g->pen().color().lighter(140));
+        p.setPen(far);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(line.translated(back));
+        p.setPen(g->pen());
+        p.drawPolyline(line);
+    }
+    p.restore();
+}
+
 
 QPen pen(const ChartPen& p, int colorOverride = -1)
 {
@@ -182,6 +270,13 @@ void ChartWidget::Rebuild()
         }
     }
 
+    // In 3-D view the plot area steps back from the depth it is drawn with.
+    {
+        const QPointF d = depthVector(*model_, width(), height());
+        const int dx = static_cast<int>(std::ceil(std::abs(d.x()))), dy = static_cast<int>(std::ceil(std::abs(d.y())));
+        axisRect()->setMinimumMargins(QMargins(8 + (d.x() < 0 ? dx : 0), 8 + (d.y() > 0 ? dy : 0),
+                                               18 + (d.x() > 0 ? dx : 0), 8 + (d.y() < 0 ? dy : 0)));
+    }
     BuildTexts();
     BuildAxes();
     BuildSeries();
@@ -565,6 +660,8 @@ void ChartWidget::RenderTo(QCPPainter& painter, int width, int height)
 
 void ChartWidget::PaintOverlay(QPainter& p)
 {
+    if (const QPointF depth = depthVector(*model_, width(), height()); !depth.isNull())
+        paint3DView(*this, *model_, p, depth);
     QPainterCanvas canvas(p);
     if (model_->painter3D) {
         bool any = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 
 #include "chart/ui/ChartWidget.h"
@@ -167,3 +168,45 @@ TEST(ChartWidgetRender, LinearAxesTakeTheirMinorTickCount)
 }
 
 }  // namespace
+
+// A 2-D chart in 3-D view stands in a box: the plot area steps back from the depth, which at the
+// rest position (rotation 345, elevation 345) points up and right at 45 degrees, 12 % of the
+// chart's smaller side long; each curve runs back into the depth as a ribbon ending in a lighter
+// copy of itself. Flat again, the chart has none of it.
+TEST(ChartWidgetRender, AFlatChartInThreeDViewHasDepth)
+{
+    Chart c(10, 1000);
+    ChartSeries& s = c.Line(0x0000FF);
+    for (double f = 10; f <= 1000; f *= 1.05)
+        s.AddXY(f, 0.5);
+    c.Grab();
+    const ChartModel::Rect flat = c.w.Model().PlotRect();
+
+    c.w.Model().view3D.enabled = true;
+    const QImage img = c.Grab();
+    const ChartModel::Rect deep = c.w.Model().PlotRect();
+    const double d = 0.12 * 700 / std::sqrt(2.0);   // each component of the depth
+    EXPECT_NEAR(flat.right - deep.right, d, 1.5);
+    EXPECT_NEAR(deep.top - flat.top, d, 1.5);
+    EXPECT_EQ(deep.left, flat.left);
+    EXPECT_EQ(deep.bottom, flat.bottom);
+
+    const int row = static_cast<int>(std::lround(c.w.yAxis->coordToPixel(0.5)));
+    const int column = (deep.left + deep.right) / 2;
+    auto reddish = [](QRgb p) { return qRed(p) > qGreen(p) + 40 && qRed(p) > qBlue(p) + 40; };
+    // The back copy of the line, and the ribbon between it and the line.
+    bool back = false;
+    for (int dy = -2; dy <= 2 && !back; ++dy)
+        back = reddish(img.pixel(column + static_cast<int>(d), row - static_cast<int>(d) + dy));
+    EXPECT_TRUE(back) << "no curve in the depth";
+    EXPECT_TRUE(reddish(img.pixel(column + static_cast<int>(d / 2), row - static_cast<int>(d / 2) - 3)))
+        << "no ribbon between the curve and its depth";
+    // The side wall left of the plot area is shaded, the white back wall is not.
+    const QRgb side = img.pixel(deep.left + static_cast<int>(d / 2), (deep.top + deep.bottom) / 2 - static_cast<int>(d / 4) - 40);
+    EXPECT_LT(qGray(side), 250);
+
+    c.w.Model().view3D.enabled = false;
+    const QImage again = c.Grab();
+    EXPECT_EQ(c.w.Model().PlotRect().right, flat.right);
+    EXPECT_FALSE(reddish(again.pixel(column + static_cast<int>(d), row - static_cast<int>(d))));
+}

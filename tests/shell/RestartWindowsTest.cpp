@@ -1,0 +1,238 @@
+// The program ends and starts again on the same account: the plot windows open at the end come
+// back in the same order, each with its own setup (not the first window's), with the same
+// modified mark, and showing the same curves, because the setup they came from carries its
+// measurement.
+#include <QApplication>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "plot/ShortWindowResponse.h"
+#include "chart/ChartModel.h"
+#include "chart/ChartSeries.h"
+#include "charts/CPlot.h"
+#include "framework/CMDIChildWnd.h"
+#include "platform/StoredPath.h"
+#include "shell/CPlotWindowView.h"
+#include "ShellFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a user sees of one window: its name, its plots and the points of every curve.
+struct WindowState {
+    std::string name;
+    bool marked = false;   // " *": the window differs from its stored setup
+    int plots = 0;
+    std::vector<int> types;
+    std::vector<std::string> curves;   // per plot: every shown curve's points
+    bool operator==(const WindowState& o) const
+    {
+        return name == o.name && marked == o.marked && plots == o.plots && types == o.types && curves == o.curves;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const WindowState& w)
+{
+    os << w.name << (w.marked ? " *" : "") << " (" << w.plots << " plots, types";
+    for (int t : w.types)
+        os << ' ' << t;
+    os << ", curves:";
+    for (const std::string& c : w.curves)
+        os << " [" << c.substr(0, 120) << "]";
+    return os << ")";
+}
+
+std::string replaceLine(std::string text, const std::string& key, const std::string& value)
+{
+    const size_t at = text.find(key + "\t");
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find('\n', at);
+    return text.replace(at, end - at, key + "\t" + value);
+}
+
+// One channel at 48 kHz, 16 bits: a decaying impulse of 1024 samples.
+void writeImpulseWav(const fs::path& path)
+{
+    const int n = 1024;
+    std::string bytes;
+    auto put = [&](uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    bytes += "RIFF";
+    put(36 + 2 * n, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(48000, 4);
+    put(96000, 4);
+    put(2, 2);
+    put(16, 2);
+    bytes += "data";
+    put(2 * n, 4);
+    for (int i = 0; i < n; ++i) {
+        const double v = i < 20 ? 0.0 : 0.8 * std::exp(-(i - 20) / 60.0) * std::cos(0.3 * (i - 20));
+        put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
+    }
+    writeAll(path, bytes);
+}
+
+class RestartTest : public ShellTest {
+protected:
+    std::vector<WindowState> windows() const
+    {
+        std::vector<WindowState> out;
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames()) {
+            auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView());
+            if (!view)
+                continue;
+            WindowState w;
+            w.name = view->GetSetupName().str();
+            w.marked = view->GetFrameTitle().Find(" *") >= 0;
+            w.plots = view->PlotTypeSettings().GetPlotCount();
+            for (int i = 0; i < w.plots; ++i) {
+                w.types.push_back(view->PlotTypeSettings().GetPlotType(i));
+                const ChartModel& chart = view->Plots().GetPlot(i)->Chart();
+                std::ostringstream curves;
+                curves.precision(9);
+                for (int s = 0; s < chart.SeriesCount(); ++s) {
+                    const ChartSeries* series = chart.Series(s);
+                    if (!series->active || series->YValues().empty())
+                        continue;
+                    curves << series->YValues().size() << ':';
+                    for (size_t k = 0; k < series->YValues().size(); k += 97)
+                        curves << ' ' << series->YValues()[k];
+                    curves << ';';
+                }
+                w.curves.push_back(curves.str());
+            }
+            out.push_back(w);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
+{
+    realDocument = true;
+    InstallShortWindowResponseHook();   // as the program does at start
+    const fs::path root = StoredPath::SetupsRoot();
+    // Without its limit test, whose curve file is not here.
+    std::string fixture = readAll(fs::path(TAVELO_TEST_DATA) / "setups" / "view_three_plots.tvq");
+    for (size_t at; (at = fixture.find("[PlotTypeDlg_LimitFlag]\t1")) != std::string::npos;)
+        fixture.replace(at, 25, "[PlotTypeDlg_LimitFlag]\t0");
+    fs::create_directories(root / "SetupsPostProcessing");
+    // "Left": three plots (frequency response, phase, impulse response); "Right": the impulse
+    // response alone.
+    std::ofstream(root / "SetupsPostProcessing" / "Left.tvq", std::ios::binary)
+        << replaceLine(fixture, "[PostProcName]", "Left");
+    std::string middle = replaceLine(fixture, "[PostProcName]", "Middle");
+    middle = replaceLine(middle, "[PlotTypeDlg_PlotNo]", "2");
+    std::ofstream(root / "SetupsPostProcessing" / "Middle.tvq", std::ios::binary) << middle;
+    std::string right = replaceLine(fixture, "[PostProcName]", "Right");
+    right = replaceLine(right, "[PlotTypeDlg_PlotNo]", "1");
+    right = replaceLine(right, "[PlotTypeDlg_SelectedPlotType]", "0");
+    std::ofstream(root / "SetupsPostProcessing" / "Right.tvq", std::ios::binary) << right;
+
+    // The measurement the setup carries, and the setup that lists both windows.
+    fs::create_directories(root / "Measurements");
+    writeImpulseWav(root / "Measurements" / "impulse.wav");
+    {
+        std::string tvm = readAll(fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" /
+                                  "Sound Cards_Default.tvm");
+        tvm = replaceLine(tvm, "[OpenWindowsOnStartup]", "Left|Middle|Right");
+        tvm = replaceLine(tvm, "[LinkMeasurementsToMeasSetup]",
+                          "1\n[SavedMeasurementsNo]\t1\n[SavedMeasurements]\tMeasurements/impulse.wav");
+        fs::create_directories(root / "SetupsMeasurement");
+        std::ofstream(root / "SetupsMeasurement" / "Linked.tvm", std::ios::binary) << tvm;
+    }
+
+    ASSERT_TRUE(start({"/M", "Linked"}));
+    ASSERT_EQ(windows().size(), 3u);
+    // The user closes one window: the next start knows only the windows open at the end.
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()); view && view->GetSetupName() == "Middle")
+            child->SendMessage(WM_CLOSE);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    // Plotting set the time window from the response: each window tells whether it now differs
+    // from its stored setup, as after any change.
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()))
+            view->CheckSetupModifiedNow();
+    const std::vector<WindowState> before = windows();
+    ASSERT_EQ(before.size(), 2u);
+    const bool leftFirst = before[0].name == "Left";
+    const WindowState& left = before[leftFirst ? 0 : 1];
+    const WindowState& rightWindow = before[leftFirst ? 1 : 0];
+    EXPECT_EQ(left.name, "Left");
+    EXPECT_EQ(rightWindow.name, "Right");
+    EXPECT_EQ(left.plots, 3);
+    EXPECT_EQ(rightWindow.plots, 1);
+    for (const WindowState& w : before)
+        EXPECT_NE(w.curves.front(), "") << "the setup's measurement is not plotted in " << w.name;
+
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    app.reset();
+    QApplication::processEvents();
+
+    // The next start loads the last settings (the start-up choice of a new account).
+    ASSERT_TRUE(start());
+    const std::vector<WindowState> after = windows();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i]);
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        frame()->GetMainWindow()->showMaximized();
+        tavelo_test::spinUntil([] { return false; }, 200);
+        frame()->MDITile(true);
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(frame()->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/restart_windows.png"));
+    }
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+
+// Ending the program closes every plot window as the window's own close does: each leaves its
+// temporary copy as it stands at the end, also a change that no check has written yet.
+TEST_F(RestartTest, EndingTheProgramLeavesEachWindowsStateInItsCopy)
+{
+    realDocument = true;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window
+    std::vector<std::pair<CPlotWindowView*, fs::path>> views;
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()))
+            views.emplace_back(view, view->GetTempSetupPath("temp").str());
+    ASSERT_EQ(views.size(), 2u);
+    ASSERT_NE(views[0].second, views[1].second) << "two windows share one temporary copy";
+    // Both windows' copies as written now, then a change in each that nothing writes.
+    std::vector<std::string> expected;
+    for (auto& [view, copy] : views) {
+        view->CheckSetupModifiedNow();
+        view->m_bWhiteBackground = !view->m_bWhiteBackground;
+        expected.push_back(std::string("[WhiteBackground]\t") + (view->m_bWhiteBackground ? "1" : "0") + "\n");
+        ASSERT_EQ(readAll(copy).find(expected.back()), std::string::npos);
+    }
+
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_NE(readAll(views[i].second).find(expected[i]), std::string::npos) << views[i].second;
+}
