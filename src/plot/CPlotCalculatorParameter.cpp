@@ -4,6 +4,7 @@
 
 #include "core/CChannelInfo.h"
 #include "core/CMeasurement.h"
+#include "core/FFTSizeRule.h"
 #include "dsp/HarmonicsDetect.h"
 #include "dsp/THDN.h"
 #include "platform/PromptService.h"
@@ -25,13 +26,14 @@ const char* const kNoMeasurement = "Could not find any measurement.";
 class FrequencyChoiceGuard {
 public:
     explicit FrequencyChoiceGuard(FreqDomainSettings& s)
-        : m_s(s), m_scope(s.scope.transferFunctionsInScope), m_mode(s.fftSizeMode)
+        : m_s(s), m_scope(s.scope.transferFunctionsInScope), m_mode(s.fftSizeMode), m_size(s.fftSize)
     {
     }
     ~FrequencyChoiceGuard()
     {
         m_s.scope.transferFunctionsInScope = m_scope;
         m_s.fftSizeMode = m_mode;
+        m_s.fftSize = m_size;
     }
     FrequencyChoiceGuard(const FrequencyChoiceGuard&) = delete;
     FrequencyChoiceGuard& operator=(const FrequencyChoiceGuard&) = delete;
@@ -40,7 +42,18 @@ private:
     FreqDomainSettings& m_s;
     bool m_scope;
     int m_mode;
+    int m_size;
 };
+
+// The FFT size of the zero-padding choice in force over the time windows the view prepared.
+int WindowFFTSize(const FreqDomainSettings& fd)
+{
+    const TimeWindowSettings& w = fd.timeWindow;
+    const TimeWindowSettings& r = fd.RefTimeWindow();
+    return ComputeFFTSize(fd.fftSizeMode, fd.fftSizeFixed, w.windowUpperLimitSamples - w.windowLowerLimitSamples + 1,
+                          fd.divideUsingRefMeasAsDivisor != 0,
+                          r.windowUpperLimitSamples - r.windowLowerLimitSamples + 1);
+}
 
 bool NoProcessingOrDCRemoved(const PlotViewSettings& s)
 {
@@ -118,6 +131,7 @@ bool CPlotCalculator::PlotParameter(PlotTarget& plot, int curveType, CMeasuremen
         if (!measurement->GetChannelInfo(0).IsTransient())
             fd.fftSizeMode = 1;
         M<double> f, H;
+        fd.fftSize = WindowFFTSize(fd);
         if (!view.DivideByFreqReference(f, H, measurement, channel, 0, false) || H.isempty())
             return false;
         const double fs = measurement->GetChannelInfo(channel).samplingFrequency;
