@@ -80,6 +80,9 @@ bool StrengthCalibrationRun::Run(const std::vector<CString>& paths, StrengthCali
 
     if (calibration.sourceDistanceMode == 0)
         calibration.sourceDistance = 0;
+    // A window the list does not have (an edited setup) is the whole response.
+    if (calibration.windowType < 0 || calibration.windowType > 2)
+        calibration.windowType = 0;
     const M<double> options = M<double>::fromRow(
         {static_cast<double>(calibration.windowType), static_cast<double>(calibration.temperature),
          calibration.sourceDistance});

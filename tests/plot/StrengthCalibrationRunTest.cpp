@@ -187,6 +187,20 @@ TEST(StrengthCalibrationRun, StopsLeaveTheCorrectionsAsTheyWere)
         EXPECT_EQ(prompts.asked()[1].text, c.message);
     }
 
+    // A window type outside the list (from an edited setup) computes over the whole response.
+    {
+        QueuedPrompts prompts;
+        for (int answer : {IDYES, IDOK, IDYES, IDOK})
+            prompts.queue(answer);
+        StrengthCalibration edited = atDistance(5);
+        edited.windowType = 3;
+        StrengthCalibration whole = atDistance(5);
+        EXPECT_TRUE(Run::Run({"a"}, whole, start, files.reader()));
+        EXPECT_TRUE(Run::Run({"a"}, edited, start, files.reader()));
+        EXPECT_EQ(edited.windowType, 0);
+        EXPECT_EQ(edited.octCorr[4], whole.octCorr[4]);
+    }
+
     // Cancel to the result keeps the old corrections.
     QueuedPrompts prompts;
     prompts.queue(IDYES);

@@ -246,6 +246,11 @@ TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
     EXPECT_EQ(copied, dlg->Table().Text(0, 0, 0, 0, false));
     EXPECT_NE(copied.find("\nT30[s]\t"), std::string::npos) << copied;
 
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        EXPECT_TRUE(dlg->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/room_acoustics_results.png"));
+    }
+
     // A 2-by-3 selection copies its cells alone.
     grid->setRangeSelected(QTableWidgetSelectionRange(t30Row, 2, t30Row + 1, 4), true);
     dlg->OnCopy();
@@ -253,11 +258,6 @@ TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
     EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 2) << block;
     EXPECT_EQ(std::count(block.begin(), block.end(), '\t'), 4) << block;
     EXPECT_EQ(block.substr(0, 4), "1.00") << block;
-
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 500);
-        EXPECT_TRUE(dlg->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/room_acoustics_results.png"));
-    }
 
     // A second calculation opens a second window; closing one deletes it and leaves the other.
     ASSERT_TRUE(frame()->ExecuteCommand(33126));

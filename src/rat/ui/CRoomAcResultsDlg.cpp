@@ -34,6 +34,8 @@ QWidget* makeGrid(QWidget* parent)
     grid->verticalHeader()->setVisible(false);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Rows as high as their text, as a table of numbers reads best.
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
 }
 
@@ -162,9 +164,11 @@ void CRoomAcResultsDlg::place()
         width += 17;
         height += 17;
     }
-    m_grid->setMinimumSize(std::min(width, 1100), std::min(height, 700));
-    w->adjustSize();
-    m_grid->setMinimumSize(200, 60);
+    // The window takes the table's size (the buttons' row and the margins below it); the user
+    // may shrink it to 200 by 100.
+    const QSize extra = w->sizeHint() - m_grid->sizeHint();
+    w->setMinimumSize(200, 100);
+    w->resize(std::min(width, 1100) + std::max(extra.width(), 0), std::min(height, 700) + std::max(extra.height(), 0));
 
     // Cascaded over the last results window still open, back to the corner when that would
     // leave the screen.
