@@ -229,6 +229,40 @@ def parameter_plot():
             + line("LevelsPlotType_strOctStart", "63") + line("LevelsPlotType_strOctEnd", "8000"))
 
 
+def room_ac_plot():
+    # Clarity with its 'edr' marks, points below 12.5 dB left out.
+    return (line("RoomAcPlotType_bDisplaySNR", 1) + line("RoomAcPlotType_nPlotType", 5)
+            + line("RoomAcPlotType_bDisplaySNRTransparent", 0) + line("RoomAcPlotType_dDontPlotSNRLimit", g(12.5))
+            + line("RoomAcPlotType_bDontPlot", 1))
+
+
+def user_defined():
+    rows = [("RoomAcSettings_bC", 1), ("RoomAcSettings_bD", 1), ("RoomAcSettings_bEDT", 1), ("RoomAcSettings_bG", 0),
+            ("RoomAcSettings_bIACC_E", 0), ("RoomAcSettings_strC_Early", "50&80"), ("RoomAcSettings_strD_Early", "50"),
+            ("RoomAcSettings_strIACC_Early", "80"), ("RoomAcSettings_bIACC_L", 0),
+            ("RoomAcSettings_strIACC_Late", "80"), ("RoomAcSettings_bIACC_T", 0), ("RoomAcSettings_bLF", 0),
+            ("RoomAcSettings_strLF_Direct", "5"), ("RoomAcSettings_strLF_Early", "80"), ("RoomAcSettings_bLG", 0),
+            ("RoomAcSettings_bMTF", 0), ("RoomAcSettings_bRasti", 1), ("RoomAcSettings_bRevUser", 1),
+            ("RoomAcSettings_strRevUser_Lower", "-35"), ("RoomAcSettings_strRevUser_Upper", "-5"),
+            ("RoomAcSettings_bST1", 0), ("RoomAcSettings_strST1_Direct", "10"), ("RoomAcSettings_strST1_Early", "20"),
+            ("RoomAcSettings_strST1_Late", "100"), ("RoomAcSettings_bSTI", 1), ("RoomAcSettings_bT30", 1),
+            ("RoomAcSettings_bTC", 0), ("RoomAcSettings_strLG_Late", "80"), ("RoomAcSettings_nMTFComp", 1),
+            ("RoomAcSettings_nBandwidth", 1), ("RoomAcSettings_nIntegrationOpt", 0),
+            ("RoomAcSettings_strNoiseMargin", ""), ("RoomAcSettings_nMikeType", 1), ("RoomAcSettings_bSendToGrid", 1),
+            ("RoomAcSettings_bSendToFile", 0), ("RoomAcSettings_nDirEnergyOpt", 2),
+            ("RoomAcSettings_fDirWindowLength", g(5)), ("RoomAcSettings_fTemperature", g(21.5)),
+            ("RoomAcSettings_DirEnergyCompute_nWindowType", 2), ("RoomAcSettings_nManualSourceDist", 1),
+            ("RoomAcSettings_dSourceDist", g(3))]
+    s = "".join(line(k, v) for k, v in rows)
+    s += "".join(line(f"RoomAcSettings_dDirEnergyOctCorr{k}", g(c))
+                 for k, c in enumerate([0, 1.5, -0.3, 0, 0, 0, 0, 0, 93.9]))
+    s += line("RoomAcSettings_DirEnergyCompute_fTemperature", g(20))
+    s += "".join(line(f"RoomAcSettings_dMTFNoiseOctCorr{k}", g(c))
+                 for k, c in enumerate([48.1, 39.9, 34, 30, 26.9, 24.7, 22.9]))
+    s += "".join(line(f"RoomAcSettings_dMTFSpeechOctCorr{k}", g(0)) for k in range(7))
+    return s
+
+
 def post_processing(ratio=50, plots=3):
     s = guidelines()
     s += time_data(0, x=2, speed=g(342.9), filtering=1) + time_filter(octave="1/3", centre="63", kind=0, bp_dir=1)
@@ -246,7 +280,7 @@ def post_processing(ratio=50, plots=3):
     s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)
     s += line("WindowLowerLimit", g(0)) + line("WindowUpperLimit", g(100)) + line("UseWholeSizeOnNewMeas", 1)
     s += line("WindowType", 0)
-    s += waterfall() + parameter_plot()
+    s += waterfall() + room_ac_plot() + parameter_plot() + user_defined()
     s += line("EraseBeforePlot", 1) + line("SoloActiveMeas", 0) + line("AutoRefresh", 2) + line("WhiteBackground", 1)
     s += line("NumberOfLinesToRead", 1) + line("SetupDescription", "Loudspeaker{:+:}on axis")
     s += line("AddCurveAlgorithm", 0) + line("WindowAddEarlyReflectionPicture", 0)

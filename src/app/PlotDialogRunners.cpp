@@ -18,6 +18,8 @@
 #include "rat/ui/CAdvancedCalculationOptionsDlg.h"
 #include "rat/ui/CCalculationOptionsDlg.h"
 #include "rat/ui/CSpeechSettingsDlg.h"
+#include "rat/ui/CStrengthCalibrationDlg.h"
+#include "rat/ui/CStrengthSettingsDlg.h"
 #include "rat/ui/CUserDefinedSettingsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
@@ -113,6 +115,10 @@ void RegisterPlotDialogRunners()
     PlotDialogRegistry::Register(CAdvancedCalculationOptionsDlg::IDD, RunAdvancedCalculationOptions);
     PlotDialogRegistry::Register(CUserDefinedSettingsDlg::IDD, RunUserDefinedSettings);
     PlotDialogRegistry::Register(CSpeechSettingsDlg::IDD, RunSpeechSettings);
+    PlotDialogRegistry::Register(PlotDialogRegistry::kRoomAcResults, RunRoomAcResults);
+    PlotDialogRegistry::Register(CTaveloView::kRoomAcousticsPlotSettingsDlg, RunRoomAcousticsPlotSettings);
+    PlotDialogRegistry::Register(CStrengthSettingsDlg::IDD, RunStrengthSettings);
+    PlotDialogRegistry::Register(CStrengthCalibrationDlg::IDD, RunStrengthCalibration);
 
     // setup selection
     PlotDialogRegistry::Register(CTaveloView::kLoadPostProcSetupDlg, RunLoadPostProcSetup);

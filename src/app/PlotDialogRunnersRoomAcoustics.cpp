@@ -2,6 +2,10 @@
 
 #include "rat/ui/CAdvancedCalculationOptionsDlg.h"
 #include "rat/ui/CCalculationOptionsDlg.h"
+#include "rat/ui/CRoomAcResultsDlg.h"
+#include "rat/ui/CRoomAcousticsPlotSettingsDlg.h"
+#include "rat/ui/CStrengthCalibrationDlg.h"
+#include "rat/ui/CStrengthSettingsDlg.h"
 #include "rat/ui/CSpeechSettingsDlg.h"
 #include "rat/ui/CUserDefinedSettingsDlg.h"
 #include "view/CTaveloView.h"
@@ -138,5 +142,84 @@ int RunSpeechSettings(CTaveloView& view, int instance)
         r.noiseOctCorr[i] = dlg.m_dMTFNoiseOctCorr[i];
         r.speechOctCorr[i] = dlg.m_dMTFSpeechOctCorr[i];
     }
+    return IDOK;
+}
+
+int RunRoomAcResults(CTaveloView& view, int)
+{
+    const RoomAcResults& results = view.LastRoomAcResults();
+    const CalculationOptions& options = view.m_settings.calculation;
+    auto* dlg = new CRoomAcResultsDlg;
+    dlg->SetResults(results.pars, results.irname);
+    dlg->m_bCopyOnFill = options.toClipboard;
+    dlg->m_bPrintOnFill = options.toPrinter;
+    if (!dlg->CreateModeless(&view)) {
+        delete dlg;
+        return IDCANCEL;
+    }
+    if (!options.toPopup) {
+        dlg->DestroyWindow();   // the window deletes itself
+        return IDOK;
+    }
+    dlg->ShowWindow(SW_SHOW);
+    return IDOK;
+}
+
+int RunRoomAcousticsPlotSettings(CTaveloView& view, int)
+{
+    RoomAcPlotSettings& r = view.m_settings.roomAcPlot;
+    CRoomAcousticsPlotSettingsDlg dlg(&view);
+    dlg.m_bDisplaySNR = r.displaySnr;
+    dlg.m_nPlotType = r.PlotType();
+    dlg.m_bDisplaySNRTransparent = r.displaySnrTransparent;
+    dlg.m_dDontPlotSNRLimit = r.dontPlotSnrLimit;
+    dlg.m_bDontPlot = r.dontPlot;
+    dlg.m_bDisplayMark = r.displayMark;
+    dlg.m_bOctaveLabels = r.octaveLabels;
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    r.displaySnr = dlg.m_bDisplaySNR != 0;
+    r.plotType = dlg.m_nPlotType;
+    r.displaySnrTransparent = dlg.m_bDisplaySNRTransparent != 0;
+    r.dontPlotSnrLimit = dlg.m_dDontPlotSNRLimit;
+    r.dontPlot = dlg.m_bDontPlot != 0;
+    r.displayMark = dlg.m_bDisplayMark != 0;
+    r.octaveLabels = dlg.m_bOctaveLabels != 0;
+    return IDOK;
+}
+
+int RunStrengthSettings(CTaveloView& view, int)
+{
+    StrengthSettings& r = view.m_settings.userDefined.strengthSettings;
+    CStrengthSettingsDlg dlg(&view);
+    dlg.m_nType = r.type;
+    dlg.m_fDirWindowLength = r.directWindowMs;
+    dlg.m_fTemperature = r.temperature;
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    r.type = dlg.m_nType;
+    r.directWindowMs = dlg.m_fDirWindowLength;
+    r.temperature = dlg.m_fTemperature;
+    return IDOK;
+}
+
+int RunStrengthCalibration(CTaveloView& view, int)
+{
+    StrengthCalibration& r = view.m_settings.userDefined.strengthSettings.calibration;
+    CStrengthCalibrationDlg dlg(&view);
+    dlg.m_nManualSourceDist = r.sourceDistanceMode;
+    dlg.m_fTemperature = r.temperature;
+    dlg.m_nWindowType = r.windowType;
+    dlg.m_dSourceDist = r.sourceDistance;
+    for (int k = 0; k < 9; ++k)
+        dlg.m_dOctCorr[k] = r.octCorr[k];
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    r.sourceDistanceMode = dlg.m_nManualSourceDist;
+    r.temperature = dlg.m_fTemperature;
+    r.windowType = dlg.m_nWindowType;
+    r.sourceDistance = dlg.m_dSourceDist;
+    for (int k = 0; k < 9; ++k)
+        r.octCorr[k] = dlg.m_dOctCorr[k];
     return IDOK;
 }

@@ -622,9 +622,10 @@ bool CPlot::AddCurveEx(const M<double>& xIn, const M<double>& yIn, bool hasLabel
     }
 
     series.Clear();
+    // A curve of single points shows them as pointers.
+    if ((plotType == 9 || plotType == 10) && seriesType == 0)
+        series.flags["13.1.8"] = 1;
     if (plotType == 9) {
-        if (seriesType == 0)
-            series.flags["13.1.8"] = 1;
         if (hasLabels)
             series.flags["30.1013"] = m_pHooks->MarksLabelOption();
     }

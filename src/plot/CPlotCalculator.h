@@ -50,7 +50,18 @@ public:
     // any) otherwise. The calculation options' microphone type is as before on every way out.
     bool PlotRoomAcoustics(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
                            PlotViewServices& view, const RacparFunction& racpar = DefaultRacpar());
+    // The parameter plot type: the number the view's parameter plot settings name (a level, an
+    // energy, a band sum, a delay, a distortion figure, a polarity, the level at the marker
+    // frequency) as one point, a curve of its own or appended to its channel's curve. False
+    // (after its message, if any) when the number could not be computed; nothing is drawn then.
+    // The frequency-domain scope flag and zero padding are as before on every way out.
+    bool PlotParameter(PlotTarget& plot, int curveType, CMeasurement* measurement, int channel, int seriesIndex,
+                       PlotViewServices& view);
 };
+
+// +1 when the peak is the larger excursion, -1 when the trough is (or both are equal), 0 when the
+// smaller one reaches more than limitPercent % of the larger (too alike to tell) and for silence.
+int PolarityOf(double peak, double trough, int limitPercent);
 
 // Cuts f and H to the band the measurement's sweep excited (and drops a 0 Hz point of a response
 // whose DC was removed). False after "Error in computing upper/lower sweep frequency range."

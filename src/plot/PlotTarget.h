@@ -79,4 +79,9 @@ public:
     virtual int GetShapeColor(int index) = 0;
     virtual void SetShapeColor(int index, int color) = 0;
     virtual void DeleteSeries(int index) = 0;
+
+    // ---- curves that grow a point at a time (the parameter plot) ------------------------------
+    virtual void AppendPoint(int /*index*/, double /*x*/, double /*y*/) {}
+    virtual void ClearSeriesPoints(int /*index*/) {}
+    virtual void SetSeriesTitle(int /*index*/, const CString& /*title*/) {}
 };

@@ -108,4 +108,10 @@ public:
     virtual void OpenActivePlotTypeSettings() {}
     // The calculation options dialog, modally; true for OK.
     virtual bool RunCalculationOptionsDialog() { return true; }
+
+    // ---- what the parameter plot needs besides ------------------------------------------------
+    // The level calibration's voltage reference: 0 dBV, 1 dBu.
+    virtual int GetVoltageReference() { return 0; }
+    // True while the view re-plots the curves it holds.
+    virtual bool IsReplotting() { return false; }
 };

@@ -5,6 +5,7 @@
 
 #include "shell/CProgressDlg.h"
 #include "view/CTaveloView.h"
+#include "view/PlotDialogRegistry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +14,7 @@
 #include "chart/ui/ChartPicture.h"
 #include "charts/CPlot.h"
 #include "core/CChannelRef.h"
+#include "engine/CLevelCalibration.h"
 #include "platform/PromptService.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
@@ -170,6 +172,13 @@ bool CShellPlotViewHost::WriteRoomAcResultsText(const RoomAcResults& results, co
     }
     return true;
 }
+
+void CShellPlotViewHost::ShowRoomAcResults(CTaveloView& view, const RoomAcResults&)
+{
+    view.RunDialog(PlotDialogRegistry::kRoomAcResults);
+}
+
+int CShellPlotViewHost::GetVoltageReference() { return CLevelCalibration::Instance().voltageReference; }
 
 std::unique_ptr<RoomAcProgress> CShellPlotViewHost::MakeRoomAcProgress(CTaveloView& view)
 {

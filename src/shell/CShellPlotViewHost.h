@@ -57,6 +57,9 @@ public:
     std::unique_ptr<RoomAcProgress> MakeRoomAcProgress(CTaveloView& view) override;
     // The result table as a text file, written whole or not at all; a failure is told to the user.
     bool WriteRoomAcResultsText(const RoomAcResults& results, const CString& path) override;
+    // Each result table opens a results window of its own.
+    void ShowRoomAcResults(CTaveloView& view, const RoomAcResults& results) override;
+    int GetVoltageReference() override;
 
 private:
     int m_waitDepth = 0;

@@ -30,7 +30,7 @@ RatingWindows collectWindows(CTaveloView& caller)
             w.meanIndex = plot->FindSeriesIndex("Mean");
             w.chart = &plot->Chart();
         }
-        w.roomParameter = view->m_room.parameter;
+        w.roomParameter = view->m_settings.roomAcPlot.PlotType();
         w.roomBandwidth = view->m_settings.calculation.bandwidth;
         w.responseType = view->m_settings.freqResponse.type;
         windows.push_back(w);

@@ -143,6 +143,26 @@ void CPlotTargetAdapter::SetShapeColor(int index, int color)
 
 void CPlotTargetAdapter::DeleteSeries(int index) { m_plot.Chart().RemoveSeries(index); }
 
+void CPlotTargetAdapter::AppendPoint(int index, double x, double y)
+{
+    if (ChartSeries* s = m_plot.Chart().Series(index)) {
+        s->AddXY(x, y);
+    }
+}
+
+void CPlotTargetAdapter::ClearSeriesPoints(int index)
+{
+    if (ChartSeries* s = m_plot.Chart().Series(index)) {
+        s->Clear();
+    }
+}
+
+void CPlotTargetAdapter::SetSeriesTitle(int index, const CString& title)
+{
+    if (ChartSeries* s = m_plot.Chart().Series(index))
+        s->title = title;
+}
+
 bool CPlotTargetAdapter::Compute3DPlot(CMeasurement* measurement, int channel, int curveType)
 {
     return m_plot.Compute3DPlot(measurement, channel, curveType, -1);

@@ -44,6 +44,9 @@ public:
     int GetShapeColor(int index) override;
     void SetShapeColor(int index, int color) override;
     void DeleteSeries(int index) override;
+    void AppendPoint(int index, double x, double y) override;
+    void ClearSeriesPoints(int index) override;
+    void SetSeriesTitle(int index, const CString& title) override;
 
 private:
     CPlot& m_plot;

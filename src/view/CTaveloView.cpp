@@ -591,10 +591,10 @@ CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
     in.airborneLabel = m_texts.airborneLabel;
     in.impactLabel = m_texts.impactLabel;
     in.waterfallMode = m_settings.waterfall.mode;
-    in.roomParameter = m_room.parameter;
-    in.userLimit1 = m_room.userLimit1;
-    in.userLimit2 = m_room.userLimit2;
-    in.strengthMode = m_room.strengthMode;
+    in.roomParameter = m_settings.roomAcPlot.PlotType();
+    in.userLimit1 = m_settings.userDefined.txxLower;
+    in.userLimit2 = m_settings.userDefined.txxUpper;
+    in.strengthMode = m_settings.userDefined.strengthSettings.type;
     in.parameterIndex = m_settings.parameterPlot.type;
     in.parameterFrequency = m_settings.parameterPlot.markerFrequency;
     return PlotTypeTitle::Build(in);
@@ -603,10 +603,10 @@ CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
 CString CTaveloView::GetRoomAcousticsTitle()
 {
     PlotTypeTitleInput in;
-    in.roomParameter = m_room.parameter;
-    in.userLimit1 = m_room.userLimit1;
-    in.userLimit2 = m_room.userLimit2;
-    in.strengthMode = m_room.strengthMode;
+    in.roomParameter = m_settings.roomAcPlot.PlotType();
+    in.userLimit1 = m_settings.userDefined.txxLower;
+    in.userLimit2 = m_settings.userDefined.txxUpper;
+    in.strengthMode = m_settings.userDefined.strengthSettings.type;
     return PlotTypeTitle::RoomAcoustics(in);
 }
 

@@ -188,9 +188,9 @@ public:
 
     // ---- settings -----------------------------------------------------------------------------
     PlotViewSettings m_settings;
-    RoomPlotValues m_room;
     // The progress window of the room-acoustic computation, made when first asked for.
     std::unique_ptr<RoomAcProgress> m_roomAcProgress;
+    RoomAcResults m_lastRoomAcResults;
     PlotTextValues m_texts;
     AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
     FreqDomainValues m_freqDomainValues;
@@ -310,6 +310,7 @@ public:
     RoomAcProgress* GetRoomAcProgress() override;
     void OpenActivePlotTypeSettings() override { OnPlotTypeSettingsActive(); }
     bool RunCalculationOptionsDialog() override;
+    int GetVoltageReference() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -674,7 +675,10 @@ public:
     // pair, plot 1) with parameter set `set`: false when the user cancelled the calculation
     // options, true when the calculation ran, whatever it found.
     bool CalculateRoomAcoustics(int set);
+    // Hands the results to the results window (template 130), which takes them from
+    // LastRoomAcResults when it opens.
     void ShowRoomAcResults(const RoomAcResults& results);
+    const RoomAcResults& LastRoomAcResults() const { return m_lastRoomAcResults; }
     void OnCalculateSpeech();
     void OnCalculateSpaciousness();
     void OnCalculateReverbTimesRT60();

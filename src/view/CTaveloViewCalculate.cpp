@@ -109,6 +109,7 @@ bool CTaveloView::CalculateRoomAcoustics(int set)
 
 void CTaveloView::ShowRoomAcResults(const RoomAcResults& results)
 {
+    m_lastRoomAcResults = results;
     PlotViewHost::Current().ShowRoomAcResults(*this, results);
 }
 

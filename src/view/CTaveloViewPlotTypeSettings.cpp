@@ -95,9 +95,9 @@ void CTaveloView::OnPlotTypeSettingsGroupDelay()
 
 void CTaveloView::OnPlotTypeSettingsRoomAcoustics()
 {
-    const int before = m_room.parameter;
+    const int before = m_settings.roomAcPlot.plotType;
     if (RunSettingsBracket(kRoomAcousticsPlotSettingsDlg))
-        FinishSettings(*this, 9, before, m_room.parameter);
+        FinishSettings(*this, 9, before, m_settings.roomAcPlot.plotType);
 }
 
 void CTaveloView::OnPlotTypeSettingsParameter()

@@ -1,6 +1,9 @@
 // What the room-acoustics calculation asks of the plot window: the responses routed to its two
 // plots, its general time window (read, and moved to the start the calculation found), how curve
 // names show files, and the progress window.
+#include "charts/CPlot.h"
+#include "charts/CPlotCollection.h"
+#include "charts/CPlotTypeDlg.h"
 #include "core/CMeasurement.h"
 #include "core/CProgramContext.h"
 #include "core/TimeWindowLimits.h"
@@ -10,9 +13,27 @@
 #include "view/PlotViewHost.h"
 #include "view/ViewTimeWindowSource.h"
 
+namespace {
+
+// The response plot `plot` of the view shows last (the upper 0, the lower 1), else the one routed to
+// it: the plot-type dialog routes a stereo file's channels to the two plots.
+CChannelRef RoutedChannel(CPlotTypeDlg& routing, CPlotCollection& plots, int plot)
+{
+    CChannelRef ref;
+    if (CPlot* p = plots.GetPlot(plot))
+        ref = p->GetLastCurve();
+    if (!ref.measurement) {
+        routing.UpdateRoutings();
+        ref = routing.GetRoutingRef(plot);
+    }
+    return ref;
+}
+
+}  // namespace
+
 CMeasurement* CTaveloView::GetPlotChannelMeasurement(int plot, int& channel)
 {
-    const CChannelRef ref = GetPlotChannel(plot);
+    const CChannelRef ref = RoutedChannel(*m_plotTypeDlg, *m_plots, plot);
     channel = ref.channel;
     return ref.measurement;
 }
@@ -29,7 +50,7 @@ void CTaveloView::GetTimeWindowLimitSamples(CMeasurement* m, int channel, int& l
 bool CTaveloView::SetRoomAcStartInTimeWindow(int sample)
 {
     const TimeDataSettings& td = m_settings.timeData[0];
-    const CChannelRef ref = GetPlotChannel(0);
+    const CChannelRef ref = RoutedChannel(*m_plotTypeDlg, *m_plots, 0);
     const ViewTimeWindowSource source(ref.measurement, ref.channel, ref.measurement != nullptr);
     TimeWindowLimits limits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec);
     limits.SetLowerLimitSamples(td.xAxis, sample);
@@ -56,3 +77,5 @@ bool CTaveloView::RunCalculationOptionsDialog()
 {
     return RunDialog(PlotDialogRegistry::kCalculationOptions) == IDOK;
 }
+
+int CTaveloView::GetVoltageReference() { return PlotViewHost::Current().GetVoltageReference(); }

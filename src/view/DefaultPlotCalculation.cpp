@@ -52,9 +52,11 @@ bool DefaultPlotCalculation::PlotRoomAcoustics(PlotTarget& plot, int curveType, 
     return calculator.PlotRoomAcoustics(plot, curveType, m, channel, series, view);
 }
 
-bool DefaultPlotCalculation::PlotParameter(PlotTarget&, int, CMeasurement*, int, int, PlotViewServices&)
+bool DefaultPlotCalculation::PlotParameter(PlotTarget& plot, int curveType, CMeasurement* m, int channel, int series,
+                                           PlotViewServices& view)
 {
-    return false;
+    CPlotCalculator calculator;
+    return calculator.PlotParameter(plot, curveType, m, channel, series, view);
 }
 
 std::unique_ptr<FrequencyCurveBatch> DefaultPlotCalculation::ComputeFrequencyCurvesAhead(

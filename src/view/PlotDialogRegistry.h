@@ -22,6 +22,7 @@ public:
         kCalculationOptions = 329,
         kSpeechSettings = 418,
         kStrengthSettings = 210,
+        kRoomAcResults = 130,
         kStandardToolbar = 415,
     };
 

@@ -116,6 +116,8 @@ public:
     virtual void ShowRoomAcResults(CTaveloView& /*view*/, const RoomAcResults& /*results*/) {}
     // Writes the result table and the names as text into the file; reports its own failures.
     virtual bool WriteRoomAcResultsText(const RoomAcResults& /*results*/, const CString& /*path*/) { return false; }
+    // The level calibration's voltage reference: 0 dBV, 1 dBu.
+    virtual int GetVoltageReference() { return 0; }
 
 private:
     CTaveloView* m_active = nullptr;

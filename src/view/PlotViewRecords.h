@@ -3,13 +3,6 @@
 // records with the dialogs' defaults. The dialogs will fill them.
 #include "platform/CString.h"
 
-// Room acoustics plot, user-defined and rating values.
-struct RoomPlotValues {
-    int parameter = 1;
-    CString userLimit1 = "-5", userLimit2 = "-35";
-    int strengthMode = 0;
-};
-
 // Other values the window's texts read.
 struct PlotTextValues {
     bool timeProcessingFirst = false;

@@ -121,6 +121,62 @@ PostProcTable PostProcSetupFile::ParameterPlotTable(ParameterPlotSettings& p)
     return t;
 }
 
+PostProcTable PostProcSetupFile::RoomAcPlotTable(RoomAcPlotSettings& r)
+{
+    PostProcTable t;
+    t.Bool("RoomAcPlotType_bDisplaySNR", &r.displaySnr)
+        .Int("RoomAcPlotType_nPlotType", &r.plotType, 1)
+        .Bool("RoomAcPlotType_bDisplaySNRTransparent", &r.displaySnrTransparent)
+        .Double("RoomAcPlotType_dDontPlotSNRLimit", &r.dontPlotSnrLimit, 15.0)
+        .Bool("RoomAcPlotType_bDontPlot", &r.dontPlot);
+    return t;
+}
+
+PostProcTable PostProcSetupFile::UserDefinedTable(UserDefinedSettings& u, CalculationOptions& c)
+{
+    SpeechSettings& sp = u.speech;
+    StrengthSettings& st = u.strengthSettings;
+    PostProcTable t;
+    t.Bool("RoomAcSettings_bC", &u.clarity).Bool("RoomAcSettings_bD", &u.definition);
+    t.Bool("RoomAcSettings_bEDT", &u.edt).Bool("RoomAcSettings_bG", &u.strength);
+    t.Bool("RoomAcSettings_bIACC_E", &u.iaccEarly).String("RoomAcSettings_strC_Early", &u.clarityEarly);
+    t.String("RoomAcSettings_strD_Early", &u.definitionEarly).String("RoomAcSettings_strIACC_Early", &u.iaccEarlyTime);
+    t.Bool("RoomAcSettings_bIACC_L", &u.iaccLate).String("RoomAcSettings_strIACC_Late", &u.iaccLateTime);
+    t.Bool("RoomAcSettings_bIACC_T", &u.iaccTotal).Bool("RoomAcSettings_bLF", &u.lateralFraction);
+    t.String("RoomAcSettings_strLF_Direct", &u.lfDirect).String("RoomAcSettings_strLF_Early", &u.lfEarly);
+    t.Bool("RoomAcSettings_bLG", &u.lateStrength).Bool("RoomAcSettings_bMTF", &sp.mtf);
+    t.Bool("RoomAcSettings_bRasti", &sp.rasti).Bool("RoomAcSettings_bRevUser", &u.txx);
+    t.String("RoomAcSettings_strRevUser_Lower", &u.txxLower).String("RoomAcSettings_strRevUser_Upper", &u.txxUpper);
+    t.Bool("RoomAcSettings_bST1", &u.support).String("RoomAcSettings_strST1_Direct", &u.supportDirect);
+    t.String("RoomAcSettings_strST1_Early", &u.supportEarly).String("RoomAcSettings_strST1_Late", &u.supportLate);
+    t.Bool("RoomAcSettings_bSTI", &sp.sti).Bool("RoomAcSettings_bT30", &u.t30);
+    t.Bool("RoomAcSettings_bTC", &u.centreTime).String("RoomAcSettings_strLG_Late", &u.lateStrengthLate);
+    t.Int("RoomAcSettings_nMTFComp", &sp.mtfComp).Int("RoomAcSettings_nBandwidth", &c.bandwidth);
+    // No longer an option: written 0, whatever was read.
+    t.Int("RoomAcSettings_nIntegrationOpt", nullptr);
+    t.String("RoomAcSettings_strNoiseMargin", &c.noiseFloorMargin).Int("RoomAcSettings_nMikeType", &c.microphoneType);
+    t.Bool("RoomAcSettings_bSendToGrid", &c.toPopup).Bool("RoomAcSettings_bSendToFile", &c.toTextFile);
+    t.Int("RoomAcSettings_nDirEnergyOpt", &st.type, 1).Float("RoomAcSettings_fDirWindowLength", &st.directWindowMs);
+    t.Float("RoomAcSettings_fTemperature", &st.temperature);
+    t.Int("RoomAcSettings_DirEnergyCompute_nWindowType", &st.calibration.windowType);
+    t.Int("RoomAcSettings_nManualSourceDist", &st.calibration.sourceDistanceMode, 1);
+    t.Double("RoomAcSettings_dSourceDist", &st.calibration.sourceDistance, 3.0);
+    for (int k = 0; k < 9; ++k)
+        t.Double(CString::Formatted("RoomAcSettings_dDirEnergyOctCorr%d", k), &st.calibration.octCorr[k]);
+    t.Float("RoomAcSettings_DirEnergyCompute_fTemperature", &st.calibration.temperature);
+    for (int k = 0; k < 7; ++k)
+        t.Double(CString::Formatted("RoomAcSettings_dMTFNoiseOctCorr%d", k), &sp.noiseOctCorr[k]);
+    for (int k = 0; k < 7; ++k)
+        t.Double(CString::Formatted("RoomAcSettings_dMTFSpeechOctCorr%d", k), &sp.speechOctCorr[k]);
+    return t;
+}
+
+bool PostProcSetupFile::LineByLineSection::Read(std::istream& is)
+{
+    size_t done = 0;
+    return table.ReadEach(is, done);
+}
+
 bool PostProcSetupFile::TablesSection::Write(std::ostream& os) const
 {
     for (const PostProcTable& t : tables)
@@ -145,6 +201,10 @@ void PostProcSetupFile::BuildDialogSections()
     sections_[Waterfall] = &waterfall_;
     sections_[Guidelines] = &guidelines_;
     sections_[ParameterPlot] = &parameterPlot_;
+    roomAcPlot_.table = RoomAcPlotTable(view_->roomAcPlot);
+    userDefined_.table = UserDefinedTable(view_->userDefined, view_->calculation);
+    sections_[RoomAcousticsPlot] = &roomAcPlot_;
+    sections_[UserDefined] = &userDefined_;
 }
 
 PostProcSetupFile::TimeWindowSection::TimeWindowSection(TimeWindowSettings* w, bool skipFirst, const int* unit)
@@ -380,7 +440,7 @@ void PostProcSetupFile::BuildTail2()
         .String("WindowReference_strAdaptiveWinLen", &reference.adaptiveWinLen)
         .String("WindowReference_strAdaptiveFreqStart", &reference.adaptiveFreqStart)
         .String("WindowReference_strAdaptiveFreqEnd", &reference.adaptiveFreqEnd);
-    t.Int("RoomAcPlotType_bDisplayMark", nullptr).Int("ErrorLimits_bEmpErrorCurve", nullptr);
+    t.Bool("RoomAcPlotType_bDisplayMark", &v.roomAcPlot.displayMark, true).Int("ErrorLimits_bEmpErrorCurve", nullptr);
     t.Int("ErrorLimits_bLimitsAsTolerances", nullptr);
     t.Bool("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", &v.freqDomain.divideUsingSpecialRefMeasTimeWindow);
     t.Int("Gridlines_PlotsCount", &gridlinesCount).IntList("Gridlines_InPlot", &gridlines, 8);
@@ -397,11 +457,19 @@ void PostProcSetupFile::BuildTail2()
     t.Int("LevelPlot_MarkDecimals", &v.parameterPlot.markDecimals)
         .Bool("LevelPlot_AddMarks", &v.parameterPlot.addMarks)
         .Bool("LevelPlot_ChannelToSameCurve", &v.parameterPlot.channelToSameCurve);
-    t.Int("SpeechSettings_RevisedMTIandMTF", nullptr).String("SpeechSettings_Speech_dBA", nullptr);
-    for (const char* k : {"SpeechSettings_StandardNoise", "SpeechSettings_StandardSpeech", "SpeechSettings_Alcons",
-                          "SpeechSettings_STIrFem", "SpeechSettings_STIrMale", "SpeechSettings_Definition",
-                          "SpeechSettings_EDT", "SpeechSettings_MTI", "TextRefreshing_ExtInCurveName",
-                          "TextRefreshing_FolderInCurveName", "TextRefreshing_TagsInCurveName"})
+    t.Int("SpeechSettings_RevisedMTIandMTF", &v.userDefined.speech.revisedMtiAndMtf)
+        .String("SpeechSettings_Speech_dBA", &v.userDefined.speech.speechDBA, "0");
+    SpeechSettings& speech = v.userDefined.speech;
+    t.Int("SpeechSettings_StandardNoise", &speech.standardNoise)
+        .Int("SpeechSettings_StandardSpeech", &speech.standardSpeech)
+        .Bool("SpeechSettings_Alcons", &speech.alcons)
+        .Bool("SpeechSettings_STIrFem", &speech.stirFemale, true)
+        .Bool("SpeechSettings_STIrMale", &speech.stirMale, true)
+        .Bool("SpeechSettings_Definition", &speech.definition, true)
+        .Bool("SpeechSettings_EDT", &speech.edt, true)
+        .Bool("SpeechSettings_MTI", &speech.mti);
+    for (const char* k : {"TextRefreshing_ExtInCurveName", "TextRefreshing_FolderInCurveName",
+                          "TextRefreshing_TagsInCurveName"})
         t.Int(k, nullptr);
     t.Bool("LayoutAdvanced_bUpdateCursorMax", &v.layout.cursorToMax)
         .Int("ParameterPlot_PolarityLimit", &v.parameterPlot.polarityLimit);

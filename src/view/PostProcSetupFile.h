@@ -66,6 +66,13 @@ public:
     static PostProcTable WaterfallTable(WaterfallSettings& w);
     static PostProcTable GuidelinesTable(GuidelinesSettings& g);
     static PostProcTable ParameterPlotTable(ParameterPlotSettings& p);
+    // The room-acoustics plot settings' five lines (the parameter, an index outside the list
+    // read as the default).
+    static PostProcTable RoomAcPlotTable(RoomAcPlotSettings& r);
+    // The room-acoustics lines of the user-defined settings: their choices and times, the
+    // speech choices and levels, the calculation options kept there and the strength settings
+    // with their calibration (65 lines).
+    static PostProcTable UserDefinedTable(UserDefinedSettings& u, CalculationOptions& c);
     bool eraseBeforePlot = false;
     bool soloActiveMeas = false;
     int autoRefresh = 0;
@@ -118,6 +125,12 @@ private:
         bool Write(std::ostream& os) const override;
         bool Read(std::istream& is) override;
     };
+    // A section read line by line: the lines before a failure keep what they read.
+    struct LineByLineSection : PostProcSection {
+        PostProcTable table;
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        bool Read(std::istream& is) override;
+    };
     // A dialog's section as tables over the view's records, read and written one after the other.
     struct TablesSection : PostProcSection {
         std::vector<PostProcTable> tables;
@@ -141,6 +154,7 @@ private:
     TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_;
     std::array<PostProcSection*, kSlots> defaults_{};
     TablesSection waterfall_, guidelines_, parameterPlot_;
+    LineByLineSection roomAcPlot_, userDefined_;
     CurveStylesSection curveStyles_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

@@ -92,7 +92,7 @@ protected:
         for (double r : kExampleR)
             L2.push_back(100.0 - r);
         setUp(w[0], CAirborneSettingsDlg::kTR, 9, kRoom, T);
-        w[0]->m_room.parameter = 1;
+        w[0]->m_settings.roomAcPlot.plotType = 1;
         w[0]->m_settings.calculation.bandwidth = 3;
         setUp(w[1], CAirborneSettingsDlg::kLS, 4, kIntegrated, L1);
         w[1]->m_settings.freqResponse.type = 4;

@@ -4,6 +4,7 @@
 // as the user sees it (tools/screenshot_room_acoustics.sh).
 #include <QPixmap>
 #include <QScreen>
+#include <cmath>
 #include <cstdlib>
 
 #include "LoopbackFixture.h"
@@ -11,7 +12,10 @@
 #include "core/ui/CInputBoxDlg.h"
 #include "rat/ui/CAdvancedCalculationOptionsDlg.h"
 #include "rat/ui/CCalculationOptionsDlg.h"
+#include "rat/ui/CRoomAcousticsPlotSettingsDlg.h"
 #include "rat/ui/CSpeechSettingsDlg.h"
+#include "rat/ui/CStrengthCalibrationDlg.h"
+#include "rat/ui/CStrengthSettingsDlg.h"
 #include "rat/ui/CUserDefinedSettingsDlg.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -21,17 +25,23 @@ using Options = CCalculationOptionsDlg;
 using Advanced = CAdvancedCalculationOptionsDlg;
 using UserDefined = CUserDefinedSettingsDlg;
 using Speech = CSpeechSettingsDlg;
+using RoomPlot = CRoomAcousticsPlotSettingsDlg;
+using Strength = CStrengthSettingsDlg;
+using Calibration = CStrengthCalibrationDlg;
 
 constexpr unsigned kCalculationOptionsCommand = 32858;
 constexpr unsigned kUserDefinedCommand = 32859;
 constexpr unsigned kSpeechSettingsCommand = 33122;
+constexpr unsigned kRoomPlotSettingsCommand = 32996;
+constexpr unsigned kStrengthSettingsCommand = 33152;
 
 class RoomAcousticsDialogsTest : public LoopbackShellTest {
 protected:
     void TearDown() override
     {
         LoopbackShellTest::TearDown();
-        for (int id : {int(Options::IDD), int(Advanced::IDD), int(UserDefined::IDD), int(Speech::IDD)})
+        for (int id : {int(Options::IDD), int(Advanced::IDD), int(UserDefined::IDD), int(Speech::IDD),
+                       int(RoomPlot::IDD), int(Strength::IDD), int(Calibration::IDD)})
             PlotDialogRegistry::Register(id, nullptr);
     }
     // The dialog's picture, when a folder for the pictures is given.
@@ -168,5 +178,130 @@ TEST_F(RoomAcousticsDialogsTest, SettingsOfTheParameterSetsOpenFromTheOptionsAnd
     EXPECT_EQ(speech.standardNoise, 8);
     EXPECT_DOUBLE_EQ(speech.noiseOctCorr[0], 48.1);
     EXPECT_DOUBLE_EQ(speech.noiseOctCorr[6], 22.9);
+    noProblems();
+}
+
+TEST_F(RoomAcousticsDialogsTest, TheRoomAcousticsPlotSettingsChooseTheParameterAndOpenTheirLimits)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(frame()->IsCommandEnabled(kRoomPlotSettingsCommand));
+    v->m_settings.calculation.autoTruncation = false;
+
+    // Without truncation there are no decay-range marks to set; "Support (ST1)" opens the
+    // user-defined settings for their times only, MTI the speech settings, and the calculation
+    // options open from their button.
+    script.on(RoomPlot::IDD)
+        .inspect([](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(RoomPlot::IDC_PLOT_LAYOUT)->IsWindowEnabled());
+            EXPECT_FALSE(d.GetDlgItem(RoomPlot::IDC_DISPLAY_SNR)->IsWindowEnabled());
+            EXPECT_FALSE(d.GetDlgItem(RoomPlot::IDC_SNR_TRANSPARENT)->IsWindowEnabled());
+        })
+        .select(RoomPlot::IDC_TYPE, 14)
+        .press(RoomPlot::IDC_TIME_LIMITS)
+        .select(RoomPlot::IDC_TYPE, 15)
+        .press(RoomPlot::IDC_TIME_LIMITS)
+        .press(RoomPlot::IDC_CALCULATION_OPTIONS)
+        .inspect([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(RoomPlot::IDC_PLOT_LAYOUT)->IsWindowEnabled()); })
+        .select(RoomPlot::IDC_TYPE, 5)
+        .set(RoomPlot::IDC_DONT_PLOT_LIMIT, "12.5")
+        .check(RoomPlot::IDC_DONT_PLOT)
+        .inspect([](CDialog& d) { picture(d, "room_acoustics_plot_settings_406"); })
+        .press(IDOK);
+    script.on(UserDefined::IDD)
+        .inspect([](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(UserDefined::IDC_T30)->IsWindowEnabled());
+            EXPECT_TRUE(d.GetDlgItem(UserDefined::IDC_CLARITY_EARLY)->IsWindowEnabled());
+        })
+        .press(IDCANCEL);
+    script.on(Speech::IDD).press(IDCANCEL);
+    script.on(Options::IDD).press(Options::IDC_ADVANCED).press(IDOK);
+    script.on(Advanced::IDD).check(Advanced::IDC_AUTO_TRUNCATION, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kRoomPlotSettingsCommand));
+    EXPECT_EQ(script.opened(RoomPlot::IDD), 1);
+    EXPECT_EQ(script.opened(UserDefined::IDD), 1);
+    EXPECT_EQ(script.opened(Speech::IDD), 1);
+    EXPECT_EQ(script.opened(Options::IDD), 1);
+    noProblems();
+    const RoomAcPlotSettings& r = v->m_settings.roomAcPlot;
+    EXPECT_EQ(r.plotType, 5);
+    EXPECT_DOUBLE_EQ(r.dontPlotSnrLimit, 12.5);
+    EXPECT_TRUE(r.dontPlot);
+    EXPECT_TRUE(v->m_settings.calculation.autoTruncation);
+
+    // A limit that is no number is refused and the dialog stays; Cancel then keeps the record.
+    script.on(RoomPlot::IDD).select(RoomPlot::IDC_TYPE, 7).set(RoomPlot::IDC_DONT_PLOT_LIMIT, "abc").press(IDOK).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kRoomPlotSettingsCommand));
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(r.plotType, 5);
+    EXPECT_DOUBLE_EQ(r.dontPlotSnrLimit, 12.5);
+    prompts.clear();
+}
+
+TEST_F(RoomAcousticsDialogsTest, StrengthSettingsAndTheirCalibrationFromReferenceFiles)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(frame()->IsCommandEnabled(kStrengthSettingsCommand));
+    StrengthSettings& st = v->m_settings.userDefined.strengthSettings;
+    st.calibration.sourceDistanceMode = 1;
+    st.calibration.sourceDistance = 10;
+
+    // One reference file: the long question, Yes, then OK to the result; the dialog's Cancel is
+    // then off and OK keeps the new corrections.
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {CString(TAVELO_TEST_DATA "/rat/room_decay_stereo.wav")};
+    prompts.queueFile(answer);
+    prompts.queue(IDYES);
+    prompts.queue(IDOK);
+    script.on(Strength::IDD)
+        .inspect([](CDialog& d) {
+            EXPECT_TRUE(d.GetDlgItem(Strength::IDC_WINDOW_LENGTH)->IsWindowVisible());
+            EXPECT_FALSE(d.GetDlgItem(Strength::IDC_CALIBRATION)->IsWindowVisible());
+        })
+        .select(Strength::IDC_TYPE, 2)
+        .inspect([](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(Strength::IDC_WINDOW_LENGTH)->IsWindowVisible());
+            EXPECT_TRUE(d.GetDlgItem(Strength::IDC_CALIBRATION)->IsWindowVisible());
+            CString info;
+            d.GetDlgItemText(Strength::IDC_INFO, info);
+            EXPECT_EQ(info.Left(24), "Gives Strength defined a");
+            picture(d, "strength_settings_210");
+        })
+        .press(Strength::IDC_CALIBRATION)
+        .press(IDOK);
+    script.on(Calibration::IDD)
+        .press(Calibration::IDC_PERFORM)
+        .inspect([](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+            picture(d, "strength_calibration_416");
+        })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kStrengthSettingsCommand));
+    EXPECT_EQ(script.opened(Calibration::IDD), 1);
+    noProblems();
+    EXPECT_EQ(st.type, 2);
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].title, "Select measurements, 29 is standard");
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_NE(prompts.asked()[0].text.Find("<SHIFT>"), -1);
+    EXPECT_EQ(prompts.asked()[1].text.Left(36), "Calibration computation is finished.");
+    // The 1 kHz band of the fixture's first channel (unit impulse then a decay at 0.9 peak)
+    // carries energy: a finite correction, different from the 0 it had.
+    EXPECT_NE(st.calibration.octCorr[4], 0.0);
+    EXPECT_TRUE(std::isfinite(st.calibration.octCorr[4]));
+    prompts.clear();
+
+    // Cancel of the strength settings keeps the type; the calibration keeps its corrections.
+    const double kept = st.calibration.octCorr[4];
+    script.on(Strength::IDD).select(Strength::IDC_TYPE, 0).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kStrengthSettingsCommand));
+    EXPECT_EQ(st.type, 2);
+    EXPECT_EQ(st.calibration.octCorr[4], kept);
     noProblems();
 }

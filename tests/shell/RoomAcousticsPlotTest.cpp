@@ -2,6 +2,7 @@
 // (tools/make_room_acoustics_fixture.py: 60 dB decay in 1 s on channel 1, 0.5 s on channel 2)
 // opened from a file and shown as the room-acoustics plot type in both plots, then calculated
 // from the Calculate menu.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include <QTableWidget>
+
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
+#include "framework/CClipboard.h"
 #include "plot/ShortWindowResponse.h"
+#include "rat/ui/CRoomAcResultsDlg.h"
 #include "view/PlotDialogRegistry.h"
 
 namespace {
@@ -189,4 +194,122 @@ TEST_F(RoomAcousticsPlotTest, TheCalculateMenuAnalysesTheUpperPlot)
     EXPECT_EQ(row("r[m]"), (std::vector<std::string>{"r[m]", "7.15"})) << all;
     // The general time window starts at the detected start (0-based sample 1000).
     EXPECT_EQ(v->m_settings.freqDomain.timeWindow.windowLowerLimitSamples, 1000);
+}
+
+TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
+{
+    ASSERT_TRUE(startOnRoomResponse());
+    CPlotWindowView* v = view();
+    CalculationOptions& c = v->m_settings.calculation;
+    c.microphoneType = 0;
+    c.toTextFile = false;
+    c.toPopup = true;
+    c.toClipboard = true;
+    c.toPrinter = false;
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    v->RouteChannel(0, CChannelRef(m, 0), false);
+    v->RouteChannel(1, CChannelRef(m, 1), false);
+    CClipboard::SetText("before");
+    const size_t open = CRoomAcResultsDlg::OpenWindows().size();
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));   // "&Calculate > &ISO 3382"
+    noMessages();
+    ASSERT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 1);
+    CRoomAcResultsDlg* dlg = CRoomAcResultsDlg::OpenWindows().back();
+    ASSERT_TRUE(dlg->GetSafeHwnd() && dlg->GetSafeHwnd()->isVisible());
+    EXPECT_TRUE(dlg->GetSafeHwnd()->windowTitle().endsWith(" (Room acoustics parameters)"))
+        << dlg->GetSafeHwnd()->windowTitle().toStdString();
+
+    // The grid: T30 of the 1 s decay in every band from 250 Hz to 4 kHz, and the distance of the
+    // 1000-sample delay at 48 kHz (1000 * 343.4 / 48000 = 7.15 m).
+    QTableWidget* grid = dlg->Grid();
+    ASSERT_NE(grid, nullptr);
+    auto text = [&](int r, int col) { return grid->item(r, col) ? grid->item(r, col)->text().toStdString() : ""; };
+    int t30Row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (text(r, 0) == "T30[s]")
+            t30Row = r;
+    ASSERT_GE(t30Row, 0);
+    int checked = 0;
+    for (int col = 1; col < grid->columnCount(); ++col) {
+        const double band = std::atof(text(0, col).c_str());
+        if (band >= 250 && band <= 4000) {
+            EXPECT_EQ(text(t30Row, col), "1.00") << band;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(text(grid->rowCount() - 1, 0), "r[m]");
+    EXPECT_EQ(text(grid->rowCount() - 1, 1), " 7.2");
+
+    // The clipboard destination copied the whole table as the window's Copy would.
+    const std::string copied = CClipboard::GetText().str();
+    EXPECT_EQ(copied, dlg->Table().Text(0, 0, 0, 0, false));
+    EXPECT_NE(copied.find("\nT30[s]\t"), std::string::npos) << copied;
+
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 500);
+        EXPECT_TRUE(dlg->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/room_acoustics_results.png"));
+    }
+
+    // A 2-by-3 selection copies its cells alone.
+    grid->setRangeSelected(QTableWidgetSelectionRange(t30Row, 2, t30Row + 1, 4), true);
+    dlg->OnCopy();
+    const std::string block = CClipboard::GetText().str();
+    EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 2) << block;
+    EXPECT_EQ(std::count(block.begin(), block.end(), '\t'), 4) << block;
+    EXPECT_EQ(block.substr(0, 4), "1.00") << block;
+
+    // A second calculation opens a second window; closing one deletes it and leaves the other.
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));
+    ASSERT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 2);
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    tavelo_test::spinUntil([&] { return CRoomAcResultsDlg::OpenWindows().size() == open + 1; }, 2000);
+    ASSERT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 1);
+
+    // Without the window the clipboard still gets the table, and no window stays.
+    c.toPopup = false;
+    CClipboard::SetText("before");
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));
+    EXPECT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 1);
+    EXPECT_NE(CClipboard::GetText().str().find("\nT30[s]\t"), std::string::npos);
+    while (!CRoomAcResultsDlg::OpenWindows().empty())
+        delete CRoomAcResultsDlg::OpenWindows().back();
+}
+
+TEST_F(RoomAcousticsPlotTest, ADualOmniPairGivesTwoResultWindows)
+{
+    // The plot-type dialog routed the stereo file's channels to the two plots: the pair is the
+    // upper plot's response (1 s) and the lower's (0.5 s), each with its own results window.
+    ASSERT_TRUE(startOnRoomResponse());
+    CalculationOptions& c = view()->m_settings.calculation;
+    c.microphoneType = 1;   // a pair of omni-directional microphones
+    c.toTextFile = false;
+    c.toPopup = true;
+    c.toClipboard = false;
+    c.toPrinter = false;
+    const size_t open = CRoomAcResultsDlg::OpenWindows().size();
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));   // "&Calculate > &ISO 3382"
+    noMessages();
+    ASSERT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 2);
+    const double T[2] = {1.0, 0.5};
+    for (int k = 0; k < 2; ++k) {
+        const RoomAcResultsTable& t = CRoomAcResultsDlg::OpenWindows()[open + k]->Table();
+        int row = -1;
+        for (int r = 0; r < t.Rows(); ++r)
+            if (t.At(r, 0).text == "T30[s]")
+                row = r;
+        ASSERT_GE(row, 0);
+        int checked = 0;
+        for (int col = 1; col < t.Cols(); ++col) {
+            const double band = std::atof(t.At(0, col).text.c_str());
+            if (band >= 250 && band <= 4000) {
+                EXPECT_NEAR(std::atof(t.At(row, col).text.c_str()), T[k], 0.01 * T[k]) << k << " " << band;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 5) << k;
+        EXPECT_EQ(t.At(t.Rows() - 1, 1).text, " 7.2") << k;
+    }
+    while (CRoomAcResultsDlg::OpenWindows().size() > open)
+        delete CRoomAcResultsDlg::OpenWindows().back();
 }

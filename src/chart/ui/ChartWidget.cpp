@@ -19,6 +19,14 @@
 
 namespace {
 
+// A line series whose pointers a chart file (or the plot that made it) switched on draws a mark
+// at each point: a curve of single points shows nothing otherwise.
+bool pointersShown(const ChartSeries& s)
+{
+    const auto it = s.flags.find("13.1.8");
+    return it != s.flags.end() && it->second != 0;
+}
+
 QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
 QColor color(int bgr) { return QPainterCanvas::Color(bgr); }
 
@@ -437,6 +445,8 @@ void ChartWidget::BuildSeries()
                 } else if (s.kind == ChartSeries::Point) {
                     g->setLineStyle(QCPGraph::lsNone);
                     g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, color(s.color), 5));
+                } else if (pointersShown(s)) {
+                    g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, color(s.color), 7));
                 }
                 made = g;
             } else {
@@ -446,6 +456,8 @@ void ChartWidget::BuildSeries()
                 if (s.kind == ChartSeries::Point) {
                     c->setLineStyle(QCPCurve::lsNone);
                     c->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, color(s.color), 5));
+                } else if (pointersShown(s)) {
+                    c->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, color(s.color), 7));
                 }
                 made = c;
             }
