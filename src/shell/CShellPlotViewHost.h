@@ -15,6 +15,8 @@ public:
     bool ShowPopupOnRightClick() override;
 
     void SetStatusText(const CString& text) override;
+    void SetPaneText(int pane, const CString& text) override;
+    bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 

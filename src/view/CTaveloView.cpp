@@ -1431,6 +1431,7 @@ bool CTaveloView::RaiseAuxiliarySeries(int n)
     if (!plot)
         return false;
     ComputePlotStatistics(n);
+    plot->UpdateBandLabels();
     ChartModel& chart = plot->Chart();
     for (const char* name : {"TimeWindowShape", "TimeWindowStart", "TimeWindowEnd", "RealFreqThin", "RealFreqThick"}) {
         const int i = plot->FindSeriesIndex(name);
@@ -1474,8 +1475,11 @@ void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
 
 void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
 {
-    if (canvas)
+    if (canvas) {
         DrawNameStamp(id - CPlotCollection::kFirstControlId, *canvas);
+        if (const CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+            plot->DrawBandTicks(*canvas);
+    }
     ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);

@@ -113,6 +113,13 @@ private:
         bool Read(std::istream& is) override;
         PostProcTable table;
     };
+    // The limit test's curve look ("LimitError_" lines). Files written before they were kept have
+    // none: those leave the look as it is.
+    struct LimitStylesSection : PostProcSection {
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        bool Read(std::istream& is) override;
+        PostProcTable table;
+    };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
         bool Write(std::ostream& os) const override;
@@ -141,6 +148,7 @@ private:
     TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_;
     std::array<PostProcSection*, kSlots> defaults_{};
     TablesSection waterfall_, guidelines_, parameterPlot_;
+    LimitStylesSection testCurveStyles_, testCurveStylesExtended_;
     CurveStylesSection curveStyles_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };
