@@ -1127,7 +1127,13 @@ CChannelRef CTaveloView::PlotChannel(int n)
 CChannelRef CTaveloView::GetPlotChannel(int curve) const
 {
     CPlot* plot = m_plots->GetPlot(m_plots->GetActiveIndex());
-    return plot ? plot->GetCurve(curve) : CChannelRef();
+    if (!plot)
+        return CChannelRef();
+    // Counted among the curves: band labels and other helper series may stand before them.
+    for (int i = 0, n = 0; i < plot->Chart().SeriesCount(); ++i)
+        if (!CPlot::IsAuxiliarySeriesName(plot->Chart().Series(i)->name, true) && n++ == curve)
+            return plot->GetCurve(i);
+    return CChannelRef();
 }
 
 bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool)
