@@ -284,15 +284,25 @@ def post_processing(ratio=50, plots=3):
     s += line("EraseBeforePlot", 1) + line("SoloActiveMeas", 0) + line("AutoRefresh", 2) + line("WhiteBackground", 1)
     s += line("NumberOfLinesToRead", 1) + line("SetupDescription", "Loudspeaker{:+:}on axis")
     s += line("AddCurveAlgorithm", 0) + line("WindowAddEarlyReflectionPicture", 0)
+    # The limit test's curve look: red background on failure, the limits blue and green.
+    s += line("LimitError_BKColour", 255) + line("LimitError_LineCol_Upper", 16711680)
+    s += line("LimitError_LineStyle_Upper", 1) + line("LimitError_LineWidth_Upper", 2)
+    s += line("LimitError_LineCol_Lower", 65280) + line("LimitError_LineStyle_Lower", 2)
+    s += line("LimitError_LineWidth_Lower", 3)
     s += line("StatWeights", 2) + line("StatWeightsNo", g(0.5)) + line("StatWeightsNo", g(1.25))
     s += line("AddCurveUseWeights", 1)
     s += line("SmoothingFreqRes_RMS", 1) + line("SmoothingFreqRes_RMS", 0)
     for k in ["SmoothingFreqRes", "SmoothingWaterfall", "SmoothingPhase", "SmoothingGroupDelay"]:
         s += line(f"{k}_Interpolate", 1) + line(f"{k}_StopAtLowFreq", 0)
     s += line("PlotOpt_OnlySetupNameAsTitle", 0)
-    for k in ["ErrorLimits_bDispPicture", "ErrorLimits_bDispDialogbox", "ErrorLimits_bBackgroundColor",
-              "ErrorLimits_nInterpol", "ErrorLimits_bDisplayLimCurves", "ErrorLimits_bErrorsToLogFile"]:
-        s += line(k, 0)
+    # Test options: the picture and the failure background, spline limits, limit curves drawn.
+    for k, v in [("ErrorLimits_bDispPicture", 1), ("ErrorLimits_bDispDialogbox", 0),
+                 ("ErrorLimits_bBackgroundColor", 1), ("ErrorLimits_nInterpol", 1),
+                 ("ErrorLimits_bDisplayLimCurves", 1), ("ErrorLimits_bErrorsToLogFile", 0)]:
+        s += line(k, v)
+    s += line("LimitError_LineCol_UpperAbove", 33023) + line("LimitError_LineStyle_UpperAbove", 3)
+    s += line("LimitError_LineWidth_UpperAbove", 4) + line("LimitError_LineCol_LowerBelow", 8421504)
+    s += line("LimitError_LineStyle_LowerBelow", 0) + line("LimitError_LineWidth_LowerBelow", 1)
     s += line("AddCurveType", 0) + line("StatisticsCurves", 0) + line("FreqResponse_Distortion", 0)
     s += line("FreqResponse_DistortionType", 0) + line("FreqResponse_ShiftMagnLin", g(1.5))
     for k in ["FreqResponse_MarkDecimals", "FreqResponse_AddMarks", "FreqResponse_SmoothType", "FreqResponse_TypeFast"]:
@@ -315,7 +325,7 @@ def post_processing(ratio=50, plots=3):
     s += line("WindowActive_strAdaptiveFreqEnd", "1000")
     s += line("WindowReference_bAdaptiveWin", 0) + line("WindowReference_strAdaptiveWinLen", "10")
     s += line("WindowReference_strAdaptiveFreqStart", "70") + line("WindowReference_strAdaptiveFreqEnd", "900")
-    s += line("RoomAcPlotType_bDisplayMark", 0) + line("ErrorLimits_bEmpErrorCurve", 0)
+    s += line("RoomAcPlotType_bDisplayMark", 0) + line("ErrorLimits_bEmpErrorCurve", 1)
     s += line("ErrorLimits_bLimitsAsTolerances", 0) + line("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", 0)
     s += line("Gridlines_PlotsCount", 8) + tab_list("Gridlines_InPlot", [1, 0, 1, 0, 0, 0, 0, 0])
     s += line("PlotErase_ClearMemory", 0) + line("FrequencyDomain_UseTimeConstant", 0)
@@ -388,7 +398,7 @@ def view_post_processing():
     limits += line("PlotTypeDlg_Stack", 1) + line("PlotTypeDlg_Resize", 0) + line("PlotTypeDlg_Div_Update_Type", 1)
     limits += line("PlotTypeDlg_Div_Update_Channel", 0)
     text = post_processing(ratio=40, plots=8)
-    at = text.index("[StatWeights]")
+    at = text.index("[LimitError_BKColour]")
     return plot_opt() + head + text[:at] + limits + text[at:]
 
 

@@ -12,5 +12,5 @@ ninja -C "$BUILD" test_shell >/dev/null
 export TAVELO_HOME="$(mktemp -d)"
 trap 'rm -rf "$TAVELO_HOME"' EXIT
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x900x24" \
-    "$BUILD/tests/shell/test_shell" --gtest_also_run_disabled_tests --gtest_filter='LimitTestEndToEnd.*AFailed*'
+    "$BUILD/tests/shell/test_shell" --gtest_filter='LimitTestEndToEnd.*AFailed*'
 echo "saved in $OUT"

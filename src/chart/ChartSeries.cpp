@@ -42,10 +42,11 @@ int ChartSeries::AddXY(double x, double y, const CString& label)
         z_.push_back(0.0);
     if (!null_.empty())
         null_.push_back(0);
-    if (!label.IsEmpty() && labels_.empty())
+    // The first labelled point makes the list (empty labels for the points before it).
+    if (!label.IsEmpty() || !labels_.empty()) {
         labels_.resize(x_.size() - 1);
-    if (!labels_.empty())
         labels_.push_back(label);
+    }
     Changed();
     return Count() - 1;
 }

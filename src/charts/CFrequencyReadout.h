@@ -1,5 +1,6 @@
 #pragma once
-// The readout of frequency plots (types 4 to 7).
+// The readout of frequency plots (types 4 to 7): the base texts and the wavelengths at the
+// cursor frequency.
 #include "charts/CReadout.h"
 
 class CFrequencyReadout : public CReadout {
@@ -7,4 +8,10 @@ public:
     using CReadout::CReadout;
     bool IsBound() const override { return m_pOwner != nullptr; }
     bool IsFrequencyReadout() const override { return true; }
+    void Update(PlotHooks& hooks, CPlot& plot) override;
+    bool IsExtraPane(int /*pane*/) const override { return true; }
+
+private:
+    int m_nLastBaseText = -1;
+    int m_nLastWavelengthText = -1;
 };

@@ -928,6 +928,7 @@ void CPlot::AttachCursorTool(int series, int tool, bool place, double x, double 
     if (place) {
         t->x = x;
         t->y = y;
+        UpdateReadout();
     }
     const int marker = FindCursorTool(0);
     if (ChartTool* m = Chart().Tool(marker)) {
@@ -1066,6 +1067,7 @@ void CPlot::OnCursorMoved(int n, bool notifyDocument, bool force)
         }
         m_pHooks->SetActivePlot(remembered);
     }
+    UpdateReadout();
     if (notifyDocument)
         m_pHooks->SyncMarkersInAllViews(GetIndexInCollection());
 }
@@ -1100,6 +1102,18 @@ bool CPlot::OnClickSeries(int series, int valueIndex, int button, int shift, int
 void CPlot::OnMouseMove(int shift, int x, int y)
 {
     m_pHooks->TrackerMouseMove(GetIndexInCollection(), shift, x, y);
+    const double at = Chart().CalcPosPoint(ChartAxis::Bottom, x);
+    if (std::isfinite(at))
+        m_dPointerX = at;
+    UpdateReadout();
+}
+
+void CPlot::UpdateReadout()
+{
+    if (!m_pReadout)
+        return;
+    m_pReadout->Update(*m_pHooks, *this);
+    m_pReadout->WritePanes(*m_pHooks);
 }
 
 void CPlot::OnMouseUp(int button, int shift, int x, int y)

@@ -16,6 +16,7 @@
 #include "platform/CString.h"
 
 class CReadout;
+class ChartCanvas;
 class CWnd;
 
 class CTimeWindowTracker;
@@ -137,6 +138,10 @@ public:
     // ---- events the view forwards ----------------------------------------------------------------
     bool OnClickSeries(int series, int valueIndex, int button, int shift, int x, int y);
     void OnMouseMove(int shift, int x, int y);
+    // The x value under the pointer's last position over the chart (0 before any).
+    double GetPointerX() const { return m_dPointerX; }
+    // The readout's texts for the cursor as it stands, written to the status bar.
+    void UpdateReadout();
     void OnMouseUp(int button, int shift, int x, int y);
     int GetIndexInCollection() const;
     // The time window drawn onto this plot's chart and dragged there; made on first use.
@@ -168,6 +173,14 @@ public:
     bool IsFailStateShown() const { return m_bFailState; }
     CString GetToleranceFileName();
 
+    // ---- band labels -----------------------------------------------------------------------------
+    // Band plots (room acoustics, band responses on a log axis) label their frequency axis with
+    // the band centres ("XaxisLabels", first in the chart); true when the labels are shown.
+    bool UpdateBandLabels();
+    // After the chart drew itself: the third-octave tick marks of a labelled band axis (and the
+    // 100 and 3150 Hz lines of an airborne rating); true when drawn.
+    bool DrawBandTicks(ChartCanvas& canvas) const;
+
     // ---- statistics ------------------------------------------------------------------------------
     // kind: 0 mean, 1 mean and spread (STDev.), 2 mean and spread (min/max), 3 add. The selection
     // is of chart series indices.
@@ -186,6 +199,12 @@ public:
     // question was cancelled.
     int GetCurveDataText(CString& text, int seriesIndex, bool header, bool separateX, const CString& lineEnd,
                          int digits, int format) const;
+    // The same curves as columns for the main frame's merged export of several plots: titles
+    // (with header; "x-axis" before the first curve of the first plot unless separateX) and value
+    // columns (an x column for the first curve of the first plot, or for every curve with
+    // separateX; then y; null points NaN). The number of curves taken, 0 when none or cancelled.
+    int CollectCurveData(int seriesIndex, bool header, bool separateX, bool firstPlot,
+                         std::vector<std::vector<double>>& values, std::vector<CString>& titles) const;
     // Nonzero when written; 0 leaves the file as it was.
     int WriteCurveDataFile(const CString& path, int seriesIndex, const CDataExportOptions& options) const;
     // By the extension of path: pictures, chart files (".tee", ".ttx") or curve data (".txt").
@@ -221,6 +240,8 @@ private:
     CString m_strLastAutoChartFile;
     mutable bool m_bMetafileExport = false;
     bool m_bFailState = false;
+    bool m_bInBandLabels = false;
+    double m_dPointerX = 0.0;
     int m_nStatisticsKind = 0;
     std::vector<int> m_statisticsSelection;
     std::vector<double> m_cursorPositions;

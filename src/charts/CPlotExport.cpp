@@ -1,5 +1,6 @@
 // A plot's curves as tab-separated text, and the plot exported by the extension of a path.
 #include <algorithm>
+#include <cmath>
 
 #include "chart/ChartFile.h"
 #include "chart/ui/ChartPicture.h"
@@ -149,11 +150,37 @@ int CPlot::GetCurveDataText(CString& text, int seriesIndex, bool header, bool se
     return static_cast<int>(curves.size());
 }
 
+int CPlot::CollectCurveData(int seriesIndex, bool header, bool separateX, bool firstPlot,
+                            std::vector<std::vector<double>>& values, std::vector<CString>& titles) const
+{
+    std::vector<int> taken;
+    if (!SelectExportCurves(seriesIndex, true, taken) || taken.empty())
+        return 0;
+    const ChartModel& chart = Chart();
+    for (size_t c = 0; c < taken.size(); ++c) {
+        const ChartSeries& s = *chart.Series(taken[c]);
+        const bool xColumn = separateX || (firstPlot && c == 0);
+        if (header) {
+            if (xColumn)
+                titles.push_back("x-axis");
+            titles.push_back(s.title.Left(30));
+        }
+        if (xColumn)
+            values.push_back(s.XValues());
+        std::vector<double> y = s.YValues();
+        for (int k = 0; k < s.Count(); ++k)
+            if (s.IsNull(k))
+                y[static_cast<size_t>(k)] = std::nan("");
+        values.push_back(std::move(y));
+    }
+    return static_cast<int>(taken.size());
+}
+
 int CPlot::WriteCurveDataFile(const CString& path, int seriesIndex, const CDataExportOptions& options) const
 {
     CString text;
     int result = 0;
-    if (options.exportAllWindows && m_pHooks->AllWindowsCurveDataText(text))
+    if (options.exportAllWindows && m_pHooks->AllWindowsCurveDataText(options, "\n", text))
         result = 1;
     else
         result = GetCurveDataText(text, seriesIndex, options.includeHeader, options.multipleXAxis, "\n",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CChannelRef.h"
+#include "core/CDataExportOptions.h"
 #include "platform/CString.h"
 #include "plot/PlotSettings.h"
 
@@ -33,6 +34,17 @@ struct FreqDomainValues {
     bool referenceFromFile = false;       // the reference comes from a file, not from memory
     bool updateAfterNew = false;          // "U&pdate after new measurement with:"
     CString referenceTitle;               // the reference channel's title
+};
+
+// What decides whether a plot gets band labels on its frequency axis: the frequency-response
+// type ("FreqResponse_Type") and whether the response comes in bands (band sums, or smoothing
+// wide enough to count as bands), the room-acoustics bandwidth (0 octave, 1 low-mid-high,
+// 2 broadband, 3 third octave) and whether the room-acoustics plot shows one value for all bands.
+struct BandLabelFacts {
+    int freqResponseType = 0;
+    bool bandAveraged = false;
+    int roomAcousticsBands = 0;
+    bool singleValue = false;
 };
 
 // The text refresh options.
@@ -135,6 +147,7 @@ public:
         return defaults;
     }
     virtual int StatisticsType(int /*plotType*/) { return 0; }
+    virtual BandLabelFacts BandLabels() { return BandLabelFacts(); }
     virtual bool StatisticsWeights(std::vector<double>& /*weights*/) { return false; }
     virtual bool AddStatisticsAsCurve() { return false; }
 
@@ -142,6 +155,12 @@ public:
     virtual int CurrentSnapshotNumber() { return -1; }
     virtual CString SnapshotCaption(int /*number*/) { return CString(); }
     virtual void SetStatusText(int /*pane*/, const CString& /*text*/) {}
+    // The speed of sound in m/s and the distance unit (0 m, 1 ft) of the time-data settings.
+    virtual void SpeedOfSound(double* metresPerSecond, int* distanceUnit)
+    {
+        *metresPerSecond = 344.0;
+        *distanceUnit = 0;
+    }
     virtual std::vector<CMeasurement*> DocumentMeasurements() = 0;
     virtual void SyncMarkersInAllViews(int /*plot*/) {}
     virtual bool IsMeasurementRunning() { return false; }
@@ -156,7 +175,11 @@ public:
     virtual CString ProgramFolder() { return CString(); }
     // The curve text of every window for an export of all windows; false when the main frame
     // does not build one.
-    virtual bool AllWindowsCurveDataText(CString& /*text*/) { return false; }
+    virtual bool AllWindowsCurveDataText(const CDataExportOptions& /*options*/, const CString& /*lineEnd*/,
+                                         CString& /*text*/)
+    {
+        return false;
+    }
 
     // ---- the time-window tracker of a plot ----------------------------------------------------
     virtual bool TrackerClickSeries(int /*plot*/, int /*series*/, int /*index*/, int /*button*/, int /*shift*/,

@@ -1,4 +1,5 @@
 #pragma once
+#include "charts/ResultsFile.h"
 #include "core/CDataExportOptions.h"
 // The program's main window: the MDI frame with its status bar, five standard toolbars, the
 // layout toolbar, four plot-type toolbars, the dialog bars and the measure bar; it loads
@@ -352,6 +353,15 @@ public:
     // The data export options held in the section's export lines: read from them, and written
     // back into them (the other lines stay as they were).
     CDataExportOptions GetExportOptions();
+    // After each measurement: export choice 2 of the tasks appends every window's curves to the
+    // tasks' results file ("Could not append data to file %s" when refused).
+    void RunAfterMeasurementAction();
+    bool AppendResultsToFile(const CString& path, int digits, int format);
+    std::vector<ResultsWindow> CollectResultsWindows();
+    // Every window's curves as one text (the export options' "all windows"), the rating windows'
+    // comments first; false when no plot gave data.
+    bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text);
+    CString RatingComments(const CString& lineEnd);
     void SetExportOptions(const CDataExportOptions& options);
     // The number format of exported data is the program's choice for this run; it is not stored.
     int m_nExportNumberFormat = CDataExportOptions::Automatic;

@@ -11,6 +11,7 @@
 #include <QCursor>
 
 #include "chart/ChartFile.h"
+#include "framework/CStatusBar.h"
 #include "chart/ui/ChartPicture.h"
 #include "charts/CPlot.h"
 #include "core/CChannelRef.h"
@@ -77,6 +78,27 @@ void CShellPlotViewHost::SetStatusText(const CString& text)
 {
     if (CMainFrame* frame = mainFrame())
         frame->SetMessageText(text.c_str());
+}
+
+void CShellPlotViewHost::SetPaneText(int pane, const CString& text)
+{
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    if (pane == 0) {
+        frame->SetMessageText(text.c_str());
+        return;
+    }
+    CStatusBar* bar = frame->GetStatusBar();
+    if (bar && pane < bar->GetCount() && bar->GetItemID(pane) == ID_SEPARATOR)
+        bar->SetPaneText(pane, text.c_str());
+}
+
+bool CShellPlotViewHost::AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd,
+                                                 CString& text)
+{
+    CMainFrame* frame = mainFrame();
+    return frame && frame->AllWindowsCurveDataText(options, lineEnd, text);
 }
 
 void CShellPlotViewHost::BeginWaitCursor()

@@ -16,6 +16,8 @@ public:
     int PlottingOption() override;
 
     void SetStatusText(const CString& text) override;
+    void SetPaneText(int pane, const CString& text) override;
+    bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 

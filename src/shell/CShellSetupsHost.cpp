@@ -147,8 +147,12 @@ void CShellSetupsHost::ClearWizard()
 
 void CShellSetupsHost::OnMeasurementDone()
 {
-    if (CMainFrame* frame = mainFrame())
-        frame->GetWizard().OnMeasurementMade();
+    CMainFrame* frame = mainFrame();
+    if (!frame)
+        return;
+    // Once per measurement, after every window has plotted it.
+    frame->RunAfterMeasurementAction();
+    frame->GetWizard().OnMeasurementMade();
 }
 
 SetupsHost::Tasks CShellSetupsHost::GetTasks() const

@@ -1141,7 +1141,13 @@ CChannelRef CTaveloView::PlotChannel(int n)
 CChannelRef CTaveloView::GetPlotChannel(int curve) const
 {
     CPlot* plot = m_plots->GetPlot(m_plots->GetActiveIndex());
-    return plot ? plot->GetCurve(curve) : CChannelRef();
+    if (!plot)
+        return CChannelRef();
+    // Counted among the curves: band labels and other helper series may stand before them.
+    for (int i = 0, n = 0; i < plot->Chart().SeriesCount(); ++i)
+        if (!CPlot::IsAuxiliarySeriesName(plot->Chart().Series(i)->name, true) && n++ == curve)
+            return plot->GetCurve(i);
+    return CChannelRef();
 }
 
 bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool)
@@ -1445,6 +1451,7 @@ bool CTaveloView::RaiseAuxiliarySeries(int n)
     if (!plot)
         return false;
     ComputePlotStatistics(n);
+    plot->UpdateBandLabels();
     ChartModel& chart = plot->Chart();
     for (const char* name : {"TimeWindowShape", "TimeWindowStart", "TimeWindowEnd", "RealFreqThin", "RealFreqThick"}) {
         const int i = plot->FindSeriesIndex(name);
@@ -1488,8 +1495,11 @@ void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
 
 void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
 {
-    if (canvas)
+    if (canvas) {
         DrawNameStamp(id - CPlotCollection::kFirstControlId, *canvas);
+        if (const CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+            plot->DrawBandTicks(*canvas);
+    }
     ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);

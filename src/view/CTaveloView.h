@@ -278,6 +278,10 @@ public:
     CString ProgramFolder() override;
     const StatisticsStyles& StatisticsStyle() override { return m_settings.statisticsStyles; }
     int StatisticsType(int plotType) override;
+    BandLabelFacts BandLabels() override;
+    void SetStatusText(int pane, const CString& text) override;
+    void SpeedOfSound(double* metresPerSecond, int* distanceUnit) override;
+    bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text) override;
     bool StatisticsWeights(std::vector<double>& weights) override;
     bool EditFrequencyDomainSettings() override;
     void ReplotCurves(const std::vector<CChannelRef>& curves) override { ReplotCurves(m_bReplotAll, curves); }

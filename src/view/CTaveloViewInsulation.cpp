@@ -23,15 +23,21 @@ void CTaveloView::PlotRatingCurves(CPlot& plot, const CString& name)
     removeNamed(m_lastRatingName);
     removeNamed(name);
     removeNamed("Reference");
-    // The colours of the first two guideline buttons (maximum gain and the next row).
-    auto add = [&](const CString& n, const mlib::M<double>& x, const mlib::M<double>& y, int color) {
+    // The colours of the first two guideline rows (maximum and minimum gain). Their default
+    // blues differ by a shade only: the reference keeps a dashed line, two pixels wide, unless
+    // the row was given a style and width of its own, so the rated curve stands apart from it.
+    const GuidelinesSettings& g = m_settings.guidelines;
+    auto add = [&](const CString& n, const mlib::M<double>& x, const mlib::M<double>& y, int row) {
         if (x.numel() == 0 || x.numel() != y.numel())
             return;
         ChartSeries& s = *chart.Series(chart.AddSeries(ChartSeries::Line));
         s.name = n;
         s.title = n;
-        s.color = color;
-        s.pen.color = color;
+        s.color = g.color[row];
+        s.pen.color = g.color[row];
+        const bool reference = row == 1;
+        s.pen.style = g.lineStyle[row] >= 0 ? g.lineStyle[row] : reference ? 1 : 0;
+        s.pen.width = g.lineWidth[row] >= 0 ? g.lineWidth[row] + 1 : 2;
         std::vector<double> xs(static_cast<size_t>(x.numel())), ys(xs.size());
         for (int i = 1; i <= x.numel(); ++i) {
             xs[static_cast<size_t>(i - 1)] = x(i);
@@ -39,8 +45,8 @@ void CTaveloView::PlotRatingCurves(CPlot& plot, const CString& name)
         }
         s.AddArrays(std::move(xs), std::move(ys));
     };
-    add(name, m_ratingCurves.f, m_ratingCurves.values, m_settings.guidelines.color[0]);
-    add("Reference", m_ratingCurves.fRef, m_ratingCurves.ref, m_settings.guidelines.color[1]);
+    add(name, m_ratingCurves.f, m_ratingCurves.values, 0);
+    add("Reference", m_ratingCurves.fRef, m_ratingCurves.ref, 1);
     // The correction factors in the footer, when the rating's settings ask for them.
     const bool airborne = m_settings.freqResponse.type == 7;
     const bool footer = airborne ? m_settings.airborne.infoToFooter != 0 : m_settings.impact.footer != 0;

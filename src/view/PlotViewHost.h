@@ -47,6 +47,14 @@ public:
 
     // ---- main frame -----------------------------------------------------------------------------
     virtual void SetStatusText(const CString& /*text*/) {}
+    // One pane of the main window's status bar (0 the message pane); indicator panes keep theirs.
+    virtual void SetPaneText(int /*pane*/, const CString& /*text*/) {}
+    // The curves of every window as one text for an export of all windows; false when none.
+    virtual bool AllWindowsCurveDataText(const CDataExportOptions& /*options*/, const CString& /*lineEnd*/,
+                                         CString& /*text*/)
+    {
+        return false;
+    }
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
     // The plot popup (menu resource 348, first submenu) at a screen position.

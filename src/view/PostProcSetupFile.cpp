@@ -198,6 +198,24 @@ void PostProcSetupFile::BuildDialogSections()
     waterfall_.tables = {WaterfallTable(view_->waterfall), SmoothingTable(view_->waterfall.smoothing)};
     guidelines_.tables = {GuidelinesTable(view_->guidelines)};
     parameterPlot_.tables = {ParameterPlotTable(view_->parameterPlot)};
+    // The limit test's curve look, in the two groups the file keeps apart: the limits and the
+    // failed background first, the parts beyond the limits later.
+    ::TestCurveStyles& styles = view_->testCurveStyles;
+    testCurveStyles_.table.Int("LimitError_BKColour", &styles.colours[2])
+        .Int("LimitError_LineCol_Upper", &styles.colours[0])
+        .Int("LimitError_LineStyle_Upper", &styles.styles[0])
+        .Int("LimitError_LineWidth_Upper", &styles.widths[0])
+        .Int("LimitError_LineCol_Lower", &styles.colours[1])
+        .Int("LimitError_LineStyle_Lower", &styles.styles[1])
+        .Int("LimitError_LineWidth_Lower", &styles.widths[1]);
+    testCurveStylesExtended_.table.Int("LimitError_LineCol_UpperAbove", &styles.colours[3])
+        .Int("LimitError_LineStyle_UpperAbove", &styles.styles[2])
+        .Int("LimitError_LineWidth_UpperAbove", &styles.widths[2])
+        .Int("LimitError_LineCol_LowerBelow", &styles.colours[4])
+        .Int("LimitError_LineStyle_LowerBelow", &styles.styles[3])
+        .Int("LimitError_LineWidth_LowerBelow", &styles.widths[3]);
+    sections_[TestCurveStyles] = &testCurveStyles_;
+    sections_[TestCurveStylesExtended] = &testCurveStylesExtended_;
     sections_[Waterfall] = &waterfall_;
     sections_[Guidelines] = &guidelines_;
     sections_[ParameterPlot] = &parameterPlot_;
@@ -254,6 +272,18 @@ bool PostProcSetupFile::CurveStylesSection::Read(std::istream& is)
         return false;
     is.seekg(start);
     if (first.compare(0, 11, "[PlotStyle_") != 0)
+        return true;
+    return table.Read(is);
+}
+
+bool PostProcSetupFile::LimitStylesSection::Read(std::istream& is)
+{
+    const std::streampos start = is.tellg();
+    std::string first;
+    if (!std::getline(is, first))
+        return false;
+    is.seekg(start);
+    if (first.compare(0, 12, "[LimitError_") != 0)
         return true;
     return table.Read(is);
 }
@@ -390,9 +420,13 @@ void PostProcSetupFile::BuildTables()
         .Int("SmoothingGroupDelay_Interpolate", &v.groupDelay.smoothing.interpolate)
         .Int("SmoothingGroupDelay_StopAtLowFreq", &v.groupDelay.smoothing.stopAtLowFreq)
         .Bool("PlotOpt_OnlySetupNameAsTitle", &nameOnlyTitle);
-    for (const char* k : {"ErrorLimits_bDispPicture", "ErrorLimits_bDispDialogbox", "ErrorLimits_bBackgroundColor",
-                          "ErrorLimits_nInterpol", "ErrorLimits_bDisplayLimCurves", "ErrorLimits_bErrorsToLogFile"})
-        middle_.Int(k, nullptr);
+    TestOptions& test = v.testOptions;
+    middle_.Bool("ErrorLimits_bDispPicture", &test.showPassFail)
+        .Bool("ErrorLimits_bDispDialogbox", &test.messageBox)
+        .Bool("ErrorLimits_bBackgroundColor", &test.failureBackground)
+        .Int("ErrorLimits_nInterpol", &test.interpolation)
+        .Bool("ErrorLimits_bDisplayLimCurves", &test.plotLimitCurves)
+        .Bool("ErrorLimits_bErrorsToLogFile", &test.logErrors);
 
     PostProcTable& t = tail1_;
     t.Int("AddCurveType", nullptr).Int("StatisticsCurves", nullptr);
@@ -440,8 +474,9 @@ void PostProcSetupFile::BuildTail2()
         .String("WindowReference_strAdaptiveWinLen", &reference.adaptiveWinLen)
         .String("WindowReference_strAdaptiveFreqStart", &reference.adaptiveFreqStart)
         .String("WindowReference_strAdaptiveFreqEnd", &reference.adaptiveFreqEnd);
-    t.Bool("RoomAcPlotType_bDisplayMark", &v.roomAcPlot.displayMark, true).Int("ErrorLimits_bEmpErrorCurve", nullptr);
-    t.Int("ErrorLimits_bLimitsAsTolerances", nullptr);
+    t.Bool("RoomAcPlotType_bDisplayMark", &v.roomAcPlot.displayMark, true)
+        .Bool("ErrorLimits_bEmpErrorCurve", &v.testOptions.emphasiseErrors);
+    t.Bool("ErrorLimits_bLimitsAsTolerances", &v.testOptions.tolerances);
     t.Bool("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", &v.freqDomain.divideUsingSpecialRefMeasTimeWindow);
     t.Int("Gridlines_PlotsCount", &gridlinesCount).IntList("Gridlines_InPlot", &gridlines, 8);
     t.Int("PlotErase_ClearMemory", nullptr);

@@ -120,6 +120,13 @@ private:
         bool Read(std::istream& is) override;
         PostProcTable table;
     };
+    // The limit test's curve look ("LimitError_" lines). Files written before they were kept have
+    // none: those leave the look as it is.
+    struct LimitStylesSection : PostProcSection {
+        bool Write(std::ostream& os) const override { return table.Write(os); }
+        bool Read(std::istream& is) override;
+        PostProcTable table;
+    };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
         bool Write(std::ostream& os) const override;
@@ -155,6 +162,7 @@ private:
     std::array<PostProcSection*, kSlots> defaults_{};
     TablesSection waterfall_, guidelines_, parameterPlot_;
     LineByLineSection roomAcPlot_, userDefined_;
+    LimitStylesSection testCurveStyles_, testCurveStylesExtended_;
     CurveStylesSection curveStyles_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

@@ -115,6 +115,12 @@ TEST(ChartSeries, NullsLabelsAndArraysKeepTheirPlaces)
     EXPECT_EQ(s.XValue(1), 2);   // a null point keeps its x
     EXPECT_EQ(s.Label(0), "");
     EXPECT_EQ(s.Label(2), "c");
+    // A label on the very first point is kept too (band labels start there).
+    ChartSeries labels;
+    labels.AddNullXY(63, 0, "63");
+    labels.AddNullXY(125, 0, "125");
+    EXPECT_EQ(labels.Label(0), "63");
+    EXPECT_EQ(labels.Label(1), "125");
     EXPECT_EQ(s.Locate(3), 2);
     EXPECT_EQ(s.Locate(2.5), -1);
     EXPECT_TRUE(s.AddArrays({4, 5}, {40, 50}));

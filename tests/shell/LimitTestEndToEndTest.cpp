@@ -2,7 +2,6 @@
 // button, a frequency response of the opened file tested against it, the failed look on the
 // chart, the tolerance reference written from the File menu and the same curve passing against
 // it; and the export of the plot from the File menu.
-// Disabled until they have been run once on a full build (run with --gtest_also_run_disabled_tests).
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
+#include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
 #include "plot/ShortWindowResponse.h"
@@ -144,4 +144,31 @@ TEST_F(LimitTestEndToEnd, ExportPlotFromTheFileMenuWritesPictureAndCurveText)
     }
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+TEST_F(LimitTestEndToEnd, AThirdOctaveResponseFailsWithItsBandsLabelledOnTheAxis)
+{
+    ASSERT_TRUE(startOnResponse());
+    view()->m_settings.freqResponse.type = 4;   // third-octave bands
+    limitFile("Hz\tLower\tUpper\n100\t-2000\t-1000\n10000\t-2000\t-1000\n");
+    view()->m_settings.testOptions.showPassFail = true;
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    EXPECT_TRUE(plot().IsFailStateShown());
+    // The band centres name the frequency axis; the labels stand first, behind the curves.
+    ASSERT_EQ(plot().FindSeriesByName("XaxisLabels"), 0);
+    ChartWidget* widget = plot().GetChartCtrl().Widget();
+    ASSERT_NE(widget, nullptr);
+    widget->Rebuild();
+    widget->replot();
+    const QVector<QString> labels = widget->xAxis->tickVectorLabels();
+    EXPECT_TRUE(labels.contains("1k")) << labels.join(' ').toStdString();
+    EXPECT_TRUE(labels.contains("125")) << labels.join(' ').toStdString();
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/limit_test_failed_bands.png").c_str())));
+    }
+    // Back to the narrow-band response: the labels go.
+    view()->m_settings.freqResponse.type = 0;
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    EXPECT_EQ(plot().FindSeriesByName("XaxisLabels"), -1);
 }

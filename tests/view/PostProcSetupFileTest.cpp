@@ -2,6 +2,7 @@
 // (tools/make_setup_fixtures.py).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,53 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_EQ(styles.colours[19], 16777215);
     EXPECT_EQ(styles.repeatIndex, 1);
     EXPECT_EQ(styles.WrapCount(), 2);
+
+    // The limit test's look and options, in the two groups the file keeps apart.
+    const TestCurveStyles& limits = file.view().testCurveStyles;
+    EXPECT_EQ(limits.colours, (std::array<int, 5>{16711680, 65280, 255, 33023, 8421504}));
+    EXPECT_EQ(limits.BackgroundColour(), 255);
+    EXPECT_EQ(limits.styles, (std::array<int, 4>{1, 2, 3, 0}));
+    EXPECT_EQ(limits.widths, (std::array<int, 4>{2, 3, 4, 1}));
+    TestOptions options;
+    options.showPassFail = true;
+    options.interpolation = 1;
+    options.emphasiseErrors = true;
+    EXPECT_EQ(file.view().testOptions, options);
+}
+
+// A file written before the limit test's look was kept has no "LimitError_" lines: it reads,
+// the look stays, and the next write has both groups with the window's values.
+TEST(PostProcSetupFile, AFileWithoutTheLimitTestLookReadsAndKeepsIt)
+{
+    std::string text = fixture();
+    for (const char* first : {"[LimitError_BKColour]", "[LimitError_LineCol_UpperAbove]"}) {
+        const size_t at = text.find(first);
+        ASSERT_NE(at, std::string::npos);
+        size_t end = at;
+        for (int k = 0; k < (first[12] == 'B' ? 7 : 6); ++k)
+            end = text.find('\n', end) + 1;
+        text.erase(at, end - at);
+    }
+    ASSERT_EQ(text.find("LimitError_"), std::string::npos);
+    PlotViewSettings settings;
+    settings.testCurveStyles.colours[3] = 77;
+    settings.testCurveStyles.widths[0] = 5;
+    PostProcSetupFile file(&settings);
+    std::istringstream in(text);
+    ASSERT_TRUE(file.ReadFrom(in));
+    EXPECT_EQ(settings.testCurveStyles.colours[3], 77);
+    EXPECT_EQ(settings.testCurveStyles.widths[0], 5);
+    EXPECT_TRUE(settings.testOptions.showPassFail) << "the lines after them were read";
+    std::ostringstream out;
+    ASSERT_TRUE(file.WriteTo(out));
+    EXPECT_NE(out.str().find("[LimitError_LineWidth_Upper]\t5\n"), std::string::npos);
+    EXPECT_NE(out.str().find("[LimitError_LineCol_UpperAbove]\t77\n"), std::string::npos);
+    // A fresh window writes the default look: a light blue failure background.
+    PostProcSetupFile fresh;
+    std::ostringstream defaults;
+    ASSERT_TRUE(fresh.WriteTo(defaults));
+    EXPECT_NE(defaults.str().find("[LimitError_BKColour]\t16737894\n[LimitError_LineCol_Upper]\t16711680\n"),
+              std::string::npos);
 }
 
 // A file written before curve styles were stored has no "PlotStyle_" lines: it still reads, and

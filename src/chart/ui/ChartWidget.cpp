@@ -361,6 +361,21 @@ void ChartWidget::BuildTexts()
     place(foot_, join(model_->TextBlock(10), model_->TextBlock(52)), model_->TextBlock(10), false);
 }
 
+const ChartSeries* ChartWidget::LabelCarrier(int axis) const
+{
+    for (int i = 0; i < model_->SeriesCount(); ++i) {
+        const ChartSeries& s = *model_->Series(i);
+        if (!s.active || !s.HasLabels() || s.Count() == 0 || ChartModel::HorizontalAxisOf(s) != axis)
+            continue;
+        bool allNull = true;
+        for (int k = 0; k < s.Count() && allNull; ++k)
+            allNull = s.IsNull(k);
+        if (allNull)
+            return &s;
+    }
+    return nullptr;
+}
+
 void ChartWidget::BuildAxes()
 {
     for (int index : {ChartAxis::Left, ChartAxis::Right, ChartAxis::Top, ChartAxis::Bottom}) {
@@ -399,6 +414,15 @@ void ChartWidget::BuildAxes()
             auto* linear = dynamic_cast<LinearAxisTicker*>(q->ticker().data());
             if (!linear || linear->MinorTicks() != std::max(0, a.minorTickCount))
                 q->setTicker(QSharedPointer<QCPAxisTicker>(new LinearAxisTicker(a.minorTickCount)));
+        }
+        // A series of labelled null points on a horizontal axis names places on it (band
+        // centres): the axis prints those labels in place of its own numbers.
+        if (const ChartSeries* carrier = ChartAxis::IsHorizontal(index) ? LabelCarrier(index) : nullptr) {
+            auto text = QSharedPointer<QCPAxisTickerText>(new QCPAxisTickerText);
+            for (int k = 0; k < carrier->Count(); ++k)
+                text->addTick(carrier->XValue(k), qs(carrier->Label(k)));
+            text->setSubTickCount(0);
+            q->setTicker(text);
         }
         q->setRange(lo, hi);
     }

@@ -59,6 +59,8 @@ private:
     void PaintOverlay(QPainter& painter);
     void Fire(int kind, QMouseEvent* e, int button, int series = -1, int index = -1);
     void BuildAxes();
+    // The series whose labelled null points name the values of a horizontal axis, if any.
+    const ChartSeries* LabelCarrier(int axis) const;
     void BuildTexts();
     void BuildSeries();
     void BuildTools();
