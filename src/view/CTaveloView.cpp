@@ -997,6 +997,7 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
         left->minimumSpan = yTitle.Find("[dB]") >= 0 ? kMinimumLevelSpanDb : 0.0;
     m_plots->SetActiveIndex(plotIndex);
     SetPlotTexts(ref, true, xTitle, yTitle);
+    DrawTimeWindowLines(plotIndex);
     RememberVisibleSeries(plotIndex);
     return true;
 }
@@ -1477,6 +1478,11 @@ void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
     if (canvas)
         DrawNameStamp(id - CPlotCollection::kFirstControlId, *canvas);
     ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
+    // The window lines are as wide in pixels as their style says: placed again for the size and
+    // axes this drawing used (another drawing follows only when they moved).
+    if (CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+        if (GetPlotType(plot->GetIndex()) == 0 && plot->FindSeriesIndex(CTimeWindowTracker::kNames[0]) >= 0)
+            DrawTimeWindowLines(plot->GetIndex());
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);
 }
