@@ -21,6 +21,7 @@
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
+#include "plot/CompensationFile.h"
 #include "plot/DesignFilter.h"
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
@@ -1651,11 +1652,15 @@ bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<doub
     return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
 }
 
-bool CTaveloView::GetCompensationFile(CString& path, int, bool microphone)
+bool CTaveloView::GetCompensationFile(CString& path, int channel, bool microphone)
 {
+    // The chosen name is a file of the setups folder's compensation curves, one per channel for a
+    // multi-channel set; a file that is not there is reported, and the curve goes without it.
     const FreqResponseSettings& fr = m_settings.freqResponse;
-    path = microphone ? fr.micFile : fr.tuneEQFile;
-    return !path.IsEmpty();
+    if (::GetCompensationFile(microphone ? fr.micFile : fr.tuneEQFile, path, channel, microphone))
+        return true;
+    path.Empty();
+    return false;
 }
 
 bool CTaveloView::GetActivePlotChannelComment(CString& comment)
