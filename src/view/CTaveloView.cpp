@@ -25,6 +25,7 @@
 #include "plot/DesignFilter.h"
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
+#include "view/ExportChartOptionsFileDlg.h"
 #include "view/PlotCalculation.h"
 #include "view/PlotDialogRegistry.h"
 #include "view/PlotLayout.h"
@@ -688,22 +689,23 @@ void CTaveloView::OnFileExportPlot()
     ProfileStore& profile = ProfileStore::instance();
     if (m_bWhiteBackground)
         SwapChartColors(m_savedColors, plot->Chart(), true);
-    FileDialogRequest req;
-    req.open = false;
-    req.filterIndex = profile.GetProfileInt(kProfileSection, "ExportPlotIndex", 1);
-    req.initialFolder = profile.GetProfileString(kProfileSection, "ExportPlotDir");
-    if (req.initialFolder.IsEmpty() || req.initialFolder.CompareNoCase("c:\\") == 0)
-        req.initialFolder = CString(std::getenv("HOME") ? std::getenv("HOME") : "");
-    CString ext = profile.GetProfileString(kProfileSection, "ExportPlotExtension");
-    req.defaultExt = ext.Left(1) == "." ? ext.Mid(1) : ext;
-    req.fileName = profile.GetProfileString(kProfileSection, "ExportPlotFileName");
-    req.filter =
-        "JPEG interchange format Files(*.jpg)|*.jpg|Windows Enhanced Metafiles (*.emf)|*.emf|Windows Metafiles "
-        "(*.wmf)|*.wmf|Bitmap Files (*.bmp)|*.bmp|Image Files (*.png)|*.png|Image Files (*.pcx)|*.pcx|Plot Chart "
-        "Files(*.tee)|*.tee|Chart Settings ASCII Files (*.ttx)|*.ttx||";
-    const FileDialogAnswer answer = PromptService::current().fileDialog(req);
-    if (answer.result == IDOK && !answer.paths.empty()) {
-        const CString path = answer.paths.front();
+    const CString ext = profile.GetProfileString(kProfileSection, "ExportPlotExtension");
+    const CString fileName = profile.GetProfileString(kProfileSection, "ExportPlotFileName");
+    // The picture's size and background are chosen beside the file name ("&Options...").
+    ExportChartOptionsFileDlg dlg([this] { RunDialog(kCopyPlotOptionsTemplate, 1); },
+                                  (ext.Left(1) == "." ? ext.Mid(1) : ext).c_str(), fileName.c_str(),
+                                  OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                  "JPEG interchange format Files(*.jpg)|*.jpg|Windows Enhanced Metafiles (*.emf)|*.emf|"
+                                  "Windows Metafiles (*.wmf)|*.wmf|Bitmap Files (*.bmp)|*.bmp|Image Files (*.png)|*.png|"
+                                  "Image Files (*.pcx)|*.pcx|Plot Chart Files(*.tee)|*.tee|Chart Settings ASCII Files "
+                                  "(*.ttx)|*.ttx||",
+                                  this);
+    dlg.m_ofn.nFilterIndex = profile.GetProfileInt(kProfileSection, "ExportPlotIndex", 1);
+    dlg.m_ofn.lpstrInitialDir = profile.GetProfileString(kProfileSection, "ExportPlotDir");
+    if (dlg.m_ofn.lpstrInitialDir.IsEmpty() || dlg.m_ofn.lpstrInitialDir.CompareNoCase("c:\\") == 0)
+        dlg.m_ofn.lpstrInitialDir = CString(std::getenv("HOME") ? std::getenv("HOME") : "");
+    if (dlg.DoModal() == IDOK) {
+        const CString path = dlg.GetPathName();
         PlotViewHost::Current().ExportPlot(*this, *plot, path);
         const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
         const CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
@@ -711,7 +713,7 @@ void CTaveloView::OnFileExportPlot()
         const int dot = file.ReverseFind('.');
         profile.WriteProfileString(kProfileSection, "ExportPlotDir", folder.c_str());
         profile.WriteProfileString(kProfileSection, "ExportPlotExtension", dot >= 0 ? file.Mid(dot).c_str() : "");
-        profile.WriteProfileString(kProfileSection, "ExportPlotIndex", CString::Formatted("%d", answer.filterIndex).c_str());
+        profile.WriteProfileString(kProfileSection, "ExportPlotIndex", CString::Formatted("%d", dlg.m_ofn.nFilterIndex).c_str());
         profile.WriteProfileString(kProfileSection, "ExportPlotFileName", dot >= 0 ? file.Left(dot).c_str() : file.c_str());
     }
     if (m_bWhiteBackground)
