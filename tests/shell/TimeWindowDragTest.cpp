@@ -132,6 +132,11 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_settings_1.sh), the plot window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        // A window from 1 to 40 ms, so that both lines stand clear of the axes.
+        TimeWindowSettings& shown = v->m_settings.freqDomain.timeWindow;
+        shown.lowerLimit = 1.0;
+        shown.upperLimit = 40.0;
+        v->DrawTimeWindowLines(plot->GetIndex());
         tavelo_test::spinUntil([] { return false; }, 300);
         screenPicture().save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
     }
