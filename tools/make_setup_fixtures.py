@@ -130,7 +130,7 @@ write("series.tvm", setup(run_new=1, delay=0.5))
 
 # ---- post-processing setup (.tvq): the guidelines section, the sections of the time plots with
 # their filters, of the frequency response, phase and group delay with their smoothing, the curve
-# styles, the two time-window sections, the waterfall section with its smoothing and the parameter plot section (the
+# styles, the general frequency-domain section, the two time-window sections, the waterfall section with its smoothing and the parameter plot section (the
 # other dialogs' sections are their owners' and absent here), then the window's own lines in the
 # documented order, for three plots.
 def time_data(kind, x=1, y=0, speed=g(344), dc=0, process=0, filtering=0, special=0, shift=0, factor=g(0)):
@@ -275,6 +275,12 @@ def post_processing(ratio=50, plots=3):
     codes = [7, 0, 0, 0, 0, 0, 0, 0, 0, 49] + [0] * 6 + [1, 2, 3, -1]
     colours = [255, 16744448] + [0] * 17 + [16777215]
     s += curve_styles(codes, colours, 1)
+    # The general frequency-domain settings: divide by a reference from a file, fixed size 32768.
+    s += line("DivideUsingRefMeasAsDivisor", 1) + line("InvertFrequencyResponse", 0) + line("FFTSizeFixed", "32768")
+    s += line("FFTSize", 2) + line("ReferenceMeasFilename", "$(Setups)\\ref{:+:}mic.tvx")
+    s += line("UseTimeDataProcessing", 1) + line("AddLineIndicatingFreqResolution", 0)
+    s += line("UpdateRefMeasInMemoryOnMeas", 1) + line("FrequencyResponseMode", 3)
+    s += line("DivisionMeasurementFromFile", 1)
     # The time window of the measurement, then the reference's (without the first line).
     s += line("DisplayWindowInTimeDataPlot_NOTUSED", 0) + line("WindowLowerLimit", g(0.5))
     s += line("WindowUpperLimit", g(250)) + line("UseWholeSizeOnNewMeas", 0) + line("WindowType", 6)
@@ -283,7 +289,8 @@ def post_processing(ratio=50, plots=3):
     s += waterfall() + room_ac_plot() + parameter_plot() + user_defined()
     s += line("EraseBeforePlot", 1) + line("SoloActiveMeas", 0) + line("AutoRefresh", 2) + line("WhiteBackground", 1)
     s += line("NumberOfLinesToRead", 1) + line("SetupDescription", "Loudspeaker{:+:}on axis")
-    s += line("AddCurveAlgorithm", 0) + line("WindowAddEarlyReflectionPicture", 0)
+    # The add-curve dialog's last choice: statistics, mean and spread (min/max), with weights.
+    s += line("AddCurveAlgorithm", 2) + line("WindowAddEarlyReflectionPicture", 0)
     # The limit test's curve look: red background on failure, the limits blue and green.
     s += line("LimitError_BKColour", 255) + line("LimitError_LineCol_Upper", 16711680)
     s += line("LimitError_LineStyle_Upper", 1) + line("LimitError_LineWidth_Upper", 2)
@@ -303,7 +310,7 @@ def post_processing(ratio=50, plots=3):
     s += line("LimitError_LineCol_UpperAbove", 33023) + line("LimitError_LineStyle_UpperAbove", 3)
     s += line("LimitError_LineWidth_UpperAbove", 4) + line("LimitError_LineCol_LowerBelow", 8421504)
     s += line("LimitError_LineStyle_LowerBelow", 0) + line("LimitError_LineWidth_LowerBelow", 1)
-    s += line("AddCurveType", 0) + line("StatisticsCurves", 0) + line("FreqResponse_Distortion", 0)
+    s += line("AddCurveType", 1) + line("StatisticsCurves", 1) + line("FreqResponse_Distortion", 0)
     s += line("FreqResponse_DistortionType", 0) + line("FreqResponse_ShiftMagnLin", g(1.5))
     for k in ["FreqResponse_MarkDecimals", "FreqResponse_AddMarks", "FreqResponse_SmoothType", "FreqResponse_TypeFast"]:
         s += line(k, 0)
@@ -311,8 +318,9 @@ def post_processing(ratio=50, plots=3):
     s += line("Airborne_InfoToFooter", 0) + line("Airborne_ParameterType", 0) + line("Airborne_IfSmallArea", 0)
     s += line("WindowActive_FixedLimit", g(0.0123457)) + line("WindowActive_UseUpperLimit", 0)
     s += line("WindowReference_FixedLimit", g(0)) + line("WindowReference_UseFixedSize", 0)
-    for k in ["PlotRefresh_ManualRefreshAllCurves", "PlotRefresh_ManualRefreshAllPlots", "PlotErase_AllCurves",
-              "PlotErase_ActivePlot", "LayoutText_AddAxisLabels", "PlotLevel_SeveralSlices"]:
+    # The manual refresh's last choice: all curves, in all windows.
+    s += line("PlotRefresh_ManualRefreshAllCurves", 1) + line("PlotRefresh_ManualRefreshAllPlots", 2)
+    for k in ["PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels", "PlotLevel_SeveralSlices"]:
         s += line(k, 0)
     s += tab_list("SweepDistortion_Orders", [k % 2 for k in range(50)])
     s += tab_list("SweepDistortion_Weights", [k + 1 for k in range(50)])

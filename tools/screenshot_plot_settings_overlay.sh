@@ -13,5 +13,5 @@ ninja -C "$BUILD" test_shell >/dev/null
 export TAVELO_HOME="$(mktemp -d)"
 trap 'rm -rf "$TAVELO_HOME"' EXIT
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BUILD/tests/shell/test_shell" --gtest_filter='OverlayExportDialogsTest.Weights*:OverlayExportDialogsTest.OverlaySettings*:OverlayExportDialogsTest.ExportOptions*'
+    "$BUILD/tests/shell/test_shell" --gtest_filter='OverlayExportDialogsTest.Weights*:OverlayExportDialogsTest.OverlaySettings*:OverlayExportDialogsTest.ExportOptions*:OverlayExportDialogsTest.ExportPlot*'
 ls "$OUT"/*.png

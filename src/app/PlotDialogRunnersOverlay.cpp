@@ -70,6 +70,9 @@ int RunAddCurve(CTaveloView& view, int)
 
 }  // namespace
 
-void RegisterOverlayDialogRunners() { PlotDialogRegistry::Register(CAddCurveDlg::IDD, RunAddCurve); }
+void RegisterOverlayDialogRunners()
+{
+    PlotDialogRegistry::Register(CAddCurveDlg::IDD, RunAddCurve);
+    PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, RunOverlaySettings);
+}
 
-void RegisterOverlaySettingsRunner() { PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, RunOverlaySettings); }

@@ -10,7 +10,6 @@
 
 #include "framework/QtPromptService.h"
 #include "app/PlotDialogRunners.h"
-#include "app/PlotDialogRunnersOverlay.h"
 #include "app/SpeechEmphasis.h"
 #include "app/UserEmphasis.h"
 #include "framework/UnattendedMode.h"
@@ -79,7 +78,6 @@ int main(int argc, char** argv)
     InstallShortWindowResponseHook();
     // The plot windows open their dialogs through the runners registered here.
     RegisterPlotDialogRunners();
-    RegisterOverlaySettingsRunner();
     InstallSpeechEmphasis();
     InstallUserEmphasis();
 

@@ -186,7 +186,7 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
     };
     for (const auto& sp : series_) {
         const ChartSeries& s = *sp;
-        if (!s.active || ChartSeries::IsThreeDimensional(s.kind))
+        if (!s.active || !s.inAutoRange || ChartSeries::IsThreeDimensional(s.kind))
             continue;
         const int own = horizontal ? HorizontalAxisOf(s) : VerticalAxisOf(s);
         const int choice = horizontal ? s.horizontalAxis : s.verticalAxis;

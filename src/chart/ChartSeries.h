@@ -39,6 +39,9 @@ public:
     std::vector<CString> shapeText;
     bool shapeTextLeft = false;
     int cursor = 0;
+    // False for marks drawn over the data (a time window's lines and shape): an automatic axis
+    // shows the data and does not grow to take them in, nor follow them as they are placed.
+    bool inAutoRange = true;
     // Options that round-trip through chart files but draw nothing, by their property path.
     std::map<CString, double> flags;
 

@@ -240,7 +240,15 @@ void CPlot::RebuildCurveMap()
 
 // ---- removal ----------------------------------------------------------------------------------------
 
-bool CPlot::RemoveSeries(int i) { return Chart().RemoveSeries(i); }
+bool CPlot::RemoveSeries(int i)
+{
+    if (!Chart().RemoveSeries(i))
+        return false;
+    // The time window is drawn over the curves: the last curve to go takes it along.
+    if (m_tracker && !m_tracker->IsRemoving() && CountCurves() == 0)
+        m_tracker->RemoveWindowLines();
+    return true;
+}
 
 bool CPlot::RemoveCurve(const CChannelRef& ref)
 {

@@ -181,6 +181,7 @@ bool CTimeWindowTracker::PlaceLine(int index, double axisMin, double axisMax, in
     }
 
     ChartSeries& s = *m_chart.Series(i);
+    s.inAutoRange = false;
     s.shapeStyle = 0;
     s.shapeY0 = axisMin + 0.1 * (axisMax - axisMin);
     s.shapeY1 = axisMin + 0.9 * (axisMax - axisMin);
@@ -269,6 +270,7 @@ void CTimeWindowTracker::DrawEarlyReflectionsPicture(bool recreate)
     ChartSeries& s = *m_chart.Series(i);
     s.name = kReflections;
     s.showInLegend = false;
+    s.inAutoRange = false;
 
     double yMax = curve->YValue(n);
     int best = 0;
@@ -311,6 +313,7 @@ bool CTimeWindowTracker::DrawWindowShape(double axisMin, double axisMax, int col
     s.name = name;
     s.title = name;
     s.showInLegend = false;
+    s.inAutoRange = false;
     s.color = color;
     s.pen = ChartPen{color, width, penStyle, true};
 

@@ -47,24 +47,8 @@ struct BandLabelFacts {
     bool singleValue = false;
 };
 
-// The text refresh options.
-// The text dialog's defaults: units in the axis titles, the comment in the footer, info in names.
-struct RefreshTextValues {
-    bool units = true;
-    bool measurementDate = false;
-    bool lastPlotDate = false;
-    bool comment = true;
-    bool plotTypeTitle = false;
-    bool measurementTitle = false;
-    bool includeInfo = true;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
-    bool measurementName = false;
-    bool fileExtensionInNames = false;
-    bool folderInNames = false;
-    bool legendInside = false;
-    CString initialCurveName;   // at most 50 characters
-
-    bool operator==(const RefreshTextValues&) const = default;
-};
+// The text refresh options: the window's own record.
+using RefreshTextValues = TextRefreshSettings;
 
 // The parameter plot values the cursor code reads and writes: the window's own record.
 using ParameterPlotValues = ParameterPlotSettings;

@@ -477,11 +477,12 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
                 hi = static_cast<float>(fs / 2.0);
             }
         }
+        // A compensation curve that cannot be found was reported; the response goes without it.
         CString micFile, tuneFile;
         if (fr.micCompensation && !view.GetCompensationFile(micFile, channel, true))
-            return false;
+            micFile.Empty();
         if (fr.tuneEQ && !view.GetCompensationFile(tuneFile, channel, false))
-            return false;
+            tuneFile.Empty();
         if (!FrequencyCurveLevels(f, H, fr, distortion, fs, lo, hi, micFile, tuneFile))
             return false;
     }

@@ -93,10 +93,11 @@ bool FrequencyCurveBatch::Compute(const std::vector<CChannelRef>& list, int plot
             }
             for (int i = 0; i < channels; ++i) {
                 const int c = list[static_cast<size_t>(i)].channel;
+                // A curve that cannot be found was reported; the channel goes without it.
                 if (fr.micCompensation && !view.GetCompensationFile(micFiles[static_cast<size_t>(i)], c, true))
-                    return false;
+                    micFiles[static_cast<size_t>(i)].Empty();
                 if (fr.tuneEQ && !view.GetCompensationFile(tuneFiles[static_cast<size_t>(i)], c, false))
-                    return false;
+                    tuneFiles[static_cast<size_t>(i)].Empty();
             }
         }
     }

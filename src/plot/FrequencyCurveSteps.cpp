@@ -126,7 +126,8 @@ bool FrequencyCurveLevels(M<double>& f, M<double>& H, const FreqResponseSettings
     const int outputType = (type == 5 || type == 6) ? 0 : fr.GetYAxisType();
     double norm = 0;
     if (!MicrophoneCompensation(H, norm, outputType, f, M<double>(fs), micFile.c_str(),
-                                fr.micCompensation && !distortion, tuneFile.c_str(), fr.tuneEQ, lo, hi, fr.shiftType,
+                                fr.micCompensation && !distortion && !micFile.IsEmpty(), tuneFile.c_str(),
+                                fr.tuneEQ && !tuneFile.IsEmpty(), lo, hi, fr.shiftType,
                                 fr.fixAtFrequency, fr.fixMagnitude, static_cast<float>(fr.GetShiftInDB()),
                                 fr.shiftMagnitude)) {
         AfxMessageBox("Could not calculate frequency response");

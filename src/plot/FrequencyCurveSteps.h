@@ -33,7 +33,7 @@ bool FrequencyCurveSmoothed(const FreqResponseSettings& fr);
 void FrequencyCurveSmoothing(mlib::M<double>& f, mlib::M<double>& H, const FreqResponseSettings& fr, double fs,
                              bool energy);
 
-// The compensation files, the conversion to the y axis' unit and the level shift, with the
+// The compensation files (an empty path: none), the conversion to the y axis' unit and the level shift, with the
 // total of a band table carried through. lo..hi is the range a shift to the maximum or mean
 // uses. False after "Could not calculate frequency response".
 bool FrequencyCurveLevels(mlib::M<double>& f, mlib::M<double>& H, const FreqResponseSettings& fr, bool distortion,

@@ -4,6 +4,7 @@
 // except for the FFT size that a too-short size raises.
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/FilterSettings.h"
 #include "core/FreqDomainSettings.h"
@@ -411,6 +412,60 @@ struct TestCurveStyles {
     bool operator==(const TestCurveStyles&) const = default;
 };
 
+// The text refresh options of the plot texts dialog: units in the axis titles, the comment in
+// the footer, info in curve names by default.
+struct TextRefreshSettings {
+    bool units = true;
+    bool measurementDate = false;
+    bool lastPlotDate = false;
+    bool comment = true;
+    bool plotTypeTitle = false;
+    bool measurementTitle = false;
+    bool includeInfo = true;   // "&Include info in curve name (e.g. ch. number and ref. meas)"
+    bool measurementName = false;
+    bool fileExtensionInNames = false;
+    bool folderInNames = false;
+    bool legendInside = false;
+    CString initialCurveName;   // at most 50 characters
+
+    bool operator==(const TextRefreshSettings&) const = default;
+};
+
+// What the add-curve dialog chose last.
+struct AddCurveSettings {
+    int curveType = 0;          // "AddCurveType": 0 a curve of the active measurement, 1 statistics
+    // "AddCurveAlgorithm": 0 mean, 1 mean and spread (STDev.), 2 mean and spread (min/max), 3 add.
+    int statisticsKind = 0;
+    bool weights = false;       // "AddCurveUseWeights"
+    int statisticsCurves = 0;   // "StatisticsCurves", kept for the file
+    std::vector<int> selectedSeries;   // the curves the statistics are taken over (not stored)
+
+    // Stored choices outside the dialog's lists read as the first entry.
+    void CheckStoredValues()
+    {
+        if (curveType < 0 || curveType > 1)
+            curveType = 0;
+        if (statisticsKind < 0 || statisticsKind > 3)
+            statisticsKind = 0;
+    }
+};
+
+// What the manual refresh dialog chose last: which 0 the active curve, 1 all curves; scope 0 the
+// active plot, 1 all plots in the window, 2 all windows.
+struct ManualRefreshSettings {
+    int which = 0;              // "PlotRefresh_ManualRefreshAllCurves"
+    int scope = 0;              // "PlotRefresh_ManualRefreshAllPlots"
+    bool eraseAdded = false;    // not stored
+
+    void CheckStoredValues()
+    {
+        if (which < 0 || which > 1)
+            which = 0;
+        if (scope < 0 || scope > 2)
+            scope = 0;
+    }
+};
+
 struct PlotViewSettings {
     TimeDataSettings timeData[4] = {TimeDataSettings::ForKind(0), TimeDataSettings::ForKind(1),
                                     TimeDataSettings::ForKind(2), TimeDataSettings::ForKind(3)};
@@ -432,6 +487,9 @@ struct PlotViewSettings {
     AirborneSettings airborne;
     ImpactSettings impact;
     RoomAcPlotSettings roomAcPlot;
+    TextRefreshSettings textRefresh;
+    AddCurveSettings addCurve;
+    ManualRefreshSettings manualRefresh;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

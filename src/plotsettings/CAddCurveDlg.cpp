@@ -20,8 +20,9 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Add Curve to
                           {"Mean", "Mean and Spread (STDev.)", "Mean and Spread (Min/Max)", "Add"})}),
     rc::ROW({rc::LTEXT(D::IDC_CURVES_LABEL, "Select curves for calculation"), rc::STRETCH(),
              rc::AUTOCHECKBOX(D::IDC_USE_WEIGHTS, "Weights")}),
-    rc::ROW({rc::LISTBOX(D::IDC_CURVES, LBS_EXTENDEDSEL, 220),
-             rc::COLUMN({rc::LTEXT(D::IDC_WEIGHTS_LABEL, "Weight"), rc::LISTBOX(D::IDC_WEIGHTS_LIST, 0, 50)})}),
+    // Widths in characters: a curve's title, and a weight of up to three digits.
+    rc::ROW({rc::LISTBOX(D::IDC_CURVES, LBS_EXTENDEDSEL, 40),
+             rc::COLUMN({rc::LTEXT(D::IDC_WEIGHTS_LABEL, "Weight"), rc::LISTBOX(D::IDC_WEIGHTS_LIST, 0, 8)})}),
     rc::ROW({rc::PUSHBUTTON(D::IDC_SELECT_ALL, "Select all"), rc::PUSHBUTTON(D::IDC_ERASE_SELECTED, "Erase selected curve(s)")}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));

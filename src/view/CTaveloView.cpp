@@ -22,9 +22,11 @@
 #include "framework/CStatic.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
+#include "plot/CompensationFile.h"
 #include "plot/DesignFilter.h"
 #include "plot/CPlotCalculator.h"
 #include "view/CPlotTargetAdapter.h"
+#include "view/ExportChartOptionsFileDlg.h"
 #include "view/PlotCalculation.h"
 #include "view/PlotDialogRegistry.h"
 #include "view/PlotLayout.h"
@@ -701,22 +703,23 @@ void CTaveloView::OnFileExportPlot()
     ProfileStore& profile = ProfileStore::instance();
     if (m_bWhiteBackground)
         SwapChartColors(m_savedColors, plot->Chart(), true);
-    FileDialogRequest req;
-    req.open = false;
-    req.filterIndex = profile.GetProfileInt(kProfileSection, "ExportPlotIndex", 1);
-    req.initialFolder = profile.GetProfileString(kProfileSection, "ExportPlotDir");
-    if (req.initialFolder.IsEmpty() || req.initialFolder.CompareNoCase("c:\\") == 0)
-        req.initialFolder = CString(std::getenv("HOME") ? std::getenv("HOME") : "");
-    CString ext = profile.GetProfileString(kProfileSection, "ExportPlotExtension");
-    req.defaultExt = ext.Left(1) == "." ? ext.Mid(1) : ext;
-    req.fileName = profile.GetProfileString(kProfileSection, "ExportPlotFileName");
-    req.filter =
-        "JPEG interchange format Files(*.jpg)|*.jpg|Windows Enhanced Metafiles (*.emf)|*.emf|Windows Metafiles "
-        "(*.wmf)|*.wmf|Bitmap Files (*.bmp)|*.bmp|Image Files (*.png)|*.png|Image Files (*.pcx)|*.pcx|Plot Chart "
-        "Files(*.tee)|*.tee|Chart Settings ASCII Files (*.ttx)|*.ttx||";
-    const FileDialogAnswer answer = PromptService::current().fileDialog(req);
-    if (answer.result == IDOK && !answer.paths.empty()) {
-        const CString path = answer.paths.front();
+    const CString ext = profile.GetProfileString(kProfileSection, "ExportPlotExtension");
+    const CString fileName = profile.GetProfileString(kProfileSection, "ExportPlotFileName");
+    // The picture's size and background are chosen beside the file name ("&Options...").
+    ExportChartOptionsFileDlg dlg([this] { RunDialog(kCopyPlotOptionsTemplate, 1); },
+                                  (ext.Left(1) == "." ? ext.Mid(1) : ext).c_str(), fileName.c_str(),
+                                  OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                  "JPEG interchange format Files(*.jpg)|*.jpg|Windows Enhanced Metafiles (*.emf)|*.emf|"
+                                  "Windows Metafiles (*.wmf)|*.wmf|Bitmap Files (*.bmp)|*.bmp|Image Files (*.png)|*.png|"
+                                  "Image Files (*.pcx)|*.pcx|Plot Chart Files(*.tee)|*.tee|Chart Settings ASCII Files "
+                                  "(*.ttx)|*.ttx||",
+                                  this);
+    dlg.m_ofn.nFilterIndex = profile.GetProfileInt(kProfileSection, "ExportPlotIndex", 1);
+    dlg.m_ofn.lpstrInitialDir = profile.GetProfileString(kProfileSection, "ExportPlotDir");
+    if (dlg.m_ofn.lpstrInitialDir.IsEmpty() || dlg.m_ofn.lpstrInitialDir.CompareNoCase("c:\\") == 0)
+        dlg.m_ofn.lpstrInitialDir = CString(std::getenv("HOME") ? std::getenv("HOME") : "");
+    if (dlg.DoModal() == IDOK) {
+        const CString path = dlg.GetPathName();
         PlotViewHost::Current().ExportPlot(*this, *plot, path);
         const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
         const CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
@@ -724,7 +727,7 @@ void CTaveloView::OnFileExportPlot()
         const int dot = file.ReverseFind('.');
         profile.WriteProfileString(kProfileSection, "ExportPlotDir", folder.c_str());
         profile.WriteProfileString(kProfileSection, "ExportPlotExtension", dot >= 0 ? file.Mid(dot).c_str() : "");
-        profile.WriteProfileString(kProfileSection, "ExportPlotIndex", CString::Formatted("%d", answer.filterIndex).c_str());
+        profile.WriteProfileString(kProfileSection, "ExportPlotIndex", CString::Formatted("%d", dlg.m_ofn.nFilterIndex).c_str());
         profile.WriteProfileString(kProfileSection, "ExportPlotFileName", dot >= 0 ? file.Left(dot).c_str() : file.c_str());
     }
     if (m_bWhiteBackground)
@@ -1011,6 +1014,7 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
         left->minimumSpan = yTitle.Find("[dB]") >= 0 ? kMinimumLevelSpanDb : 0.0;
     m_plots->SetActiveIndex(plotIndex);
     SetPlotTexts(ref, true, xTitle, yTitle);
+    DrawTimeWindowLines(plotIndex);
     RememberVisibleSeries(plotIndex);
     return true;
 }
@@ -1501,6 +1505,11 @@ void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
             plot->DrawBandTicks(*canvas);
     }
     ClipSeriesToAxes(id - CPlotCollection::kFirstControlId);
+    // The window lines are as wide in pixels as their style says: placed again for the size and
+    // axes this drawing used (another drawing follows only when they moved).
+    if (CPlot* plot = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+        if (GetPlotType(plot->GetIndex()) == 0 && plot->FindSeriesIndex(CTimeWindowTracker::kNames[0]) >= 0)
+            DrawTimeWindowLines(plot->GetIndex());
     // After a chart drew itself the zoom bar rereads the active chart's axes; nothing here redraws.
     PlotViewHost::Current().ReadChartAxes(*this);
 }
@@ -1669,11 +1678,15 @@ bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<doub
     return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
 }
 
-bool CTaveloView::GetCompensationFile(CString& path, int, bool microphone)
+bool CTaveloView::GetCompensationFile(CString& path, int channel, bool microphone)
 {
+    // The chosen name is a file of the setups folder's compensation curves, one per channel for a
+    // multi-channel set; a file that is not there is reported, and the curve goes without it.
     const FreqResponseSettings& fr = m_settings.freqResponse;
-    path = microphone ? fr.micFile : fr.tuneEQFile;
-    return !path.IsEmpty();
+    if (::GetCompensationFile(microphone ? fr.micFile : fr.tuneEQFile, path, channel, microphone))
+        return true;
+    path.Empty();
+    return false;
 }
 
 bool CTaveloView::GetActivePlotChannelComment(CString& comment)

@@ -194,7 +194,7 @@ public:
     PlotTextValues m_texts;
     AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
     FreqDomainValues m_freqDomainValues;
-    RefreshTextValues m_refreshText;
+    RefreshTextValues& m_refreshText = m_settings.textRefresh;
     // The plot-type records of the advanced layout (chart file, curve type), by type.
     std::array<CPlotInfo, CPlotInfo::kPlotTypes> m_layoutRecords = AdvancedLayoutSection::Templates();
     CChartColors m_savedColors;
@@ -531,21 +531,9 @@ public:
         bool oneWindow = false;
         bool onePlot = false;
     };
-    // What the add-curve dialog edits: type 0 a curve of the active measurement, 1 statistics;
-    // kind 0 mean, 1 mean and spread (STDev.), 2 mean and spread (min/max), 3 add.
-    struct AddCurveChoice {
-        int curveType = 0;
-        int statisticsKind = 0;
-        bool weights = false;
-        std::vector<int> selectedSeries;
-    };
-    // What the manual refresh dialog edits: which 0 active curve, 1 all curves; scope 0 active
-    // plot, 1 all plots in the window, 2 all windows.
-    struct ManualRefreshChoice {
-        int which = 0;
-        int scope = 0;
-        bool eraseAdded = false;
-    };
+    // What the add-curve and manual refresh dialogs edit: the window's records.
+    using AddCurveChoice = AddCurveSettings;
+    using ManualRefreshChoice = ManualRefreshSettings;
     // The Advanced Layout curve values of one plot type.
     struct CurveStatistics {
         int kind = 0;              // as AddCurveChoice::statisticsKind
@@ -563,8 +551,8 @@ public:
     void TakeCurveStylesFromRecord();
     bool m_bCalculationResultControls = false;  // the calculation options offer "Send result to" 
     EraseCurvesChoice m_erase;
-    AddCurveChoice m_addCurve;
-    ManualRefreshChoice m_manualRefresh;
+    AddCurveChoice& m_addCurve = m_settings.addCurve;
+    ManualRefreshChoice& m_manualRefresh = m_settings.manualRefresh;
     std::array<CurveStatistics, 11> m_curveStatistics;
     std::array<std::vector<int>, 8> m_statisticsSeries;   // per plot: the series the statistics use
     bool m_bAddingStatistics = false;

@@ -4,6 +4,8 @@
 // short-window line) and 18 (window shape).
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "charts/CPlot.h"
 #include "charts/CTimeWindowTracker.h"
@@ -44,6 +46,42 @@ bool SameExtents(const std::vector<double>& a, const std::vector<double>& b)
             std::fabs(a[i] - b[i]) > 1e-9 * (1.0 + std::fabs(a[i])))
             return false;
     return true;
+}
+
+// The window's lines and shape stay behind the curves in the series list (curves plotted after
+// them move ahead), so that the curves keep the places they were plotted in; cursors and pictures
+// stay on the series they were placed on.
+void KeepWindowSeriesLast(ChartModel& chart)
+{
+    const int count = chart.SeriesCount();
+    std::vector<int> order;   // old indices in their new order
+    std::vector<int> window;
+    for (int i = 0; i < count; ++i) {
+        bool isWindow = false;
+        for (const char* name : CTimeWindowTracker::kNames)
+            isWindow = isWindow || chart.Series(i)->name == name;
+        (isWindow ? window : order).push_back(i);
+    }
+    order.insert(order.end(), window.begin(), window.end());
+    bool moved = false;
+    for (int k = 0; k < count; ++k)
+        moved = moved || order[static_cast<size_t>(k)] != k;
+    if (!moved)
+        return;
+    std::vector<ChartSeries> series;
+    series.reserve(static_cast<size_t>(count));
+    for (int i : order)
+        series.push_back(std::move(*chart.Series(i)));
+    std::vector<int> newIndex(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        *chart.Series(k) = std::move(series[static_cast<size_t>(k)]);
+        newIndex[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
+    }
+    for (int t = 0; t < chart.ToolCount(); ++t) {
+        int& bound = chart.Tool(t)->series;
+        if (bound >= 0 && bound < count)
+            bound = newIndex[static_cast<size_t>(bound)];
+    }
 }
 
 }   // namespace
@@ -91,7 +129,7 @@ bool CTaveloView::DrawTimeWindowLines(int n)
     chart.autoRepaint = false;
     const std::vector<double> before = WindowSeriesExtents(chart);
     bool drawn = false;
-    if (GetPlotType(n) != 0 || !m_settings.timeData[0].displayFFTWin || chart.SeriesCount() < 1) {
+    if (GetPlotType(n) != 0 || !m_settings.timeData[0].displayFFTWin || plot->CountCurves() < 1) {
         tracker.RemoveWindowLines();
         tracker.RemoveWindowSeriesByPrefix();
     } else {
@@ -107,6 +145,7 @@ bool CTaveloView::DrawTimeWindowLines(int n)
         if (dragged != 1)
             tracker.PlaceLine(1, lo, hi, upper.color, upper.width, upper.style, false);
         tracker.DrawWindowShape(lo, hi, shape.color, shape.style, shape.width, false);
+        KeepWindowSeriesLast(chart);
         drawn = true;
     }
     chart.autoRepaint = repaint;

@@ -362,6 +362,20 @@ void PostProcSetupFile::BuildSettingsSections()
         .Float("PhaseResponse_RemoveDelay_To", &ph.removeDelayTo);
     sections_[Phase] = &phase_;
 
+    // The general frequency-domain settings; the two window sections follow it in the file.
+    FreqDomainSettings& fd = v.freqDomain;
+    freqDomain_.table.Int("DivideUsingRefMeasAsDivisor", &fd.divideUsingRefMeasAsDivisor)
+        .Bool("InvertFrequencyResponse", &fd.invertFrequencyResponse)
+        .String("FFTSizeFixed", &fd.fftSizeFixed)
+        .Int("FFTSize", &fd.fftSizeMode)
+        .String("ReferenceMeasFilename", &fd.referenceMeasFilename)
+        .Bool("UseTimeDataProcessing", &fd.useTimeDataProcessing)
+        .Bool("AddLineIndicatingFreqResolution", &fd.addLineIndicatingFreqResolution)
+        .Bool("UpdateRefMeasInMemoryOnMeas", &fd.updateRefMeasInMemoryOnMeas)
+        .Int("FrequencyResponseMode", &fd.scope.scopeMode)
+        .Int("DivisionMeasurementFromFile", &fd.divisionMeasurementFromFile);
+    sections_[FreqDomain] = &freqDomain_;
+
     GroupDelaySettings& gd = v.groupDelay;
     groupDelay_.table.Int("GroupDelay_XAxisScaling", &gd.xAxis)
         .Int("GroupDelay_YAxisScaling", &gd.yAxis)
@@ -401,14 +415,14 @@ void PostProcSetupFile::BuildTables()
         .Bool("WhiteBackground", &whiteBackground)
         .Int("NumberOfLinesToRead", nullptr, 1)
         .String("SetupDescription", &description)
-        .Int("AddCurveAlgorithm", nullptr)
+        .Int("AddCurveAlgorithm", &view_->addCurve.statisticsKind)
         .Bool("WindowAddEarlyReflectionPicture", &view_->freqDomain.timeWindow.earlyReflectionPicture);
 
     PlotViewSettings& v = *view_;
     SmoothingSettings& freqRes = v.freqResponse.smoothing;
     SmoothingSettings& waterfall = v.waterfall.smoothing;
     // The frequency response's power smoothing first, then the waterfall's under the same key.
-    middle_.Int("AddCurveUseWeights", nullptr)
+    middle_.Bool("AddCurveUseWeights", &v.addCurve.weights)
         .Int("SmoothingFreqRes_RMS", &freqRes.powerSmoothing)
         .Int("SmoothingFreqRes_RMS", &waterfall.powerSmoothing)
         .Int("SmoothingFreqRes_Interpolate", &freqRes.interpolate)
@@ -429,7 +443,7 @@ void PostProcSetupFile::BuildTables()
         .Bool("ErrorLimits_bErrorsToLogFile", &test.logErrors);
 
     PostProcTable& t = tail1_;
-    t.Int("AddCurveType", nullptr).Int("StatisticsCurves", nullptr);
+    t.Int("AddCurveType", &v.addCurve.curveType).Int("StatisticsCurves", &v.addCurve.statisticsCurves);
     FreqResponseSettings& fr = v.freqResponse;
     t.Bool("FreqResponse_Distortion", &fr.distortion).Int("FreqResponse_DistortionType", &fr.distortionType);
     t.Float("FreqResponse_ShiftMagnLin", &fr.shiftMagnLin);
@@ -454,8 +468,9 @@ void PostProcSetupFile::BuildTail2()
     TimeWindowSettings& reference = v.freqDomain.refTimeWindow;
     CalculationOptions& calc = v.calculation;
     PostProcTable& t = tail2_;
-    for (const char* k : {"PlotRefresh_ManualRefreshAllCurves", "PlotRefresh_ManualRefreshAllPlots",
-                          "PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels"})
+    t.Int("PlotRefresh_ManualRefreshAllCurves", &v.manualRefresh.which)
+        .Int("PlotRefresh_ManualRefreshAllPlots", &v.manualRefresh.scope);
+    for (const char* k : {"PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels"})
         t.Int(k, nullptr);
     t.Bool("PlotLevel_SeveralSlices", &v.parameterPlot.severalSlices);
     t.IntList("SweepDistortion_Orders", &sweepDistortionOrders, 50);
@@ -552,6 +567,12 @@ void PostProcSetupFile::HarmonicsToLines()
     }
 }
 
+void PostProcSetupFile::CheckStoredChoices()
+{
+    view_->addCurve.CheckStoredValues();
+    view_->manualRefresh.CheckStoredValues();
+}
+
 void PostProcSetupFile::LinesToHarmonics(bool orders, bool weights)
 {
     HarmonicDistortionSettings& h = view_->harmonics;
@@ -644,6 +665,7 @@ bool PostProcSetupFile::ReadFrom(std::istream& is)
         !tail2_.Read(is))
         return false;
     LinesToHarmonics(true, true);
+    CheckStoredChoices();
     if (!readCount(is, "TeeCount", n))
         return false;
     // The count is the file's word only: the entries are taken one by one as they are read, so
@@ -753,6 +775,7 @@ int PostProcSetupFile::ReadLines(std::istream& is)
         }
         LinesToHarmonics(tail2Read || orders < done, tail2Read || weights < done);
     }
+    CheckStoredChoices();
     if (!tail2Read) {
         int group = 1;
         for (size_t k = 0; k <= done && k < tail2_.rows().size(); ++k)

@@ -151,14 +151,17 @@ private:
     // The harmonic orders and weights travel through the two list lines.
     void HarmonicsToLines();
     void LinesToHarmonics(bool orders, bool weights);
+    // The dialogs' list choices read from a file: outside their lists, the first entry.
+    void CheckStoredChoices();
 
     PlotViewSettings ownView_;
     PlotViewSettings* view_;
     std::array<PostProcSection*, kSlots> sections_{};
     SmoothingSection smoothing_[3];
     TimeWindowSection timeWindow_, refTimeWindow_;
-    // The time plots' sections and their filters (kinds 0-3), the response, phase and group delay.
-    TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_;
+    // The time plots' sections and their filters (kinds 0-3), the response, phase, group delay and
+    // the general frequency-domain settings.
+    TableSection timeData_[4], timeFilter_[4], freqResponse_, phase_, groupDelay_, freqDomain_;
     std::array<PostProcSection*, kSlots> defaults_{};
     TablesSection waterfall_, guidelines_, parameterPlot_;
     LineByLineSection roomAcPlot_, userDefined_;

@@ -47,7 +47,7 @@ TEST(ChartModel, ValueToPixelFollowsTheAxisScale)
     EXPECT_TRUE(std::isnan(m.CalcPosValue(9, 1)));
 }
 
-TEST(ChartModel, AutomaticRangeSkipsNullsInactiveSeriesAndNonPositiveLogValues)
+TEST(ChartModel, AutomaticRangeSkipsNullsInactiveSeriesMarksAndNonPositiveLogValues)
 {
     ChartModel m;
     ChartSeries& s = *m.Series(m.AddSeries(ChartSeries::Line));
@@ -58,6 +58,18 @@ TEST(ChartModel, AutomaticRangeSkipsNullsInactiveSeriesAndNonPositiveLogValues)
     ChartSeries& hidden = *m.Series(m.AddSeries(ChartSeries::Line));
     hidden.AddXY(1e6, 1e6);
     hidden.active = false;
+    // Marks placed over the data (a window's line reaching past the curve, its shape) are drawn
+    // where they are but never move an automatic axis.
+    ChartSeries& mark = *m.Series(m.AddSeries(ChartSeries::Shape));
+    mark.shapeX0 = -50;
+    mark.shapeX1 = 40000;
+    mark.shapeY0 = -100;
+    mark.shapeY1 = 100;
+    mark.inAutoRange = false;
+    ChartSeries& shape = *m.Series(m.AddSeries(ChartSeries::FastLine));
+    shape.AddXY(-10, 50);
+    shape.AddXY(30000, -50);
+    shape.inAutoRange = false;
     double lo, hi;
     m.AxisRange(ChartAxis::Left, &lo, &hi);
     EXPECT_EQ(lo, -3);

@@ -142,7 +142,7 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     CPlotWindowView* v = measureTwiceIntoTwoPlots();
     ASSERT_NE(v, nullptr) << CMeasurementEngine::Instance().abortText.str();
     CPlot& p = *v->Plots().GetPlot(1);
-    ASSERT_EQ(p.Chart().SeriesCount(), 4) << "two channels of two runs";
+    ASSERT_EQ(p.CountCurves(), 4) << "two channels of two runs";
     ASSERT_EQ(v->GetActivePlotIndex(), 0) << "the active plot is not the one tuned";
     v->m_nCustomButtonOperation = 1;
     ASSERT_TRUE(inPopup("&Calculate", 32854));

@@ -44,6 +44,8 @@ protected:
     }
     // The time plot's series of the measured channel (channel 1) and of the loop-back.
     const ChartModel& timeChart() const { return view()->Plots().GetPlot(0)->Chart(); }
+    // Its curves (the time window drawn over them is no curve); they come first.
+    int timeCurves() const { return view()->Plots().GetPlot(0)->CountCurves(); }
 };
 
 }  // namespace
@@ -72,7 +74,7 @@ TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoThePlotWindow)
     // What the plot window shows: one series per channel, the measured one peaking at the
     // card's delay with half the loop-back's height.
     const ChartModel& chart = timeChart();
-    ASSERT_EQ(chart.SeriesCount(), 2);
+    ASSERT_EQ(timeCurves(), 2);
     const ChartSeries* measured = chart.Series(0);
     const ChartSeries* loopBack = chart.Series(1);
     const size_t k = peakIndex(measured->YValues());
@@ -124,8 +126,8 @@ TEST_F(EndToEndTest, ASavedResponseReopensThroughFileOpenBitForBitAndIsARecentFi
     EXPECT_EQ(std::memcmp(reopened.data(), measured.data(), measured.size() * sizeof(double)), 0);
     // The plot window shows the reopened response, peak where it was measured.
     const ChartModel& chart = timeChart();
-    ASSERT_GE(chart.SeriesCount(), 1);
-    const ChartSeries* s = chart.Series(chart.SeriesCount() - back->GetChannelCount());
+    ASSERT_GE(timeCurves(), 1);
+    const ChartSeries* s = chart.Series(timeCurves() - back->GetChannelCount());
     EXPECT_DOUBLE_EQ(s->XValues()[peakIndex(s->YValues())], kCardDelay);
 
     const CRecentFileList* recent = app->GetRecentFileList();
@@ -168,7 +170,7 @@ TEST_F(EndToEndTest, AThreeChannelLoopbackRunIsPlottedInTheWindow)
     ASSERT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
 
     const ChartModel& impulses = timeChart();
-    ASSERT_EQ(impulses.SeriesCount(), 3);
+    ASSERT_EQ(timeCurves(), 3);
     EXPECT_FALSE(impulses.Axis(ChartAxis::Bottom)->logarithmic);
     std::vector<double> heights;
     for (int c = 0; c < 3; ++c) {
@@ -274,7 +276,7 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
                            std::to_string(m->GetSequenceNumber()) + " , channel1");
     EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Sound Cards_Default");
     const ChartModel& chart = timeChart();
-    EXPECT_EQ(chart.SeriesCount(), 2);
+    EXPECT_EQ(timeCurves(), 2);
     EXPECT_EQ(chart.Axis(ChartAxis::Bottom)->title, "Time [ms]");
     EXPECT_EQ(chart.Axis(ChartAxis::Left)->title, "Level [dB]");
     for (const MessageBoxRequest& r : prompts.asked())
@@ -313,7 +315,7 @@ TEST_F(EndToEndTest, AFirstStartMeasuresWithTheShippedSetupAndShowsTheResponse)
     EXPECT_EQ(peakIndex(samples(*m, 0)), static_cast<size_t>(kCardDelay));
     EXPECT_FLOAT_EQ(m->GetChannelInfo(0).samplingFrequency, 48000.0f);
     const ChartModel& chart = timeChart();
-    ASSERT_GE(chart.SeriesCount(), 1);
+    ASSERT_GE(timeCurves(), 1);
     EXPECT_FALSE(chart.Series(0)->YValues().empty());
     picture("after-f2.png");
     for (const MessageBoxRequest& r : prompts.asked())

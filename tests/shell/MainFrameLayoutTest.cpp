@@ -33,7 +33,7 @@ TEST_F(ShellTest, FirstWindowShowsTheFileTheToolbarAndTheMeasureBar)
     EXPECT_EQ(doc->GetCurrentMeasurement()->GetChannelCount(), 3);
     auto* view = dynamic_cast<CPlotWindowView*>(frame()->MDIGetActive()->GetActiveView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Plots().GetPlot(0)->Chart().SeriesCount(), 3);
+    EXPECT_EQ(view->Plots().GetPlot(0)->CountCurves(), 3);
     // The window names the file it shows.
     const std::string caption = frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
     EXPECT_NE(caption.find(std::filesystem::path(file).stem().string()), std::string::npos) << caption;

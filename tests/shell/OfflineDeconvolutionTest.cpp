@@ -144,7 +144,7 @@ protected:
     int curves() const
     {
         CPlotWindowView* v = view();
-        return v ? v->Plots().GetPlot(0)->Chart().SeriesCount() : -1;
+        return v ? v->Plots().GetPlot(0)->CountCurves() : -1;
     }
 
     // The error energy of a response against the system's, relative to the system's, in dB. The

@@ -16,10 +16,12 @@
 #include "core/ui/CInputBoxDlg.h"
 #include "core/ui/CSaveExportOptionsDlg.h"
 #include "plotsettings/CAddCurveDlg.h"
+#include "plotsettings/CCopyActivePlotOptionsDlg.h"
 #include "plotsettings/CCurveStylesDlg.h"
 #include "plotsettings/COverlaySettingsDlg.h"
 #include "shell/CMainFrame.h"
 #include "view/PlotDialogRegistry.h"
+#include "view/ExportChartOptionsFileDlg.h"
 #include "view/PlotViewHost.h"
 
 namespace {
@@ -34,16 +36,13 @@ protected:
         std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
                                    std::filesystem::copy_options::overwrite_existing);
         RegisterPlotDialogRunners();
-        // As the program does: the overlay settings too.
-        RegisterOverlaySettingsRunner();
         realDocument = true;
         return start({file.c_str()}) && view() && view()->Plots().GetPlot(0) &&
-               view()->Plots().GetPlot(0)->Chart().SeriesCount() == 3;
+               view()->Plots().GetPlot(0)->CountCurves() == 3;
     }
     void TearDown() override
     {
         LoopbackShellTest::TearDown();
-        PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, {});
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -60,6 +59,8 @@ protected:
         return ss.str();
     }
     ChartModel& chart() { return view()->Plots().GetPlot(0)->Chart(); }
+    // The curves of the measurements (a time window drawn over them is none); they come first.
+    int curves() { return view()->Plots().GetPlot(0)->CountCurves(); }
     std::filesystem::path dir;
     std::string file;
 };
@@ -99,10 +100,12 @@ TEST_F(OverlayExportDialogsTest, WeightsTypedFromTheAddCurveDialogReachTheSetup)
     view()->m_window.statWeights = {40};
     using D = CAddCurveDlg;
     std::vector<CString> shown;
+    int width = 0;
     script.on(D::IDD)
         .check(D::IDC_STATISTICS)
         .check(D::IDC_USE_WEIGHTS)
         .inspect([&](CDialog& d) {
+            width = d.m_hWnd->width();
             auto* list = d.m_hWnd->findChild<QListWidget*>(QString::number(D::IDC_WEIGHTS_LIST));
             for (int i = 0; list && i < list->count(); ++i)
                 shown.push_back(CString(list->item(i)->text().toStdString()));
@@ -123,9 +126,12 @@ TEST_F(OverlayExportDialogsTest, WeightsTypedFromTheAddCurveDialogReachTheSetup)
     ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
     expectNoProblems();
     EXPECT_EQ(shown, (std::vector<CString>{"40", "100", "100"}));
+    // A dialog of two lists and a row of buttons, not the width of the screen.
+    EXPECT_GT(width, 250);
+    EXPECT_LT(width, 700);
     EXPECT_EQ(prompt, "Weight (integer in the range 1-100):");
     EXPECT_EQ(view()->m_window.statWeights, (std::vector<double>{40, 100, 1}));
-    EXPECT_EQ(chart().SeriesCount(), 3);
+    EXPECT_EQ(curves(), 3);
 
     const std::string tvq = (dir / "weights.tvq").string();
     ASSERT_TRUE(view()->WritePostProcSetup(CString(tvq)));
@@ -144,7 +150,7 @@ TEST_F(OverlayExportDialogsTest, AddCurveErasesExactlyTheChosenCurves)
         .press(D::IDC_ERASE_SELECTED);
     ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
     expectNoProblems();
-    ASSERT_EQ(chart().SeriesCount(), 1);
+    ASSERT_EQ(curves(), 1);
     EXPECT_EQ(chart().Series(0)->name, middle);
     EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 1);
 }
@@ -166,7 +172,7 @@ TEST_F(OverlayExportDialogsTest, AddCurveOkGivesTheChosenStatistics)
     EXPECT_EQ(view()->m_addCurve.selectedSeries, (std::vector<int>{0, 2}));
     EXPECT_EQ(view()->m_statisticsSeries[0], (std::vector<int>{0, 2}));
     EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 1);
-    EXPECT_EQ(chart().SeriesCount(), 3);
+    EXPECT_EQ(curves(), 3);
 }
 
 // The overlay settings from their command: ERASE greys out SHOW/SOLO, OK sets the window's
@@ -227,7 +233,7 @@ TEST_F(OverlayExportDialogsTest, CurveStylesRestyleTheDrawnCurves)
     script.on(D::IDD).select(D::kComboIds[0], 7).press(D::kButtonIds[1]).select(D::IDC_REPEAT, 1).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
     expectNoProblems();
-    ASSERT_EQ(chart().SeriesCount(), 3);
+    ASSERT_EQ(curves(), 3);
     EXPECT_EQ(chart().Series(0)->pen.width, 2);
     EXPECT_EQ(chart().Series(0)->pen.style, 2);
     EXPECT_EQ(chart().Series(1)->pen.color, orange);
@@ -302,4 +308,50 @@ TEST_F(OverlayExportDialogsTest, ExportOptionsBesideTheFileNameReachTheMainFrame
     const std::string s = section.str();
     EXPECT_NE(s.find("[IncludeHeader]\t0\n[ExportAllWindows]\t0\n[MultipleXAxis]\t0\n[MergeWindows]\t0\n"), std::string::npos);
     EXPECT_NE(s.find("[ExportPrecision]\t3\n"), std::string::npos);
+}
+
+// "Export Plot..." offers the copy-plot options beside the file name: "&Options..." opens them as
+// the export's caller, and the size chosen there is the window's even when no file is written.
+TEST_F(OverlayExportDialogsTest, ExportPlotOffersThePictureOptionsBesideTheFileName)
+{
+    ASSERT_TRUE(startOnFile());
+    using O = CCopyActivePlotOptionsDlg;
+    using E = ExportChartOptionsFileDlg;
+    FileDialogAnswer cancel;
+    cancel.result = IDCANCEL;
+    prompts.queueFile(cancel);
+    int flag = -1;
+    script.on(E::IDD).inspect(shot("export_plot_options")).press(E::IDC_OPTIONS);
+    script.on(O::IDD)
+        .inspect([&](CDialog& d) { flag = static_cast<O&>(d).m_nCallerFlag; })
+        .select(O::IDC_SIZE_MODE, 1)
+        .set(O::IDC_WIDTH, "640")
+        .set(O::IDC_HEIGHT, "480")
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32847));
+    expectNoProblems();
+    EXPECT_EQ(script.opened(E::IDD), 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(view()->m_copyOptions.width, 640);
+    EXPECT_EQ(view()->m_copyOptions.height, 480);
+    EXPECT_FALSE(view()->m_copyOptions.useDisplayedSize);
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].templateId, E::IDD);
+    EXPECT_EQ(prompts.askedFiles()[0].filter.Find("JPEG interchange format Files(*.jpg)|*.jpg|"), 0);
+}
+
+// A new user is asked how a curve joins the plot before it is drawn: the program's own runner
+// shows the overlay settings, and "Cancel" there draws nothing.
+TEST_F(OverlayExportDialogsTest, ANewUserIsAskedHowANewCurveJoinsThePlot)
+{
+    overlayBeforePlot = true;
+    ASSERT_TRUE(startOnFile());
+    EXPECT_TRUE(PlotViewHost::Current().OverlaySettingsBeforePlot());
+    const int curves = view()->Plots().GetPlot(0)->CountCurves();
+    view()->m_bEraseBeforePlot = true;
+    script.on(COverlaySettingsDlg::IDD).press(IDCANCEL);
+    view()->PlotActiveChannel();
+    expectNoProblems();
+    EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 1);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), curves);
 }

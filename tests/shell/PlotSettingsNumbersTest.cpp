@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
+#include "plot/CompensationFile.h"
+#include "plotsettings/CFreqResponseSettingsDlg.h"
 #include "plot/ShortWindowResponse.h"
 #include "plotsettings/CPhaseSettingsDlg.h"
 #include "plotsettings/CTimeDataSettingsDlg.h"
@@ -153,4 +156,53 @@ TEST_F(PlotSettingsNumbersTest, ThePeakStandsAtItsDistanceForTheSpeedOfSoundSet)
     const size_t peak = static_cast<size_t>(std::max_element(y.begin(), y.end()) - y.begin());
     EXPECT_NEAR(curve.XValue(static_cast<int>(peak)), kPeakDistanceM, 1e-9);
     expectNoProblems();
+}
+
+// A microphone compensation chosen as a multi-channel set is read from its channel's file of the
+// setups folder's curves: a flat 6 dB curve takes 6 dB off the direct sound's flat response. A set
+// whose file is missing is reported, and the response is drawn without it.
+TEST_F(PlotSettingsNumbersTest, TheMicrophoneCurveOfTheChannelIsDividedOut)
+{
+    CPlotWindowView* v = opened();
+    ASSERT_NE(v, nullptr);
+    setWindow("10");
+    v->SetActivePlot(1, false);
+    ASSERT_TRUE(v->RefreshAllPlots(false));
+    const ChartModel& chart = v->Plots().GetPlot(1)->Chart();
+    ASSERT_GT(chart.SeriesCount(), 0);
+    const std::vector<double> plain = chart.Series(0)->YValues();
+    ASSERT_GT(plain.size(), 100u);
+
+    const std::filesystem::path folder = CompensationFolder(true).str();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "TestMic_ch1.txt") << "Frequency [Hz]\tLevel [dB]\n1\t6\n100000\t6\n";
+    // Plot > Plot Type Settings > Frequency Response/Spectrum...: compensation by the set.
+    using F = CFreqResponseSettingsDlg;
+    script.on(F::IDD).check(F::IDC_MIC).set(F::IDC_MIC_FILE, "TestMic_MultiCh1-2").press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32836));
+    EXPECT_TRUE(v->m_settings.freqResponse.micCompensation);
+    EXPECT_EQ(v->m_settings.freqResponse.micFile, "TestMic_MultiCh1-2");
+    ASSERT_TRUE(v->RefreshAllPlots(false));
+    ASSERT_GT(chart.SeriesCount(), 0);
+    std::vector<double> y = chart.Series(0)->YValues();
+    ASSERT_EQ(y.size(), plain.size());
+    for (size_t k = 0; k < y.size(); ++k)
+        ASSERT_NEAR(y[k], plain[k] - 6.0, 1e-9) << "at bin " << k;
+    expectNoProblems();
+
+    // The channel's file gone: the message, and the response as it is.
+    std::filesystem::remove(folder / "TestMic_ch1.txt");
+    prompts.clear();
+    ASSERT_TRUE(v->RefreshAllPlots(false));
+    ASSERT_GT(chart.SeriesCount(), 0);
+    y = chart.Series(0)->YValues();
+    ASSERT_EQ(y.size(), plain.size());
+    for (size_t k = 0; k < y.size(); ++k)
+        ASSERT_NEAR(y[k], plain[k], 1e-9) << "at bin " << k;
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(prompts.asked()[0].text,
+              "Microphone compensation is turned on, but no microphone compensation file is selected.\n"
+              "Turn off the microphone compensation or select a microphone compensation file in\n"
+              "Plot->Plot Type Settings->Frequency Response/Spectrum...");
+    prompts.clear();
 }

@@ -72,8 +72,8 @@ TEST_F(PlotTypeCommandTest, TheDialogSplitsTheChannelsOfARunIntoTwoFrequencyResp
     }
     const ChartModel& first = view()->Plots().GetPlot(0)->Chart();
     const ChartModel& second = view()->Plots().GetPlot(1)->Chart();
-    ASSERT_EQ(first.SeriesCount(), 1);
-    ASSERT_EQ(second.SeriesCount(), 1);
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 1);
+    ASSERT_EQ(view()->Plots().GetPlot(1)->CountCurves(), 1);
     const auto& a = first.Series(0)->YValues();
     const auto& b = second.Series(0)->YValues();
     const auto& f = first.Series(0)->XValues();
@@ -123,7 +123,7 @@ TEST_F(PlotTypeCommandTest, RefreshAllRecomputesEveryCurveAndTheManualRefreshOnl
     ASSERT_TRUE(measure()) << "the run did not end";
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
     const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(chart.SeriesCount(), 2);
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 2);
     const CChannelRef routed = view()->GetActivePlotChannel();
     ASSERT_NE(routed.measurement, nullptr);
     const int routedSeries = view()->Plots().GetPlot(0)->FindCurveIndex(routed);
@@ -141,13 +141,13 @@ TEST_F(PlotTypeCommandTest, RefreshAllRecomputesEveryCurveAndTheManualRefreshOnl
     // Manual refresh with the axis in ms: only the routed curve follows.
     time.xAxis = 1;
     ASSERT_TRUE(frame()->ExecuteCommand(32829));
-    ASSERT_EQ(chart.SeriesCount(), 2);
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 2);
     EXPECT_NEAR(lastX(routedSeries), routedLast * 1000.0 / fs, 1e-6);
     EXPECT_DOUBLE_EQ(lastX(otherSeries), otherLast);
 
     // Refresh all: both curves in ms, the delayed input's peak at 137 samples.
     ASSERT_TRUE(frame()->ExecuteCommand(32832));
-    ASSERT_EQ(chart.SeriesCount(), 2);
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 2);
     EXPECT_NEAR(lastX(otherSeries), otherLast * 1000.0 / fs, 1e-6);
     const double peaks[2] = {peakX(0), peakX(1)};
     EXPECT_NEAR(std::max(peaks[0], peaks[1]), kCardDelay * 1000.0 / fs, 1e-9);

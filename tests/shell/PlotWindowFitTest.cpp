@@ -125,7 +125,7 @@ TEST_F(PlotWindowFitTest, TheChartsFillThePlotWindowWhenShownResizedMaximisedAnd
     ASSERT_TRUE(start());
     ASSERT_NE(view(), nullptr);
     ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
-    ASSERT_EQ(view()->Plots().GetPlot(0)->Chart().SeriesCount(), 2);
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 2);
 
     // As the window first shows: its plot area takes most of the chart (room for the axes only).
     expectFilled("first shown", 1, {});
@@ -186,7 +186,7 @@ TEST_F(PlotWindowFitTest, NewWindowOnADocumentWithAMeasurementShowsItsCurves)
     CMeasurement* m = document()->GetCurrentMeasurement();
     ASSERT_EQ(m->GetChannelCount(), 2);
     const ChartModel& before = first->Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(before.SeriesCount(), 2);
+    ASSERT_EQ(first->Plots().GetPlot(0)->CountCurves(), 2);
 
     ASSERT_TRUE(frame()->ExecuteCommand(57600));
     settle();
@@ -196,8 +196,9 @@ TEST_F(PlotWindowFitTest, NewWindowOnADocumentWithAMeasurementShowsItsCurves)
     ASSERT_NE(second, first);
     // The same curves as the window it was opened from, point for point.
     const ChartModel& after = second->Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(after.SeriesCount(), before.SeriesCount());
-    for (int s = 0; s < after.SeriesCount(); ++s) {
+    // (the curves come first; the time window drawn over them follows)
+    ASSERT_EQ(second->Plots().GetPlot(0)->CountCurves(), 2);
+    for (int s = 0; s < 2; ++s) {
         SCOPED_TRACE("series " + std::to_string(s));
         ASSERT_FALSE(after.Series(s)->YValues().empty());
         EXPECT_EQ(after.Series(s)->XValues(), before.Series(s)->XValues());

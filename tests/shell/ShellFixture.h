@@ -72,6 +72,10 @@ protected:
         // The start-up help and the splash (which takes the first key) only where a test asks.
         if (!startupHelp)
             ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 1);
+        // The overlay settings before each added curve (on for a new user) only where a test
+        // asks: tests that plot script only the dialogs they are about.
+        if (!overlayBeforePlot)
+            ProfileStore::instance().WriteProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", 0);
         CSplashWnd::SetAllowed(splash);
         app = std::make_unique<CTaveloApp>();
         const bool ok = app->InitInstance(args);
@@ -83,6 +87,7 @@ protected:
 
     bool realDocument = false;
     bool startupHelp = false;
+    bool overlayBeforePlot = false;
     bool splash = false;
     QueuedPrompts prompts;
     DialogScript script;

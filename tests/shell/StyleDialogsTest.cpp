@@ -34,7 +34,7 @@ protected:
         RegisterPlotDialogRunners();
         realDocument = true;
         return start({file.c_str()}) && view() && view()->Plots().GetPlot(0) &&
-               view()->Plots().GetPlot(0)->Chart().SeriesCount() == 3;
+               view()->Plots().GetPlot(0)->CountCurves() == 3;
     }
     void expectNoProblems()
     {
@@ -137,7 +137,7 @@ TEST_F(StyleDialogsTest, RefreshEraseTextAndCopyOptionsOpenFromTheirCommands)
     script.on(CManualRefreshDlg::IDD).select(CManualRefreshDlg::IDC_CURVES, 1).inspect(shot("manual_refresh")).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kRefreshCommand));
     EXPECT_EQ(view()->m_manualRefresh.which, 1);
-    EXPECT_EQ(view()->Plots().GetPlot(0)->Chart().SeriesCount(), 3);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 3);
 
     script.on(CRefreshTextDlg::IDD).check(CRefreshTextDlg::IDC_MEASUREMENT_NAME).set(CRefreshTextDlg::IDC_INITIAL_NAME, "Mic").inspect(shot("refresh_text")).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kTextCommand));

@@ -1,6 +1,7 @@
 // The plot window's curve commands on real views and plots: erasing by legend state, the per-plot
 // update of the statistics curves, solo and its way back, clearing a measurement that two windows
 // show, the plot options' update rules, and curves read from column-data files.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -172,7 +173,7 @@ TEST(CurveCommands, SoloOffRestoresExactlyTheCurvesVisibleBefore)
     CTaveloView& view = w.view;
     doc.OpenMeasurementFile(TAVELO_TEST_DATA "/view/impulses3.wav");
     ChartModel& chart = view.Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(chart.SeriesCount(), 3);
+    ASSERT_EQ(view.Plots().GetPlot(0)->CountCurves(), 3);
     ASSERT_NE(view.GetActivePlotChannel().measurement, nullptr);
     chart.Series(1)->active = false;   // unchecked in the legend
 
@@ -187,7 +188,13 @@ TEST(CurveCommands, SoloOffRestoresExactlyTheCurvesVisibleBefore)
     addSeries(chart, "Later", true);
     view.OnPlotSoloCurve();
     EXPECT_FALSE(view.m_bSoloCurve);
-    EXPECT_EQ(shown(chart), (std::vector<bool>{true, false, true, false}));
+    // (the curves come first; the time window drawn over them is no curve)
+    const std::vector<bool> all = shown(chart);
+    EXPECT_EQ(std::vector<bool>(all.begin(), all.begin() + 3), (std::vector<bool>{true, false, true}));
+    const std::vector<CString> listed = names(chart);
+    const auto later = std::find(listed.begin(), listed.end(), CString("Later"));
+    ASSERT_NE(later, listed.end());
+    EXPECT_FALSE(all[static_cast<size_t>(later - listed.begin())]);
 }
 
 TEST(CurveCommands, ClearingTheActiveMeasurementErasesItInEveryWindowAndForgetsItsRoutings)
@@ -199,12 +206,12 @@ TEST(CurveCommands, ClearingTheActiveMeasurementErasesItInEveryWindowAndForgetsI
     doc.OpenMeasurementFile(TAVELO_TEST_DATA "/view/impulses3.wav");
     CMeasurement* m = first.view.GetActivePlotChannel().measurement;
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(second.view.Plots().GetPlot(0)->Chart().SeriesCount(), 3);
+    ASSERT_EQ(second.view.Plots().GetPlot(0)->CountCurves(), 3);
     second.view.SetFreqReference(CChannelRef(m, 0));
 
     prompts.queue(IDNO);
     first.view.OnMeasurementClearMemoryActiveMeasurement();
-    EXPECT_EQ(first.view.Plots().GetPlot(0)->Chart().SeriesCount(), 3);
+    EXPECT_EQ(first.view.Plots().GetPlot(0)->CountCurves(), 3);
 
     prompts.queue(IDYES);
     first.view.OnMeasurementClearMemoryActiveMeasurement();

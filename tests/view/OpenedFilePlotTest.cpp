@@ -34,7 +34,7 @@ TEST(OpenedFilePlot, ImpulsePlotShowsEachChannelAtItsDelay)
         ADD_FAILURE() << r.text.c_str();
 
     const ChartModel& chart = view.Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(chart.SeriesCount(), 3);
+    ASSERT_EQ(view.Plots().GetPlot(0)->CountCurves(), 3);
     EXPECT_FALSE(chart.Axis(ChartAxis::Bottom)->logarithmic);
     std::vector<double> peaks;
     for (int c = 0; c < 3; ++c) {

@@ -146,7 +146,7 @@ TEST(PostProcSetupFile, AFileWithoutCurveStylesReadsAndKeepsTheStyles)
 {
     std::string text = fixture();
     const size_t first = text.find("[PlotStyle_LineStyleFFTStart]");
-    const size_t after = text.find("[DisplayWindowInTimeDataPlot_NOTUSED]");
+    const size_t after = text.find("[DivideUsingRefMeasAsDivisor]");
     ASSERT_NE(first, std::string::npos);
     ASSERT_LT(first, after);
     text.erase(first, after - first);
@@ -301,4 +301,96 @@ TEST(PostProcSetupFile, TimeWindowRowsReadIntoTheWindowRecords)
     std::ostringstream again;
     ASSERT_TRUE(read.WriteTo(again));
     EXPECT_EQ(again.str(), out.str());
+}
+
+// The general frequency-domain settings stand between the curve styles and the two windows; they
+// read into the record the computations use, and a section broken off midway changes nothing.
+TEST(PostProcSetupFile, FrequencyDomainSectionReadsIntoItsRecordBeforeTheWindows)
+{
+    const std::string text = fixture();
+    const size_t section = text.find("[DivideUsingRefMeasAsDivisor]");
+    ASSERT_NE(section, std::string::npos);
+    EXPECT_LT(text.rfind("[PlotStyle_", section), section);
+    EXPECT_EQ(text.find("[DisplayWindowInTimeDataPlot_NOTUSED]"),
+              text.find("[DivisionMeasurementFromFile]\t1\n") + std::string("[DivisionMeasurementFromFile]\t1\n").size());
+
+    std::istringstream in(text);
+    PostProcSetupFile file;
+    ASSERT_TRUE(file.ReadFrom(in));
+    const FreqDomainSettings& fd = file.view().freqDomain;
+    EXPECT_EQ(fd.divideUsingRefMeasAsDivisor, 1);
+    EXPECT_FALSE(fd.invertFrequencyResponse);
+    EXPECT_EQ(fd.fftSizeFixed, "32768");
+    EXPECT_EQ(fd.fftSizeMode, 2);
+    EXPECT_EQ(fd.referenceMeasFilename, "$(Setups)\\ref{:+:}mic.tvx");
+    EXPECT_TRUE(fd.useTimeDataProcessing);
+    EXPECT_TRUE(fd.updateRefMeasInMemoryOnMeas);
+    EXPECT_EQ(fd.scope.scopeMode, 3);
+    EXPECT_EQ(fd.divisionMeasurementFromFile, 1);
+
+    // Fresh records write their defaults there, and read back the same bytes.
+    PostProcSetupFile fresh;
+    std::ostringstream out;
+    ASSERT_TRUE(fresh.WriteTo(out));
+    EXPECT_NE(out.str().find("[DivideUsingRefMeasAsDivisor]\t0\n[InvertFrequencyResponse]\t0\n[FFTSizeFixed]\t16384\n"
+                             "[FFTSize]\t0\n[ReferenceMeasFilename]\t\n"),
+              std::string::npos);
+
+    // Without its "FFTSize" line the file is refused and the record keeps what it had.
+    std::string cut = text;
+    const size_t at = cut.find("[FFTSize]\t");
+    cut.erase(at, cut.find('\n', at) - at + 1);
+    std::istringstream broken(cut);
+    PostProcSetupFile other;
+    other.view().freqDomain.fftSizeFixed = "4096";
+    other.view().freqDomain.fftSizeMode = 1;
+    EXPECT_FALSE(other.ReadFrom(broken));
+    EXPECT_EQ(other.view().freqDomain.fftSizeFixed, "4096");
+    EXPECT_EQ(other.view().freqDomain.fftSizeMode, 1);
+    EXPECT_EQ(other.view().freqDomain.divideUsingRefMeasAsDivisor, 0);
+}
+
+// The add-curve and manual refresh dialogs' last choices travel in the window's lines and land in
+// the window's records; a choice outside a dialog's list reads as its first entry.
+TEST(PostProcSetupFile, AddCurveAndRefreshChoicesReadIntoTheirRecords)
+{
+    std::istringstream in(fixture());
+    PostProcSetupFile file;
+    ASSERT_TRUE(file.ReadFrom(in));
+    const AddCurveSettings& add = file.view().addCurve;
+    EXPECT_EQ(add.statisticsKind, 2);
+    EXPECT_TRUE(add.weights);
+    EXPECT_EQ(add.curveType, 1);
+    EXPECT_EQ(add.statisticsCurves, 1);
+    EXPECT_EQ(file.view().manualRefresh.which, 1);
+    EXPECT_EQ(file.view().manualRefresh.scope, 2);
+
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : {Case{"AddCurveAlgorithm", "7"}, Case{"AddCurveType", "-1"},
+                          Case{"PlotRefresh_ManualRefreshAllCurves", "2"}, Case{"PlotRefresh_ManualRefreshAllPlots", "3"}}) {
+        SCOPED_TRACE(c.key);
+        std::string text = fixture();
+        const std::string key = std::string("[") + c.key + "]\t";
+        const size_t at = text.find(key) + key.size();
+        text.replace(at, text.find('\n', at) - at, c.value);
+        for (bool lines : {false, true}) {
+            std::istringstream is(text);
+            PostProcSetupFile other;
+            if (lines) {
+                ASSERT_TRUE(other.ReadSections(is));
+                ASSERT_EQ(other.ReadLines(is), 0);
+            } else {
+                ASSERT_TRUE(other.ReadFrom(is));
+            }
+            // The value out of its list is the first entry; the others are as the file has them.
+            const CString k(c.key);
+            EXPECT_EQ(other.view().addCurve.statisticsKind, k == "AddCurveAlgorithm" ? 0 : 2);
+            EXPECT_EQ(other.view().addCurve.curveType, k == "AddCurveType" ? 0 : 1);
+            EXPECT_EQ(other.view().manualRefresh.which, k == "PlotRefresh_ManualRefreshAllCurves" ? 0 : 1);
+            EXPECT_EQ(other.view().manualRefresh.scope, k == "PlotRefresh_ManualRefreshAllPlots" ? 0 : 2);
+        }
+    }
 }

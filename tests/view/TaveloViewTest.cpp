@@ -591,13 +591,14 @@ TEST_F(ViewTest, RenamingMatchesWholeChannelIdsAndTitlesFollow)
     CMeasurement* m = addMeasurement(doc, 12, 64);
     deliver(m);
     const ChartModel& chart = view->Plots().GetPlot(0)->Chart();
-    ASSERT_EQ(chart.SeriesCount(), 12);
+    const int curves = view->Plots().GetPlot(0)->CountCurves();
+    ASSERT_EQ(curves, 12);
     // Rename through the document's hint: every curve gets its title again, each its own.
-    for (int i = 0; i < chart.SeriesCount(); ++i)
+    for (int i = 0; i < curves; ++i)
         const_cast<ChartModel&>(chart).Series(i)->title = "stale";
     CChannelRef ref(m, 1);
     view->OnUpdate(nullptr, 11, &ref);
-    for (int i = 0; i < chart.SeriesCount(); ++i)
+    for (int i = 0; i < curves; ++i)
         EXPECT_NE(chart.Series(i)->title, "stale") << i;
     EXPECT_NE(chart.Series(1)->title, chart.Series(10)->title);
     // The title text of the active plot names what it shows.

@@ -8,7 +8,7 @@
 class CSaveExportOptionsDlg : public CFileDialog {
 public:
     enum : int {
-        IDD = 413,
+        IDD = 414,
         IDC_INCLUDE_HEADER = 1726,
         IDC_ALL_WINDOWS = 1727,
         IDC_MULTIPLE_X = 1728,

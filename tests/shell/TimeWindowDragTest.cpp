@@ -1,0 +1,203 @@
+// The time window on the impulse response of a loopback run: drawn in the styles of the curve-style
+// table's window rows, and dragged with the mouse on the chart, which moves the window the
+// frequency plots are cut with.
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "charts/CTimeWindowTracker.h"
+#include "plot/ShortWindowResponse.h"
+
+namespace {
+
+class TimeWindowDragTest : public LoopbackShellTest {
+protected:
+    // One run shown as its impulse response, in milliseconds, in the one plot of the window.
+    CPlotWindowView* measured()
+    {
+        RegisterPlotDialogRunners();
+        InstallShortWindowResponseHook();
+        if (!start())
+            return nullptr;
+        CPlotWindowView* v = view();
+        if (!v)
+            return nullptr;
+        v->PlotTypeSettings().m_nPlotCountChoice = 0;
+        v->PlotTypeSettings().SetPlotType(0, 0);
+        v->ApplyPlotLayout();
+        chooseMls();
+        if (!measure())
+            return nullptr;
+        // The chart is drawn once, so that its axes have their pixels.
+        tavelo_test::spinUntil([] { return false; }, 200);
+        return v;
+    }
+    static int seriesNamed(const CPlot& plot, const char* name) { return plot.FindSeriesIndex(name); }
+    // The pixel of an axis value, as the chart drew it.
+    static QPoint pixelOf(const ChartModel& chart, double x, double y)
+    {
+        return QPoint(static_cast<int>(std::lround(chart.CalcPosValue(ChartAxis::Bottom, x))),
+                      static_cast<int>(std::lround(chart.CalcPosValue(ChartAxis::Left, y))));
+    }
+    // Press on a window line, move in steps (as a hand does) and let go, on the chart's widget.
+    static void drag(QWidget* w, QPoint from, QPoint to)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        for (int k = 1; k <= 4; ++k)
+            QTest::mouseMove(w, from + (to - from) * k / 4);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+        tavelo_test::spinUntil([] { return false; }, 50);
+    }
+    // The axis value of one pixel on the bottom axis: how near a drag can come.
+    static double pixelWidth(const ChartModel& chart)
+    {
+        return std::fabs(chart.CalcPosPoint(ChartAxis::Bottom, 1.0) - chart.CalcPosPoint(ChartAxis::Bottom, 0.0));
+    }
+};
+
+}  // namespace
+
+TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsStyles)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    CPlot* plot = v->Plots().GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->GetPlotInfo()->GetPlotType(), 0);
+    const ChartModel& chart = plot->Chart();
+    const TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+
+    const int lower = seriesNamed(*plot, "TimeWindowStart");
+    const int upper = seriesNamed(*plot, "TimeWindowEnd");
+    const int shape = seriesNamed(*plot, "TimeWindowShape");
+    ASSERT_GE(lower, 0);
+    ASSERT_GE(upper, 0);
+    ASSERT_GE(shape, 0);
+    EXPECT_EQ(chart.Series(lower)->color, v->GetCurveStyle(16).color);
+    EXPECT_EQ(chart.Series(upper)->color, v->GetCurveStyle(17).color);
+    EXPECT_EQ(chart.Series(shape)->color, v->GetCurveStyle(18).color);
+    // The shape spans the window; the lines stand at its limits, inside the left axis's range.
+    const ChartSeries& s = *chart.Series(shape);
+    ASSERT_EQ(s.Count(), 50);
+    EXPECT_NEAR(s.XValue(0), w.lowerLimit, 1e-9);
+    EXPECT_NEAR(s.XValue(49), w.upperLimit, 1e-9);
+    const double px = pixelWidth(chart);
+    EXPECT_NEAR(0.5 * (chart.Series(lower)->shapeX0 + chart.Series(lower)->shapeX1), w.lowerLimit, 3 * px);
+    EXPECT_NEAR(0.5 * (chart.Series(upper)->shapeX0 + chart.Series(upper)->shapeX1), w.upperLimit, 3 * px);
+    double lo = 0, hi = 0;
+    chart.AxisRange(ChartAxis::Left, &lo, &hi);
+    EXPECT_NEAR(chart.Series(lower)->shapeY0, lo + 0.1 * (hi - lo), 1e-9 * (1 + std::fabs(lo)));
+    EXPECT_NEAR(chart.Series(lower)->shapeY1, lo + 0.9 * (hi - lo), 1e-9 * (1 + std::fabs(hi)));
+    // The lines and the shape are no curves, and the automatic axes show the curves alone: the
+    // lines, a few pixels wide, reach past the data's ends, yet drawing again and again leaves the
+    // axes as they were.
+    EXPECT_EQ(plot->CountCurves(), 2);
+    const auto curveExtent = [&] {
+        double mn = 0, mx = 0;
+        for (int i = 0; i < plot->CountCurves(); ++i) {
+            const ChartSeries::Extent& e = chart.Series(i)->XExtent();
+            mn = i == 0 ? e.min : std::min(mn, e.min);
+            mx = i == 0 ? e.max : std::max(mx, e.max);
+        }
+        return std::make_pair(mn, mx);
+    };
+    double first0 = 0, first1 = 0;
+    chart.AxisRange(ChartAxis::Bottom, &first0, &first1);
+    if (chart.Axis(ChartAxis::Bottom)->automatic)
+        EXPECT_EQ(std::make_pair(first0, first1), curveExtent());
+    for (int k = 0; k < 5; ++k) {
+        plot->Chart().Repaint();
+        tavelo_test::spinUntil([] { return false; }, 30);
+        double x0 = 0, x1 = 0;
+        chart.AxisRange(ChartAxis::Bottom, &x0, &x1);
+        EXPECT_EQ(x0, first0) << "drawing " << k;
+        EXPECT_EQ(x1, first1) << "drawing " << k;
+    }
+    // Its texts name the limits in the plot's unit.
+    const auto& text = chart.Series(lower)->shapeText;
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text[0], "Lower limit");
+    EXPECT_EQ(text[1].Right(3), " ms");
+
+    // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_settings_1.sh), the plot window.
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        // A window from 1 to 40 ms, so that both lines stand clear of the axes.
+        TimeWindowSettings& shown = v->m_settings.freqDomain.timeWindow;
+        shown.lowerLimit = 1.0;
+        shown.upperLimit = 40.0;
+        v->DrawTimeWindowLines(plot->GetIndex());
+        tavelo_test::spinUntil([] { return false; }, 300);
+        screenPicture().save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
+    }
+
+    // Another plot type takes the window away.
+    v->PlotTypeSettings().SetPlotType(0, 4);
+    plot->ChangePlotType(4);
+    EXPECT_LT(seriesNamed(*plot, "TimeWindowStart"), 0);
+    EXPECT_LT(seriesNamed(*plot, "TimeWindowShape"), 0);
+}
+
+TEST_F(TimeWindowDragTest, DraggingTheLinesMovesTheWindowOfTheFrequencyPlots)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    CPlot* plot = v->Plots().GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    QWidget* widget = plot->GetChartCtrl().m_hWnd;
+    ASSERT_NE(widget, nullptr);
+    const ChartModel& chart = plot->Chart();
+    TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+    const double fs = v->GetActivePlotChannel().measurement->GetChannelInfo(0).samplingFrequency;
+    ASSERT_EQ(fs, 48000.0);
+    const double px = pixelWidth(chart);
+    ASSERT_GT(px, 0.0);
+
+    // The lower line, grabbed in its middle, dragged to 5 ms.
+    {
+        const ChartSeries& line = *chart.Series(seriesNamed(*plot, "TimeWindowStart"));
+        const QPoint from = pixelOf(chart, w.lowerLimit, 0.5 * (line.shapeY0 + line.shapeY1));
+        const QPoint to = pixelOf(chart, 5.0, 0.5 * (line.shapeY0 + line.shapeY1));
+        drag(widget, from, to);
+    }
+    EXPECT_NEAR(w.lowerLimit, 5.0, 2 * px);
+    EXPECT_NEAR(w.windowLowerLimitSamples, w.lowerLimit * fs / 1000.0, 1.0);
+    EXPECT_EQ(plot->GetTimeWindowTracker().DragKind(), -1) << "the drag ended with the button";
+    // The line let go wears its own style again; the shape starts where the line stands.
+    EXPECT_EQ(chart.Series(seriesNamed(*plot, "TimeWindowStart"))->color, v->GetCurveStyle(16).color);
+    EXPECT_NEAR(chart.Series(seriesNamed(*plot, "TimeWindowShape"))->XValue(0), w.lowerLimit, 1e-9);
+
+    // The upper line dragged onto the lower one stops two samples after it.
+    {
+        const ChartSeries& line = *chart.Series(seriesNamed(*plot, "TimeWindowEnd"));
+        const QPoint from = pixelOf(chart, w.upperLimit, 0.5 * (line.shapeY0 + line.shapeY1));
+        const QPoint to = pixelOf(chart, w.lowerLimit - 10 * px, 0.5 * (line.shapeY0 + line.shapeY1));
+        drag(widget, from, to);
+    }
+    EXPECT_EQ(w.windowUpperLimitSamples, w.windowLowerLimitSamples + 2);
+    EXPECT_NEAR(chart.Series(seriesNamed(*plot, "TimeWindowShape"))->XValue(49), w.upperLimit, 1e-9);
+
+    // The window's setup keeps the limits where the lines were let go.
+    const std::string tvq = std::filesystem::temp_directory_path().string() + "/tavelo-drag-" +
+                            std::to_string(::getpid()) + ".tvq";
+    ASSERT_TRUE(v->WritePostProcSetup(CString(tvq)));
+    std::stringstream text;
+    text << std::ifstream(tvq).rdbuf();
+    std::filesystem::remove(tvq);
+    const std::string s = text.str();
+    const size_t at = s.find("[WindowLowerLimit]\t");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(s.substr(at + 19)), 5.0, 2 * px);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
