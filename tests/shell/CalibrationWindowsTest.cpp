@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/CChannelInfo.h"
+#include "engine/CGainStepSearch.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
@@ -26,6 +28,7 @@
 #include "framework/CStatusBar.h"
 #include "framework/CWarningDlg.h"
 #include "platform/ProfileStore.h"
+#include "setups/CMeasLevels.h"
 #include "setups/CMeasSheet.h"
 #include "LoopbackFixture.h"
 
@@ -74,7 +77,150 @@ protected:
     }
 };
 
+// The calibrator card calibrated from the main menu as a user does it, then measured with the
+// scope: the stored samples are pascals.
+class CalibratedScopeTest : public CalibratorCardTest {
+protected:
+    void calibrate()
+    {
+        script.on(L::IDD).select(L::IDC_CHANNEL, 0).check(L::IDC_USE_INPUT).press(L::IDC_IN_CAL).press(IDOK);
+        script.on(A::IDD)
+            .check(A::IDC_TRANSDUCER)
+            .select(A::IDC_UNIT, 0)
+            .select(A::IDC_METHOD, 1)
+            .press(A::IDC_CAL_TOTAL)
+            .press(IDOK);
+        script.on(C::IDD)
+            .select(C::IDC_SOURCE, 1)
+            .set(C::IDC_FREQ, "1000")
+            .set(C::IDC_LEVEL, "94")
+            .press(C::IDC_CALIBRATE)
+            .inspect([&](CDialog& d) {
+                tavelo_test::spinUntil([&] { return d.GetSafeHwnd() == nullptr || !d.GetSafeHwnd()->isVisible(); },
+                                       30000);
+            });
+        frame()->SendMessage(WM_COMMAND, 32882, 0);
+    }
+    // One scope average of the input alone at 48 kHz.
+    void chooseScope()
+    {
+        MeasSheetValues& v = frame()->GetMeasSheet()->Values();
+        v.mode = 1;
+        v.channelIndex = 0;
+        v.general.dontDisplayBeforeMeas = true;
+        v.general.strFs = "48000";
+        v.scope.useGenerator = false;
+        v.scope.useTrigger = false;
+        v.scope.strAvgNo = "1";
+    }
+    // dB SPL of the stored 1 kHz samples, over whole periods.
+    double measuredSpl()
+    {
+        if (!measure())
+            return -1000.0;
+        const std::vector<double> x = samples(*document()->GetCurrentMeasurement(), 0);
+        const size_t n = x.size() / 48 * 48;
+        double sum = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            sum += x[i] * x[i];
+        return n ? 10.0 * std::log10(sum / static_cast<double>(n)) - 20.0 * std::log10(2e-5) : -1000.0;
+    }
+    void setCalibratorPeak(double dbfs)
+    {
+        LoopbackConfig c = LoopbackCard::Instance().GetConfig();
+        c.channels[0].sinePeakDb = dbfs;
+        LoopbackCard::Instance().Configure(c);
+    }
+};
+
 }  // namespace
+
+TEST_F(CalibratedScopeTest, TheScopeReadsTheCalibratorsLevelInPascals)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    calibrate();
+    ASSERT_NEAR(CMeasurementSettings::Current().levelParams[1].totalConversion, 114.0, 0.001);
+    chooseScope();
+    EXPECT_NEAR(measuredSpl(), 94.0, 0.01);
+    const CChannelInfo& info = document()->GetCurrentMeasurement()->GetChannelInfo(0);
+    EXPECT_EQ(std::string(info.inputUnit, strnlen(info.inputUnit, sizeof info.inputUnit)).rfind("Pres. [Pa]", 0), 0u);
+    // 10 dB less at the microphone.
+    setCalibratorPeak(-30.0);
+    EXPECT_NEAR(measuredSpl(), 84.0, 0.01);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+TEST_F(CalibratedScopeTest, CalibratedGainStepsKeepTheCalibrationWhenTheInputVolumeMoves)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    setup.Values().bMixer = true;
+    // The virtual mixer's law in 0.5 dB steps, as a search of it writes it.
+    std::vector<double> positions, gains;
+    for (int k = 0; k <= 80; ++k) {
+        positions.push_back(std::round(65535.0 * std::pow(10.0, -k / 40.0)));
+        gains.push_back(20.0 * std::log10(positions.back() / 65535.0));
+    }
+    CString message;
+    const CString path = CLevelCalibration::GainStepPath(true, "virtual law");
+    std::filesystem::create_directories(std::filesystem::path(path.str()).parent_path());
+    ASSERT_TRUE(CGainStepSearch::WriteGainStepFile(path, "Tavelo mixer calibration for input Device: virtual",
+                                                   positions, gains, message));
+    CMeasurementSettings& s = CMeasurementSettings::Current();
+    CLevelCalibration::Instance().inputMixerFile = "virtual law";
+    s.mixerInputCalibrated = true;
+    s.inputGainStepPositions = positions;
+    s.inputGainStepGains = gains;
+    // Calibrated at -6 dB of input volume ...
+    setup.Values().iVolCh1In = static_cast<int>(positions[12]);
+    setup.SetCh1InputVolume(setup.Values().iVolCh1In);
+    calibrate();
+    ASSERT_TRUE(s.inputCalibrationOn);
+    ASSERT_TRUE(s.mixerInputCalibrated);
+    // ... measured at -12 dB: the calibrator still reads 94 dB SPL.
+    setup.Values().iVolCh1In = static_cast<int>(positions[24]);
+    setup.SetCh1InputVolume(setup.Values().iVolCh1In);
+    chooseScope();
+    EXPECT_NEAR(measuredSpl(), 94.0, 0.1);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+TEST_F(CalibrationWindowsTest, TheLevelsPageShowsTheOutputLevelInTheCalibratedUnit)
+{
+    ASSERT_TRUE(start());
+    // An output chain whose full-scale sine is 1 Vrms (0 dBV).
+    CInputLevelParams& out = CMeasurementSettings::Current().levelParams[0];
+    out = CInputLevelParams();
+    out.soundCardLevel = 0.0;
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_TRUE(sheet->Open());
+    ASSERT_TRUE(sheet->SetActivePage(&sheet->m_pageLevels));
+    CMeasLevels& page = sheet->m_pageLevels;
+    EXPECT_TRUE(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->m_hWnd->isHidden());
+    script.on(L::IDD).check(L::IDC_USE_OUTPUT).press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    ASSERT_TRUE(CMeasurementSettings::Current().outputCalibrationOn);
+    const double level = page.GetOutputLevel();
+    EXPECT_FALSE(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->m_hWnd->isHidden());
+    // Vrms, the page's first unit: 10^(level / 20) volts.
+    EXPECT_EQ(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->GetWindowText().str(),
+              CString::Formatted("%3.4f", std::pow(10.0, level / 20.0)).str());
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 400);
+        QWidget* w = sheet->GetSafeHwnd();
+        QPixmap picture = w->screen() ? w->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = w->grab();
+        EXPECT_TRUE(picture.save(QString::fromStdString(std::string(dir) + "/levels-page-calibrated.png")));
+    }
+    sheet->OnClose();
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
 
 TEST_F(CalibratorCardTest, CalibratingAgainstACalibratorGivesTheLevelAtFullScale)
 {
