@@ -47,6 +47,19 @@ protected:
         setup.SetPlayVolume(play);
         setup.SetCh1InputVolume(input1);
     }
+    // The program's mixer, as the sound-card settings take it when the user chooses it: the
+    // mixers open and the lines the volumes go to are known.
+    static void useProgramMixer()
+    {
+        CSoundCardSetup& setup = CSoundCardSetup::Instance();
+        setup.Values().bMixer = true;
+        // The master volume a run puts on the output mixer: fully open.
+        setup.Values().iPlayMasterVol = 65535;
+        setup.CollectPlayLines();
+        setup.CollectRecordLines();
+    }
+    // One measured channel: the volume of input 1 alone.
+    void oneChannel() { frame()->GetMeasSheet()->Values().channelIndex = 0; }
     bool runEnded() const
     {
         return !CMeasurementEngine::Instance().AutoVolume() && !frame()->GetRunWindow()->IsRunActive();
@@ -65,8 +78,9 @@ TEST_F(AutomaticVolumeRunTest, TheInputVolumeClimbsIntoItsWindowAndTheRunEnds)
 {
     ASSERT_TRUE(start());
     chooseMls();
+    oneChannel();
     CSoundCardSetup& setup = CSoundCardSetup::Instance();
-    setup.Values().bMixer = true;
+    useProgramMixer();
     setVolumes(65535, 3000);
     // A -10 dBFS sine, +12.04 dB on the way: at volume 3000 the input peaks at -24.8 dBFS.
     frame()->SendMessage(WM_COMMAND, 32990, 0);
@@ -84,8 +98,9 @@ TEST_F(AutomaticVolumeRunTest, AnOutputThatCannotGetLouderEndsWithItsWarning)
 {
     ASSERT_TRUE(start());
     chooseMls();
+    oneChannel();
     CSoundCardSetup& setup = CSoundCardSetup::Instance();
-    setup.Values().bMixer = true;
+    useProgramMixer();
     // Input almost closed: even the full output stays far below the window.
     setVolumes(60000, 30);
     frame()->SendMessage(WM_COMMAND, 32989, 0);
@@ -98,8 +113,9 @@ TEST_F(GainStepSearchRunTest, ASearchThroughTheVirtualMixerWritesItsLaw)
 {
     ASSERT_TRUE(start());
     chooseMls();
+    oneChannel();
     CSoundCardSetup& setup = CSoundCardSetup::Instance();
-    setup.Values().bMixer = true;
+    useProgramMixer();
     setup.Values().iRecBits = 24;
     setup.Values().iPlayBits = 24;
     setVolumes(65535, 65535);
