@@ -25,6 +25,7 @@
 #include "core/SaturatingInt.h"
 #include "core/SetupLines.h"
 #include "core/ui/ComboUtilities.h"
+#include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
@@ -128,6 +129,45 @@ const char* const kDefaultTail[] = {
     "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t",
     "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
 };
+
+}  // namespace
+
+namespace {
+// The kept run of the line selection and the amplifier gain-step files; the calibration chooses
+// the files and the setup carries them.
+constexpr size_t kGainStepFilesRun = 3;
+constexpr const char* kAmpGainStepKeys[] = {"[Calibration_GainstepOutputFile]\t", "[Calibration_GainstepInputFile]\t"};
+
+void keptLinesToAmpGainSteps(const std::vector<std::string>& run)
+{
+    CLevelCalibration& cal = CLevelCalibration::Instance();
+    CString* names[] = {&cal.outputAmpGainStepFile, &cal.inputAmpGainStepFile};
+    for (int side = 0; side < 2; ++side) {
+        *names[side] = "test.txt";
+        const std::string key = kAmpGainStepKeys[side];
+        for (const std::string& line : run) {
+            std::string value = line.rfind(key, 0) == 0 ? line.substr(key.size()) : std::string();
+            while (!value.empty() && value.back() == '\r')
+                value.pop_back();
+            // A name only: the file lies in its chain's folder.
+            if (!value.empty() && value.find_first_of("/\\") == std::string::npos && value != "." && value != "..")
+                *names[side] = CString(value.c_str());
+        }
+    }
+}
+
+void ampGainStepsToKeptLines(std::vector<std::string>& run)
+{
+    const CLevelCalibration& cal = CLevelCalibration::Instance();
+    const CString* names[] = {&cal.outputAmpGainStepFile, &cal.inputAmpGainStepFile};
+    for (int side = 0; side < 2; ++side)
+        for (std::string& line : run)
+            if (line.rfind(kAmpGainStepKeys[side], 0) == 0)
+                line = kAmpGainStepKeys[side] + names[side]->str();
+}
+}  // namespace
+
+namespace {
 
 // The parts of the section in file order: runs of kept lines (taking their defaults in turn from
 // kDefaultMiddle or kDefaultTail) and the settings sheet's row groups.
@@ -917,6 +957,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
     EnsureKeptLines();
     FiltersToKeptLines();
+    ampGainStepsToKeptLines(m_keptMiddle[kGainStepFilesRun]);
     const MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
     auto writeParts = [&](const auto& parts, const std::vector<std::vector<std::string>>& kept) {
         for (size_t i = 0; i < std::size(parts); ++i) {
@@ -991,6 +1032,7 @@ void CMainFrame::KeptLinesToFilters()
         PostProcSetupFile::FilterTable(*filter).Read(is);
     }
 }
+
 
 void CMainFrame::FiltersToKeptLines()
 {
@@ -1103,6 +1145,7 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
         m_wizard.Read(wizard, files);
     }
     KeptLinesToFilters();
+    keptLinesToAmpGainSteps(m_keptMiddle[kGainStepFilesRun]);
     // The sheet and the measure bar show what the setup measures with.
     if (m_pSheet && m_pSheet->IsOpen())
         m_pSheet->ShowStoredValues();

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/CChannelInfo.h"
 #include "engine/CGainStepSearch.h"
@@ -28,6 +30,7 @@
 #include "framework/CStatusBar.h"
 #include "framework/CWarningDlg.h"
 #include "platform/ProfileStore.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasLevels.h"
 #include "setups/CMeasSheet.h"
 #include "LoopbackFixture.h"
@@ -156,8 +159,13 @@ TEST_F(CalibratedScopeTest, CalibratedGainStepsKeepTheCalibrationWhenTheInputVol
 {
     ASSERT_TRUE(start());
     chooseMls();
+    // The program's mixer, as the sound-card settings take it: open, its lines known, the master
+    // volume fully open.
     CSoundCardSetup& setup = CSoundCardSetup::Instance();
     setup.Values().bMixer = true;
+    setup.Values().iPlayMasterVol = 65535;
+    setup.CollectPlayLines();
+    setup.CollectRecordLines();
     // The virtual mixer's law in 0.5 dB steps, as a search of it writes it.
     std::vector<double> positions, gains;
     for (int k = 0; k <= 80; ++k) {
@@ -183,6 +191,23 @@ TEST_F(CalibratedScopeTest, CalibratedGainStepsKeepTheCalibrationWhenTheInputVol
     // ... measured at -12 dB: the calibrator still reads 94 dB SPL.
     setup.Values().iVolCh1In = static_cast<int>(positions[24]);
     setup.SetCh1InputVolume(setup.Values().iVolCh1In);
+    chooseScope();
+    EXPECT_NEAR(measuredSpl(), 94.0, 0.1);
+
+    // Stored in a setup with its hardware and read by a program that has forgotten it.
+    CMeasBarSettings& setupFile = CMeasBarSettings::Instance();
+    setupFile.loadHardware = true;
+    const CString stored = (std::string(std::getenv("TAVELO_HOME")) + "/calibrated.tvm").c_str();
+    ASSERT_TRUE(setupFile.Write(stored));
+    s.inputCalibrationOn = s.mixerInputCalibrated = false;
+    s.levelParams[1] = CInputLevelParams();
+    s.inputGainStepPositions.clear();
+    s.inputGainStepGains.clear();
+    CLevelCalibration::Instance().inputMixerFile.Empty();
+    ASSERT_TRUE(setupFile.Read(stored));
+    ASSERT_TRUE(s.inputCalibrationOn);
+    ASSERT_TRUE(s.mixerInputCalibrated);
+    EXPECT_EQ(s.inputGainStepPositions, positions);
     chooseScope();
     EXPECT_NEAR(measuredSpl(), 94.0, 0.1);
     for (const auto& p : script.problems())
@@ -542,4 +567,66 @@ TEST_F(CalibrationWindowsTest, AFinishedSearchWritesItsFileAndTakesItsTable)
     EXPECT_EQ(CMeasurementSettings::Current().inputGainStepPositions, p);
     for (const auto& problem : script.problems())
         ADD_FAILURE() << problem.str();
+}
+
+TEST_F(CalibrationWindowsTest, TheAmplifierGainListComesFromTheChainsFileAndANewFileTravelsInTheSetup)
+{
+    ASSERT_TRUE(start());
+    const std::filesystem::path input(CLevelCalibration::AmpGainStepFolder(true).str());
+    std::filesystem::create_directories(input);
+    std::ofstream(input / "test.txt") << "0\n10\r\n20.5\n";
+    std::ofstream(input / "studio.txt") << "6\n12\n";
+    CMeasurementSettings::Current().levelParams[1].preampGain = 12.0;
+    const auto entries = [](CDialog& d) {
+        auto* list = static_cast<CComboBox*>(d.GetDlgItem(A::IDC_GAIN));
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->GetCount(); ++i)
+            texts.push_back(list->GetLBText(i).str());
+        return texts;
+    };
+    std::vector<std::string> before, after;
+    CString gainBefore, gainAfter;
+    FileDialogAnswer studio;
+    studio.result = IDOK;
+    studio.paths = {CString((input / "studio.txt").string().c_str())};
+    prompts.queueFile(studio);
+    script.on(L::IDD).select(L::IDC_CHANNEL, 0).press(L::IDC_IN_CAL).press(L::IDC_OUT_CAL).press(IDCANCEL);
+    script.on(A::IDD)
+        .inspect([&](CDialog& d) {
+            before = entries(d);
+            d.GetDlgItemText(A::IDC_GAIN, gainBefore);
+        })
+        .select(A::IDC_METHOD, 0)
+        .select(A::IDC_AMP, 1)
+        .press(A::IDC_NEW_GAIN)
+        .inspect([&](CDialog& d) {
+            after = entries(d);
+            d.GetDlgItemText(A::IDC_GAIN, gainAfter);
+        })
+        .press(IDCANCEL);
+    // The output chain's folder has no file: its list stays empty after the message.
+    std::vector<std::string> output{"not read"};
+    script.on(A::IDD).inspect([&](CDialog& d) { output = entries(d); }).press(IDCANCEL);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+
+    EXPECT_EQ(before, (std::vector<std::string>{"0", "10", "20.5"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"6", "12"}));
+    // The gain in use stays in the edit field.
+    EXPECT_EQ(gainBefore.str(), "12.000");
+    EXPECT_EQ(gainAfter.str(), "12.000");
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].title.str(), "Select Amplifier Gain Steps");
+    EXPECT_EQ(prompts.askedFiles()[0].filter.str(), "Column Text Files (*.txt)|*.txt||");
+    EXPECT_EQ(std::filesystem::path(prompts.askedFiles()[0].initialFolder.str()), input);
+    EXPECT_TRUE(output.empty());
+    EXPECT_TRUE(asked(("Could not open the file " + CLevelCalibration::AmpGainStepPath(false).str() + " for writing.").c_str()));
+
+    // The chosen file is the input chain's from now on, also in the setup the program writes.
+    EXPECT_EQ(CLevelCalibration::Instance().inputAmpGainStepFile, "studio.txt");
+    std::ostringstream os;
+    CMeasBarSettings::Instance().WriteTo(os);
+    EXPECT_NE(os.str().find("[Calibration_GainstepInputFile]\tstudio.txt\n"), std::string::npos);
+    EXPECT_NE(os.str().find("[Calibration_GainstepOutputFile]\ttest.txt\n"), std::string::npos);
 }
