@@ -506,7 +506,13 @@ TEST_F(CalibrationWindowsTest, Screenshots)
     script.on(CMeasAdvancedSettingsDlg::IDD)
         .inspect([&](CDialog& d) { grab(d, "advanced-settings-412.png"); })
         .press(IDCANCEL);
+    // An amplifier with its gain steps, individual calibration: the gain list shows.
+    const std::filesystem::path amplifier(CLevelCalibration::AmpGainStepFolder(true).str());
+    std::filesystem::create_directories(amplifier);
+    std::ofstream(amplifier / "test.txt") << "0\n10\n20\n30\n40\n";
     script.on(A::IDD)
+        .select(A::IDC_METHOD, 0)
+        .select(A::IDC_AMP, 1)
         .inspect([&](CDialog& d) { grab(d, "absolute-calibration-261-individual.png"); })
         .select(A::IDC_METHOD, 1)
         .inspect([&](CDialog& d) { grab(d, "absolute-calibration-261-combined.png"); })
