@@ -392,6 +392,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(1200, OnCalibrateInput)
     ON_COMMAND(32989, OnAutoOutputVolume)
     ON_COMMAND(32990, OnAutoInputVolume)
+    ON_COMMAND(33003, OnAdvancedSettings)
     ON_UPDATE_COMMAND_UI(33158, OnUpdateMeasurementSettings)
     ON_WM_CLOSE()
 

@@ -636,3 +636,30 @@ TEST_F(CalibrationWindowsTest, TheAmplifierGainListComesFromTheChainsFileAndANew
     EXPECT_NE(os.str().find("[Calibration_GainstepInputFile]\tstudio.txt\n"), std::string::npos);
     EXPECT_NE(os.str().find("[Calibration_GainstepOutputFile]\ttest.txt\n"), std::string::npos);
 }
+
+// "Advanced measurement settings" straight from the frame, without the calibration centre.
+TEST_F(CalibrationWindowsTest, AdvancedMeasurementSettingsSetTheVolumeWindowAndMarkTheSetupChanged)
+{
+    ASSERT_TRUE(start());
+    CMeasurementSettings& s = CMeasurementSettings::Current();
+    const double low = s.inputLowLimit;
+    auto* doc = dynamic_cast<CTaveloDoc*>(CTaveloApp::Get()->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->SetSetupModified(false);
+    // Cancel changes nothing.
+    script.on(CMeasAdvancedSettingsDlg::IDD).set(CMeasAdvancedSettingsDlg::IDC_MIN_INPUT, "-20").press(IDCANCEL);
+    frame()->SendMessage(WM_COMMAND, 33003, 0);
+    EXPECT_DOUBLE_EQ(s.inputLowLimit, low);
+    EXPECT_FALSE(doc->IsSetupModified());
+    script.on(CMeasAdvancedSettingsDlg::IDD)
+        .set(CMeasAdvancedSettingsDlg::IDC_CAL_GAIN, "-12")
+        .set(CMeasAdvancedSettingsDlg::IDC_MIN_INPUT, "-20")
+        .press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 33003, 0);
+    EXPECT_DOUBLE_EQ(s.inputLowLimit, -20.0);
+    EXPECT_DOUBLE_EQ(s.calibratorOutputLevel, -12.0);
+    EXPECT_TRUE(doc->IsSetupModified());
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+    s.inputLowLimit = low;
+}
