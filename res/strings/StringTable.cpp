@@ -109,6 +109,7 @@ extern const StringTableEntry kStringTable[] = {
             "clicking the 'Test Levels' button. \n\nIf you want the level calibration to be valid for any volume "
             "settings, go to 'Measurement->Calibration...' and make sure the mixer gain steps are calibrated."},
     // ---- setups: selection dialogs ----
+    {34466, "Could not open the file %1 for writing."},
     {34469, "Do you want to delete the selected setup?"},
     {34470, "Could not delete this setup."},
     {34476, "Warning: the setups directory is empty"},

@@ -151,9 +151,11 @@ bool CInputLevelParams::ReadSetup(std::istream& is)
         transducerSensitivity = ReadNextSetupDouble(is);
         transducerUnit = ReadNextSetupString(is);
         mixerRelativelyCalibrated = ReadNextSetupBool(is);
-        ReadNextSetupDouble(is);
-        // The mixer level in force then is not that of this session.
-        mixerLevelAtCalibration = 0.0;
+        // The mixer level at calibration ties the calibration to the calibrated gain steps: with
+        // them it stays valid in any session (the conversion adds it back); without them it means
+        // nothing here.
+        const double mixerLevel = ReadNextSetupDouble(is);
+        mixerLevelAtCalibration = mixerRelativelyCalibrated && std::isfinite(mixerLevel) ? mixerLevel : 0.0;
         soundCardLevel = ReadNextSetupDouble(is);
         soundCardCalDate = ReadNextSetupString(is);
         transducerCalDate = ReadNextSetupString(is);

@@ -36,6 +36,20 @@ CString CLevelCalibration::GainStepPath(bool input, const CString& name)
     return folder + (input ? "Mixer/Input/" : "Mixer/Output/") + name + (input ? ".mxi" : ".mxo");
 }
 
+CString CLevelCalibration::AmpGainStepFolder(bool input)
+{
+    CString folder = CEngineHost::Current().GetSetupsFolder();
+    if (!folder.IsEmpty() && folder.Right(1) != "/")
+        folder += "/";
+    return folder + (input ? "AmpGainSteps/Input/" : "AmpGainSteps/Output/");
+}
+
+CString CLevelCalibration::AmpGainStepPath(bool input)
+{
+    const CLevelCalibration& cal = Instance();
+    return AmpGainStepFolder(input) + (input ? cal.inputAmpGainStepFile : cal.outputAmpGainStepFile);
+}
+
 std::vector<CString> CLevelCalibration::GainStepFileNames(bool input)
 {
     namespace fs = std::filesystem;

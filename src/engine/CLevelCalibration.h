@@ -25,6 +25,10 @@ public:
     int emphasisFilterInTimeDomain = 1;
     // The output calibration level of the gain-step search, as typed ("MixerCalLevel").
     CString gainStepOutputLevelText = "0";
+    // The amplifier gain-step files of the input and the output chain (names with extension, in
+    // the setups folder's "AmpGainSteps/Input/" and "AmpGainSteps/Output/"), kept in the setup.
+    CString inputAmpGainStepFile = "test.txt";
+    CString outputAmpGainStepFile = "test.txt";
     // The search of the last "Finding mixer gain steps" (1 input, 0 output).
     CGainStepSearch search;
     bool searchForInput = true;
@@ -41,6 +45,10 @@ public:
 
     // The full path of a gain-step file.
     static CString GainStepPath(bool input, const CString& name);
+    // The folder of a chain's amplifier gain-step files (with its closing '/'), and the path of
+    // the chain's file.
+    static CString AmpGainStepFolder(bool input);
+    static CString AmpGainStepPath(bool input);
     // The names (without extension) of the gain-step files of a side, sorted.
     static std::vector<CString> GainStepFileNames(bool input);
     // Reads the two tables of the calibrated sides; false with the message (the path in it) when

@@ -6,7 +6,13 @@
 
 CMeasurementSettings& CMeasurementSettings::Current()
 {
-    static CMeasurementSettings settings;
+    // The calibration object sets up its 25 records as it is made, before any setup is read.
+    static CMeasurementSettings settings = [] {
+        CMeasurementSettings s;
+        for (CInputLevelParams& r : s.levelParams)
+            r.SetOwnerDefaults();
+        return s;
+    }();
     return settings;
 }
 

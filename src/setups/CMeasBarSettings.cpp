@@ -1,4 +1,5 @@
 #include "setups/CMeasBarSettings.h"
+#include "setups/LevelCalibrationRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +149,10 @@ SetupKeyTable makeCalibration()
         t.AddDouble("InputLevelParams_dMixerLevel0dBMax", 0).AddDouble("InputLevelParams_dSoundCard", 0);
         t.AddString("InputLevelParams_strSoundCardCalDate").AddString("InputLevelParams_strTransducerCalDate");
         t.AddString("InputLevelParams_strTotalCalDate");
-        for (const char* k : {"InputLevelParams_dCalibratorFrequency", "InputLevelParams_dCalibratorLevel"})
+        for (const auto& [k, value] : {std::pair{"InputLevelParams_dCalibratorFrequency", 1000.0},
+                                        std::pair{"InputLevelParams_dCalibratorLevel", 94.0}})
             for (int i = 0; i < 3; ++i)
-                t.AddDouble(CString((std::string(k) + std::to_string(i)).c_str()), 0);
+                t.AddDouble(CString((std::string(k) + std::to_string(i)).c_str()), value);
         for (int i = 0; i < 3; ++i)
             t.AddInt(CString(("InputLevelParams_bCalibratorExternal" + std::to_string(i)).c_str()), 0);
     }
@@ -225,6 +227,7 @@ void CMeasBarSettings::SyncTablesFromSheet()
     calibration_.SetDouble("MeasSettings_dPreFilterOffsetLevel", v.levels.preOffset);
     calibration_.SetDouble("MeasSettings_dPostFilterOffsetLevel", v.levels.postOffset);
     calibration_.SetInt("MeasSettings_bInvertOutput", v.levels.invertOutput ? 1 : 0);
+    mixerCalLevel = LevelCalibrationRows::Fill(calibration_);
 }
 
 void CMeasBarSettings::SyncSheetFromTables(bool calibration)
@@ -235,8 +238,13 @@ void CMeasBarSettings::SyncSheetFromTables(bool calibration)
     if (!calibration)
         return;
     v.levels.generatorLevel = calibration_.Double("Generator_dLevel");
+    // A sweep cannot play above full scale.
     v.levels.sweepLevel = calibration_.Double("SineSweep_dLevel");
-    v.general.measSysCompFile = calibration_.String("MeasSettings_strMeasSysCompFile");
+    if (!(v.levels.sweepLevel <= 0.0))
+        v.levels.sweepLevel = -20.0;
+    // The correction file belongs to the measuring system: it comes only with the hardware.
+    if (loadHardware)
+        v.general.measSysCompFile = calibration_.String("MeasSettings_strMeasSysCompFile");
     v.general.measSysCompShowAllFiles = calibration_.Int("MeasSettings_bMeasSysCompShowAllFiles") != 0;
     v.levels.mlsLevel = calibration_.Double("MeasSettings_dMLSAmpl_dB");
     v.levels.preOffset = calibration_.Double("MeasSettings_dPreFilterOffsetLevel");
@@ -488,6 +496,9 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
             return;
         sections_[LayoutAndMainFrame]->Read(is);
     }();
+    // An owner that installed a section of its own has applied it.
+    if (calibrationRead && sections_[Calibration] == &calibration_)
+        LevelCalibrationRows::Apply(calibration_, mixerCalLevel);
 
     if (restoring_)
         return true;

@@ -25,6 +25,7 @@
 #include "core/SaturatingInt.h"
 #include "core/SetupLines.h"
 #include "core/ui/ComboUtilities.h"
+#include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
@@ -131,6 +132,45 @@ const char* const kDefaultTail[] = {
     "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t",
     "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
 };
+
+}  // namespace
+
+namespace {
+// The kept run of the line selection and the amplifier gain-step files; the calibration chooses
+// the files and the setup carries them.
+constexpr size_t kGainStepFilesRun = 3;
+constexpr const char* kAmpGainStepKeys[] = {"[Calibration_GainstepOutputFile]\t", "[Calibration_GainstepInputFile]\t"};
+
+void keptLinesToAmpGainSteps(const std::vector<std::string>& run)
+{
+    CLevelCalibration& cal = CLevelCalibration::Instance();
+    CString* names[] = {&cal.outputAmpGainStepFile, &cal.inputAmpGainStepFile};
+    for (int side = 0; side < 2; ++side) {
+        *names[side] = "test.txt";
+        const std::string key = kAmpGainStepKeys[side];
+        for (const std::string& line : run) {
+            std::string value = line.rfind(key, 0) == 0 ? line.substr(key.size()) : std::string();
+            while (!value.empty() && value.back() == '\r')
+                value.pop_back();
+            // A name only: the file lies in its chain's folder.
+            if (!value.empty() && value.find_first_of("/\\") == std::string::npos && value != "." && value != "..")
+                *names[side] = CString(value.c_str());
+        }
+    }
+}
+
+void ampGainStepsToKeptLines(std::vector<std::string>& run)
+{
+    const CLevelCalibration& cal = CLevelCalibration::Instance();
+    const CString* names[] = {&cal.outputAmpGainStepFile, &cal.inputAmpGainStepFile};
+    for (int side = 0; side < 2; ++side)
+        for (std::string& line : run)
+            if (line.rfind(kAmpGainStepKeys[side], 0) == 0)
+                line = kAmpGainStepKeys[side] + names[side]->str();
+}
+}  // namespace
+
+namespace {
 
 // The parts of the section in file order: runs of kept lines (taking their defaults in turn from
 // kDefaultMiddle or kDefaultTail) and the settings sheet's row groups.
@@ -356,6 +396,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(1200, OnCalibrateInput)
     ON_COMMAND(32989, OnAutoOutputVolume)
     ON_COMMAND(32990, OnAutoInputVolume)
+    ON_COMMAND(33003, OnAdvancedSettings)
     ON_UPDATE_COMMAND_UI(33158, OnUpdateMeasurementSettings)
     ON_WM_CLOSE()
 
@@ -933,6 +974,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
         CLinkedMeasurements::Fill(m_keptMiddle[CLinkedMeasurements::kRun], app ? app->GetMainDocument() : nullptr,
                                   CMeasBarSettings::Instance().writingTemporary);
     }
+    ampGainStepsToKeptLines(m_keptMiddle[kGainStepFilesRun]);
     const MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
     auto writeParts = [&](const auto& parts, const std::vector<std::vector<std::string>>& kept) {
         for (size_t i = 0; i < std::size(parts); ++i) {
@@ -1010,6 +1052,7 @@ void CMainFrame::KeptLinesToFilters()
         PostProcSetupFile::FilterTable(*filter).Read(is);
     }
 }
+
 
 void CMainFrame::FiltersToKeptLines()
 {
@@ -1131,6 +1174,7 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
         if (!CMeasBarSettings::Instance().activating && !m_bStartupSetup && app)
             CLinkedMeasurements::Reopen(linked, app->GetMainDocument());
     }
+    keptLinesToAmpGainSteps(m_keptMiddle[kGainStepFilesRun]);
     // The sheet and the measure bar show what the setup measures with.
     if (m_pSheet && m_pSheet->IsOpen())
         m_pSheet->ShowStoredValues();

@@ -114,6 +114,8 @@ public:
     void CalibrateOutput();
     void OnAutoInputVolume();
     void OnAutoOutputVolume();
+    // The limits of the automatic volumes and the calibration gain (33003).
+    void OnAdvancedSettings();
     // The sequencer of runs and its hidden run window, made with the sheet (which prepares each
     // run's settings).
     CMeasSequencer* GetSequencer() const { return m_pSequencer.get(); }

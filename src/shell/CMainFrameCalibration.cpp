@@ -6,6 +6,9 @@
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CLevelCalibrationDlg.h"
 #include "engine/ui/CLevelsWindow.h"
+#include "engine/ui/CMeasAdvancedSettingsDlg.h"
+#include "shell/IMainDocument.h"
+#include "shell/CTaveloApp.h"
 #include "framework/CWinApp.h"
 #include "platform/PromptService.h"
 #include "setups/CMeasSheet.h"
@@ -96,4 +99,14 @@ void CMainFrame::OnAutoInputVolume()
 void CMainFrame::OnAutoOutputVolume()
 {
     startAutoVolume(this, false);
+}
+
+void CMainFrame::OnAdvancedSettings()
+{
+    // The values travel in the measurement setup: a changed one makes the setup modified.
+    if (!CMeasAdvancedSettingsDlg::Run(this))
+        return;
+    CTaveloApp* app = CTaveloApp::Get();
+    if (app && app->GetMainDocument())
+        app->GetMainDocument()->SetSetupModified(true);
 }

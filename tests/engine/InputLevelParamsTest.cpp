@@ -104,7 +104,15 @@ TEST(InputLevelParams, SetupRoundTripKeepsEmptyUnitAndDropsMixerLevel)
     EXPECT_DOUBLE_EQ(q.totalConversion, -3.25);
     EXPECT_DOUBLE_EQ(q.transducerSensitivity, 48.5);
     EXPECT_TRUE(q.mixerRelativelyCalibrated);
-    EXPECT_DOUBLE_EQ(q.mixerLevelAtCalibration, 0.0);
+    // Calibrated with the gain steps: the level in force then stays part of the calibration.
+    EXPECT_DOUBLE_EQ(q.mixerLevelAtCalibration, -7.5);
+    // Without them the stored level means nothing.
+    std::stringstream plain;
+    p.mixerRelativelyCalibrated = false;
+    ASSERT_TRUE(p.WriteSetup(plain));
+    CInputLevelParams r;
+    ASSERT_TRUE(r.ReadSetup(plain));
+    EXPECT_DOUBLE_EQ(r.mixerLevelAtCalibration, 0.0);
     EXPECT_DOUBLE_EQ(q.soundCardLevel, 1.5);
     EXPECT_EQ(q.soundCardCalDate.str(), "Last cal: 10:00:00, 12Dec2026");
     EXPECT_EQ(q.calibratorFrequency, p.calibratorFrequency);

@@ -12,7 +12,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "core/CChannelInfo.h"
+#include "engine/CGainStepSearch.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
@@ -26,6 +30,8 @@
 #include "framework/CStatusBar.h"
 #include "framework/CWarningDlg.h"
 #include "platform/ProfileStore.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasLevels.h"
 #include "setups/CMeasSheet.h"
 #include "LoopbackFixture.h"
 
@@ -74,7 +80,172 @@ protected:
     }
 };
 
+// The calibrator card calibrated from the main menu as a user does it, then measured with the
+// scope: the stored samples are pascals.
+class CalibratedScopeTest : public CalibratorCardTest {
+protected:
+    void calibrate()
+    {
+        script.on(L::IDD).select(L::IDC_CHANNEL, 0).check(L::IDC_USE_INPUT).press(L::IDC_IN_CAL).press(IDOK);
+        script.on(A::IDD)
+            .check(A::IDC_TRANSDUCER)
+            .select(A::IDC_UNIT, 0)
+            .select(A::IDC_METHOD, 1)
+            .press(A::IDC_CAL_TOTAL)
+            .press(IDOK);
+        script.on(C::IDD)
+            .select(C::IDC_SOURCE, 1)
+            .set(C::IDC_FREQ, "1000")
+            .set(C::IDC_LEVEL, "94")
+            .press(C::IDC_CALIBRATE)
+            .inspect([&](CDialog& d) {
+                tavelo_test::spinUntil([&] { return d.GetSafeHwnd() == nullptr || !d.GetSafeHwnd()->isVisible(); },
+                                       30000);
+            });
+        frame()->SendMessage(WM_COMMAND, 32882, 0);
+    }
+    // One scope average of the input alone at 48 kHz.
+    void chooseScope()
+    {
+        MeasSheetValues& v = frame()->GetMeasSheet()->Values();
+        v.mode = 1;
+        v.channelIndex = 0;
+        v.general.dontDisplayBeforeMeas = true;
+        v.general.strFs = "48000";
+        v.scope.useGenerator = false;
+        v.scope.useTrigger = false;
+        v.scope.strAvgNo = "1";
+    }
+    // dB SPL of the stored 1 kHz samples, over whole periods.
+    double measuredSpl()
+    {
+        if (!measure())
+            return -1000.0;
+        const std::vector<double> x = samples(*document()->GetCurrentMeasurement(), 0);
+        const size_t n = x.size() / 48 * 48;
+        double sum = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            sum += x[i] * x[i];
+        return n ? 10.0 * std::log10(sum / static_cast<double>(n)) - 20.0 * std::log10(2e-5) : -1000.0;
+    }
+    void setCalibratorPeak(double dbfs)
+    {
+        LoopbackConfig c = LoopbackCard::Instance().GetConfig();
+        c.channels[0].sinePeakDb = dbfs;
+        LoopbackCard::Instance().Configure(c);
+    }
+};
+
 }  // namespace
+
+TEST_F(CalibratedScopeTest, TheScopeReadsTheCalibratorsLevelInPascals)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    calibrate();
+    ASSERT_NEAR(CMeasurementSettings::Current().levelParams[1].totalConversion, 114.0, 0.001);
+    chooseScope();
+    EXPECT_NEAR(measuredSpl(), 94.0, 0.01);
+    const CChannelInfo& info = document()->GetCurrentMeasurement()->GetChannelInfo(0);
+    EXPECT_EQ(std::string(info.inputUnit, strnlen(info.inputUnit, sizeof info.inputUnit)).rfind("Pres. [Pa]", 0), 0u);
+    // 10 dB less at the microphone.
+    setCalibratorPeak(-30.0);
+    EXPECT_NEAR(measuredSpl(), 84.0, 0.01);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+TEST_F(CalibratedScopeTest, CalibratedGainStepsKeepTheCalibrationWhenTheInputVolumeMoves)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    // The program's mixer, as the sound-card settings take it: open, its lines known, the master
+    // volume fully open.
+    CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    setup.Values().bMixer = true;
+    setup.Values().iPlayMasterVol = 65535;
+    setup.CollectPlayLines();
+    setup.CollectRecordLines();
+    // The virtual mixer's law in 0.5 dB steps, as a search of it writes it.
+    std::vector<double> positions, gains;
+    for (int k = 0; k <= 80; ++k) {
+        positions.push_back(std::round(65535.0 * std::pow(10.0, -k / 40.0)));
+        gains.push_back(20.0 * std::log10(positions.back() / 65535.0));
+    }
+    CString message;
+    const CString path = CLevelCalibration::GainStepPath(true, "virtual law");
+    std::filesystem::create_directories(std::filesystem::path(path.str()).parent_path());
+    ASSERT_TRUE(CGainStepSearch::WriteGainStepFile(path, "Tavelo mixer calibration for input Device: virtual",
+                                                   positions, gains, message));
+    CMeasurementSettings& s = CMeasurementSettings::Current();
+    CLevelCalibration::Instance().inputMixerFile = "virtual law";
+    s.mixerInputCalibrated = true;
+    s.inputGainStepPositions = positions;
+    s.inputGainStepGains = gains;
+    // Calibrated at -6 dB of input volume ...
+    setup.Values().iVolCh1In = static_cast<int>(positions[12]);
+    setup.SetCh1InputVolume(setup.Values().iVolCh1In);
+    calibrate();
+    ASSERT_TRUE(s.inputCalibrationOn);
+    ASSERT_TRUE(s.mixerInputCalibrated);
+    // ... measured at -12 dB: the calibrator still reads 94 dB SPL.
+    setup.Values().iVolCh1In = static_cast<int>(positions[24]);
+    setup.SetCh1InputVolume(setup.Values().iVolCh1In);
+    chooseScope();
+    EXPECT_NEAR(measuredSpl(), 94.0, 0.1);
+
+    // Stored in a setup with its hardware and read by a program that has forgotten it.
+    CMeasBarSettings& setupFile = CMeasBarSettings::Instance();
+    setupFile.loadHardware = true;
+    const CString stored = (std::string(std::getenv("TAVELO_HOME")) + "/calibrated.tvm").c_str();
+    ASSERT_TRUE(setupFile.Write(stored));
+    s.inputCalibrationOn = s.mixerInputCalibrated = false;
+    s.levelParams[1] = CInputLevelParams();
+    s.inputGainStepPositions.clear();
+    s.inputGainStepGains.clear();
+    CLevelCalibration::Instance().inputMixerFile.Empty();
+    ASSERT_TRUE(setupFile.Read(stored));
+    ASSERT_TRUE(s.inputCalibrationOn);
+    ASSERT_TRUE(s.mixerInputCalibrated);
+    EXPECT_EQ(s.inputGainStepPositions, positions);
+    chooseScope();
+    EXPECT_NEAR(measuredSpl(), 94.0, 0.1);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+TEST_F(CalibrationWindowsTest, TheLevelsPageShowsTheOutputLevelInTheCalibratedUnit)
+{
+    ASSERT_TRUE(start());
+    // An output chain whose full-scale sine is 1 Vrms (0 dBV).
+    CInputLevelParams& out = CMeasurementSettings::Current().levelParams[0];
+    out = CInputLevelParams();
+    out.soundCardLevel = 0.0;
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_TRUE(sheet->Open());
+    ASSERT_TRUE(sheet->SetActivePage(&sheet->m_pageLevels));
+    CMeasLevels& page = sheet->m_pageLevels;
+    EXPECT_TRUE(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->m_hWnd->isHidden());
+    script.on(L::IDD).check(L::IDC_USE_OUTPUT).press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    ASSERT_TRUE(CMeasurementSettings::Current().outputCalibrationOn);
+    const double level = page.GetOutputLevel();
+    EXPECT_FALSE(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->m_hWnd->isHidden());
+    // Vrms, the page's first unit: 10^(level / 20) volts.
+    EXPECT_EQ(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->GetWindowText().str(),
+              CString::Formatted("%3.4f", std::pow(10.0, level / 20.0)).str());
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 400);
+        QWidget* w = sheet->GetSafeHwnd();
+        QPixmap picture = w->screen() ? w->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = w->grab();
+        EXPECT_TRUE(picture.save(QString::fromStdString(std::string(dir) + "/levels-page-calibrated.png")));
+    }
+    sheet->OnClose();
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
 
 TEST_F(CalibratorCardTest, CalibratingAgainstACalibratorGivesTheLevelAtFullScale)
 {
@@ -335,7 +506,13 @@ TEST_F(CalibrationWindowsTest, Screenshots)
     script.on(CMeasAdvancedSettingsDlg::IDD)
         .inspect([&](CDialog& d) { grab(d, "advanced-settings-412.png"); })
         .press(IDCANCEL);
+    // An amplifier with its gain steps, individual calibration: the gain list shows.
+    const std::filesystem::path amplifier(CLevelCalibration::AmpGainStepFolder(true).str());
+    std::filesystem::create_directories(amplifier);
+    std::ofstream(amplifier / "test.txt") << "0\n10\n20\n30\n40\n";
     script.on(A::IDD)
+        .select(A::IDC_METHOD, 0)
+        .select(A::IDC_AMP, 1)
         .inspect([&](CDialog& d) { grab(d, "absolute-calibration-261-individual.png"); })
         .select(A::IDC_METHOD, 1)
         .inspect([&](CDialog& d) { grab(d, "absolute-calibration-261-combined.png"); })
@@ -396,4 +573,93 @@ TEST_F(CalibrationWindowsTest, AFinishedSearchWritesItsFileAndTakesItsTable)
     EXPECT_EQ(CMeasurementSettings::Current().inputGainStepPositions, p);
     for (const auto& problem : script.problems())
         ADD_FAILURE() << problem.str();
+}
+
+TEST_F(CalibrationWindowsTest, TheAmplifierGainListComesFromTheChainsFileAndANewFileTravelsInTheSetup)
+{
+    ASSERT_TRUE(start());
+    const std::filesystem::path input(CLevelCalibration::AmpGainStepFolder(true).str());
+    std::filesystem::create_directories(input);
+    std::ofstream(input / "test.txt") << "0\n10\r\n20.5\n";
+    std::ofstream(input / "studio.txt") << "6\n12\n";
+    CMeasurementSettings::Current().levelParams[1].preampGain = 12.0;
+    const auto entries = [](CDialog& d) {
+        auto* list = static_cast<CComboBox*>(d.GetDlgItem(A::IDC_GAIN));
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->GetCount(); ++i)
+            texts.push_back(list->GetLBText(i).str());
+        return texts;
+    };
+    std::vector<std::string> before, after;
+    CString gainBefore, gainAfter;
+    FileDialogAnswer studio;
+    studio.result = IDOK;
+    studio.paths = {CString((input / "studio.txt").string().c_str())};
+    prompts.queueFile(studio);
+    script.on(L::IDD).select(L::IDC_CHANNEL, 0).press(L::IDC_IN_CAL).press(L::IDC_OUT_CAL).press(IDCANCEL);
+    script.on(A::IDD)
+        .inspect([&](CDialog& d) {
+            before = entries(d);
+            d.GetDlgItemText(A::IDC_GAIN, gainBefore);
+        })
+        .select(A::IDC_METHOD, 0)
+        .select(A::IDC_AMP, 1)
+        .press(A::IDC_NEW_GAIN)
+        .inspect([&](CDialog& d) {
+            after = entries(d);
+            d.GetDlgItemText(A::IDC_GAIN, gainAfter);
+        })
+        .press(IDCANCEL);
+    // The output chain's folder has no file: its list stays empty after the message.
+    std::vector<std::string> output{"not read"};
+    script.on(A::IDD).inspect([&](CDialog& d) { output = entries(d); }).press(IDCANCEL);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+
+    EXPECT_EQ(before, (std::vector<std::string>{"0", "10", "20.5"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"6", "12"}));
+    // The gain in use stays in the edit field.
+    EXPECT_EQ(gainBefore.str(), "12.000");
+    EXPECT_EQ(gainAfter.str(), "12.000");
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].title.str(), "Select Amplifier Gain Steps");
+    EXPECT_EQ(prompts.askedFiles()[0].filter.str(), "Column Text Files (*.txt)|*.txt||");
+    EXPECT_EQ(std::filesystem::path(prompts.askedFiles()[0].initialFolder.str()), input);
+    EXPECT_TRUE(output.empty());
+    EXPECT_TRUE(asked(("Could not open the file " + CLevelCalibration::AmpGainStepPath(false).str() + " for writing.").c_str()));
+
+    // The chosen file is the input chain's from now on, also in the setup the program writes.
+    EXPECT_EQ(CLevelCalibration::Instance().inputAmpGainStepFile, "studio.txt");
+    std::ostringstream os;
+    CMeasBarSettings::Instance().WriteTo(os);
+    EXPECT_NE(os.str().find("[Calibration_GainstepInputFile]\tstudio.txt\n"), std::string::npos);
+    EXPECT_NE(os.str().find("[Calibration_GainstepOutputFile]\ttest.txt\n"), std::string::npos);
+}
+
+// "Advanced measurement settings" straight from the frame, without the calibration centre.
+TEST_F(CalibrationWindowsTest, AdvancedMeasurementSettingsSetTheVolumeWindowAndMarkTheSetupChanged)
+{
+    ASSERT_TRUE(start());
+    CMeasurementSettings& s = CMeasurementSettings::Current();
+    const double low = s.inputLowLimit;
+    auto* doc = dynamic_cast<CTaveloDoc*>(CTaveloApp::Get()->GetMainDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->SetSetupModified(false);
+    // Cancel changes nothing.
+    script.on(CMeasAdvancedSettingsDlg::IDD).set(CMeasAdvancedSettingsDlg::IDC_MIN_INPUT, "-20").press(IDCANCEL);
+    frame()->SendMessage(WM_COMMAND, 33003, 0);
+    EXPECT_DOUBLE_EQ(s.inputLowLimit, low);
+    EXPECT_FALSE(doc->IsSetupModified());
+    script.on(CMeasAdvancedSettingsDlg::IDD)
+        .set(CMeasAdvancedSettingsDlg::IDC_CAL_GAIN, "-12")
+        .set(CMeasAdvancedSettingsDlg::IDC_MIN_INPUT, "-20")
+        .press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 33003, 0);
+    EXPECT_DOUBLE_EQ(s.inputLowLimit, -20.0);
+    EXPECT_DOUBLE_EQ(s.calibratorOutputLevel, -12.0);
+    EXPECT_TRUE(doc->IsSetupModified());
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+    s.inputLowLimit = low;
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CMDIChildWnd.h"
 #include "platform/LoopbackCard.h"
+#include "platform/MixerDevices.h"
 #include "platform/ProfileStore.h"
 #include "platform/WaveDevices.h"
 #include "setups/CMeasSequencer.h"
@@ -49,6 +50,8 @@ protected:
     {
         ShellTest::SetUp();
         WaveDevices::UseLoopbackOnly(true);
+        // The card's mixer as it comes: volumes a run set must not reach the next test.
+        MixerDevices::ResetLoopbackMixer();
         CExcitationSpectra::Instance().Release();
         for (const auto& [key, value] : card)
             ProfileStore::instance().WriteProfileString("VirtualSoundCard", key.c_str(), value.c_str());
@@ -58,6 +61,7 @@ protected:
     {
         ShellTest::TearDown();
         LoopbackCard::Instance().ResetConfig();
+        MixerDevices::ResetLoopbackMixer();
         CSoundCardSetup::Instance() = CSoundCardSetup();
         CExcitationSpectra::Instance().Release();
         WaveDevices::UseLoopbackOnly(false);

@@ -1,4 +1,5 @@
 #include "engine/ui/CCalibratorDlg.h"
+#include "engine/MixerSwitching.h"
 
 #include <cstdlib>
 
@@ -304,6 +305,8 @@ bool CCalibratorDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CCalibratorDlg::OnOK()
 {
     CEngineHost::Current().CancelMeasurement();
+    // The calibration's tone and level test end with the calibrator: the next run measures.
+    ResetEngineModeFlags();
     if (!saveValues())
         return;
     CMeasurementSettings::Current().calibratorOutputLevel = m_dOutputLevel;
@@ -322,6 +325,7 @@ void CCalibratorDlg::OnOK()
 void CCalibratorDlg::OnCancel()
 {
     CEngineHost::Current().CancelMeasurement();
+    ResetEngineModeFlags();
     CMeasurementSettings::Current().calibratorOutputLevel = m_dSavedOutputLevel;
     CDialog::OnCancel();
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "core/ui/ShowHelpTopic.h"
 #include "engine/CEngineHost.h"
@@ -13,6 +15,9 @@
 #include "framework/CComboBox.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
+#include "framework/AfxStrings.h"
+#include "framework/CFileDialog.h"
+#include "platform/StoredPath.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -168,6 +173,8 @@ bool CInputLevelCalibrationDlg::OnInitDialog()
     method->AddString(CString("Combined (EASY) calibration of sound card ") + chain + " and transducer");
     method->SetCurSel(m_nMethod);
     combo(this, IDC_AMP)->SetCurSel(m_nAmplifier);
+    LoadAmplifierGainSteps();
+    // The gain in use stays in the edit field, whatever the list holds.
     SetDlgItemText(IDC_GAIN, m_strGain);
     CheckDlgButton(IDC_TRANSDUCER, m_bTransducer ? 1 : 0);
     CheckDlgButton(IDC_MIXER_CAL, m_bMixerCalibrated ? 1 : 0);
@@ -442,6 +449,7 @@ bool CInputLevelCalibrationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         case IDC_CAL_CARD: runProcedure(0); return true;
         case IDC_CAL_TRANSDUCER: runProcedure(1); return true;
         case IDC_CAL_TOTAL: runProcedure(2); return true;
+        case IDC_NEW_GAIN: OnNewGainSteps(); return true;
         case IDC_MANUAL:
             AfxMessageBox("You can now modify the calibration numbers directly from the edit boxes in the dialog");
             enableManualEditing();
@@ -454,6 +462,45 @@ bool CInputLevelCalibrationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         }
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+bool CInputLevelCalibrationDlg::LoadAmplifierGainSteps()
+{
+    CComboBox* gains = combo(this, IDC_GAIN);
+    if (!gains)
+        return false;
+    gains->ResetContent();
+    const CString path = CLevelCalibration::AmpGainStepPath(!m_bOutputChain);
+    std::ifstream in(StoredPath::Resolve(path.str()));
+    if (!in) {
+        CString text;
+        AfxFormatString1(text, 34466, path.c_str());
+        AfxMessageBox(text);
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        gains->AddString(CString(line.substr(0, 1000).c_str()));
+    }
+    return true;
+}
+
+void CInputLevelCalibrationDlg::OnNewGainSteps()
+{
+    const CString folder = CLevelCalibration::AmpGainStepFolder(!m_bOutputChain);
+    CFileDialog dlg(true, "txt", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Column Text Files (*.txt)|*.txt||",
+                    this);
+    dlg.m_ofn.lpstrTitle = "Select Amplifier Gain Steps";
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return;
+    CLevelCalibration& cal = CLevelCalibration::Instance();
+    (m_bOutputChain ? cal.outputAmpGainStepFile : cal.inputAmpGainStepFile) = dlg.GetFileTitle() + ".txt";
+    CString gain;
+    GetDlgItemText(IDC_GAIN, gain);
+    LoadAmplifierGainSteps();
+    SetDlgItemText(IDC_GAIN, gain);
 }
 
 void CInputLevelCalibrationDlg::OnOK()

@@ -71,6 +71,12 @@ public:
     // Writes the procedure's result into its edit box (false after a message: nothing changed).
     bool ComputeCalibrationResults();
 
+    // Fills the amplifier's gain list from the chain's gain-step file (one entry a line); false
+    // after the message when the file cannot be opened (the list then stays empty).
+    bool LoadAmplifierGainSteps();
+    // "&New gain steps...": a gain-step file of the chain's folder becomes the chain's file.
+    void OnNewGainSteps();
+
     // The dialog open at the moment (the engine's calibration hand-over goes there).
     static CInputLevelCalibrationDlg* Active();
 

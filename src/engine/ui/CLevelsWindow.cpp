@@ -489,7 +489,7 @@ bool CLevelsWindow::AutoVolumeStep(double level, int channel, CString& advice)
     const int slider = output ? IDC_OUT_SLIDER : channel2 ? IDC_IN2_SLIDER : IDC_IN1_SLIDER;
     const double low = output ? s.outputLowLimit : s.inputLowLimit;
     const double high = output ? s.outputHighLimit : s.inputHighLimit;
-    const levels::AutoVolumeDecision d = levels::DecideAutoVolumeStep(level, volumeOf(slider), low, high, m_roundsInside);
+    const levels::AutoVolumeDecision d = levels::DecideAutoVolumeStep(level, volumeOf(slider), low, high, m_roundsInside[channel2 ? 1 : 0]);
     if (!d.advice.IsEmpty())
         advice = d.advice;
     if (d.cancelSecondPhase)

@@ -119,7 +119,8 @@ private:
     bool m_showFlag = false;
     bool m_link = false;
     int m_refusals = 0;
-    int m_roundsInside = 0;
+    // Per input channel: both channels of a two-channel run settle on their own.
+    int m_roundsInside[2] = {0, 0};
     bool m_filling = false;
 
     DECLARE_MESSAGE_MAP()

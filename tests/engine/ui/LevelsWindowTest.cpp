@@ -201,6 +201,25 @@ TEST_F(LevelsWindow, AutomaticVolumeStepsTheVolumeItSets)
     EXPECT_EQ(s.Values().iVolCh1In, 0);
 }
 
+TEST_F(LevelsWindow, TwoInputChannelsSettleEachOnItsOwn)
+{
+    CMeasurementSettings::Current().channelCount = 2;
+    CSoundCardSetup& s = CSoundCardSetup::Instance();
+    s.Values().bMixer = true;
+    s.Values().iVolCh1In = 1000;
+    s.Values().iVolCh2In = 30000;
+    CMeasurementEngine::Instance().autoInputVolume = true;
+    CString advice;
+    // A run reports channel 1 and channel 2 in turn. Channel 1 climbs on every report while
+    // channel 2 sits in its window: channel 2 is done on its second report all the same.
+    EXPECT_TRUE(W::Instance().AutoVolumeStep(-40.0, 0, advice));
+    EXPECT_TRUE(W::Instance().AutoVolumeStep(-5.0, 1, advice));
+    EXPECT_TRUE(W::Instance().AutoVolumeStep(-39.7, 0, advice));
+    EXPECT_FALSE(W::Instance().AutoVolumeStep(-5.0, 1, advice));
+    EXPECT_EQ(s.Values().iVolCh2In, 30000);
+    EXPECT_GT(s.Values().iVolCh1In, 1000);
+}
+
 TEST_F(LevelsWindow, ReopensWhereTheUserLeftIt)
 {
     CMeasurementSettings::Current().channelCount = 1;

@@ -1,0 +1,175 @@
+// The automatic volumes and the mixer gain-step search as real runs through the virtual loopback
+// card, whose mixer scales what it plays and records by position / 65535: the volume commands
+// move the mixer until the level sits in its window, and a search started from the calibration
+// centre walks the input slider down and writes the gain-step file the mixer's law predicts.
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LoopbackFixture.h"
+#include "engine/CLevelCalibration.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/ui/CFindingMixerGainStepsDlg.h"
+#include "engine/ui/CLevelCalibrationDlg.h"
+
+namespace {
+
+class AutomaticVolumeRunTest : public LoopbackShellTest {
+protected:
+    // The measured input is the left output four times louder (+12.04 dB).
+    AutomaticVolumeRunTest()
+        : LoopbackShellTest({{"Gain1", "4"}, {"Source1", "1"}, {"Source2", "2"}, {"RealTime", "0"}})
+    {
+    }
+    void TearDown() override
+    {
+        CMeasurementSettings& s = CMeasurementSettings::Current();
+        s.mixerInputCalibrated = s.mixerOutputCalibrated = false;
+        s.gainStepOutputCalibrationLevel = -10.0;
+        CLevelCalibration::Instance() = CLevelCalibration();
+        LoopbackShellTest::TearDown();
+    }
+    bool asked(const std::string& start) const
+    {
+        for (const auto& r : prompts.asked())
+            if (r.text.str().rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+    // The volumes as the sound-card settings keep them; the run puts them on the mixer.
+    static void setVolumes(int play, int input1)
+    {
+        CSoundCardSetup& setup = CSoundCardSetup::Instance();
+        setup.Values().iVolMLSOut = play;
+        setup.Values().iVolCh1In = input1;
+        setup.SetPlayVolume(play);
+        setup.SetCh1InputVolume(input1);
+    }
+    // The program's mixer, as the sound-card settings take it when the user chooses it: the
+    // mixers open and the lines the volumes go to are known.
+    static void useProgramMixer()
+    {
+        CSoundCardSetup& setup = CSoundCardSetup::Instance();
+        setup.Values().bMixer = true;
+        // The master volume a run puts on the output mixer: fully open.
+        setup.Values().iPlayMasterVol = 65535;
+        setup.CollectPlayLines();
+        setup.CollectRecordLines();
+    }
+    // One measured channel: the volume of input 1 alone.
+    void oneChannel() { frame()->GetMeasSheet()->Values().channelIndex = 0; }
+    bool runEnded() const
+    {
+        return !CMeasurementEngine::Instance().AutoVolume() && !frame()->GetRunWindow()->IsRunActive();
+    }
+};
+
+// The search's card: the input hears the left output as it is.
+class GainStepSearchRunTest : public AutomaticVolumeRunTest {
+protected:
+    GainStepSearchRunTest() { card = {{"Gain1", "1"}, {"Source1", "1"}, {"Source2", "2"}, {"RealTime", "0"}}; }
+};
+
+}  // namespace
+
+TEST_F(AutomaticVolumeRunTest, TheInputVolumeClimbsIntoItsWindowAndTheRunEnds)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    oneChannel();
+    CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    useProgramMixer();
+    setVolumes(65535, 3000);
+    // A -10 dBFS sine, +12.04 dB on the way: at volume 3000 the input peaks at -24.8 dBFS.
+    frame()->SendMessage(WM_COMMAND, 32990, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded(); }, 60000));
+    // The window -10 .. -1.5 dBFS on the peak: 10^(-12.04/20) .. 10^(-3.54/20) of full volume.
+    const int v = setup.GetCh1InputVolume();
+    EXPECT_GE(v, 16400);
+    EXPECT_LE(v, 43800);
+    // The volumes are done: the next run is an ordinary one.
+    EXPECT_FALSE(CMeasurementEngine::Instance().AutoVolume());
+    EXPECT_FALSE(CMeasurementEngine::Instance().levelTest);
+}
+
+TEST_F(AutomaticVolumeRunTest, AnOutputThatCannotGetLouderEndsWithItsWarning)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    oneChannel();
+    CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    useProgramMixer();
+    // Input almost closed: even the full output stays far below the window.
+    setVolumes(60000, 30);
+    frame()->SendMessage(WM_COMMAND, 32989, 0);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded(); }, 60000));
+    EXPECT_GE(setup.GetPlayVolume(), 65500);
+    EXPECT_TRUE(asked("Warning. Was not able to get optimal input signal.\n ("));
+}
+
+TEST_F(GainStepSearchRunTest, ASearchThroughTheVirtualMixerWritesItsLaw)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    oneChannel();
+    CSoundCardSetup& setup = CSoundCardSetup::Instance();
+    useProgramMixer();
+    setup.Values().iRecBits = 24;
+    setup.Values().iPlayBits = 24;
+    setVolumes(65535, 65535);
+
+    bool finished = false;
+    script.on(CFindingMixerGainStepsDlg::IDD)
+        .set(CFindingMixerGainStepsDlg::IDC_LEVEL, "-6")
+        .press(CFindingMixerGainStepsDlg::IDC_FIND)
+        .inspect([&](CDialog& d) {
+            finished = tavelo_test::spinUntil(
+                [&] {
+                    CString text;
+                    d.GetDlgItemText(CFindingMixerGainStepsDlg::IDC_TEXT, text);
+                    return text.Find("successfully finished") != -1 || runEnded();
+                },
+                120000);
+        })
+        .press(CFindingMixerGainStepsDlg::IDC_CLOSE);
+    script.on(CLevelCalibrationDlg::IDD).press(CLevelCalibrationDlg::IDC_IN_NEW).press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    ASSERT_TRUE(finished);
+    for (const auto& problem : script.problems())
+        ADD_FAILURE() << problem.str();
+
+    const CString name = CLevelCalibration::Instance().inputMixerFile;
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_TRUE(asked("Calibration is finished.\nThe result is saved as " + name.str() + ".mxi, and set as active."));
+    std::ifstream in(CLevelCalibration::GainStepPath(true, name).str());
+    ASSERT_TRUE(in.good());
+    std::string title;
+    std::getline(in, title);
+    EXPECT_EQ(title.rfind("Tavelo mixer calibration for input Device: ", 0), 0u) << title;
+    std::vector<double> positions, gains;
+    double p = 0, g = 0;
+    while (in >> p >> g) {
+        positions.push_back(p);
+        gains.push_back(g);
+    }
+    ASSERT_GT(positions.size(), 20u);
+    EXPECT_EQ(positions.front(), 65535.0);
+    EXPECT_EQ(gains.front(), 0.0);
+    // The virtual mixer's law, step by step down to the quietest position that still measures.
+    size_t checked = 0;
+    for (size_t i = 1; i < positions.size(); ++i) {
+        EXPECT_LT(positions[i], positions[i - 1]) << i;
+        EXPECT_LT(gains[i], gains[i - 1]) << i;
+        if (positions[i] >= 100) {
+            EXPECT_NEAR(gains[i], 20 * std::log10(positions[i] / 65535.0), 0.05) << positions[i];
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20u);
+    // OK in the centre made the table the input slider's.
+    EXPECT_TRUE(CMeasurementSettings::Current().mixerInputCalibrated);
+    EXPECT_FALSE(CMeasurementEngine::Instance().gainStepSecondPhase);
+    EXPECT_FALSE(CMeasurementEngine::Instance().AutoVolume());
+}
