@@ -72,7 +72,6 @@ namespace {
 // ---- dialog-bar templates -------------------------------------------------------------------------
 // The bars whose owners come later are empty panels with their template ids.
 const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
 
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
@@ -384,6 +383,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(33131, 33143, OnUpdateAxisRangeCommand)
     ON_COMMAND_RANGE(IDW_ZOOM, IDW_ZOOM, OnBarCheck)
     ON_UPDATE_COMMAND_UI(IDW_ZOOM, OnUpdateBarCheck)
+    ON_COMMAND_RANGE(IDW_FREQRES, IDW_FREQRES, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(IDW_FREQRES, OnUpdateBarCheck)
     ON_COMMAND_RANGE(IDW_IMPSELECT, IDW_IMPSELECT, OnBarCheck)
     ON_UPDATE_COMMAND_UI(IDW_IMPSELECT, OnUpdateBarCheck)
     ON_COMMAND_RANGE(IDW_SETUP, IDW_SETUP, OnBarCheck)
@@ -399,6 +400,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33073, OnSetupOptions)
     ON_COMMAND(33008, OnSetupsFolder)
     ON_COMMAND(33280, OnRestoreSetups)
+    ON_COMMAND(33279, OnLoadSoundCard)
+    ON_COMMAND(33029, OnFullMenu)
+    ON_UPDATE_COMMAND_UI(33029, OnUpdateFullMenu)
+    ON_COMMAND(33147, OnExportStimulus)
     ON_COMMAND(32999, OnSinusoidSettings)
     ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
     ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
@@ -1353,7 +1358,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
     StartWizardAfterLoad(askToStore, temp);
-    return true;
+    return read;
 }
 
 bool CMainFrame::LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows)
