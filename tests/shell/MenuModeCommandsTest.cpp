@@ -1,7 +1,7 @@
 // Small main-frame commands in the running program: Setup > Full menu/toolbars between the full
 // menu (129) with its standard toolbar and the reduced menu (354) with the fifth toolbar, kept in
-// the setup's "DisplayFullMenu" line; Measurement > Export Stimulus... writing the sheet's sweep
-// as a stereo WAV file.
+// the setup's "DisplayFullMenu" line; Ctrl+Shift+Alt+3 in every plot window; Measurement > Export
+// Stimulus... writing the sheet's sweep as a stereo WAV file.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +12,7 @@
 #include "LoopbackFixture.h"
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
+#include "view/RefreshWithoutAsking.h"
 
 namespace {
 
@@ -149,4 +150,44 @@ TEST_F(MenuModeCommandsTest, ExportStimulusWritesTheSweepAsAStereoWavFile)
     while (end > 1 && data[static_cast<size_t>((end - 1) * 2)] == 0)
         --end;
     EXPECT_GT(crossings(end - end / 5, end), 4 * crossings(0, end / 5)) << "sweep of " << end << " samples";
+}
+
+TEST_F(MenuModeCommandsTest, CtrlShiftAlt3FlipsRefreshWithoutAskingInEveryPlotWindow)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CPlotWindowView* first = view();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(frame()->ExecuteCommand(57600)) << "Window > New Window";
+    CPlotWindowView* second = view();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    EXPECT_FALSE(RefreshesWithoutAsking(*first));
+
+    for (bool expected : {true, false}) {
+        ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+Alt+3"));
+        EXPECT_EQ(RefreshesWithoutAsking(*first), expected);
+        EXPECT_EQ(RefreshesWithoutAsking(*second), expected);
+    }
+
+    // A plot of two curves: asked which to refresh when off, re-plotted whole without a word when on.
+    second->m_bEraseBeforePlot = false;
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->m_bAutoRefresh = true;
+    v->m_bEraseBeforePlot = false;
+    v->SetActivePlot(0, false);
+    const int curves = v->Plots().GetActivePlot()->CountCurves();
+    ASSERT_GE(curves, 2);
+    prompts.clear();
+    prompts.queue(IDYES);
+    v->AskRefreshPlot(0);
+    EXPECT_EQ(prompts.asked().size(), 1u) << "off: the user is asked";
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+Alt+3"));
+    prompts.clear();
+    v->AskRefreshPlot(0);
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(v->Plots().GetActivePlot()->CountCurves(), curves) << "all curves re-plotted";
 }
