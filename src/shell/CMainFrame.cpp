@@ -565,6 +565,8 @@ bool CMainFrame::OnCreate()
     // The selection bar writes and reads its own lines of the measurement setup.
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, &m_wndImpSelectBar);
     m_wndZoomBar.onMaximised = [this] { m_wndImpSelectBar.UpdateCombos(); };
+    // The selection bar's same-measurement and mode switches are part of the measurement setup.
+    m_wndImpSelectBar.onSetupChanged = [this] { UpdateSetupModified(); };
     WireSetupBar();
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
