@@ -9,6 +9,7 @@
 #include "app/PlotDialogRunnersOverlay.h"
 #include "charts/CPlot.h"
 #include "framework/CComboBox.h"
+#include "plotsettings/COverlaySettingsDlg.h"
 #include "setups/CMeasBarSettings.h"
 #include "shell/CImpulseSelectDlgBar.h"
 #include "view/PlotDialogRegistry.h"
@@ -18,6 +19,12 @@ namespace {
 
 class SelectionBarSameModeTest : public LoopbackShellTest {
 protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        // The program's overlay runner goes with the program: later tests start without it.
+        PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, {});
+    }
     CImpulseSelectDlgBar& bar() { return *frame()->GetImpulseSelectBar(); }
     CComboBox* primary() { return static_cast<CComboBox*>(bar().GetDlgItem(CImpulseSelectDlgBar::IDC_PRIMARY)); }
     CPlotWindowView* twoRunsTwoPlotsSame()
