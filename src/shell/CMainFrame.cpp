@@ -1344,9 +1344,12 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     CMeasBarSettings& settings = CMeasBarSettings::Instance();
     settings.loadingName = current;
     // The reader reports its own errors and falls back to the default setup.
+    const CString requested = current;
     const bool read = settings.Read(GetMeasSetupPath(name));
     m_bTempSetupRead = false;
     current = m_strCurrentSetup;
+    // The default setup read in place of a broken one is not the setup asked for.
+    const bool readAsked = read && current == requested;
     CTaveloApp* app = CTaveloApp::Get();
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
@@ -1360,7 +1363,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
     StartWizardAfterLoad(askToStore, temp);
-    return read;
+    return readAsked;
 }
 
 bool CMainFrame::LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows)

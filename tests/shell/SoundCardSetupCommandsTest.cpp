@@ -2,7 +2,8 @@
 // Card Setup" finds the sound-card setups stored for it; one is still offered in the list; the
 // list's Cancel and a device without a setup lead to the setup dialog at "Sound Cards_Default".
 // After a sound-card setup: a changed setup is offered for storing, then a measurement setup. The
-// setup folder's choice leaves a start-up setup the setup dialog can open.
+// setup folder's choice leaves a start-up setup the setup dialog can open; a shortcut key whose
+// setup cannot be read starts no run.
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@
 #include "setups/CSelectSoundCardSetupDlg.h"
 #include "setups/CSetupDlg.h"
 #include "setups/CSetupFolderDlg.h"
+#include "setups/CSetupShortcutsDlg.h"
 
 namespace {
 
@@ -217,4 +219,35 @@ TEST_F(SoundCardSetupCommandsTest, TheChosenSetupFolderLeavesAStartUpSetupTheSet
     // A setup dialog made now starts at that setup.
     CMeasSetupDlg dlg;
     EXPECT_EQ(dlg.GetSetupName(), frame()->GetMeasSetupName());
+}
+
+TEST_F(SoundCardSetupCommandsTest, AShortcutWhoseSetupCannotBeReadStartsNoRun)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    {
+        std::ofstream broken(frame()->GetMeasSetupPath("Broken").str(), std::ios::binary);
+        broken << "[Not a setup]\t1\n";
+    }
+    CSetupShortcutsDlg& keys = frame()->GetSetupShortcutsDlg();
+    const int k = CSetupShortcutsDlg::KeyOfCommand(33067);   // Alt+F10
+    ASSERT_GE(k, 0);
+    keys.m_names[static_cast<size_t>(k)] = "Broken";
+    keys.m_startFlags[static_cast<size_t>(k)] = 1;
+    CTaveloDoc* doc = document();
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < 4; ++i)
+        prompts.queue(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Alt+F10"));
+    EXPECT_FALSE(prompts.asked().empty()) << "the reader says what is wrong";
+    tavelo_test::spinUntil([] { return false; }, 500);
+    EXPECT_FALSE(frame()->GetRunWindow()->IsRunActive());
+    EXPECT_EQ(doc->GetCurrentMeasurement()->GetChannelCount(), 0) << "no run on the fallback settings";
+
+    // A setup that reads starts its run.
+    ASSERT_TRUE(CMeasBarSettings::Instance().Write(frame()->GetMeasSetupPath("Fine")));
+    keys.m_names[static_cast<size_t>(k)] = "Fine";
+    ASSERT_TRUE(frame()->TranslateAccelerator("Alt+F10"));
+    EXPECT_TRUE(waitForRun(doc));
+    EXPECT_GT(doc->GetCurrentMeasurement()->GetChannelCount(), 0);
 }
