@@ -1,7 +1,9 @@
-// The program's menus (128: no plot window open, 129: with plot windows, 348: the plot window's right-click menu), its accelerator table
+// The program's menus (128: no plot window open, 129: with plot windows, 354: the reduced 129, 348: the plot window's right-click menu), its accelerator table
 // (128) and toolbars (273 to 277 the standard toolbar's five variants, 269, 270, 271 and 566 the
 // plot-type toolbars, 266 the layout toolbar), by resource id. Texts stand as the menus show them.
 #include "shell/TaveloResources.h"
+
+#include <algorithm>
 
 #include "framework/AfxFrameResources.h"
 
@@ -368,12 +370,31 @@ std::vector<AccelDef> accelerators()
     return a;
 }
 
+// The reduced menu: the plot windows' menu without the Toolbars items of the bars that the
+// reduced mode hides.
+std::vector<MenuItemDef> reducedPlotWindowMenu()
+{
+    std::vector<MenuItemDef> menu = plotWindowMenu();
+    static const unsigned hidden[] = {33014, 32977, 59435, 59437, 59438, 59439, 59440, 59441};
+    for (MenuItemDef& popup : menu) {
+        if (popup.text != "&Toolbars")
+            continue;
+        std::vector<MenuItemDef> kept;
+        for (const MenuItemDef& item : popup.items)
+            if (std::find(std::begin(hidden), std::end(hidden), item.id) == std::end(hidden))
+                kept.push_back(item);
+        popup.items = std::move(kept);
+    }
+    return menu;
+}
+
 }  // namespace
 
 void RegisterTaveloResources()
 {
     AfxRegisterMenu(128, noWindowMenu());
     AfxRegisterMenu(129, plotWindowMenu());
+    AfxRegisterMenu(354, reducedPlotWindowMenu());
     AfxRegisterMenu(348, plotPopupMenu());
     // Ctrl+O opens what File > Open shows: the application's open dialog while no plot window is
     // open (menu 128), the document's Open with one (menu 129).

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
 #include "core/CMeasurement.h"
 #include "core/SetupLines.h"
@@ -21,6 +22,7 @@
 #include "setups/SetupKeyTable.h"
 #include "shell/IPlotView.h"
 #include "view/CTaveloView.h"
+#include "view/PlotViewHost.h"
 
 namespace {
 
@@ -245,11 +247,28 @@ void CImpulseSelectDlgBar::OnPrimaryChange()
     if (!m_nSame) {
         view.ReplotActivePlot(false);
     } else {
+        // Where new measurements are added through the add-curve dialog, it is asked once here
+        // for all plots (a window of its own: not while the document has several windows), and
+        // not again for each plot re-plotted.
+        PlotViewHost& host = PlotViewHost::Current();
+        const CTaveloDoc* doc = view.GetTaveloDoc();
+        const bool askOnce = host.OverlaySettingsBeforePlot() && (!doc || doc->GetViewList().size() < 2);
+        if (askOnce) {
+            const CPlot* plot = view.Plots().GetActivePlot();
+            if (plot && plot->CountCurves() > 0 && !view.DoAddCurveDialog(true)) {
+                m_bPrimaryChange = false;
+                m_bPrimaryNew = false;
+                return;
+            }
+            host.SetOverlaySettingsBeforePlot(false);
+        }
         const int n = view.GetVisiblePlotCount();
         for (int plot = 0; plot < n; ++plot) {
             view.SetActivePlot(plot, false);
             view.ReplotActivePlot(false);
         }
+        if (askOnce)
+            host.SetOverlaySettingsBeforePlot(true);
     }
     if (view.PlotChannel(0).measurement && noted == 0)
         if (CTaveloDoc* doc = view.GetTaveloDoc())

@@ -76,7 +76,6 @@ namespace {
 // ---- dialog-bar templates -------------------------------------------------------------------------
 // The bars whose owners come later are empty panels with their template ids.
 const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
-const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
 
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
@@ -429,6 +428,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(33131, 33143, OnUpdateAxisRangeCommand)
     ON_COMMAND_RANGE(IDW_ZOOM, IDW_ZOOM, OnBarCheck)
     ON_UPDATE_COMMAND_UI(IDW_ZOOM, OnUpdateBarCheck)
+    ON_COMMAND_RANGE(IDW_FREQRES, IDW_FREQRES, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(IDW_FREQRES, OnUpdateBarCheck)
     ON_COMMAND_RANGE(IDW_IMPSELECT, IDW_IMPSELECT, OnBarCheck)
     ON_UPDATE_COMMAND_UI(IDW_IMPSELECT, OnUpdateBarCheck)
     ON_COMMAND_RANGE(IDW_SETUP, IDW_SETUP, OnBarCheck)
@@ -444,6 +445,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33073, OnSetupOptions)
     ON_COMMAND(33008, OnSetupsFolder)
     ON_COMMAND(33280, OnRestoreSetups)
+    ON_COMMAND(33279, OnLoadSoundCard)
+    ON_COMMAND(33029, OnFullMenu)
+    ON_UPDATE_COMMAND_UI(33029, OnUpdateFullMenu)
+    ON_COMMAND(33147, OnExportStimulus)
     ON_COMMAND(32999, OnSinusoidSettings)
     ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
     ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
@@ -611,6 +616,8 @@ bool CMainFrame::OnCreate()
     // The selection bar writes and reads its own lines of the measurement setup.
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, &m_wndImpSelectBar);
     m_wndZoomBar.onMaximised = [this] { m_wndImpSelectBar.UpdateCombos(); };
+    // The selection bar's same-measurement and mode switches are part of the measurement setup.
+    m_wndImpSelectBar.onSetupChanged = [this] { UpdateSetupModified(); };
     WireSetupBar();
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
@@ -1409,9 +1416,12 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     CMeasBarSettings& settings = CMeasBarSettings::Instance();
     settings.loadingName = current;
     // The reader reports its own errors and falls back to the default setup.
+    const CString requested = current;
     const bool read = settings.Read(GetMeasSetupPath(name));
     m_bTempSetupRead = false;
     current = m_strCurrentSetup;
+    // The default setup read in place of a broken one is not the setup asked for.
+    const bool readAsked = read && current == requested;
     CTaveloApp* app = CTaveloApp::Get();
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
@@ -1444,7 +1454,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
                 view->SaveTemporaryCopy();
     }
     StartWizardAfterLoad(askToStore, temp);
-    return true;
+    return readAsked;
 }
 
 bool CMainFrame::LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows)

@@ -23,6 +23,7 @@
 #include "shell/CImpulseSelectDlgBar.h"
 #include "shell/CTeeCommanderDlgBar.h"
 #include "shell/CTeeListBoxDialogBar.h"
+#include "shell/CFreqResDialogBar.h"
 #include "shell/CZoomDialogBar.h"
 #include "shell/CLogWindowDlg.h"
 #include "shell/CWindowPlacementEntry.h"
@@ -84,7 +85,7 @@ public:
     CSetupDialogBar* GetSetupBar() { return &m_wndSetupBar; }
     CTeeListBoxDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
     CTeeCommanderDlgBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
-    CInitDialogBar* GetFreqResBar() { return &m_wndFreqResBar; }
+    CFreqResDialogBar* GetFreqResBar() { return &m_wndFreqResBar; }
     CImpulseSelectDlgBar* GetImpulseSelectBar() { return &m_wndImpSelectBar; }
     CDialogBar* GetMeasureBar() { return &m_wndMeasureBar; }
     bool IsMeasureBarCreated() const { return m_bMeasureBarCreated; }
@@ -222,6 +223,35 @@ public:
     void StartWizardAfterLoad(bool askToStore, bool temporary);
     void AskStoreSoundCardSetup();
     CMeasWizard m_wizard;
+    // ---- sound-card setups and the setup-modified state (CMainFrameSoundCardSetup.cpp) ----------
+    // Setup > Load Sound Card...: the setup stored for a sound card of this computer, no question first.
+    void OnLoadSoundCard();
+    // ask: first whether the user measures at all (No leads to the measurement setup instead).
+    void LoadSoundCardSetup(bool ask);
+    void AskLoadMeasurementSetup(bool ask);
+    // After a sound-card setup: store it when it changed, then go on to a measurement setup.
+    void SoundCardChangedPrompt();
+    // The measurement settings against the stored setup file; true when they differ (also shown
+    // as " *" in the titles). False without a main document.
+    bool UpdateSetupModified();
+    void RefreshSetupModifiedStates();
+    // After the setups folder was chosen: the setup dialog and the next start follow it.
+    void SetMasterSetup(const CString& folder);
+    static bool IsSoundCardSetupName(const CString& name);
+    // The sound-card setups whose recording device is deviceName.
+    std::vector<CString> FindSoundCardSetups(const CString& deviceName) const;
+    CString m_strLoadDialogChoice;   // the setup the next Setup > Load... shows first, once
+    // ---- menu mode and small commands (CMainFrameMenuMode.cpp) ---------------------------------
+    // Setup > Full menu/toolbars: the full menu (129) and standard toolbar, or the reduced ones (354).
+    void OnFullMenu();
+    void OnUpdateFullMenu(CCmdUI* ui);
+    // 0: the reduced menu, its toolbar, the plot bars hidden; otherwise the full menu.
+    void ApplyMenuMode(int mode);
+    // The flag lives in the setup's "DisplayFullMenu" line, so a setup read brings its own.
+    bool IsFullMenu();
+    void SetFullMenuFlag(bool on);
+    // Measurement > Export Stimulus...: the sheet's sweep as a stereo WAV file.
+    void OnExportStimulus();
     // ---- setup selection (CMainFrameSetupSelection.cpp) ---------------------------------------------
     // Setup > Load...: the measurement setup dialog; the chosen setup is loaded.
     void OnLoadSetup();
@@ -391,7 +421,7 @@ private:
     CTeeListBoxDialogBar m_wndTeeListBar;
     CTeeCommanderDlgBar m_wndTeeCommanderBar;
     bool m_bTeeCommanderWish = false;   // the user wants the 3D Plot Toolbar while a chart is in 3-D
-    CInitDialogBar m_wndFreqResBar;
+    CFreqResDialogBar m_wndFreqResBar;
     CImpulseSelectDlgBar m_wndImpSelectBar;
     CDialogBar m_wndMeasureBar;
     bool m_bMeasureBarCreated = false;

@@ -13,6 +13,7 @@ void CMainFrame::SetDialogBarsView(IPlotView* view)
     // The frame may be going while the last views close: bars without windows keep no view.
     m_wndZoomBar.SetView(view);
     m_wndImpSelectBar.SetView(view);
+    m_wndFreqResBar.SetView(view);
     m_wndTeeListBar.SetView(view);
     m_wndTeeCommanderBar.SetView(view);
     AttachChartCommander();

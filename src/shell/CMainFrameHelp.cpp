@@ -51,8 +51,12 @@ void CMainFrame::OnStartupHelp()
     ProfileStore& profile = ProfileStore::instance();
     dlg->m_bFromMenu = true;
     dlg->m_nDontShow = profile.GetProfileInt(kSection, "DontDisplayStartupDialogBox", 0);
-    dlg->DoModal();
+    const int result = dlg->DoModal();
     profile.WriteProfileInt(kSection, "DontDisplayStartupDialogBox", dlg->m_nDontShow);
+    if (result == IDOK) {
+        UpdateSetupModified();
+        LoadSoundCardSetup(true);
+    }
 }
 
 // ---- the run's progress ------------------------------------------------------------------------

@@ -24,8 +24,11 @@ void CMainFrame::OnLoadSetup()
     m_bSetupDialog = true;
     CMeasSetupDlg& dlg = GetMeasSetupDlg();
     // The dialog selects the setup in use, not the one picked when it was last shown.
-    if (!m_strCurrentSetup.IsEmpty())
+    if (!m_strLoadDialogChoice.IsEmpty())
+        dlg.SetSetupName(m_strLoadDialogChoice);
+    else if (!m_strCurrentSetup.IsEmpty())
         dlg.SetSetupName(m_strCurrentSetup);
+    m_strLoadDialogChoice.Empty();
     const int result = dlg.DoModal();
     CTaveloApp* app = CTaveloApp::Get();
     if (result == IDOK && dlg.m_bAccepted && !dlg.GetSetupName().IsEmpty()) {

@@ -109,11 +109,9 @@ void CMainFrame::OnSetupKey(unsigned id)
     CTaveloApp* app = CTaveloApp::Get();
     if (!app)
         return;
-    if (app->GetMainDocument())
-        LoadMeasSetupByName(name, false, true);
-    else
-        app->LoadStartupSetup(name);
-    if (dlg.m_startFlags[k])
+    // A setup that could not be read leaves the fallback settings in place: no run on those.
+    const bool read = app->GetMainDocument() ? LoadMeasSetupByName(name, false, true) : app->LoadStartupSetup(name);
+    if (read && dlg.m_startFlags[k])
         OnStartMeasurement();
 }
 
@@ -151,11 +149,8 @@ void runFolderDialog(CMainFrame& frame, bool restore)
     dlg.m_bRestore = restore;
     dlg.m_strCurrentFolder = app ? app->GetSetupsFolder() : CString();
     dlg.m_strProgramFolder = CString((AppFolders::resourceDir() + "/setups/").c_str());
-    dlg.onFolderChosen = [&frame](const CString&) {
-        // The selection of setups looks in the new folder; the next start loads from there.
-        ProfileStore::instance().WriteProfileString("Tavelo", "MasterSetup",
-                                                    frame.GetMeasSetupPath(frame.GetMeasSetupName()).c_str());
-    };
+    // The selection of setups looks in the new folder; the next start loads from there.
+    dlg.onFolderChosen = [&frame](const CString& folder) { frame.SetMasterSetup(folder); };
     dlg.DoModal();
 }
 }  // namespace

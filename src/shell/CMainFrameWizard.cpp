@@ -28,13 +28,6 @@ void CMainFrame::StartWizardAfterLoad(bool askToStore, bool temporary)
         AskStoreSoundCardSetup();
 }
 
-void CMainFrame::AskStoreSoundCardSetup()
-{
-    // Only the sound-card setups ("Sound Cards_...") are offered for storing after a wizard; the
-    // question itself comes with the sound-card dialog's store prompt, which this frame lacks.
-    if (GetMeasSetupName().Left(12) != "Sound Cards_")
-        return;
-}
 
 void CMainFrame::OnWizardEditor()
 {

@@ -311,3 +311,9 @@ void CShellDocumentHost::DoSoundCardSettings()
     CTaveloApp* app = CTaveloApp::Get();
     CSoundCardSetup::Instance().ShowDialog(app ? app->GetMainFrame() : nullptr);
 }
+
+void CShellDocumentHost::UpdateSetupModified()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->UpdateSetupModified();
+}

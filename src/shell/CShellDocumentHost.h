@@ -13,6 +13,7 @@ public:
     CString GetMeasSetupFullPath() const override;
     void SetStatusText(const CString& text) override;
     void SetMainWindowText(const CString& text) override;
+    void UpdateSetupModified() override;
     void OnStartMeasurement(CTaveloDoc& document) override;
     // The measurement tasks around a run.
     bool GetAverageWithPrevious() const override;

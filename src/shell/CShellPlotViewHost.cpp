@@ -1,5 +1,10 @@
 #include "shell/CShellPlotViewHost.h"
 
+#include <algorithm>
+
+#include "framework/CMDIChildWnd.h"
+#include "shell/CPlotDataCopy.h"
+
 #include "plot/RoomAcDriver.h"
 #include "rat/par2txt.h"
 
@@ -235,6 +240,8 @@ void CShellPlotViewHost::ReadChartAxes(CTaveloView& view)
     CMainFrame* frame = CMainFrame::BarsOwner();
     if (frame && frame->GetZoomBar()->GetPlotView() == &view)
         frame->GetZoomBar()->ReadChartAxes();
+    // Another active plot may cut the window from another channel.
+    RefreshTimeWindowBar(view);
     // The list of curves and the chart commander follow the active chart too.
     if (frame && frame->GetTeeListBoxBar()->GetPlotView() == &view)
         frame->GetTeeListBoxBar()->Refresh();
@@ -248,6 +255,27 @@ void CShellPlotViewHost::ReloadBars(CTaveloView& view)
         frame->GetImpulseSelectBar()->UpdateCombos();
     if (frame && frame->GetTeeListBoxBar()->GetPlotView() == &view)
         frame->GetTeeListBoxBar()->Refresh();
+    // A new measurement brings its own window limits.
+    RefreshTimeWindowBar(view);
+}
+
+void CShellPlotViewHost::CopyActivePlotData(CTaveloView& view)
+{
+    std::vector<CTaveloView*> views;
+    if (CTaveloApp* app = CTaveloApp::Get())
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (auto* v = dynamic_cast<CTaveloView*>(child->GetActiveView()))
+                views.push_back(v);
+    if (std::find(views.begin(), views.end(), &view) == views.end())
+        views.push_back(&view);
+    CPlotDataCopy(views, &view).CopyToClipboard(GetExportOptions());
+}
+
+void CShellPlotViewHost::RefreshTimeWindowBar(CTaveloView& view)
+{
+    CMainFrame* frame = CMainFrame::BarsOwner();
+    if (frame && frame->GetFreqResBar()->GetPlotView() == &view)
+        frame->GetFreqResBar()->UpdateLimitControls();
 }
 
 bool CShellPlotViewHost::SameMeasurementInBothPlots()

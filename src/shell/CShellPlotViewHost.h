@@ -37,6 +37,8 @@ public:
     void ReadChartAxes(CTaveloView& view) override;
     // The measurement-selection bar reloads its lists for the view it works on.
     void ReloadBars(CTaveloView& view) override;
+    void RefreshTimeWindowBar(CTaveloView& view) override;
+    void CopyActivePlotData(CTaveloView& view) override;
     // The chart commander points at the view's active chart while it is in 3-D.
     void AttachChartCommander(CTaveloView& view);
     // The selection bar's "same measurement in both plots".

@@ -31,7 +31,7 @@ void CShellWizardHost::ForgetViewFocus()
 void CShellWizardHost::SoundCardChangedPrompt()
 {
     if (CMainFrame* frame = mainFrame())
-        frame->AskStoreSoundCardSetup();
+        frame->SoundCardChangedPrompt();
 }
 
 CString CShellWizardHost::GetMeasSetupPath() const

@@ -478,9 +478,9 @@ bool CTaveloApp::LoadStartupSetup(const CString& name)
         }
     }
     m_pMainFrame->m_bStartupSetup = false;
-    m_pMainFrame->LoadMeasSetup(chosen, false, true, false);
+    const bool read = m_pMainFrame->LoadMeasSetup(chosen, false, true, false);
     m_bStartingUp = false;
-    return true;
+    return read;
 }
 
 void CTaveloApp::OnWindowNew()

@@ -1,4 +1,5 @@
 #include "view/CTaveloView.h"
+#include "view/RefreshWithoutAsking.h"
 
 #include <QMdiSubWindow>
 
@@ -107,6 +108,12 @@ std::set<CTaveloView*>& liveViews()
     return views;
 }
 
+std::set<const CTaveloView*>& viewsRefreshingWithoutAsking()
+{
+    static std::set<const CTaveloView*> views;
+    return views;
+}
+
 bool isAuxiliary(const CString& name)
 {
     return name == "TimeWindowShape" || name == "TimeWindowStart" || name == "TimeWindowEnd" ||
@@ -144,6 +151,7 @@ void CTaveloView::ForgetFromPrograms()
 {
     // Every program-wide pointer to this view goes: the current view moves on to another window.
     liveViews().erase(this);
+    viewsRefreshingWithoutAsking().erase(this);
     PlotViewHost& host = PlotViewHost::Current();
     if (host.GetActiveView() == this)
         host.SetActiveView(nullptr);
@@ -1385,12 +1393,29 @@ bool CTaveloView::RefreshPlot(int n)
     return true;
 }
 
+bool RefreshesWithoutAsking(const CTaveloView& view) { return viewsRefreshingWithoutAsking().count(&view) != 0; }
+
+void SetRefreshWithoutAsking(CTaveloView& view, bool on)
+{
+    if (on)
+        viewsRefreshingWithoutAsking().insert(&view);
+    else
+        viewsRefreshingWithoutAsking().erase(&view);
+}
+
 void CTaveloView::AskRefreshPlot(int n)
 {
     if (!m_bAutoRefresh)
         return;
     if (m_bEraseBeforePlot || m_plots->GetActivePlot()->CountCurves() < 2) {
         RefreshPlot(n);
+        return;
+    }
+    if (RefreshesWithoutAsking(*this)) {
+        const bool mode = m_bRefreshAll;
+        m_bRefreshAll = true;
+        RefreshPlot(n);
+        m_bRefreshAll = mode;
         return;
     }
     const bool mode = m_bRefreshAll;

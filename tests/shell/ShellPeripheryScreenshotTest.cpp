@@ -1,0 +1,67 @@
+// With TAVELO_SCREENSHOT_DIR set (tools/screenshot_shell_periphery.sh, under Xvfb): the "Time
+// Window Toolbar" as Toolbars > Time Window opens it over a plot window after a run through the
+// virtual loopback card, its window cut to 100..400 samples from the bar; "Load Sound Card Setup"
+// and the list of setups for the chosen card from Setup > Load Sound Card...; the main window
+// in the reduced menu mode of Setup > Full menu/toolbars.
+#include <QAction>
+#include <QDockWidget>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "engine/WaveDeviceNames.h"
+#include "engine/ui/CLoadSoundCardSetupDlg.h"
+#include "framework/CDialog.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CSelectSoundCardSetupDlg.h"
+#include "setups/CSetupDlg.h"
+#include "shell/CFreqResDialogBar.h"
+
+TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
+{
+    const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+    if (!dir)
+        GTEST_SKIP() << "TAVELO_SCREENSHOT_DIR not set";
+    const QString folder = dir;
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure());
+    frame()->GetMainWindow()->showMaximized();
+    CFreqResDialogBar& bar = *frame()->GetFreqResBar();
+    if (!bar.IsBarVisible())
+        frame()->GetCommandAction(CMainFrame::IDW_FREQRES)->trigger();
+    frame()->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    frame()->RecalcLayout();
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->m_settings.timeData[0].xAxis = 0;
+    bar.UpdateLimitControls();
+    for (auto [id, text] : {std::pair<int, const char*>{CFreqResDialogBar::IDC_LOWER, "100"},
+                            {CFreqResDialogBar::IDC_UPPER, "400"}}) {
+        bar.GetDlgItem(id)->SetWindowText(text);
+        bar.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0);
+    }
+    v->SetActivePlot(0, false);
+    tavelo_test::spinUntil([] { return false; }, 300);
+    EXPECT_TRUE(bar.GetDockWidget()->grab().save(folder + "/time-window-bar.png"));
+    EXPECT_TRUE(frame()->GetMainWindow()->grab().save(folder + "/time-window-bar-over-plot-window.png"));
+
+    // A sound-card setup for the loopback card, then Setup > Load Sound Card....
+    CSoundCardSetup::Instance().DeviceMap().SetDeviceId(0, 0);
+    const CString path = frame()->GetMeasSetupPath("Sound Cards_Loopback");
+    ASSERT_TRUE(CMeasBarSettings::Instance().Write(path));
+    script.on(CLoadSoundCardSetupDlg::IDD)
+        .inspect([&folder](CDialog& dlg) { EXPECT_TRUE(dlg.m_hWnd->grab().save(folder + "/load-sound-card-setup.png")); })
+        .press(IDOK);
+    script.on(CSelectSoundCardSetupDlg::IDD)
+        .inspect([&folder](CDialog& dlg) { EXPECT_TRUE(dlg.m_hWnd->grab().save(folder + "/select-sound-card-setup.png")); })
+        .press(IDCANCEL);
+    script.on(CSetupDlg::IDD).press(IDCANCEL);
+    prompts.queue(IDOK);
+    frame()->GetCommandAction(33279)->trigger();
+
+    frame()->GetCommandAction(33029)->trigger();
+    tavelo_test::spinUntil([] { return false; }, 300);
+    // The reduced standard toolbar floats beside the main window: the screen shows both.
+    EXPECT_TRUE(screenPicture().save(folder + "/reduced-menu.png"));
+}
