@@ -71,7 +71,6 @@ namespace {
 
 // ---- dialog-bar templates -------------------------------------------------------------------------
 // The bars whose owners come later are empty panels with their template ids.
-const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
 const CDialogTemplate::Registrar kFreqResBar(CDialogTemplate(270, "", {}, DS_CHILD));
 
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
@@ -407,6 +406,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33099, OnPrintAll)
     ON_COMMAND(33100, OnPrintPreviewAll)
 
+    // measurement panel keys
+    ON_COMMAND_RANGE(33213, 33222, OnMeasPanelToggleButton)
+    ON_COMMAND_RANGE(33230, 33239, OnMeasPanelAssign)
+
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndLog(this)
@@ -561,6 +564,7 @@ bool CMainFrame::OnCreate()
     CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, &m_wndImpSelectBar);
     m_wndZoomBar.onMaximised = [this] { m_wndImpSelectBar.UpdateCombos(); };
     WireSetupBar();
+    WireMeasPanel();
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
     for (CDialogBar* bar : {&m_wndMeasureBar, static_cast<CDialogBar*>(&m_wndZoomBar), static_cast<CDialogBar*>(&m_wndImpSelectBar),
@@ -945,6 +949,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
         if (!wizardOk)
             os.setstate(std::ios::failbit);
     }
+    StoreMeasPanelLines();
     writeParts(kMiddleParts, m_keptMiddle);
     WriteSetupInt("UseSequenceWindowPos", 1, os);
     const CRect client = GetClientAreaRect();
@@ -1074,6 +1079,7 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
     try {
         ReadBarPositions(is, applyBars, applyBars);
         readParts(kMiddleParts, m_keptMiddle);
+        LoadMeasPanelLines();
         m_nWindowLayoutMode = ReadNextSetupInt(is);
         m_strClientRect = ReadNextSetupString(is);
         ReadDockState(is, false);

@@ -15,6 +15,7 @@
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CToolBar.h"
+#include "setups/CMeasPanelBar.h"
 #include "setups/CSetupDialogBar.h"
 #include "shell/CComboToolBar.h"
 #include "shell/CControlBarLayout.h"
@@ -27,6 +28,7 @@
 #include "shell/CWindowPlacementEntry.h"
 #include "setups/CMeasWizard.h"
 
+class CTaveloView;
 class CMainFrameSetupSection;
 class CMeasSetupDlg;
 class CMeasTasksDlg;
@@ -79,7 +81,7 @@ public:
     void ShowPlotTypeToolbar();
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
     CZoomDialogBar* GetZoomBar() { return &m_wndZoomBar; }
-    CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
+    CMeasPanelBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
     CSetupDialogBar* GetSetupBar() { return &m_wndSetupBar; }
     CTeeListBoxDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
     CTeeCommanderDlgBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
@@ -250,6 +252,13 @@ public:
     void OnSinusoidSettings();
     // The "Setups" bar answers through the frame: the setups in use, loading and storing them.
     void WireSetupBar();
+    // The measurement panel (CMainFrameMeasPanel.cpp).
+    void WireMeasPanel();
+    CTaveloView* ActivePanelView();
+    void OnMeasPanelToggleButton(unsigned id);
+    void OnMeasPanelAssign(unsigned id);
+    void StoreMeasPanelLines();
+    void LoadMeasPanelLines();
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -374,7 +383,7 @@ private:
     CToolBar* m_pCurPlotTypeToolbar = nullptr;
     CToolBar m_wndLayoutBar;
     CZoomDialogBar m_wndZoomBar;
-    CInitDialogBar m_wndMeasPanel;
+    CMeasPanelBar m_wndMeasPanel;
     CSetupDialogBar m_wndSetupBar;
     CTeeListBoxDialogBar m_wndTeeListBar;
     CTeeCommanderDlgBar m_wndTeeCommanderBar;
