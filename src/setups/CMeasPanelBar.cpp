@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "framework/CButton.h"
+#include "setups/CMeasurementPanelOptionsDlg.h"
+#include "setups/CResetButtonsDlg.h"
+#include "framework/CDC.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CWarningDlg.h"
 #include "platform/ProfileStore.h"
@@ -11,20 +14,28 @@
 const int CMeasPanelBar::kButtonIds[CMeasPanelSettings::kButtons] = {1751, 1752, 1757, 1759, 1761,
                                                                      1763, 1765, 1767, 1770, 1772};
 
+const int CMeasPanelBar::kStripIds[CMeasPanelSettings::kButtons] = {1754, 1755, 1756, 1758, 1760,
+                                                                    1762, 1764, 1766, 1769, 1771};
+
 namespace {
 using D = CMeasPanelBar;
-// The resource's labels; the captions replace them when the bar is made.
-const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
-    rc::ROW({
-        rc::AUTOCHECKBOX(1751, "Left", BS_PUSHLIKE), rc::AUTOCHECKBOX(1752, "Right", BS_PUSHLIKE),
-        rc::AUTOCHECKBOX(1757, "Center", BS_PUSHLIKE), rc::AUTOCHECKBOX(1759, "Rear R", BS_PUSHLIKE),
-        rc::AUTOCHECKBOX(1761, "Rear L", BS_PUSHLIKE), rc::AUTOCHECKBOX(1763, "Left", BS_PUSHLIKE),
-        rc::AUTOCHECKBOX(1765, "Right", BS_PUSHLIKE), rc::AUTOCHECKBOX(1767, "Center", BS_PUSHLIKE),
-        rc::AUTOCHECKBOX(1770, "Rear R", BS_PUSHLIKE), rc::AUTOCHECKBOX(1772, "Rear L", BS_PUSHLIKE),
-        rc::PUSHBUTTON(D::IDC_OPTIONS, "..."),
-        rc::AUTOCHECKBOX(D::IDC_REMOVE, "Del", BS_PUSHLIKE),
-    }),
-}, DS_CHILD));
+
+// Each button above its colour strip; the resource's labels give way to the captions when the
+// bar is made.
+std::vector<DlgItem> panelItems()
+{
+    static const char* const labels[CMeasPanelSettings::kButtons] = {"Left",   "Right", "Center", "Rear R", "Rear L",
+                                                                     "Left",   "Right", "Center", "Rear R", "Rear L"};
+    std::vector<DlgItem> items;
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n)
+        items.push_back(rc::COLUMN({rc::AUTOCHECKBOX(D::kButtonIds[n], labels[n], BS_PUSHLIKE),
+                                    rc::OWNERDRAWBUTTON(D::kStripIds[n], CString(), WS_DISABLED)}));
+    items.push_back(rc::PUSHBUTTON(D::IDC_OPTIONS, "..."));
+    items.push_back(rc::AUTOCHECKBOX(D::IDC_REMOVE, "Del", BS_PUSHLIKE));
+    return items;
+}
+
+const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {rc::ROW(panelItems())}, DS_CHILD));
 
 constexpr const char* kApp = "Tavelo";
 
@@ -58,7 +69,10 @@ bool CMeasPanelBar::Create(CFrameWnd* frame, int templateId, unsigned style, int
 
 bool CMeasPanelBar::OnInitDialogBar()
 {
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n)
+        m_strips[static_cast<size_t>(n)].SubclassDlgItem(kStripIds[n], this);
     UpdateCaptions();
+    UpdateButtonColors();
     UpdateButtonStates();
     return true;
 }
@@ -106,12 +120,49 @@ void CMeasPanelBar::UpdateButtonStates()
     }
 }
 
+void CMeasPanelBar::UpdateButtonColors()
+{
+    if (!GetSafeHwnd())
+        return;
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n) {
+        CColorButton& strip = m_strips[static_cast<size_t>(n)];
+        COLORREF color = 0;
+        const bool held = !m_pSettings->GetFileName(n).IsEmpty();
+        if (held && curveStyleColor && curveStyleColor(n + 6, color)) {
+            if (strip.GetFaceColor() != color || strip.GetTextColor() != RGB(0, 0, 0))
+                strip.SetColors(RGB(0, 0, 0), color, color);
+        } else if (strip.GetFaceColor() != GetSysColor(COLOR_BTNFACE)) {
+            strip.ResetColors();
+            strip.Invalidate(false);
+        }
+    }
+}
+
+CString CMeasPanelBar::AccessibleFolder()
+{
+    m_pSettings->EnsureFolder();
+    while (!CMeasurementPanelOptionsDlg::IsAccessible(m_pSettings->GetFolderPath())) {
+        CString text;
+        text.Format("The measurement panel path %s does not exist, or it cannot be accessed.  Please ensure that it "
+                    "exists, and that you have read and write permitions to it, or select another folder.",
+                    m_pSettings->GetFolderPath().c_str());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        CMeasurementPanelOptionsDlg dlg(*m_pSettings, this);
+        dlg.editCurveStyles = editCurveStyles;
+        if (dlg.DoModal() == IDOK)
+            for (int n : dlg.ChangedButtons())
+                releaseSnapshot(n);
+    }
+    return m_pSettings->GetFolderPath();
+}
+
 void CMeasPanelBar::OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler)
 {
     // The bar's buttons follow the document, not command handlers.
     (void)target;
     (void)disableIfNoHandler;
     UpdateButtonStates();
+    UpdateButtonColors();
 }
 
 void CMeasPanelBar::OnButton0() { OnPanelButton(0); }
@@ -160,11 +211,12 @@ bool CMeasPanelBar::loadSnapshot(int n, const CString& fileName)
 bool CMeasPanelBar::saveSnapshot(int n, bool replot)
 {
     const CString name = m_pSettings->SnapshotFileName(n);
-    if (!saveActive || !saveActive(m_pSettings->GetFolderPath() + name, n, replot)) {
+    if (!saveActive || !saveActive(AccessibleFolder() + name, n, replot)) {
         setPressed(n, false);
         return false;
     }
     m_pSettings->SetFileName(n, name);
+    UpdateButtonColors();
     return true;
 }
 
@@ -209,25 +261,41 @@ bool CMeasPanelBar::AssignMeasurement(int n)
     return true;
 }
 
+void CMeasPanelBar::releaseSnapshot(int n)
+{
+    if (removeSnapshotCurves)
+        removeSnapshotCurves(n);
+    // A measurement still tagged would never be assigned to its button again.
+    if (untag)
+        untag(n);
+    m_pSettings->SetFileName(n, CString());
+    setPressed(n, false);
+}
+
 void CMeasPanelBar::ClearButtons()
 {
-    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n) {
-        if (m_pSettings->GetFileName(n).IsEmpty())
-            continue;
-        if (removeSnapshotCurves)
-            removeSnapshotCurves(n);
-        if (untag)
-            untag(n);
-        m_pSettings->SetFileName(n, CString());
-        setPressed(n, false);
-    }
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n)
+        if (!m_pSettings->GetFileName(n).IsEmpty())
+            releaseSnapshot(n);
+    UpdateButtonColors();
     if (updateAll)
         updateAll();
 }
 
 void CMeasPanelBar::OnOptions()
 {
-    // The options dialog is not made yet; the panel keeps its settings.
+    AccessibleFolder();
+    CMeasurementPanelOptionsDlg dlg(*m_pSettings, this);
+    dlg.editCurveStyles = editCurveStyles;
+    if (dlg.DoModal() != IDOK)
+        return;
+    for (int n : dlg.ChangedButtons())
+        releaseSnapshot(n);
+    UpdateButtonColors();
+    UpdateCaptions();
+    if (updateAll)
+        updateAll();
+    UpdateButtonStates();
 }
 
 void CMeasPanelBar::OnRemoveMeasurements()
@@ -238,5 +306,25 @@ void CMeasPanelBar::OnRemoveMeasurements()
         AfxMessageBox("Please stop the measurement before you delete the measurements in memory");
         return;
     }
-    ClearButtons();
+    CResetButtonsDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n) {
+        const bool pressed = IsPressed(n);
+        if ((dlg.m_nScope == CResetButtonsDlg::PressedButtons && !pressed) ||
+            (dlg.m_nScope == CResetButtonsDlg::ReleasedButtons && pressed))
+            continue;
+        if (pressed) {
+            // Released as a click would: the snapshot's curves leave the plots.
+            setPressed(n, false);
+            OnPanelButton(n);
+        }
+        m_pSettings->SetFileName(n, CString());
+        if (untag)
+            untag(n);
+    }
+    UpdateButtonColors();
+    if (restartEmptyPlotStyles)
+        restartEmptyPlotStyles();
+    UpdateButtonStates();
 }

@@ -3,11 +3,13 @@
 // file in the panel folder) that one click shows in or removes from the plots. The measurements,
 // plots and document live above this library, so the frame answers the bar's questions and does
 // the plotting through the calls below; the bar keeps the buttons, the captions and the files.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/CMeasPanelSettings.h"
+#include "framework/CColorButton.h"
 #include "framework/CDialogBar.h"
 
 class CMeasPanelBar : public CDialogBar {
@@ -15,8 +17,9 @@ public:
     enum : int {
         IDD = 546, IDC_OPTIONS = 1773, IDC_REMOVE = 1768,
     };
-    // The toggle buttons in button order 0 to 9.
+    // The toggle buttons in button order 0 to 9, and the colour strip under each.
     static const int kButtonIds[CMeasPanelSettings::kButtons];
+    static const int kStripIds[CMeasPanelSettings::kButtons];
 
     CMeasPanelBar();
     ~CMeasPanelBar() override;
@@ -43,6 +46,13 @@ public:
     std::function<bool()> measuring;
     // Titles and plots of every window brought up to date.
     std::function<void()> updateAll;
+    // Colour of entry n of the active window's curve style table (snapshot n draws with n + 6);
+    // unset or false when no window is open.
+    std::function<bool(int entry, COLORREF& color)> curveStyleColor;
+    // The active window's curve style editor (from the options dialog).
+    std::function<void()> editCurveStyles;
+    // Plots left without curves start their curve styles from the first again.
+    std::function<void()> restartEmptyPlotStyles;
 
     CMeasPanelSettings& Settings() { return *m_pSettings; }
     const CMeasPanelSettings& Settings() const { return *m_pSettings; }
@@ -58,6 +68,13 @@ public:
 
     void UpdateCaptions();
     void UpdateButtonStates();
+    // Each held button's strip in the colour its snapshot's curves are drawn with; the strips of
+    // empty buttons in the desktop's button colours.
+    void UpdateButtonColors();
+    CColorButton& Strip(int n) { return m_strips[static_cast<size_t>(n)]; }
+    // The snapshot folder, once it can be read and written: until then the user is told and
+    // given the options to choose another.
+    CString AccessibleFolder();
     bool IsPressed(int n) const;
     bool IsButtonEnabled(int n) const;
 
@@ -83,6 +100,10 @@ private:
     bool saveSnapshot(int n, bool replot);
     bool loadSnapshot(int n, const CString& fileName);
     void setPressed(int n, bool pressed);
+    // Lets go of button n's snapshot: its curves leave the windows, its measurements lose the
+    // tag, the button its file.
+    void releaseSnapshot(int n);
     std::unique_ptr<CMeasPanelSettings> m_pSettings;
+    std::array<CColorButton, CMeasPanelSettings::kButtons> m_strips;
     DECLARE_MESSAGE_MAP()
 };

@@ -149,6 +149,23 @@ void CMainFrame::WireMeasPanel()
         CTaveloDoc* doc = mainDocument();
         return doc && doc->IsMeasurementRunning(false);
     };
+    bar.curveStyleColor = [this](int entry, COLORREF& color) {
+        CTaveloView* view = ActivePanelView();
+        if (!view)
+            return false;
+        color = static_cast<COLORREF>(view->GetCurveStyle(entry).color);
+        return true;
+    };
+    bar.editCurveStyles = [this] {
+        if (CTaveloView* view = ActivePanelView())
+            view->EditCurveStyles();
+    };
+    bar.restartEmptyPlotStyles = [] {
+        for (CTaveloView* view : documentViews())
+            for (int i = 0; i < view->Plots().GetCount(); ++i)
+                if (CPlot* plot = view->Plots().GetPlot(i); plot && plot->Chart().SeriesCount() == 0)
+                    view->SetSlotCounter(i, 1);
+    };
     bar.updateAll = [] {
         if (CTaveloDoc* doc = mainDocument()) {
             doc->UpdateWindowTitles(true);

@@ -11,8 +11,12 @@
 #include "LoopbackFixture.h"
 #include "charts/CPlot.h"
 #include "core/CMeasurement.h"
+#include "framework/CDC.h"
 #include "platform/StoredPath.h"
 #include "setups/CMeasPanelBar.h"
+#include "setups/CMeasurementPanelOptionsDlg.h"
+#include "setups/CResetButtonsDlg.h"
+#include "platform/ProfileStore.h"
 #include "shell/CPlotWindowView.h"
 
 namespace {
@@ -88,4 +92,51 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
     ASSERT_TRUE(frame()->ReadMeasSetup(is, false, true));
     EXPECT_EQ(std::string(panel->Settings().GetFileName(1)), "L R.tvx");
     EXPECT_EQ(std::string(panel->Settings().GetCaption(1)), "L/R");
+}
+
+TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndResetLetGoOfIt)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    CMeasPanelBar* panel = frame()->GetMeasPanelBar();
+    ASSERT_TRUE(frame()->ExecuteCommand(59436));
+    tavelo_test::spinUntil([] { return false; }, 50);
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CMeasurement* run = document()->GetCurrentMeasurement();
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Ask if assign", 0);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+3"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    ASSERT_EQ(run->snapshotNumber, 2);
+    // Button 3's strip is drawn in curve style 9 of the window, the others keep the desktop's face.
+    EXPECT_EQ(panel->Strip(2).GetFaceColor(), static_cast<COLORREF>(view()->GetCurveStyle(8).color));
+    EXPECT_EQ(panel->Strip(0).GetFaceColor(), GetSysColor(COLOR_BTNFACE));
+
+    // "..." with button 3 renamed: after Yes the button lets go of its file, and the measurement
+    // of its tag, so it can be frozen again.
+    script.on(CMeasurementPanelOptionsDlg::IDD).set(CMeasurementPanelOptionsDlg::IDC_FIRST_CAPTION + 2, "Sofa").press(IDOK);
+    prompts.queue(IDYES);
+    panel->SendMessage(WM_COMMAND, CMeasPanelBar::IDC_OPTIONS, 0);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(script.opened(CMeasurementPanelOptionsDlg::IDD), 1);
+    EXPECT_TRUE(panel->Settings().GetFileName(2).IsEmpty());
+    EXPECT_EQ(run->snapshotNumber, -1);
+    EXPECT_EQ(snapshotSeries(2), 0);
+    EXPECT_EQ(panel->Strip(2).GetFaceColor(), GetSysColor(COLOR_BTNFACE));
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+3"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(run->snapshotNumber, 2);
+    EXPECT_TRUE(std::filesystem::exists(StoredPath::SetupsRoot() + "MeasurementPanel/Sofa.tvx"));
+
+    // "Del" on the pressed buttons: released, curves gone, tags and file names cleared, files kept.
+    script.on(CResetButtonsDlg::IDD).select(CResetButtonsDlg::IDC_SCOPE, CResetButtonsDlg::PressedButtons).press(IDOK);
+    panel->SendMessage(WM_COMMAND, CMeasPanelBar::IDC_REMOVE, 0);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(script.opened(CResetButtonsDlg::IDD), 1);
+    EXPECT_FALSE(panel->IsPressed(2));
+    EXPECT_TRUE(panel->Settings().GetFileName(2).IsEmpty());
+    EXPECT_EQ(run->snapshotNumber, -1);
+    EXPECT_EQ(snapshotSeries(2), 0);
+    EXPECT_TRUE(std::filesystem::exists(StoredPath::SetupsRoot() + "MeasurementPanel/Sofa.tvx"));
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
 }
