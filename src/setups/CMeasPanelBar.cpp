@@ -1,5 +1,6 @@
 #include "setups/CMeasPanelBar.h"
 
+#include <QWidget>
 #include <algorithm>
 
 #include "framework/CButton.h"
@@ -69,8 +70,12 @@ bool CMeasPanelBar::Create(CFrameWnd* frame, int templateId, unsigned style, int
 
 bool CMeasPanelBar::OnInitDialogBar()
 {
-    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n)
-        m_strips[static_cast<size_t>(n)].SubclassDlgItem(kStripIds[n], this);
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n) {
+        CColorButton& strip = m_strips[static_cast<size_t>(n)];
+        // A thin strip under its button, not a second button.
+        if (strip.SubclassDlgItem(kStripIds[n], this) && strip.m_hWnd)
+            strip.m_hWnd->setFixedHeight(6);
+    }
     UpdateCaptions();
     UpdateButtonColors();
     UpdateButtonStates();

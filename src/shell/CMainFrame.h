@@ -259,6 +259,8 @@ public:
     void OnMeasPanelAssign(unsigned id);
     void StoreMeasPanelLines();
     void LoadMeasPanelLines();
+    // The panel button a re-plot works for (-1 none): the plots tag what they draw with it.
+    int m_nPendingSnapshot = -1;
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();

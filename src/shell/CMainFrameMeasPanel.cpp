@@ -101,16 +101,22 @@ void CMainFrame::WireMeasPanel()
             return false;
         m->snapshotNumber = n;
         if (replot)
-            if (CTaveloView* view = ActivePanelView())
+            if (CTaveloView* view = ActivePanelView()) {
+                m_nPendingSnapshot = n;
                 view->RefreshAllPlots(false);
+                m_nPendingSnapshot = -1;
+            }
         return true;
     };
-    bar.loadTagged = [](const CString& path, int n) {
+    bar.loadTagged = [this](const CString& path, int n) {
         CTaveloDoc* doc = mainDocument();
         if (!doc || !std::filesystem::exists(static_cast<const char*>(path)))
             return false;
         const size_t before = doc->GetMeasurements().size();
+        // Whatever the opening plots is drawn as the button's snapshot.
+        m_nPendingSnapshot = n;
         doc->OpenMeasurementFile(path);
+        m_nPendingSnapshot = -1;
         if (doc->GetMeasurements().size() <= before)
             return false;
         doc->GetMeasurements().back()->snapshotNumber = n;
@@ -126,8 +132,11 @@ void CMainFrame::WireMeasPanel()
             return false;
         CMeasurement* current = doc->GetCurrentMeasurement();
         doc->SetCurrentMeasurement(*it);
-        if (CTaveloView* view = ActivePanelView())
+        if (CTaveloView* view = ActivePanelView()) {
+            m_nPendingSnapshot = n;
             view->RefreshAllPlots(false);
+            m_nPendingSnapshot = -1;
+        }
         // The measurement the user works on stays the newest.
         if (current && current != *it)
             doc->SetCurrentMeasurement(current);

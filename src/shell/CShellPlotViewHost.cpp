@@ -64,6 +64,18 @@ bool CShellPlotViewHost::ShowPopupOnRightClick()
     return frame ? frame->GetOptionsDlg().m_bShowPopup != 0 : PlotViewHost::ShowPopupOnRightClick();
 }
 
+int CShellPlotViewHost::PendingSnapshotNumber()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->m_nPendingSnapshot : -1;
+}
+
+CString CShellPlotViewHost::SnapshotCaption(int number)
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMeasPanelBar()->Settings().GetCaption(number) : CString();
+}
+
 void CShellPlotViewHost::SetStatusText(const CString& text)
 {
     if (CMainFrame* frame = mainFrame())

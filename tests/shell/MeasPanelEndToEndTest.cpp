@@ -23,6 +23,15 @@ namespace {
 
 class MeasPanelEndToEndTest : public LoopbackShellTest {
 protected:
+    // With TAVELO_SCREENSHOT_DIR set, the screen as it is now.
+    void grab(const char* name)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
+    }
     int snapshotSeries(int n) const
     {
         int count = 0;
@@ -67,6 +76,10 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
     EXPECT_EQ(run->snapshotNumber, 1);
     EXPECT_TRUE(panel->IsPressed(1));
     EXPECT_GT(snapshotSeries(1), 0);
+    // The snapshot's curves carry the button's caption in the legend.
+    CPlot* plot = view()->Plots().GetPlot(0);
+    ASSERT_GT(plot->Chart().SeriesCount(), 0);
+    EXPECT_EQ(plot->Chart().Series(0)->title.str().rfind("L/R", 0), 0u) << plot->Chart().Series(0)->title.str();
 
     // Ctrl+2 releases the button and its curves leave the plots; again, they come back.
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+2"));
@@ -114,7 +127,10 @@ TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndRese
 
     // "..." with button 3 renamed: after Yes the button lets go of its file, and the measurement
     // of its tag, so it can be frozen again.
-    script.on(CMeasurementPanelOptionsDlg::IDD).set(CMeasurementPanelOptionsDlg::IDC_FIRST_CAPTION + 2, "Sofa").press(IDOK);
+    script.on(CMeasurementPanelOptionsDlg::IDD)
+        .inspect([this](CDialog&) { grab("meas-panel-options.png"); })
+        .set(CMeasurementPanelOptionsDlg::IDC_FIRST_CAPTION + 2, "Sofa")
+        .press(IDOK);
     prompts.queue(IDYES);
     panel->SendMessage(WM_COMMAND, CMeasPanelBar::IDC_OPTIONS, 0);
     tavelo_test::spinUntil([] { return false; }, 50);
@@ -129,7 +145,10 @@ TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndRese
     EXPECT_TRUE(std::filesystem::exists(StoredPath::SetupsRoot() + "MeasurementPanel/Sofa.tvx"));
 
     // "Del" on the pressed buttons: released, curves gone, tags and file names cleared, files kept.
-    script.on(CResetButtonsDlg::IDD).select(CResetButtonsDlg::IDC_SCOPE, CResetButtonsDlg::PressedButtons).press(IDOK);
+    script.on(CResetButtonsDlg::IDD)
+        .inspect([this](CDialog&) { grab("meas-panel-reset.png"); })
+        .select(CResetButtonsDlg::IDC_SCOPE, CResetButtonsDlg::PressedButtons)
+        .press(IDOK);
     panel->SendMessage(WM_COMMAND, CMeasPanelBar::IDC_REMOVE, 0);
     tavelo_test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(script.opened(CResetButtonsDlg::IDD), 1);
