@@ -324,6 +324,19 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     EXPECT_EQ(settings.description, CString("Small room"));
     EXPECT_EQ(meas->GetLBText(meas->GetCurSel()), CString("Room_A"));
 
+    // The buttons show icons; a change of the measurement settings marks the setup's save button
+    // until the setup is stored again.
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_SAVE_MEAS);
+    EXPECT_EQ(bar->PostProcSaveIcon(), CSetupDialogBar::ICON_SAVE_POSTPROC);
+    EXPECT_EQ(bar->NewWindowIcon(), CSetupDialogBar::ICON_NEW_WINDOW);
+    app->GetMainDocument()->SetSetupModified(true);
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_MEAS_MODIFIED);
+    app->GetMainDocument()->SetSetupModified(false);
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_SAVE_MEAS);
+
     // Without a plot window the lists and the save buttons are off; a new window is not.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         child->DestroyWindow();
