@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "core/FileUtilities.h"
 #include "core/PathUtilities.h"
 #include "core/SetupLines.h"
 #include "platform/StoredPath.h"
@@ -73,6 +74,13 @@ CString CMeasPanelSettings::GetFolderPath() const
     if (path.empty() || path.back() != '/')
         path += '/';
     return CString(path);
+}
+
+bool CMeasPanelSettings::EnsureFolder()
+{
+    if (folder.IsEmpty())
+        folder = DefaultFolder();
+    return CreateFolderPath(GetFolderPath());
 }
 
 CString CMeasPanelSettings::SnapshotFileName(int n) const

@@ -25,6 +25,9 @@ public:
     // default, always with a trailing "/".
     CString GetFolderPath() const;
     static CString DefaultFolder();   // "$(Setups)MeasurementPanel\"
+    // An empty setting becomes the default; every missing level of the folder is made. True when
+    // the folder exists afterwards.
+    bool EnsureFolder();
 
     // The name of button n's snapshot file, "" when it holds none.
     CString GetFileName(int n) const;

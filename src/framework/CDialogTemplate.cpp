@@ -294,6 +294,14 @@ public:
             break;
         }
         case DlgKind::CheckBox: {
+            if (st & BS_PUSHLIKE) {
+                // A check box that looks like a push button: stays down while checked.
+                auto* b = new QPushButton(qs(item.text), parent);
+                b->setCheckable(true);
+                b->setAutoDefault(false);
+                w = b;
+                break;
+            }
             auto* c = new QCheckBox(qs(item.text), parent);
             c->setTristate((st & BS_TYPEMASK) == BS_AUTO3STATE || (st & BS_TYPEMASK) == BS_3STATE);
             w = c;

@@ -12,10 +12,10 @@ using D = CSetupDialogBar;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
     rc::ROW({
         rc::COMBOBOX(D::IDC_MEAS_SETUPS, CBS_DROPDOWNLIST | CBS_SORT, {}, 26),
-        rc::PUSHBUTTON(D::IDC_STORE_MEAS, "Save"),
+        rc::PUSHBUTTON(D::IDC_STORE_MEAS, ""),
         rc::COMBOBOX(D::IDC_POSTPROC_SETUPS, CBS_DROPDOWNLIST | CBS_SORT, {}, 26),
-        rc::PUSHBUTTON(D::IDC_STORE_POSTPROC, "Save"),
-        rc::PUSHBUTTON(D::IDC_NEW_WINDOW, "New"),
+        rc::PUSHBUTTON(D::IDC_STORE_POSTPROC, ""),
+        rc::PUSHBUTTON(D::IDC_NEW_WINDOW, ""),
         rc::HIDDEN(rc::PUSHBUTTON(D::IDC_MEAS_SETUPS_DLG, "Measurement Setups...")),
         rc::HIDDEN(rc::PUSHBUTTON(D::IDC_PLOT_SETUPS_DLG, "Plot Setups...")),
     }),
@@ -42,6 +42,19 @@ BEGIN_MESSAGE_MAP(CSetupDialogBar, CDialogBar)
 END_MESSAGE_MAP()
 
 CSetupDialogBar::CSetupDialogBar() = default;
+
+bool CSetupDialogBar::Create(CFrameWnd* frame, int templateId, unsigned style, int barId)
+{
+    if (!CDialogBar::Create(frame, templateId, style, barId))
+        return false;
+    m_btnStoreMeas.SubclassDlgItem(IDC_STORE_MEAS, this);
+    m_btnStorePostProc.SubclassDlgItem(IDC_STORE_POSTPROC, this);
+    m_btnNewWindow.SubclassDlgItem(IDC_NEW_WINDOW, this);
+    m_btnStoreMeas.SetIcon(ICON_SAVE_MEAS, 16, 16);
+    m_btnStorePostProc.SetIcon(ICON_SAVE_POSTPROC, 16, 16);
+    m_btnNewWindow.SetIcon(ICON_NEW_WINDOW, 16, 16);
+    return true;
+}
 
 void CSetupDialogBar::Refill()
 {
@@ -82,11 +95,11 @@ void CSetupDialogBar::OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler)
     const bool postModified = view && postProcSetupModified && postProcSetupModified();
     if (measModified != m_bMeasModified) {
         m_bMeasModified = measModified;
-        GetDlgItem(IDC_STORE_MEAS)->SetWindowText(measModified ? "Save*" : "Save");
+        m_btnStoreMeas.SetIcon(measModified ? ICON_MEAS_MODIFIED : ICON_SAVE_MEAS, 16, 16);
     }
     if (postModified != m_bPostProcModified) {
         m_bPostProcModified = postModified;
-        GetDlgItem(IDC_STORE_POSTPROC)->SetWindowText(postModified ? "Save*" : "Save");
+        m_btnStorePostProc.SetIcon(postModified ? ICON_POSTPROC_MODIFIED : ICON_SAVE_POSTPROC, 16, 16);
     }
     for (int id : {static_cast<int>(IDC_STORE_MEAS), static_cast<int>(IDC_STORE_POSTPROC),
                    static_cast<int>(IDC_MEAS_SETUPS_DLG), static_cast<int>(IDC_PLOT_SETUPS_DLG)})

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "framework/CDialogBar.h"
+#include "framework/CIconButton.h"
 
 class CSetupDialogBar : public CDialogBar {
 public:
@@ -26,10 +27,20 @@ public:
 
     // Refills both lists from the setups folders and selects the setups in use.
     void Refill();
-    // The save buttons show "*" while their setup is modified (the icons of the original).
+    // The save buttons show their "modified" icons while their setup differs from the stored one.
     bool MeasModifiedShown() const { return m_bMeasModified; }
     bool PostProcModifiedShown() const { return m_bPostProcModified; }
+    // The icon resources the three buttons show now.
+    int MeasSaveIcon() const { return m_btnStoreMeas.GetIconId(); }
+    int PostProcSaveIcon() const { return m_btnStorePostProc.GetIconId(); }
+    int NewWindowIcon() const { return m_btnNewWindow.GetIconId(); }
 
+    enum : int {
+        ICON_SAVE_MEAS = 265, ICON_SAVE_POSTPROC = 266, ICON_MEAS_MODIFIED = 279, ICON_POSTPROC_MODIFIED = 278,
+        ICON_NEW_WINDOW = 345,
+    };
+
+    bool Create(CFrameWnd* frame, int templateId, unsigned style, int barId) override;
     void OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler) override;
 
 protected:
@@ -46,5 +57,6 @@ private:
     bool m_bMeasModified = false;
     bool m_bPostProcModified = false;
     CString m_strShown;
+    CIconButton m_btnStoreMeas, m_btnStorePostProc, m_btnNewWindow;
     DECLARE_MESSAGE_MAP()
 };

@@ -74,9 +74,6 @@
 namespace {
 
 // ---- dialog-bar templates -------------------------------------------------------------------------
-// The bars whose owners come later are empty panels with their template ids.
-const CDialogTemplate::Registrar kMeasPanel(CDialogTemplate(546, "", {}, DS_CHILD));
-
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
         rc::LTEXT(IDC_STATIC, "Channels:"), rc::COMBOBOX(1028, CBS_DROPDOWNLIST, {"Not used, see Measurement->Settings"}, 12),
@@ -434,6 +431,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(IDW_IMPSELECT, OnUpdateBarCheck)
     ON_COMMAND_RANGE(IDW_SETUP, IDW_SETUP, OnBarCheck)
     ON_UPDATE_COMMAND_UI(IDW_SETUP, OnUpdateBarCheck)
+    ON_COMMAND_RANGE(IDW_MEASPANEL, IDW_MEASPANEL, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(IDW_MEASPANEL, OnUpdateBarCheck)
     ON_COMMAND_RANGE(IDW_TEELIST, IDW_TEELIST, OnBarCheck)
     ON_UPDATE_COMMAND_UI(IDW_TEELIST, OnUpdateBarCheck)
     ON_COMMAND(IDW_TEECOMMANDER, OnToggle3DPlotToolbar)
@@ -456,6 +455,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33274, OnReportSettings)
     ON_COMMAND(33099, OnPrintAll)
     ON_COMMAND(33100, OnPrintPreviewAll)
+
+    // measurement panel keys
+    ON_COMMAND_RANGE(33213, 33222, OnMeasPanelToggleButton)
+    ON_COMMAND_RANGE(33230, 33239, OnMeasPanelAssign)
 
 END_MESSAGE_MAP()
 
@@ -619,6 +622,7 @@ bool CMainFrame::OnCreate()
     // The selection bar's same-measurement and mode switches are part of the measurement setup.
     m_wndImpSelectBar.onSetupChanged = [this] { UpdateSetupModified(); };
     WireSetupBar();
+    WireMeasPanel();
     // 12. floated at random places; the chart bars at fixed points.
     const CRect main = GetMainWindowRect();
     for (CDialogBar* bar : {&m_wndMeasureBar, static_cast<CDialogBar*>(&m_wndZoomBar), static_cast<CDialogBar*>(&m_wndImpSelectBar),
@@ -1010,6 +1014,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
         if (!wizardOk)
             os.setstate(std::ios::failbit);
     }
+    StoreMeasPanelLines();
     writeParts(kMiddleParts, m_keptMiddle);
     WriteSetupInt("UseSequenceWindowPos", 1, os);
     const CRect client = GetClientAreaRect();
@@ -1143,6 +1148,7 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
     try {
         ReadBarPositions(is, applyBars, applyBars);
         readParts(kMiddleParts, m_keptMiddle);
+        LoadMeasPanelLines();
         m_nWindowLayoutMode = ReadNextSetupInt(is);
         m_strClientRect = ReadNextSetupString(is);
         ReadDockState(is, false);

@@ -16,6 +16,7 @@
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CToolBar.h"
+#include "setups/CMeasPanelBar.h"
 #include "setups/CSetupDialogBar.h"
 #include "shell/CComboToolBar.h"
 #include "shell/CControlBarLayout.h"
@@ -29,6 +30,7 @@
 #include "shell/CWindowPlacementEntry.h"
 #include "setups/CMeasWizard.h"
 
+class CTaveloView;
 class CMainFrameSetupSection;
 class CMeasSetupDlg;
 class CMeasTasksDlg;
@@ -81,7 +83,7 @@ public:
     void ShowPlotTypeToolbar();
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
     CZoomDialogBar* GetZoomBar() { return &m_wndZoomBar; }
-    CInitDialogBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
+    CMeasPanelBar* GetMeasPanelBar() { return &m_wndMeasPanel; }
     CSetupDialogBar* GetSetupBar() { return &m_wndSetupBar; }
     CTeeListBoxDialogBar* GetTeeListBoxBar() { return &m_wndTeeListBar; }
     CTeeCommanderDlgBar* GetTeeCommanderBar() { return &m_wndTeeCommanderBar; }
@@ -283,6 +285,15 @@ public:
     void OnSinusoidSettings();
     // The "Setups" bar answers through the frame: the setups in use, loading and storing them.
     void WireSetupBar();
+    // The measurement panel (CMainFrameMeasPanel.cpp).
+    void WireMeasPanel();
+    CTaveloView* ActivePanelView();
+    void OnMeasPanelToggleButton(unsigned id);
+    void OnMeasPanelAssign(unsigned id);
+    void StoreMeasPanelLines();
+    void LoadMeasPanelLines();
+    // The panel button a re-plot works for (-1 none): the plots tag what they draw with it.
+    int m_nPendingSnapshot = -1;
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
@@ -416,7 +427,7 @@ private:
     CToolBar* m_pCurPlotTypeToolbar = nullptr;
     CToolBar m_wndLayoutBar;
     CZoomDialogBar m_wndZoomBar;
-    CInitDialogBar m_wndMeasPanel;
+    CMeasPanelBar m_wndMeasPanel;
     CSetupDialogBar m_wndSetupBar;
     CTeeListBoxDialogBar m_wndTeeListBar;
     CTeeCommanderDlgBar m_wndTeeCommanderBar;

@@ -17,6 +17,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CMDIChildWnd.h"
 #include "view/CTaveloView.h"
+#include "view/PlotDialogRegistry.h"
 
 namespace {
 // The tasks' program before a run and results file sit among the lines of the frame's own
@@ -37,6 +38,13 @@ CMeasTasksDlg& CMainFrame::GetMeasTasksDlg()
     if (!m_pTasksDlg) {
         m_pTasksDlg = std::make_unique<CMeasTasksDlg>(this);
         m_pTasksDlg->AttachTo(CMeasBarSettings::Instance());
+        // "&Options..." beside "To textfile": the copy-data options the export follows, run
+        // over the active window as its own options command runs them (instance 1: no "&Copy").
+        m_pTasksDlg->onExportOptions = [this] {
+            CMDIChildWnd* child = MDIGetActive();
+            if (auto* view = child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr)
+                PlotDialogRegistry::Run(*view, 535, 1);
+        };
     }
     // The kept lines are the stored values: the dialog shows what the setup read last.
     EnsureKeptLines();

@@ -25,7 +25,6 @@
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/COptionsDlg.h"
-#include "shell/CLinkedMeasurements.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "view/CTaveloView.h"
@@ -66,17 +65,23 @@ void CShellPlotViewHost::SetOverlaySettingsBeforePlot(bool on)
         PlotViewHost::SetOverlaySettingsBeforePlot(on);
 }
 
-int CShellPlotViewHost::PlottingOption()
-{
-    // The measurements a setup brings are plotted by its windows, not one by one as they open.
-    return CLinkedMeasurements::IsOpening() ? 0 : PlotViewHost::PlottingOption();
-}
-
 bool CShellPlotViewHost::ShowPopupOnRightClick()
 {
     // The start-up options' "Show popup on mouse right-click in plot window".
     CMainFrame* frame = mainFrame();
     return frame ? frame->GetOptionsDlg().m_bShowPopup != 0 : PlotViewHost::ShowPopupOnRightClick();
+}
+
+int CShellPlotViewHost::PendingSnapshotNumber()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->m_nPendingSnapshot : -1;
+}
+
+CString CShellPlotViewHost::SnapshotCaption(int number)
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMeasPanelBar()->Settings().GetCaption(number) : CString();
 }
 
 void CShellPlotViewHost::SetStatusText(const CString& text)

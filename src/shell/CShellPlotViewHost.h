@@ -13,7 +13,17 @@ public:
     bool OverlaySettingsBeforePlot() override;
     void SetOverlaySettingsBeforePlot(bool on) override;
     bool ShowPopupOnRightClick() override;
+    // The main frame's pending snapshot number and the measurement panel's captions.
+    int PendingSnapshotNumber() override;
+    CString SnapshotCaption(int number) override;
+    // What the measurement tasks say to do with a new measurement (CShellPlotViewHostTasks.cpp):
+    // which windows plot it, whether unplotted ones are kept, the parameters computed for the
+    // window, and the data exported after the run.
     int PlottingOption() override;
+    int KeepUnplottedOption() override;
+    bool CalculateParametersOption() override;
+    void CalculateRoomAcoustics(CTaveloView& view) override;
+    void RunAfterMeasurementAction() override;
 
     void SetStatusText(const CString& text) override;
     void SetPaneText(int pane, const CString& text) override;

@@ -1618,6 +1618,10 @@ void CTaveloView::OnChartEvent29(int id)
 
 // ---- the plots' and the computations' calls ----------------------------------------------------------
 
+int CTaveloView::CurrentSnapshotNumber() { return PlotViewHost::Current().PendingSnapshotNumber(); }
+
+CString CTaveloView::SnapshotCaption(int number) { return PlotViewHost::Current().SnapshotCaption(number); }
+
 CurveStyle CTaveloView::GetCurveStyle(int entry)
 {
     return m_curveStyleTable[static_cast<size_t>((entry < 0 ? 0 : entry) % 20)];

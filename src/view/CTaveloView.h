@@ -245,6 +245,8 @@ public:
 
     // ---- the plots' calls (PlotHooks) ------------------------------------------------------------
     CChannelRef ActivePlotChannel() override { return GetActivePlotChannel(); }
+    int CurrentSnapshotNumber() override;
+    CString SnapshotCaption(int number) override;
     // The channel routed to plot n (empty outside 0..7).
     CChannelRef PlotChannel(int n) override;
     CPlotCollection* Collection() override { return m_plots.get(); }

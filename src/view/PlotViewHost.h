@@ -41,6 +41,10 @@ public:
     virtual bool ShowPopupOnRightClick() { return true; }
     virtual bool AskToRefreshPlot() { return false; }
     virtual bool IsLoadingMeasurementSetup() { return false; }
+    // The measurement panel's button a re-plot works for (-1 none): the measurements drawn then
+    // take its number; snapshot curves are titled with the button's caption.
+    virtual int PendingSnapshotNumber() { return -1; }
+    virtual CString SnapshotCaption(int /*number*/) { return CString(); }
     // The main frame prints all windows (charts clip their own series then).
     virtual bool IsPrintAllMode() { return m_printAll; }
     virtual void SetPrintAllMode(bool on) { m_printAll = on; }

@@ -492,3 +492,44 @@ TEST(Dialog, NumbersShowAndReadWithADecimalPointInAnyLocale)
     EXPECT_TRUE(saved);
     EXPECT_DOUBLE_EQ(dlg.m_gain, 0.375);
 }
+
+namespace {
+enum : int { IDD_PUSHLIKE = 9902, IDC_TOGGLE = 1101 };
+const CDialogTemplate::Registrar kPushLike(CDialogTemplate(IDD_PUSHLIKE, "Push-like", {
+    rc::AUTOCHECKBOX(IDC_TOGGLE, "Left", BS_PUSHLIKE),
+    rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK")}),
+}));
+
+class PushLikeDlg : public CDialog {
+public:
+    PushLikeDlg() : CDialog(IDD_PUSHLIKE) {}
+    int clicks = 0;
+    void OnToggle() { ++clicks; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(PushLikeDlg, CDialog)
+    ON_BN_CLICKED(IDC_TOGGLE, OnToggle)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(Dialog, APushLikeCheckBoxIsAButtonThatStaysDownWhileChecked)
+{
+    PushLikeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_PUSHLIKE));
+    auto* push = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_TOGGLE)->m_hWnd);
+    ASSERT_NE(push, nullptr) << "drawn as a push button, not a box with a tick";
+    auto* button = static_cast<CButton*>(dlg.GetDlgItem(IDC_TOGGLE));
+    EXPECT_EQ(button->GetCheck(), 0);
+    push->click();
+    EXPECT_EQ(dlg.clicks, 1);
+    EXPECT_EQ(button->GetCheck(), 1);
+    EXPECT_TRUE(push->isDown() || push->isChecked());
+    push->click();
+    EXPECT_EQ(button->GetCheck(), 0);
+    // Set from code: no click reported.
+    button->SetCheck(1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_TOGGLE), 1);
+    dlg.CheckDlgButton(IDC_TOGGLE, 0);
+    EXPECT_FALSE(push->isChecked());
+    EXPECT_EQ(dlg.clicks, 2);
+}

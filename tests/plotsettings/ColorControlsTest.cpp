@@ -6,7 +6,7 @@
 
 #include "framework/CDC.h"
 #include "framework/QtTestApp.h"
-#include "plotsettings/CColorButton.h"
+#include "framework/CColorButton.h"
 #include "plotsettings/FillOwnerDrawnControl.h"
 
 namespace {

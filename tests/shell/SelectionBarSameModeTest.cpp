@@ -19,18 +19,11 @@ namespace {
 
 class SelectionBarSameModeTest : public LoopbackShellTest {
 protected:
-    void TearDown() override
-    {
-        LoopbackShellTest::TearDown();
-        // The program's overlay runner goes with the program: later tests start without it.
-        PlotDialogRegistry::Register(COverlaySettingsDlg::IDD, {});
-    }
     CImpulseSelectDlgBar& bar() { return *frame()->GetImpulseSelectBar(); }
     CComboBox* primary() { return static_cast<CComboBox*>(bar().GetDlgItem(CImpulseSelectDlgBar::IDC_PRIMARY)); }
     CPlotWindowView* twoRunsTwoPlotsSame()
     {
         RegisterPlotDialogRunners();
-        RegisterOverlaySettingsRunner();   // as the program does at start
         if (!start())
             return nullptr;
         // The runs plot without the add-curve question.

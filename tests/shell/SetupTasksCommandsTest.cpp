@@ -7,9 +7,11 @@
 #include <fstream>
 
 #include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
 #include "framework/CComboBox.h"
 #include "platform/StoredPath.h"
 #include "core/ui/CSavingDefaultsDlg.h"
+#include "plotsettings/CCopyDataOptionsDlg.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasTasksDlg.h"
 #include "view/PlotViewHost.h"
@@ -322,6 +324,19 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     EXPECT_EQ(settings.description, CString("Small room"));
     EXPECT_EQ(meas->GetLBText(meas->GetCurSel()), CString("Room_A"));
 
+    // The buttons show icons; a change of the measurement settings marks the setup's save button
+    // until the setup is stored again.
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_SAVE_MEAS);
+    EXPECT_EQ(bar->PostProcSaveIcon(), CSetupDialogBar::ICON_SAVE_POSTPROC);
+    EXPECT_EQ(bar->NewWindowIcon(), CSetupDialogBar::ICON_NEW_WINDOW);
+    app->GetMainDocument()->SetSetupModified(true);
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_MEAS_MODIFIED);
+    app->GetMainDocument()->SetSetupModified(false);
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_SAVE_MEAS);
+
     // Without a plot window the lists and the save buttons are off; a new window is not.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         child->DestroyWindow();
@@ -331,4 +346,64 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     EXPECT_FALSE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_MEAS)->IsWindowEnabled());
     EXPECT_FALSE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_POSTPROC)->IsWindowEnabled());
     EXPECT_TRUE(bar->GetDlgItem(CSetupDialogBar::IDC_NEW_WINDOW)->IsWindowEnabled());
+}
+
+TEST_F(SetupTasksCommandsTest, ARunFollowsThePlottingMemoryAndExportChoices)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CTaveloDoc* doc = document();
+    ASSERT_NE(doc, nullptr);
+    CMeasTasksDlg& tasks = frame()->GetMeasTasksDlg();
+    auto curves = [this] {
+        int n = 0;
+        for (int p = 0; p < view()->Plots().GetCount(); ++p)
+            n += view()->Plots().GetPlot(p)->Chart().SeriesCount();
+        return n;
+    };
+    // "Do NOT plot": the run reaches the document, not the plots; "Keep" unplotted measurements.
+    tasks.m_nPlotting = 0;
+    tasks.m_nMemory = 1;
+    ASSERT_TRUE(measure());
+    CMeasurement* first = doc->GetCurrentMeasurement();
+    EXPECT_EQ(curves(), 0);
+    ASSERT_TRUE(measure());
+    EXPECT_EQ(curves(), 0);
+    EXPECT_EQ(doc->GetMeasurements().size(), 2u);
+    // "Don't keep": the next run leaves only itself, as no plot uses the earlier ones.
+    tasks.m_nMemory = 0;
+    ASSERT_TRUE(measure());
+    ASSERT_EQ(doc->GetMeasurements().size(), 1u);
+    EXPECT_NE(doc->GetMeasurements().front(), first);
+
+    // "Plot in all windows" and "To textfile": plotted, and the active plot's data written next
+    // to the measurement's name.
+    tasks.m_nPlotting = 2;
+    tasks.m_nExport = 1;
+    ASSERT_TRUE(measure());
+    EXPECT_GT(curves(), 0);
+    const fs::path text = doc->GetCurrentMeasurement()->GetPlotTextFileName().str();
+    ASSERT_TRUE(fs::exists(text)) << text;
+    EXPECT_GT(fs::file_size(text), 100u);
+}
+
+TEST_F(SetupTasksCommandsTest, TheTasksOptionsButtonOpensTheCopyDataOptionsWithoutCopy)
+{
+    RegisterPlotDialogRunners();   // as the program does at start
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    frame()->GetMeasTasksDlg().m_nExport = 1;
+    bool copyShown = true;
+    script.on(CMeasTasksDlg::IDD).press(CMeasTasksDlg::IDC_EXPORT_OPTIONS).press(IDCANCEL);
+    script.on(CCopyDataOptionsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            CWnd* copy = d.GetDlgItem(CCopyDataOptionsDlg::IDC_COPY);
+            copyShown = copy && copy->IsWindowVisible();
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+T"));
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(script.opened(CCopyDataOptionsDlg::IDD), 1);
+    EXPECT_FALSE(copyShown);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
 }

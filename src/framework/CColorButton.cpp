@@ -1,4 +1,4 @@
-#include "plotsettings/CColorButton.h"
+#include "framework/CColorButton.h"
 
 #include "framework/CDC.h"
 
