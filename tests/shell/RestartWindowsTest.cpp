@@ -130,10 +130,11 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
     realDocument = true;
     InstallShortWindowResponseHook();   // as the program does at start
     const fs::path root = StoredPath::SetupsRoot();
-    // Without its limit test, whose curve file is not here.
+    // Without its limit test and its division by a reference, whose files are not here.
     std::string fixture = readAll(fs::path(TAVELO_TEST_DATA) / "setups" / "view_three_plots.tvq");
     for (size_t at; (at = fixture.find("[PlotTypeDlg_LimitFlag]\t1")) != std::string::npos;)
         fixture.replace(at, 25, "[PlotTypeDlg_LimitFlag]\t0");
+    fixture = replaceLine(fixture, "[DivideUsingRefMeasAsDivisor]", "0");
     fs::create_directories(root / "SetupsPostProcessing");
     // "Left": three plots (frequency response, phase, impulse response); "Right": the impulse
     // response alone.
