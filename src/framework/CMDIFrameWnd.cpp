@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "framework/AfxFrameResources.h"
 #include "framework/CCmdUI.h"
@@ -21,7 +23,23 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI(57652, OnUpdateMDIWindowCmd)
 END_MESSAGE_MAP()
 
-CMDIFrameWnd::CMDIFrameWnd() = default;
+namespace {
+
+// The frames alive now, each with the number it was made as. The main window, and the area in
+// it, may outlive its frame object until the event loop deletes them: work queued on the area
+// for a frame looks here first, so that it never reaches a frame that is gone (or another one
+// made later at the same address).
+std::unordered_map<const CMDIFrameWnd*, uint64_t>& liveFrames()
+{
+    static std::unordered_map<const CMDIFrameWnd*, uint64_t> frames;
+    return frames;
+}
+
+uint64_t g_framesMade = 0;
+
+}  // namespace
+
+CMDIFrameWnd::CMDIFrameWnd() { liveFrames()[this] = ++g_framesMade; }
 
 void CMDIFrameWnd::OnWindowArrange()
 {
@@ -43,6 +61,7 @@ void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* ui) { ui->Enable(!m_children.emp
 
 CMDIFrameWnd::~CMDIFrameWnd()
 {
+    liveFrames().erase(this);
     m_bDestroying = true;
     m_owned.clear();
     m_closed.clear();
@@ -90,7 +109,11 @@ void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* child)
             m_owned.erase(it);
             // The child may be inside its own close handler: it is deleted once that returned.
             if (m_pArea)
-                QTimer::singleShot(0, m_pArea, [this] { m_closed.clear(); });
+                QTimer::singleShot(0, m_pArea, [this, made = liveFrames()[this]] {
+                    const auto frame = liveFrames().find(this);
+                    if (frame != liveFrames().end() && frame->second == made)
+                        m_closed.clear();
+                });
             break;
         }
     }
