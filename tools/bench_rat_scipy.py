@@ -15,7 +15,8 @@
 Not part of CI. Run from the repository root with Debian's python3-scipy:
     /usr/bin/python3 tools/bench_rat_scipy.py [build-dir/bench]
 Given the folder of the built benchmarks it runs bench_rat and bench_racpar too and prints the
-times side by side (bench_racpar on one thread and on the pool).
+times side by side (bench_racpar on one thread and on the pool, and bench_skardel: the same work
+through libskardel.so's exported call).
 """
 import json
 import subprocess
@@ -195,6 +196,13 @@ def main():
                 if ms:
                     print(f"tavelo {length / 48000:.0f} s, {what:10s}: best {min(ms):.1f} ms, "
                           f"{min(ms) / scipy_ms[length]:.2f} of scipy's best")
+        # The same work through the shared library's export, as an outside program calls it.
+        runs = run_benchmark(f"{bench}/bench_skardel", f"BM_dll_racpar/({lengths})/", 3)
+        for length in RACPAR_LENGTHS:
+            ms = [t for name, v in runs.items() if name.startswith(f"BM_dll_racpar/{length}/") for t in v]
+            if ms:
+                print(f"libskardel.so {length / 48000:.0f} s: best {min(ms):.1f} ms, "
+                      f"{min(ms) / scipy_ms[length]:.2f} of scipy's best")
 
 
 if __name__ == "__main__":

@@ -27,49 +27,69 @@ Layout layoutOf(const M<double>& x)
 
 // Direct form II transposed with N delays, N fixed and the update unrolled so that the state
 // stays in registers (twice as fast as a loop over a state array): the loop runs once per
-// sample of every measured channel, 16.7 M samples each.
-template <int N>
-void df2tFixed(const double* b, const double* a, const double* x, double* y, size_t len)
+// sample of every measured channel, 16.7 M samples each. In gives sample k of the input, Out
+// takes sample k of the output; both are inlined, so a plain array costs no more than before.
+template <int N, class In, class Out>
+void df2tFixed(const double* b, const double* a, In in, Out out, size_t len)
 {
     double z[N + 1] = {};
     for (size_t k = 0; k < len; ++k) {
-        const double xk = x[k];
+        const double xk = in(k);
         const double yk = b[0] * xk + z[0];
 #pragma GCC unroll 32
         for (int j = 0; j < N; ++j)
             z[j] = b[j + 1] * xk + z[j + 1] - a[j + 1] * yk;
-        y[k] = yk;
+        out(k, yk);
     }
 }
 
-template <class T>
-void df2tAny(const T* b, const T* a, int order, const T* x, T* y, size_t len)
+template <class T, class In, class Out>
+void df2tAny(const T* b, const T* a, int order, In in, Out out, size_t len)
 {
     std::vector<T> z(static_cast<size_t>(order) + 1, T(0));
     for (size_t k = 0; k < len; ++k) {
-        const T xk = x[k];
+        const T xk = in(k);
         const T yk = b[0] * xk + z[0];
         for (int j = 0; j < order; ++j)
             z[j] = b[j + 1] * xk + z[j + 1] - a[j + 1] * yk;
-        y[k] = yk;
+        out(k, yk);
     }
 }
 
-using RealKernel = void (*)(const double*, const double*, const double*, double*, size_t);
-
-template <int... I>
-RealKernel fixedKernel(int order, std::integer_sequence<int, I...>)
+// The real filter over any input and output, its order chosen at run time.
+template <class In, class Out, int... I>
+void df2tDispatch(const double* b, const double* a, int order, In in, Out out, size_t len,
+                  std::integer_sequence<int, I...>)
 {
-    static constexpr RealKernel table[] = {&df2tFixed<I>...};
-    return order < static_cast<int>(sizeof...(I)) ? table[order] : nullptr;
+    bool done = false;
+    ((order == I ? (df2tFixed<I>(b, a, in, out, len), done = true) : false) || ...);
+    if (!done)
+        df2tAny<double>(b, a, order, in, out, len);
+}
+
+template <class In, class Out>
+void df2tReal(const double* b, const double* a, int order, In in, Out out, size_t len)
+{
+    df2tDispatch(b, a, order, in, out, len, std::make_integer_sequence<int, 17>());
 }
 
 void df2tReal(const double* b, const double* a, int order, const double* x, double* y, size_t len)
 {
-    if (RealKernel k = fixedKernel(order, std::make_integer_sequence<int, 17>()))
-        k(b, a, x, y, len);
-    else
-        df2tAny(b, a, order, x, y, len);
+    df2tReal(b, a, order, [x](size_t k) { return x[k]; }, [y](size_t k, double v) { y[k] = v; }, len);
+}
+
+// b and a divided by a(1), both as long as the longer one: the coefficients the kernels take.
+void normalise(const M<double>& b, const M<double>& a, std::vector<double>& bn, std::vector<double>& an)
+{
+    const int nb = b.numel(), na = a.numel();
+    const size_t taps = static_cast<size_t>(std::max(na, nb));
+    const double a0 = a.re()[0];
+    bn.assign(taps, 0.0);
+    an.assign(taps, 0.0);
+    for (int k = 0; k < nb; ++k)
+        bn[k] = b.re()[k] / a0;
+    for (int k = 0; k < na; ++k)
+        an[k] = a.re()[k] / a0;
 }
 
 void checkCoefficients(const M<double>& v, const char* name)
@@ -95,11 +115,8 @@ M<double> filter(const M<double>& b, const M<double>& a, const M<double>& x)
     M<double> y(x.rows(), x.cols());
 
     if (b.isreal() && a.isreal()) {
-        std::vector<double> bn(taps, 0.0), an(taps, 0.0);
-        for (int k = 0; k < nb; ++k)
-            bn[k] = b.re()[k] / a0.real();
-        for (int k = 0; k < na; ++k)
-            an[k] = a.re()[k] / a0.real();
+        std::vector<double> bn, an;
+        normalise(b, a, bn, an);
         // Real coefficients filter the real and imaginary parts of the data apart.
         for (int c = 0; c < L.count; ++c) {
             const size_t off = static_cast<size_t>(c) * L.len;
@@ -126,7 +143,8 @@ M<double> filter(const M<double>& b, const M<double>& a, const M<double>& x)
         const size_t off = static_cast<size_t>(c) * L.len;
         for (size_t k = 0; k < L.len; ++k)
             xc[k] = cplx(x.re()[off + k], x.im() ? x.im()[off + k] : 0.0);
-        df2tAny(bn.data(), an.data(), order, xc.data(), yc.data(), L.len);
+        df2tAny(bn.data(), an.data(), order, [&xc](size_t k) { return xc[k]; },
+                [&yc](size_t k, cplx v) { yc[k] = v; }, L.len);
         for (size_t k = 0; k < L.len; ++k) {
             y.re()[off + k] = yc[k].real();
             y.im()[off + k] = yc[k].imag();
@@ -134,6 +152,26 @@ M<double> filter(const M<double>& b, const M<double>& a, const M<double>& x)
     }
     y.dropZeroImag();
     return y;
+}
+
+double filterEnergy(const M<double>& b, const M<double>& a, const double* x, size_t len, size_t zeros, double scale,
+                    const double* weight)
+{
+    checkCoefficients(b, "B");
+    checkCoefficients(a, "A");
+    if (!b.isreal() || !a.isreal())
+        error("filterEnergy: the coefficients must be real");
+    if (a.re()[0] == 0.0)
+        error("filterEnergy: the first element of A must be nonzero");
+    std::vector<double> bn, an;
+    normalise(b, a, bn, an);
+    const int order = static_cast<int>(bn.size()) - 1;
+    // The input as filter() would see it: the scaled, weighted samples (as they would have been
+    // copied), then the zeros; the squares summed in the order filter()'s output is summed.
+    auto in = [=](size_t k) { return k >= len ? 0.0 : weight ? scale * x[k] * weight[k] : x[k]; };
+    double sum = 0.0;
+    df2tReal(bn.data(), an.data(), order, in, [&sum](size_t, double y) { sum += y * y; }, len + zeros);
+    return sum;
 }
 
 // ---- upfirdn --------------------------------------------------------------------------------

@@ -11,6 +11,13 @@ namespace mlib {
 // zero. Complex coefficients and data are allowed.
 M<double> filter(const M<double>& b, const M<double>& a, const M<double>& x);
 
+// The energy (sum of squares) of filter(b, a, v) for the column v made of the len samples of x,
+// each multiplied by scale and weight[k] when weight is given, followed by zeros zeros: the same
+// sums as that filter's output would give, computed without holding v or the output. Real b
+// and a only.
+double filterEnergy(const M<double>& b, const M<double>& a, const double* x, size_t len, size_t zeros,
+                    double scale = 1.0, const double* weight = nullptr);
+
 // Up-samples each column of x by p (p - 1 zeros after every sample), filters it with the FIR
 // filter h, and keeps every q-th sample starting with the first: ceil(((Lx - 1) p + Lh) / q)
 // samples per column. A row vector x gives a row. p and q are positive integers.

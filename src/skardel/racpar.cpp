@@ -122,19 +122,23 @@ M<double> padded(const M<double>& x, long from, long to, long pad, double scale 
     return w;
 }
 
-double sumSquares(const M<double>& y)
-{
-    double s = 0.0;
-    const double* p = y.re();
-    for (int k = 0; k < y.numel(); ++k)
-        s += p[k] * p[k];
-    return s;
-}
-
 // Energy of a band-filtered window.
 double bandEnergy(const M<double>& b, const M<double>& a, const M<double>& window)
 {
-    return sumSquares(mlib::filter(b, a, window));
+    return mlib::filterEnergy(b, a, window.re(), static_cast<size_t>(window.numel()), 0);
+}
+
+// Energy of the band-filtered samples from..to (1-based) of x followed by pad zeros: what
+// bandEnergy gives for that padded window, without a copy of it. These windows reach to the
+// truncation point, nearly the whole response, in every band.
+double bandEnergy(const M<double>& b, const M<double>& a, const M<double>& x, long from, long to, long pad)
+{
+    const long n = x.numel();
+    const long len = to >= from ? to - from + 1 : 0;
+    if (len > 0 && (from < 1 || to > n))
+        mlib::throwIndexError(from < 1 ? from : to, n);
+    return mlib::filterEnergy(b, a, len > 0 ? x.re() + (from - 1) : nullptr, static_cast<size_t>(len),
+                              static_cast<size_t>(pad));
 }
 
 // The band-filtered column, squared in place: energy per sample.
@@ -292,7 +296,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         res.Edir = bandEnergy(bb, ab, rdir);
         res.Eearlys = bandEnergy(bb, ab, rearlys);
         res.Eearlym = bandEnergy(bb, ab, rearlym);
-        res.Elatem = bandEnergy(bb, ab, padded(col1, first + etmi + 1, limit, zeropi));
+        res.Elatem = bandEnergy(bb, ab, col1, first + etmi + 1, limit, zeropi);
 
         if (lateral) {
             const M<double> rf2 = bandEnvelope(bb, ab, col2);
@@ -303,7 +307,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
                 res.DR2 = curvel(curvel.numel());
                 res.Eearlylateralm = bandEnergy(bb, ab, rearlyl);
                 res.Elatelateralm =
-                    bandEnergy(bb, ab, padded(col2, first + etmi + 1, static_cast<long>(limitl.scalar()), zeropi));
+                    bandEnergy(bb, ab, col2, first + etmi + 1, static_cast<long>(limitl.scalar()), zeropi);
             }
         }
         if (stage) {

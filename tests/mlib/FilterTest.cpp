@@ -156,6 +156,45 @@ TEST(Filter, EmptySignalsAndBadCoefficients)
     EXPECT_THROW(filter(BR(1, 2, semi, 3, 4), 1, x), MatrixError);
 }
 
+TEST(FilterEnergy, EqualsTheSumOfSquaresOfTheFilteredPaddedWindowExactly)
+{
+    // The streaming form must give the very sums of filter() over the copied window: the room
+    // parameters compare band energies as ratios, and the tables are compared byte for byte.
+    std::vector<double> x(3000), w(3000);
+    for (size_t k = 0; k < x.size(); ++k) {
+        x[k] = std::sin(0.013 * static_cast<double>(k * k)) * std::exp(-0.001 * static_cast<double>(k));
+        w[k] = 0.54 - 0.46 * std::cos(0.002 * static_cast<double>(k));
+    }
+    M<double> high(1, 21);   // beyond the fixed-size kernels
+    high(1) = 1;
+    high(21) = -0.5;
+    struct Case {
+        const char* what;
+        M<double> b, a;
+        size_t len, zeros;
+        bool weighted;
+    } cases[] = {
+        {"sixth order, zeros behind", M<double>::fromRow(butterB), M<double>::fromRow(butterA), 3000, 480, false},
+        {"sixth order, weighted", M<double>::fromRow(butterB), M<double>::fromRow(butterA), 2400, 480, true},
+        {"first order, no zeros", BR(0.5, 0.5), BR(2, -0.4), 3000, 0, false},
+        {"general loop", 1, high, 1000, 100, false},
+        {"empty window, zeros only", M<double>::fromRow(butterB), M<double>::fromRow(butterA), 0, 50, false},
+    };
+    for (const Case& c : cases) {
+        const double scale = c.weighted ? 0.37 : 1.0;
+        M<double> v(static_cast<int>(c.len + c.zeros), 1);
+        for (size_t k = 0; k < c.len; ++k)
+            v.re()[k] = c.weighted ? scale * x[k] * w[k] : x[k];
+        const M<double> y = filter(c.b, c.a, v);
+        double expected = 0.0;
+        for (int k = 0; k < y.numel(); ++k)
+            expected += y.re()[k] * y.re()[k];
+        const double got = filterEnergy(c.b, c.a, x.data(), c.len, c.zeros, scale, c.weighted ? w.data() : nullptr);
+        EXPECT_EQ(got, expected) << c.what;
+    }
+    EXPECT_THROW(filterEnergy(1, BR(0, 1), x.data(), 10, 0), MatrixError);
+}
+
 // ---- upfirdn ------------------------------------------------------------------------------------
 
 TEST(Upfirdn, MatchesOctaveSignalPackage)

@@ -267,7 +267,7 @@ TEST_F(SkardelLibrary, RefusedCallsReturnNonZeroAndWriteNothing)
     EXPECT_EQ(call(h, nullptr, 48000.0, 1, "after.txt"), 0);
 }
 
-// Hosts may call from several threads at once: 32 calls from 8 threads, two kinds of call
+// Hosts may call from several threads at once: 32 calls from 32 threads, two kinds of call
 // interleaved, each give the file of the same call made alone, and no thread of the library's
 // stays behind once the hosts' threads are joined.
 TEST_F(SkardelLibrary, ConcurrentCallsGiveTheFilesOfSingleCalls)
@@ -281,7 +281,7 @@ TEST_F(SkardelLibrary, ConcurrentCallsGiveTheFilesOfSingleCalls)
     ASSERT_NE(alone[0], alone[1]);
     EXPECT_EQ(threadCount(), before);
 
-    constexpr int kHosts = 8, kCallsEach = 4;
+    constexpr int kHosts = 32, kCallsEach = 1;
     std::vector<int> results(kHosts * kCallsEach, 99);
     std::vector<std::thread> hosts;
     for (int t = 0; t < kHosts; ++t)
