@@ -151,6 +151,16 @@ M<double> bandEnvelope(const M<double>& b, const M<double>& a, const M<double>& 
     return y;
 }
 
+// Column c of r, copied whole: the general indexing resolves every row on its own, which on a
+// response of millions of samples costs more than the copy.
+M<double> column(const M<double>& r, int c)
+{
+    M<double> col(r.rows(), 1);
+    const size_t n = static_cast<size_t>(r.rows());
+    std::copy(r.re() + (c - 1) * n, r.re() + c * n, col.re());
+    return col;
+}
+
 M<double> nanRow(int n) { return M<double>(1, n, mlib::NaN); }
 
 double K10log(double x) { return 10.0 * std::log10(x); }
@@ -206,7 +216,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         addLabel(l);
 
     const long n = r.rows();
-    const M<double> col1 = r(mlib::c_p, 1);
+    const M<double> col1 = column(r, 1);
     const M<double> firstM = findstart(col1);
     if (std::isnan(firstM.scalar()))
         mlib::error("Could not detect start of impulse response.");
@@ -237,7 +247,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     if (lateral) {
         for (const char* l : {"LF", "LG(dB)"})
             addLabel(l);
-        col2 = r(mlib::c_p, 2);
+        col2 = column(r, 2);
         rearlyl = padded(col2, first + samples(STLF, rate), first + etmi, zeropi);
     }
     if (iacc)
