@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "mlib/Elementwise.h"
 #include "mlib/Fourier.h"
@@ -78,18 +80,35 @@ void SpeechIndex::addBand(int band, const M<double>& e)
 
 M<double> SpeechIndex::bandRow(int band, const M<double>& e) const
 {
+    return bandRow(band, e.re(), e.numel());
+}
+
+M<double> SpeechIndex::bandRow(int band, const double* e, long len) const
+{
     MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
     if (!usesBand(band))
         return M<double>();
-    const M<double> mm = mlib::fft(e, M<double>(static_cast<double>(nfft_)));
-    const double m0 = std::abs(mm.c(1));
+    // The envelope's spectrum by one in-place real transform: only its lowest bins are read,
+    // so neither the full complex spectrum nor a padded copy of the envelope is made. A band
+    // in flight holds this one buffer.
+    const size_t n = static_cast<size_t>(nfft_);
+    std::vector<double> work(n + 2 + 8, 0.0);
+    double* buf = work.data();
+    if (const size_t misalign = reinterpret_cast<uintptr_t>(buf) % 64)
+        buf += (64 - misalign) / sizeof(double);
+    const size_t used = std::min(n, static_cast<size_t>(std::max(len, 0L)));
+    std::copy(e, e + used, buf);
+    mlib::fftRealInPlace(buf, static_cast<int>(nfft_));
+    // Bin k (1-based, as in the frequency vector) is the pair at 2 (k - 1).
+    auto magnitude = [buf](int k) { return std::abs(mlib::cplx(buf[2 * (k - 1)], buf[2 * (k - 1) + 1])); };
+    const double m0 = magnitude(1);
     M<double> row(1, 14);
     for (int i = 0; i < 14; ++i) {
         // Linear interpolation of the magnitude between the bins around the modulation
         // frequency, relative to the envelope's total energy (the magnitude at 0 Hz).
         const int k = fmin_[i];
         const double f1 = f_(k), f2 = f_(k + 1);
-        const double m1 = std::abs(mm.c(k)), m2 = std::abs(mm.c(k + 1));
+        const double m1 = magnitude(k), m2 = magnitude(k + 1);
         row(i + 1) = ((m2 - m1) * (FM[i] - f1) / (f2 - f1) + m1) / m0;
     }
     return row;

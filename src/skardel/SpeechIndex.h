@@ -26,6 +26,8 @@ public:
     // The same row without storing it (1 x 14; empty for a band outside the index), so that
     // bands may be computed on several threads and stored by one.
     mlib::M<double> bandRow(int band, const mlib::M<double>& e) const;
+    // The same from len samples at e, read where they lie.
+    mlib::M<double> bandRow(int band, const double* e, long len) const;
     // Stores a row made by bandRow (an empty one changes nothing).
     void setRow(int band, const mlib::M<double>& row);
     // The index: NaN when a band's row was never filled.

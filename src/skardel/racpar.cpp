@@ -301,7 +301,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         res.Tc = moment;
 
         if (sti.usesBand(band))
-            res.mtfRow = sti.bandRow(band, padded(rf1, first, limit, 0));
+            res.mtfRow = sti.bandRow(band, rf1.re() + (first - 1), limit - first + 1);
 
         res.Edir = bandEnergy(bb, ab, rdir);
         res.Eearlys = bandEnergy(bb, ab, rearlys);
@@ -331,7 +331,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     {
         // Each band in flight holds its envelopes and, for the speech index, its spectrum.
         const double perBand = 8.0 * (static_cast<double>(n) * (lateral ? 4.0 : 2.0) +
-                                      (sti.active() ? 4.0 * static_cast<double>(sti.fftLength()) : 0.0));
+                                      (sti.active() ? static_cast<double>(sti.fftLength()) : 0.0));
         mlib::WorkerPool pool(nb, bandThreads(nb, perBand, static_cast<double>(r.numel()) * 8.0),
                               [&](int item, int) { results[static_cast<size_t>(item)] = computeBand(item + 1); });
         for (int item = 0; item < nb; ++item)
