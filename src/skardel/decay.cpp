@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "mlib/MatrixError.h"
@@ -76,13 +77,13 @@ double meanLevel(const Intervals& iv, long from, long nr)
 double nmin(double a, double b) { return std::isnan(a) ? b : (std::isnan(b) ? a : std::min(a, b)); }
 double nmax(double a, double b) { return std::isnan(a) ? b : (std::isnan(b) ? a : std::max(a, b)); }
 
-Result compute(const M<double>& rm, double fs, double decopt, double firstD, bool lfflag)
+// The truncation sample and the tail of the decay in r (len samples); all NaN when no usable
+// decay is found or the truncation lies before the start.
+Result findLimits(const double* r, long len, double fs, double decopt, double firstD, bool lfflag)
 {
     Result res;
     double PRE_LOC_INTERVAL = lfflag ? 0.05 : 0.02;
     const double INTERVAL_DENSITY = lfflag ? 0.25 : 1.0;
-    const double* r = rm.re();
-    const long len = rm.numel();
 
     double limit = mlib::NaN, rest = mlib::NaN, restt = mlib::NaN;
     if (decopt == 0.0) {
@@ -207,28 +208,60 @@ Result compute(const M<double>& rm, double fs, double decopt, double firstD, boo
         }
     }
 
-    // Backward integration from limit down to first.
     if (!(limit >= firstD) || !(firstD >= 1.0))
         return Result{};
-    const long first = static_cast<long>(firstD), last = static_cast<long>(limit);
-    const int dlen = static_cast<int>(last - first + 1);
-    M<double> d(dlen, 1);
-    double* pd = d.re();
-    double acc = rest;
-    for (long k = last; k >= first; --k) {
-        acc += r[k - 1];
-        pd[k - first] = acc;
-    }
-    const double etot = pd[0];
-    const double ltot = K10L * std::log(etot);
-    for (int k = 0; k < dlen; ++k)
-        pd[k] = K10L * std::log(pd[k]) - ltot;
-
-    res.d = std::move(d);
     res.limit = limit;
     res.rest = rest;
     res.restt = restt;
-    res.etot = etot;
+    return res;
+}
+
+// The backward integral pd (dlen values, pd[0] the total) in dB below its total; returns the total.
+double toDecibels(double* pd, long dlen)
+{
+    const double etot = pd[0];
+    const double ltot = K10L * std::log(etot);
+    for (long k = 0; k < dlen; ++k)
+        pd[k] = K10L * std::log(pd[k]) - ltot;
+    return etot;
+}
+
+// Backward integration of r from the truncation sample last down to first, plus the tail's
+// energy rest, into out[0 .. last - first].
+double integrate(const double* r, double* out, long first, long last, double rest)
+{
+    double acc = rest;
+    for (long k = last; k >= first; --k) {
+        acc += r[k - 1];
+        out[k - first] = acc;
+    }
+    return toDecibels(out, last - first + 1);
+}
+
+// The same sums in r's own storage: each sample is replaced by its sum before any below it is
+// read, and the curve is then moved down to r[0].
+double integrateInPlace(double* r, long first, long last, double rest)
+{
+    double acc = rest;
+    for (long k = last; k >= first; --k) {
+        acc += r[k - 1];
+        r[k - 1] = acc;
+    }
+    const long dlen = last - first + 1;
+    if (first > 1)
+        std::memmove(r, r + (first - 1), sizeof(double) * static_cast<size_t>(dlen));
+    return toDecibels(r, dlen);
+}
+
+Result compute(const M<double>& rm, double fs, double decopt, double firstD, bool lfflag)
+{
+    Result res = findLimits(rm.re(), rm.numel(), fs, decopt, firstD, lfflag);
+    if (std::isnan(res.limit))
+        return Result{};
+    const long first = static_cast<long>(firstD), last = static_cast<long>(res.limit);
+    M<double> d(static_cast<int>(last - first + 1), 1);
+    res.etot = integrate(rm.re(), d.re(), first, last, res.rest);
+    res.d = std::move(d);
     return res;
 }
 
@@ -253,6 +286,31 @@ M<double> decay(const M<double>& r, const M<double>& fs, const M<double>& decopt
 {
     M<double> restt, etot;
     return decay(r, fs, decopt, first, lfflag, limit, rest, restt, etot);
+}
+
+DecayLimits decayLimits(const M<double>& r, double fs, double decopt, double first, bool lfflag)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/decay");
+    if (!r.isempty() && !r.isvector())
+        mlib::error("decay: the energy must be a vector");
+    const Result res = findLimits(r.re(), r.numel(), fs, decopt, first, lfflag);
+    return {res.limit, res.rest, res.restt};
+}
+
+M<double> decayCurveInPlace(M<double>&& r, double first, const DecayLimits& limits, double& etot)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/decay");
+    etot = mlib::NaN;
+    if (std::isnan(limits.limit) || !(first >= 1.0) || !(limits.limit >= first) ||
+        limits.limit > static_cast<double>(r.numel()) || r.iscomplex())
+        return M<double>(mlib::NaN);
+    const long f = static_cast<long>(first), last = static_cast<long>(limits.limit);
+    std::vector<double> v = std::move(r.reVec());
+    r = M<double>();
+    etot = integrateInPlace(v.data(), f, last, limits.rest);
+    const int dlen = static_cast<int>(last - f + 1);
+    v.resize(static_cast<size_t>(dlen));
+    return M<double>::fromData(dlen, 1, std::move(v));
 }
 
 }  // namespace skardel

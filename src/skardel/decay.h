@@ -25,4 +25,14 @@ mlib::M<double> decay(const mlib::M<double>& r, const mlib::M<double>& fs, const
                       const mlib::M<double>& first, const mlib::M<double>& lfflag, mlib::M<double>& limit,
                       mlib::M<double>& rest);
 
+// The same in two steps, for a caller that still reads r between them and needs no copy of it
+// afterwards: decayLimits finds limit, rest and restt as decay sets them (all NaN where decay
+// gives NaN); decayCurveInPlace then turns r itself into the curve decay returns (r is left
+// empty) and sets etot. Given limits that decay would not have found, it returns the scalar NaN.
+struct DecayLimits {
+    double limit, rest, restt;
+};
+DecayLimits decayLimits(const mlib::M<double>& r, double fs, double decopt, double first, bool lfflag);
+mlib::M<double> decayCurveInPlace(mlib::M<double>&& r, double first, const DecayLimits& limits, double& etot);
+
 }  // namespace skardel

@@ -275,24 +275,17 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         BandResult res;
         const M<double> bb = b(band, mlib::c_p);
         const M<double> ab = a(band, mlib::c_p);
-        const M<double> rf1 = bandEnvelope(bb, ab, col1);
-        const M<double> lfflag(FC(band) < 125.0 ? 1.0 : 0.0);
-
-        M<double> limitM, restM, resttM, etotM;
-        const M<double> curve = decay(rf1, fs, deccomp, firstM, lfflag, limitM, restM, resttM, etotM);
-        res.rest = restM.scalar();
-        res.restt = resttM.scalar();
-        res.Etot = etotM.scalar();
-        if (std::isnan(limitM.scalar()))
+        // The envelope is read for the truncation, the centre time and the speech index, then
+        // becomes the decay curve in its own storage: a band holds one response-long buffer
+        // per channel.
+        M<double> rf1 = bandEnvelope(bb, ab, col1);
+        const bool lfflag = FC(band) < 125.0;
+        const DecayLimits lim = decayLimits(rf1, rate, deccomp.scalar(), firstM.scalar(), lfflag);
+        res.rest = lim.rest;
+        res.restt = lim.restt;
+        if (std::isnan(lim.limit))
             return res;
-        const long limit = static_cast<long>(limitM.scalar());
-
-        res.DR1 = curve(curve.numel());
-        const M<double> T = dectime(curve, fs, from, to);
-        res.E10 = T(1);
-        res.T30 = T(2);
-        if (rtuser)
-            res.Tu = T(3);
+        const long limit = static_cast<long>(lim.limit);
 
         // First moment of the envelope, in samples times energy from the start.
         double moment = 0.0;
@@ -303,21 +296,32 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         if (sti.usesBand(band))
             res.mtfRow = sti.bandRow(band, rf1.re() + (first - 1), limit - first + 1);
 
+        double etot = mlib::NaN;
+        const M<double> curve = decayCurveInPlace(std::move(rf1), firstM.scalar(), lim, etot);
+        res.Etot = etot;
+        res.DR1 = curve(curve.numel());
+        const M<double> T = dectime(curve, fs, from, to);
+        res.E10 = T(1);
+        res.T30 = T(2);
+        if (rtuser)
+            res.Tu = T(3);
+
         res.Edir = bandEnergy(bb, ab, rdir);
         res.Eearlys = bandEnergy(bb, ab, rearlys);
         res.Eearlym = bandEnergy(bb, ab, rearlym);
         res.Elatem = bandEnergy(bb, ab, col1, first + etmi + 1, limit, zeropi);
 
         if (lateral) {
-            const M<double> rf2 = bandEnvelope(bb, ab, col2);
-            M<double> limitl, restlM;
-            const M<double> curvel = decay(rf2, fs, deccomp, firstM, lfflag, limitl, restlM);
-            res.restl = restlM.scalar();
-            if (!std::isnan(limitl.scalar())) {
+            M<double> rf2 = bandEnvelope(bb, ab, col2);
+            const DecayLimits liml = decayLimits(rf2, rate, deccomp.scalar(), firstM.scalar(), lfflag);
+            res.restl = liml.rest;
+            if (!std::isnan(liml.limit)) {
+                double etotl = mlib::NaN;
+                const M<double> curvel = decayCurveInPlace(std::move(rf2), firstM.scalar(), liml, etotl);
                 res.DR2 = curvel(curvel.numel());
                 res.Eearlylateralm = bandEnergy(bb, ab, rearlyl);
                 res.Elatelateralm =
-                    bandEnergy(bb, ab, col2, first + etmi + 1, static_cast<long>(limitl.scalar()), zeropi);
+                    bandEnergy(bb, ab, col2, first + etmi + 1, static_cast<long>(liml.limit), zeropi);
             }
         }
         if (stage) {
@@ -330,7 +334,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     std::vector<BandResult> results(static_cast<size_t>(nb));
     {
         // Each band in flight holds its envelopes and, for the speech index, its spectrum.
-        const double perBand = 8.0 * (static_cast<double>(n) * (lateral ? 4.0 : 2.0) +
+        const double perBand = 8.0 * (static_cast<double>(n) * (lateral ? 2.0 : 1.0) +
                                       (sti.active() ? static_cast<double>(sti.fftLength()) : 0.0));
         mlib::WorkerPool pool(nb, bandThreads(nb, perBand, static_cast<double>(r.numel()) * 8.0),
                               [&](int item, int) { results[static_cast<size_t>(item)] = computeBand(item + 1); });

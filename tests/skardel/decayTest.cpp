@@ -221,3 +221,39 @@ TEST(SkardelDecay, ThreeResultFormIsTheSameComputation)
     ASSERT_EQ(d.numel(), full.d.numel());
     EXPECT_EQ(d(d.numel()), full.d(full.d.numel()));
 }
+
+// The two-step form turns the energy into the curve in its own storage; its results must be
+// the one-call form's to the bit, including where a start after sample 1 moves the curve down
+// and where no decay is found.
+TEST(SkardelDecay, TwoStepFormInPlaceGivesTheOneCallResults)
+{
+    const std::vector<double> shallow(20000, 1.0);
+    struct Case {
+        const char* what;
+        M<double> r;
+        double decopt, first;
+    } cases[] = {
+        {"whole response from sample 1", workedExample(), 0, 1},
+        {"truncated, start later", workedExample(), 1, 250},
+        {"with the tail, start later", workedExample(), 2, 1000},
+        {"no decay", M<double>::fromCol(shallow), 2, 1},
+        {"truncation before the start", workedExample(), 2, 5000},
+    };
+    for (Case& c : cases) {
+        const Decay one = runDecay(c.r, 10000.0, c.decopt, c.first, false);
+        const skardel::DecayLimits lim = skardel::decayLimits(c.r, 10000.0, c.decopt, c.first, false);
+        EXPECT_TRUE(std::isnan(lim.limit) ? std::isnan(one.limit.scalar()) : lim.limit == one.limit.scalar()) << c.what;
+        EXPECT_TRUE(std::isnan(lim.rest) ? std::isnan(one.rest.scalar()) : lim.rest == one.rest.scalar()) << c.what;
+        EXPECT_TRUE(std::isnan(lim.restt) ? std::isnan(one.restt.scalar()) : lim.restt == one.restt.scalar()) << c.what;
+        double etot = 0.0;
+        const M<double> d = skardel::decayCurveInPlace(std::move(c.r), c.first, lim, etot);
+        ASSERT_EQ(d.numel(), one.d.numel()) << c.what;
+        if (std::isnan(one.limit.scalar())) {
+            EXPECT_TRUE(std::isnan(d.scalar()) && std::isnan(etot)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(etot, one.etot.scalar()) << c.what;
+        for (int k = 1; k <= d.numel(); ++k)
+            ASSERT_EQ(d(k), one.d(k)) << c.what << " at " << k;
+    }
+}
