@@ -131,17 +131,21 @@ PlanPtr plan(Kind kind, int n, double* buf, int threads = 1)
     PlanCache& cache = planCache();
     threads = std::max(threads, 1);
     const std::pair<int, int> key(n, static_cast<int>(kind) + 4 * (threads - 1));
-    {
+    auto cached = [&cache, &key]() -> PlanPtr {
         std::lock_guard<std::mutex> g(cache.lock);
         auto it = cache.plans.find(key);
-        if (it != cache.plans.end())
-            return it->second;
-    }
+        return it != cache.plans.end() ? it->second : PlanPtr();
+    };
+    if (PlanPtr p = cached())
+        return p;
+    // Threads that miss together (the bands of one analysis all start on the same length) wait
+    // here for the first one's plan instead of each planning the same transform again. The
+    // planner lock is always taken before the cache lock, never the other way round.
+    std::lock_guard<std::recursive_mutex> planner(fftPlannerMutex());
+    if (PlanPtr p = cached())
+        return p;
     PlanPtr made = makePlan(kind, n, buf, threads);
     std::lock_guard<std::mutex> g(cache.lock);
-    // Another thread may have planned the same length meanwhile; keep the first. try_emplace
-    // leaves ours alone then, so it is destroyed (under the planner lock) after the cache lock
-    // is released: the two locks are never waited for in the other order.
     return cache.plans.try_emplace(key, std::move(made)).first->second;
 }
 

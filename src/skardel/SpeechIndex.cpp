@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "mlib/Elementwise.h"
@@ -92,12 +93,14 @@ M<double> SpeechIndex::bandRow(int band, const double* e, long len) const
     // so neither the full complex spectrum nor a padded copy of the envelope is made. A band
     // in flight holds this one buffer.
     const size_t n = static_cast<size_t>(nfft_);
-    std::vector<double> work(n + 2 + 8, 0.0);
-    double* buf = work.data();
+    // Not value-initialised: the envelope and the zeros behind it are each written once.
+    std::unique_ptr<double[]> work(new double[n + 2 + 8]);
+    double* buf = work.get();
     if (const size_t misalign = reinterpret_cast<uintptr_t>(buf) % 64)
         buf += (64 - misalign) / sizeof(double);
     const size_t used = std::min(n, static_cast<size_t>(std::max(len, 0L)));
     std::copy(e, e + used, buf);
+    std::fill(buf + used, buf + n + 2, 0.0);
     mlib::fftRealInPlace(buf, static_cast<int>(nfft_));
     // Bin k (1-based, as in the frequency vector) is the pair at 2 (k - 1).
     auto magnitude = [buf](int k) { return std::abs(mlib::cplx(buf[2 * (k - 1)], buf[2 * (k - 1) + 1])); };
