@@ -1,6 +1,7 @@
 // The time window on the impulse response of a loopback run: drawn in the styles of the curve-style
 // table's window rows, and dragged with the mouse on the chart, which moves the window the
 // frequency plots are cut with.
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -133,13 +134,18 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_settings_1.sh), the plot window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        // A window from 1 to 40 ms, so that both lines stand clear of the axes.
+        // A window from 10 to 40 ms, so that both lines and their texts stand clear of the axes;
+        // the plot window alone, with no run window over it.
         TimeWindowSettings& shown = v->m_settings.freqDomain.timeWindow;
-        shown.lowerLimit = 1.0;
+        shown.lowerLimit = 10.0;
         shown.upperLimit = 40.0;
         v->DrawTimeWindowLines(plot->GetIndex());
         tavelo_test::spinUntil([] { return false; }, 300);
-        screenPicture().save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
+        QWidget* window = plot->GetChartCtrl().m_hWnd;
+        while (window && !qobject_cast<QMdiSubWindow*>(window))
+            window = window->parentWidget();
+        const QPixmap picture = window ? window->grab() : screenPicture();
+        picture.save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
     }
 
     // Another plot type takes the window away.
