@@ -2,6 +2,7 @@
 // table's window rows, and dragged with the mouse on the chart, which moves the window the
 // frequency plots are cut with.
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
+#include "chart/ui/ChartWidget.h"
 #include "charts/CTimeWindowTracker.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CFreqResDialogBar.h"
@@ -131,6 +133,18 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text[0], "Lower limit");
     EXPECT_EQ(text[1].Right(3), " ms");
+    // The chart on the screen shows both lines' texts.
+    auto* widget = dynamic_cast<ChartWidget*>(plot->GetChartCtrl().m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    QStringList shownTexts;
+    for (int k = 0; k < widget->itemCount(); ++k)
+        if (auto* t = qobject_cast<QCPItemText*>(widget->item(k)))
+            shownTexts << t->text();
+    const std::string all = shownTexts.join("|").toStdString();
+    EXPECT_EQ(shownTexts.filter(QRegularExpression("^Lower limit\nx=[^\n]* ms\ny=")).size(), 1) << all;
+    EXPECT_EQ(shownTexts.filter(QRegularExpression("^Type: [^\n]*\ndx=[^\n]* ms\ndy=[^\n]*\n"
+                                                   "Upper limit\nx=[^\n]* ms\ny=")).size(), 1) << all;
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_settings_1.sh), the plot window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
