@@ -112,8 +112,11 @@ TEST_F(TimeWindowCommandsTest, TimeWindowAndTransformSizeFromTheMenusReachThePlo
     EXPECT_NEAR(curve.XValue(2) - curve.XValue(1), fs / (upper + 1), 1e-6 * fs);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        // The closed dialogs' area painted again before the screen is taken.
+        tavelo_test::spinUntil([] { return false; }, 300);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/plot-window.png").c_str())));
+    }
 }
 
 // The reference measurement deleted from the document is no reference any more: its window, opened
