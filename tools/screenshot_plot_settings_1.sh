@@ -12,5 +12,5 @@ mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
 ninja -C "$BUILD" test_shell >/dev/null
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BUILD/tests/shell/test_shell" --gtest_filter='TimeWindowCommandsTest.*:TimeWindowDragTest.TheWindowIsDrawn*'
+    "$BUILD/tests/shell/test_shell" --gtest_filter='TimeWindowCommandsTest.*:TimeWindowDragTest.TheWindowIsDrawn*:ResponseSettingsCommandsTest.EachSettingsCommandOpensItsDialog'
 echo "saved $OUT"

@@ -1,6 +1,8 @@
 #include "app/PlotDialogRunnersTimeWindow.h"
 
 #include "core/CMeasurement.h"
+#include "core/FixedTimeWindowSource.h"
+#include "core/ReferenceFile.h"
 #include "core/ui/CTaveloDoc.h"
 #include "plotsettings/CFreqDomainSettingsDlg.h"
 #include "charts/CPlotCollection.h"
@@ -22,7 +24,10 @@ int RunTimeWindowSettings(CTaveloView& view, int instance)
     TimeWindowSettings& window = reference && fd.divideUsingSpecialRefMeasTimeWindow ? fd.refTimeWindow : fd.timeWindow;
     const CMeasurement* data = active.measurement;
     int channel = active.channel;
-    if (reference) {
+    if (reference && fd.divisionMeasurementFromFile != 0) {
+        data = nullptr;
+        window.measurementName = fd.referenceMeasFilename.IsEmpty() ? CString("<File unavailable>") : fd.referenceMeasFilename;
+    } else if (reference) {
         data = view.DataAccess().GetReferenceMeasurement();
         channel = view.DataAccess().GetReference().channel;
         if (data && (channel < 0 || channel >= data->GetChannelCount()))
@@ -33,7 +38,13 @@ int RunTimeWindowSettings(CTaveloView& view, int instance)
         if (window.measurementName.IsEmpty())
             window.measurementName = active.measurement->GetChannelTitle(channel);
     }
-    const ViewTimeWindowSource source(data, channel, names);
+    const ViewTimeWindowSource memorySource(data, channel, names);
+    // A reference read from a file is cut against the file's own rate and length.
+    CChannelInfo file;
+    const bool fromFile = reference && fd.divisionMeasurementFromFile != 0 &&
+                          ReferenceFile::Instance().Peek(fd.referenceMeasFilename, file);
+    const FixedTimeWindowSource fileSource(file.samplingFrequency, file.length, names);
+    const TimeWindowSource& source = fromFile ? static_cast<const TimeWindowSource&>(fileSource) : memorySource;
     CTimeWindowDlg dlg(window, source, td.xAxis, td.speedOfSoundInMeterPerSec, reference, &view);
     dlg.m_findImpulseStart = [&view, active](int& start) { return view.FindImpulseStart(active, start); };
     const int result = dlg.DoModal();
@@ -53,7 +64,10 @@ int RunFreqDomainSettings(CTaveloView& view, int)
     };
     dlg.m_referenceWindowLength = [&view, &fd, active] {
         view.PrepareTimeWindows(active);
-        if (!view.DataAccess().GetReferenceMeasurement())
+        CChannelInfo file;
+        const bool fromFile = fd.divisionMeasurementFromFile != 0;
+        if (fromFile ? !ReferenceFile::Instance().Peek(fd.referenceMeasFilename, file)
+                     : !view.DataAccess().GetReferenceMeasurement())
             return 0;
         const TimeWindowSettings& rw = fd.RefTimeWindow();
         return rw.windowUpperLimitSamples - rw.windowLowerLimitSamples + 1;

@@ -6,6 +6,8 @@
 #include "core/CAxisType.h"
 #include "core/CMeasurement.h"
 #include "core/FFTSizeRule.h"
+#include "core/FixedTimeWindowSource.h"
+#include "core/ReferenceFile.h"
 #include "core/TimeWindowLimits.h"
 #include "dsp/ImpulseStart.h"
 #include "engine/TransformChannel.h"
@@ -25,17 +27,25 @@ void CTaveloView::PrepareTimeWindows(const CChannelRef& ref)
     general.Refresh();
     const int generalLength = fd.timeWindow.windowUpperLimitSamples - fd.timeWindow.windowLowerLimitSamples + 1;
 
-    const CMeasurement* reference = m_data.GetReferenceMeasurement();
-    const bool referenceUsed = fd.divideUsingRefMeasAsDivisor != 0 && reference;
+    bool referenceUsed = false;
     int referenceLength = 0;
-    if (reference) {
-        const ViewTimeWindowSource refSource(reference, m_data.GetReference().channel, data.measurement != nullptr);
+    const auto cutReference = [&](const TimeWindowSource& refSource) {
         if (fd.divideUsingSpecialRefMeasTimeWindow) {
             TimeWindowLimits own(fd.refTimeWindow, refSource, td.xAxis, td.speedOfSoundInMeterPerSec);
             own.Refresh();
         }
         const TimeWindowSettings& rw = fd.RefTimeWindow();
         referenceLength = rw.windowUpperLimitSamples - rw.windowLowerLimitSamples + 1;
+    };
+    if (fd.divisionMeasurementFromFile != 0) {
+        CChannelInfo record;
+        if (fd.divideUsingRefMeasAsDivisor != 0 && ReferenceFile::Instance().Peek(fd.referenceMeasFilename, record)) {
+            cutReference(FixedTimeWindowSource(record.samplingFrequency, record.length, data.measurement != nullptr));
+            referenceUsed = true;
+        }
+    } else if (const CMeasurement* reference = m_data.GetReferenceMeasurement()) {
+        cutReference(ViewTimeWindowSource(reference, m_data.GetReference().channel, data.measurement != nullptr));
+        referenceUsed = fd.divideUsingRefMeasAsDivisor != 0;
     }
     fd.fftSize = ComputeFFTSize(fd.fftSizeMode, fd.fftSizeFixed, generalLength, referenceUsed, referenceLength);
 }

@@ -1,6 +1,7 @@
 #include "view/ViewDataAccess.h"
 
 #include "core/CMeasurement.h"
+#include "core/ReferenceFile.h"
 #include "core/ui/CTaveloDoc.h"
 #include "dsp/FFTWindows.h"
 #include "plot/PlotSettings.h"
@@ -34,6 +35,13 @@ const CMeasurement* ViewDataAccess::GetReferenceMeasurement() const
 
 bool ViewDataAccess::GetReferenceData(mlib::M<double>& data, CChannelInfo& record)
 {
+    const FreqDomainSettings& fd = m_settings.freqDomain;
+    if (fd.divisionMeasurementFromFile != 0) {
+        // A file is read only while an operation needs it.
+        if (fd.divideUsingRefMeasAsDivisor == 0)
+            return false;
+        return ReferenceFile::Instance().Get(fd.referenceMeasFilename, fd.scope, data, record);
+    }
     CMeasurement* m = const_cast<CMeasurement*>(GetReferenceMeasurement());
     if (!m || m_reference.channel < 0 || m_reference.channel >= m->GetChannelCount())
         return false;

@@ -15,6 +15,7 @@
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
 #include "plot/CompensationFile.h"
+#include "plotsettings/CFreqDomainSettingsDlg.h"
 #include "plotsettings/CFreqResponseSettingsDlg.h"
 #include "plot/ShortWindowResponse.h"
 #include "plotsettings/CPhaseSettingsDlg.h"
@@ -204,5 +205,37 @@ TEST_F(PlotSettingsNumbersTest, TheMicrophoneCurveOfTheChannelIsDividedOut)
               "Microphone compensation is turned on, but no microphone compensation file is selected.\n"
               "Turn off the microphone compensation or select a microphone compensation file in\n"
               "Plot->Plot Type Settings->Frequency Response/Spectrum...");
+    prompts.clear();
+}
+
+// The comb of the 0-100 ms window divided by the same measurement read from its file is flat: the
+// reference is cut with the same window. A reference file that is not there is told once, however
+// often the plots are drawn, and the plots go on without the division.
+TEST_F(PlotSettingsNumbersTest, DividedByItsOwnFileTheResponseIsFlat)
+{
+    CPlotWindowView* v = opened();
+    ASSERT_NE(v, nullptr);
+    setWindow("100");
+    ASSERT_NEAR(spreadOfLowerPlot(v), kCombSpreadDb, 1e-6);
+    // Plot > Plot Type Settings > General Frequency Domain...: divide by the file.
+    using D = CFreqDomainSettingsDlg;
+    script.on(D::IDD).select(D::IDC_OPERATION, 1).check(D::IDC_FILE).set(D::IDC_REF_FILE, CString(file.c_str())).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32833));
+    EXPECT_EQ(v->m_settings.freqDomain.divideUsingRefMeasAsDivisor, 1);
+    EXPECT_EQ(v->m_settings.freqDomain.divisionMeasurementFromFile, 1);
+    EXPECT_EQ(v->m_settings.freqDomain.referenceMeasFilename, CString(file.c_str()));
+    EXPECT_LT(spreadOfLowerPlot(v), 1e-9);
+    expectNoProblems();
+
+    const std::string gone = file + ".gone.wav";
+    v->m_settings.freqDomain.referenceMeasFilename = CString(gone.c_str());
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(v->RefreshAllPlots(false));
+    const CString told = "Could not open the reference measurement file: '" + CString(gone.c_str()) +
+                         "'.\nPlease select a valid reference file in Plot->Plot Type Settings->General Frequency Domain...";
+    int times = 0;
+    for (const MessageBoxRequest& r : prompts.asked())
+        times += r.text == told ? 1 : 0;
+    EXPECT_EQ(times, 1);
     prompts.clear();
 }

@@ -1,14 +1,17 @@
 // The response, phase, group-delay, time-data and filter settings through the real main frame:
 // each opens from its menu command, and a filter chosen there filters the time plot.
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
 #include "engine/CMeasurementEngine.h"
+#include "framework/CDialog.h"
 #include "plot/ShortWindowResponse.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -40,6 +43,17 @@ protected:
         ASSERT_TRUE(frame()->ExecuteCommand(32845));
     }
 
+    // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_settings_1.sh), a picture of the
+    // dialog as it is shown.
+    static void dialogPicture(CDialog& d, const char* file)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir || !d.m_hWnd)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 200);
+        d.m_hWnd->grab().save(QString::fromUtf8((std::string(dir) + "/" + file).c_str()));
+    }
+
     void expectNothingWentWrong()
     {
         for (const CString& p : script.problems())
@@ -54,19 +68,44 @@ protected:
 TEST_F(ResponseSettingsCommandsTest, EachSettingsCommandOpensItsDialog)
 {
     ASSERT_TRUE(measureMls());
-    struct Command {
+    // Frequency response, phase, group delay, time data, step response, energy-time, Schroeder.
+    // The response settings' smoothing button and the time data's filter options open theirs.
+    // A check box that enables the button (0: none); the outer dialog is then cancelled.
+    struct Nested {
+        int button, templateId;
+        const char* picture;
+        int enable;
+    };
+    const struct {
         unsigned id;
         int templateId;
-    };
-    // Frequency response, phase, group delay, time data, step response, energy-time, Schroeder.
-    const Command commands[] = {{32836, 178}, {32862, 187}, {32905, 264}, {32872, 168},
-                                {32904, 292}, {32902, 291}, {32903, 290}};
-    for (const Command& c : commands) {
+        const char* picture;
+        Nested nested;
+    } commands[] = {{32836, 178, "frequency-response.png", {1192, 229, "smoothing.png", 1095}},
+                    {32862, 187, "phase.png", {}},
+                    {32905, 264, "group-delay.png", {}},
+                    {32872, 168, "time-data.png", {1200, 400, "filter.png", 0}},
+                    {32904, 292, "step-response.png", {}},
+                    {32902, 291, "energy-time.png", {}},
+                    {32903, 290, "schroeder.png", {}}};
+    for (const auto& c : commands) {
         SCOPED_TRACE(c.id);
         ASSERT_TRUE(frame()->IsCommandEnabled(c.id));
-        script.on(c.templateId).press(IDOK);
+        const char* file = c.picture;
+        if (c.nested.templateId) {
+            const char* inner = c.nested.picture;
+            script.on(c.nested.templateId).inspect([inner](CDialog& d) { dialogPicture(d, inner); }).press(IDCANCEL);
+            auto& steps = script.on(c.templateId).inspect([file](CDialog& d) { dialogPicture(d, file); });
+            if (c.nested.enable)
+                steps.check(c.nested.enable);
+            steps.press(c.nested.button).press(c.nested.enable ? IDCANCEL : IDOK);
+        } else {
+            script.on(c.templateId).inspect([file](CDialog& d) { dialogPicture(d, file); }).press(IDOK);
+        }
         ASSERT_TRUE(frame()->ExecuteCommand(c.id));
         EXPECT_EQ(script.opened(c.templateId), 1);
+        if (c.nested.templateId)
+            EXPECT_EQ(script.opened(c.nested.templateId), 1);
     }
     expectNothingWentWrong();
 }

@@ -112,6 +112,46 @@ TEST_F(TimeWindowCommandsTest, TimeWindowAndTransformSizeFromTheMenusReachThePlo
     EXPECT_NEAR(curve.XValue(2) - curve.XValue(1), fs / (upper + 1), 1e-6 * fs);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        // The closed dialogs' area painted again before the screen is taken.
+        tavelo_test::spinUntil([] { return false; }, 300);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/plot-window.png").c_str())));
+    }
+}
+
+// The reference measurement deleted from the document is no reference any more: its window, opened
+// from General Frequency Domain's reference "Settings...", names it "<Unavailable>" and reads
+// nothing of the deleted measurement.
+TEST_F(TimeWindowCommandsTest, AReferenceDeletedFromTheDocumentIsUnavailable)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    CTaveloDoc* doc = document();
+    ASSERT_NE(doc, nullptr);
+    CMeasurement* first = doc->GetCurrentMeasurement();
+    ASSERT_TRUE(measure());
+    ASSERT_NE(doc->GetCurrentMeasurement(), first);
+    FreqDomainSettings& fd = v->m_settings.freqDomain;
+    v->SetFreqReference(CChannelRef(first, 0));
+    fd.divideUsingRefMeasAsDivisor = 1;
+    fd.divideUsingSpecialRefMeasTimeWindow = true;
+    CString name;
+    script.on(CTimeWindowDlg::IDD)
+        .inspect([&](CDialog& d) { d.GetDlgItemText(CTimeWindowDlg::IDC_MEASUREMENT, name); })
+        .press(IDCANCEL);
+    script.on(CFreqDomainSettingsDlg::IDD).press(CFreqDomainSettingsDlg::IDC_REF_WINDOW).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32833));
+    EXPECT_NE(name, "<Unavailable>") << "while the reference is there, its name";
+
+    ASSERT_TRUE(doc->RemoveMeasurement(first));
+    EXPECT_EQ(v->DataAccess().GetReferenceMeasurement(), nullptr);
+    name.Empty();
+    script.on(CTimeWindowDlg::IDD)
+        .inspect([&](CDialog& d) { d.GetDlgItemText(CTimeWindowDlg::IDC_MEASUREMENT, name); })
+        .press(IDCANCEL);
+    script.on(CFreqDomainSettingsDlg::IDD).press(CFreqDomainSettingsDlg::IDC_REF_WINDOW).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32833));
+    EXPECT_EQ(name, "<Unavailable>");
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
+    prompts.clear();
 }

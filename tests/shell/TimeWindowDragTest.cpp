@@ -1,6 +1,8 @@
 // The time window on the impulse response of a loopback run: drawn in the styles of the curve-style
 // table's window rows, and dragged with the mouse on the chart, which moves the window the
 // frequency plots are cut with.
+#include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
+#include "chart/ui/ChartWidget.h"
 #include "charts/CTimeWindowTracker.h"
 #include "plot/ShortWindowResponse.h"
+#include "shell/CFreqResDialogBar.h"
 
 namespace {
 
@@ -129,16 +133,33 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
     ASSERT_GE(text.size(), 2u);
     EXPECT_EQ(text[0], "Lower limit");
     EXPECT_EQ(text[1].Right(3), " ms");
+    // The chart on the screen shows both lines' texts.
+    auto* widget = dynamic_cast<ChartWidget*>(plot->GetChartCtrl().m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    QStringList shownTexts;
+    for (int k = 0; k < widget->itemCount(); ++k)
+        if (auto* t = qobject_cast<QCPItemText*>(widget->item(k)))
+            shownTexts << t->text();
+    const std::string all = shownTexts.join("|").toStdString();
+    EXPECT_EQ(shownTexts.filter(QRegularExpression("^Lower limit\nx=[^\n]* ms\ny=")).size(), 1) << all;
+    EXPECT_EQ(shownTexts.filter(QRegularExpression("^Type: [^\n]*\ndx=[^\n]* ms\ndy=[^\n]*\n"
+                                                   "Upper limit\nx=[^\n]* ms\ny=")).size(), 1) << all;
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_settings_1.sh), the plot window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        // A window from 1 to 40 ms, so that both lines stand clear of the axes.
+        // A window from 10 to 40 ms, so that both lines and their texts stand clear of the axes;
+        // the plot window alone, with no run window over it.
         TimeWindowSettings& shown = v->m_settings.freqDomain.timeWindow;
-        shown.lowerLimit = 1.0;
+        shown.lowerLimit = 10.0;
         shown.upperLimit = 40.0;
         v->DrawTimeWindowLines(plot->GetIndex());
         tavelo_test::spinUntil([] { return false; }, 300);
-        screenPicture().save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
+        QWidget* window = plot->GetChartCtrl().m_hWnd;
+        while (window && !qobject_cast<QMdiSubWindow*>(window))
+            window = window->parentWidget();
+        const QPixmap picture = window ? window->grab() : screenPicture();
+        picture.save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
     }
 
     // Another plot type takes the window away.
@@ -198,6 +219,84 @@ TEST_F(TimeWindowDragTest, DraggingTheLinesMovesTheWindowOfTheFrequencyPlots)
     const size_t at = s.find("[WindowLowerLimit]\t");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NEAR(std::stod(s.substr(at + 19)), 5.0, 2 * px);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+// The time-window bar shows the limits the lines are dragged to, while the mouse moves and after
+// it lets go: the lower line, the upper line and the whole window by its shape.
+TEST_F(TimeWindowDragTest, TheTimeWindowBarFollowsTheLinesAsTheyAreDragged)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    CPlot* plot = v->Plots().GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    QWidget* widget = plot->GetChartCtrl().m_hWnd;
+    ASSERT_NE(widget, nullptr);
+    CFreqResDialogBar& bar = *frame()->GetFreqResBar();
+    ASSERT_EQ(bar.GetPlotView(), v);
+    const ChartModel& chart = plot->Chart();
+    const TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+    const double px = pixelWidth(chart);
+    ASSERT_GT(px, 0.0);
+    const auto shown = [&bar](int id) {
+        CString text;
+        bar.GetDlgItem(id)->GetWindowText(text);
+        return text;
+    };
+    const auto value = [&shown](int id) { return std::stod(shown(id).str()); };
+    EXPECT_EQ(shown(CFreqResDialogBar::IDC_UNIT), CString("ms"));
+    // The bar shows the record's limits cut to three decimals.
+    const auto expectBarShowsTheRecord = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_NEAR(value(CFreqResDialogBar::IDC_LOWER), w.lowerLimit, 0.001);
+        EXPECT_NEAR(value(CFreqResDialogBar::IDC_UPPER), w.upperLimit, 0.001);
+        EXPECT_NEAR(value(CFreqResDialogBar::IDC_LENGTH), w.upperLimit - w.lowerLimit, 0.001);
+    };
+    const auto middleOf = [&](const char* name) {
+        const ChartSeries& line = *chart.Series(seriesNamed(*plot, name));
+        return 0.5 * (line.shapeY0 + line.shapeY1);
+    };
+
+    // The lower line to 5 ms: halfway there the bar already shows where the line is.
+    {
+        const double y = middleOf("TimeWindowStart");
+        const QPoint from = pixelOf(chart, w.lowerLimit, y), to = pixelOf(chart, 5.0, y);
+        const double before = w.lowerLimit;
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QTest::mouseMove(widget, from + (to - from) / 4);
+        QTest::mouseMove(widget, from + (to - from) / 2);
+        tavelo_test::spinUntil([] { return false; }, 30);
+        EXPECT_GT(w.lowerLimit, before + 1.0);
+        EXPECT_LT(w.lowerLimit, 5.0 - 1.0);
+        expectBarShowsTheRecord("halfway");
+        QTest::mouseMove(widget, to);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+        tavelo_test::spinUntil([] { return false; }, 50);
+    }
+    EXPECT_NEAR(value(CFreqResDialogBar::IDC_LOWER), 5.0, 2 * px);
+    expectBarShowsTheRecord("lower let go");
+
+    // The upper line to 30 ms.
+    {
+        const double y = middleOf("TimeWindowEnd");
+        drag(widget, pixelOf(chart, w.upperLimit, y), pixelOf(chart, 30.0, y));
+    }
+    EXPECT_NEAR(value(CFreqResDialogBar::IDC_UPPER), 30.0, 2 * px);
+    EXPECT_NEAR(value(CFreqResDialogBar::IDC_LENGTH), 25.0, 4 * px);
+    expectBarShowsTheRecord("upper let go");
+
+    // The whole window, grabbed by its shape halfway between the lines, 10 ms later.
+    {
+        const ChartSeries& shape = *chart.Series(seriesNamed(*plot, "TimeWindowShape"));
+        ASSERT_EQ(shape.Count(), 50);
+        const QPoint from = pixelOf(chart, shape.XValue(25), shape.YValue(25));
+        drag(widget, from, from + QPoint(static_cast<int>(std::lround(10.0 / px)), 0));
+    }
+    EXPECT_NEAR(value(CFreqResDialogBar::IDC_LOWER), 15.0, 3 * px);
+    EXPECT_NEAR(value(CFreqResDialogBar::IDC_UPPER), 40.0, 3 * px);
+    EXPECT_NEAR(value(CFreqResDialogBar::IDC_LENGTH), 25.0, 4 * px);
+    expectBarShowsTheRecord("window let go");
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "FileBytes.h"
 #include "core/SetupLines.h"
@@ -393,4 +395,27 @@ TEST(PostProcSetupFile, AddCurveAndRefreshChoicesReadIntoTheirRecords)
             EXPECT_EQ(other.view().manualRefresh.scope, k == "PlotRefresh_ManualRefreshAllPlots" ? 0 : 2);
         }
     }
+}
+
+// The general window's section begins with its unused display flag; the reference window's,
+// written right after it, begins with its lower limit.
+TEST(PostProcSetupFile, TheReferenceWindowsSectionStartsWithItsLowerLimit)
+{
+    PostProcSetupFile file;
+    file.view().freqDomain.timeWindow.lowerLimit = 1.5;
+    file.view().freqDomain.refTimeWindow.lowerLimit = 2.5;
+    std::ostringstream out;
+    ASSERT_TRUE(file.WriteTo(out));
+    const std::string text = out.str();
+    const size_t at = text.find("[DisplayWindowInTimeDataPlot_NOTUSED]");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream lines(text.substr(at));
+    std::vector<std::string> keys;
+    for (std::string line; keys.size() < 9 && std::getline(lines, line);)
+        keys.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(keys, (std::vector<std::string>{"[DisplayWindowInTimeDataPlot_NOTUSED]", "[WindowLowerLimit]",
+                                              "[WindowUpperLimit]", "[UseWholeSizeOnNewMeas]", "[WindowType]",
+                                              "[WindowLowerLimit]", "[WindowUpperLimit]", "[UseWholeSizeOnNewMeas]",
+                                              "[WindowType]"}));
+    EXPECT_NE(text.find("[WindowType]\t0\n[WindowLowerLimit]\t2.5\n"), std::string::npos);
 }

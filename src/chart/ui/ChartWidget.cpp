@@ -428,6 +428,43 @@ void ChartWidget::BuildAxes()
     }
 }
 
+namespace {
+
+// A shape's lines of text in a framed box beside it, at the top of its left or right edge.
+void BuildShapeText(QCustomPlot* plot, const ChartSeries& s, QCPItemAnchor* leftEnd, QCPItemAnchor* rightEnd)
+{
+    // Leading blank lines only push the text down (below a neighbour's text on the other side):
+    // they are left out of the framed box and become its offset.
+    size_t first = 0;
+    while (first < s.shapeText.size() && CString(s.shapeText[first]).Trim().IsEmpty())
+        ++first;
+    if (first >= s.shapeText.size())
+        return;
+    QStringList lines;
+    for (size_t k = first; k < s.shapeText.size(); ++k)
+        lines << qs(s.shapeText[k]);
+    const QFont textFont(plot->font().family(), 8);
+    const int lineHeight = QFontMetrics(textFont).lineSpacing();
+    constexpr int kGap = 3;   // pixels between the shape's edge and the box
+    auto* t = new QCPItemText(plot);
+    t->setClipAxisRect(plot->axisRect());
+    t->setFont(textFont);
+    t->setText(lines.join('\n'));
+    t->setTextAlignment(Qt::AlignLeft);
+    t->setPositionAlignment((s.shapeTextLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    t->position->setParentAnchor(s.shapeTextLeft ? leftEnd : rightEnd);
+    t->position->setCoords(s.shapeTextLeft ? -kGap : kGap, static_cast<double>(first) * lineHeight);
+    // Black on a pale tint of the shape's colour, framed in that colour: readable over any curve,
+    // and plainly the text of its line.
+    const QColor c = color(s.color);
+    t->setColor(Qt::black);
+    t->setPen(QPen(c));
+    t->setBrush(QColor((c.red() + 3 * 255) / 4, (c.green() + 3 * 255) / 4, (c.blue() + 3 * 255) / 4, 230));
+    t->setPadding(QMargins(3, 1, 3, 1));
+}
+
+}  // namespace
+
 void ChartWidget::BuildSeries()
 {
     const int width = std::max(1, axisRect()->width());
@@ -540,6 +577,8 @@ void ChartWidget::BuildSeries()
         case ChartSeries::Shape: {
             if (!s.active)
                 break;
+            QCPItemAnchor* leftEnd = nullptr;
+            QCPItemAnchor* rightEnd = nullptr;
             if (s.shapeStyle == 3) {
                 auto* l = new QCPItemLine(this);
                 l->setClipAxisRect(axisRect());
@@ -548,6 +587,8 @@ void ChartWidget::BuildSeries()
                 l->start->setCoords(s.shapeX0, s.shapeY0);
                 l->end->setCoords(s.shapeX1, s.shapeY0);
                 l->setPen(pen(s.pen, s.pen.visible ? s.pen.color : s.color));
+                leftEnd = l->start;
+                rightEnd = l->end;
             } else {
                 auto* r = new QCPItemRect(this);
                 r->setClipAxisRect(axisRect());
@@ -557,7 +598,10 @@ void ChartWidget::BuildSeries()
                 r->bottomRight->setCoords(s.shapeX1, s.shapeY0);
                 r->setPen(pen(s.pen));
                 r->setBrush(color(s.color));
+                leftEnd = r->topLeft;
+                rightEnd = r->topRight;
             }
+            BuildShapeText(this, s, leftEnd, rightEnd);
             break;
         }
         default:   // 3-D points: the 3-D painter draws them

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -210,3 +211,103 @@ TEST(ChartWidgetRender, AFlatChartInThreeDViewHasDepth)
     EXPECT_EQ(c.w.Model().PlotRect().right, flat.right);
     EXPECT_FALSE(reddish(again.pixel(column + static_cast<int>(d), row - static_cast<int>(d))));
 }
+
+namespace {
+
+// Where the dark pixels (text) lie inside the plot area, clear of the ticks along its edges.
+struct Box {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+Box darkPixels(const QImage& img, const ChartModel::Rect& r)
+{
+    Box b;
+    for (int y = r.top + 8; y < r.bottom - 8; ++y)
+        for (int x = r.left + 8; x < r.right - 8; ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+        }
+    return b;
+}
+
+// A window line's texts stand beside it: at the top of the line, on the side it names, and not
+// over the line itself; leading blank lines move the text down below a six-line neighbour.
+TEST(ChartWidgetRender, AShapesTextStandsBesideItOnTheSideItNames)
+{
+    struct Case {
+        const char* what;
+        bool left;
+        int blanks;
+    };
+    const Case cases[] = {{"right", false, 0}, {"left", true, 0}, {"right, six blank lines first", false, 6}};
+    // The bottom edge of a six-line text on the same line: where a neighbour's text ends.
+    int sixLinesEnd = -1;
+    {
+        Chart c(10, 1000);
+        c.w.Model().Axis(ChartAxis::Bottom)->logarithmic = false;
+        ChartSeries& s = *c.w.Model().Series(c.w.Model().AddSeries(ChartSeries::Shape));
+        s.shapeX0 = 495, s.shapeX1 = 505, s.shapeY0 = 0.1, s.shapeY1 = 0.9;
+        s.color = 0xFF0000;
+        s.shapeText = {"Type: Rectangular", "dx=40 ms", "dy=-3", "Upper limit", "x=41 ms", "y=-20"};
+        const Box six = darkPixels(c.Grab(), c.w.Model().PlotRect());
+        ASSERT_TRUE(six.any());
+        sixLinesEnd = six.bottom;
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Chart c(10, 1000);
+        ChartModel& m = c.w.Model();
+        m.Axis(ChartAxis::Bottom)->logarithmic = false;
+        ChartSeries& s = *m.Series(m.AddSeries(ChartSeries::Shape));
+        s.shapeX0 = 495, s.shapeX1 = 505, s.shapeY0 = 0.1, s.shapeY1 = 0.9;
+        s.color = 0xFF0000;   // blue
+        s.pen.visible = false;
+        const QImage bare = c.Grab();
+        EXPECT_FALSE(darkPixels(bare, m.PlotRect()).any()) << "no text, nothing dark";
+
+        s.shapeText.assign(static_cast<size_t>(k.blanks), " ");
+        for (const char* line : {"Lower limit", "x=500 ms", "y=-12.5"})
+            s.shapeText.push_back(line);
+        s.shapeTextLeft = k.left;
+        const QImage img = c.Grab();
+        const Box text = darkPixels(img, m.PlotRect());
+        ASSERT_TRUE(text.any());
+        const double lineLeft = m.CalcPosValue(ChartAxis::Bottom, 495);
+        const double lineRight = m.CalcPosValue(ChartAxis::Bottom, 505);
+        const double top = m.CalcPosValue(ChartAxis::Left, 0.9);
+        if (k.left) {
+            EXPECT_LT(text.right, lineLeft);
+            EXPECT_GT(text.right, lineLeft - 20);
+        } else {
+            EXPECT_GT(text.left, lineRight);
+            EXPECT_LT(text.left, lineRight + 20);
+        }
+        // Three lines of text, no more than a few dozen pixels from top to bottom.
+        EXPECT_GT(text.bottom - text.top, 20);
+        EXPECT_LT(text.bottom - text.top, 60);
+        if (k.blanks == 0) {
+            EXPECT_GE(text.top, top);
+            EXPECT_LT(text.top, top + 12);
+        } else {
+            EXPECT_GT(text.top, sixLinesEnd) << "below the neighbour's six lines";
+            EXPECT_LT(text.top, sixLinesEnd + 25);
+        }
+        // The box is framed in the shape's colour.
+        int framed = 0;
+        for (int y = text.top - 4; y <= text.bottom + 4; ++y)
+            for (int x = text.left - 8; x <= text.right + 8; ++x) {
+                if (x >= lineLeft - 1 && x <= lineRight + 1)
+                    continue;
+                const QRgb p = img.pixel(x, y);
+                framed += qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80 ? 1 : 0;
+            }
+        EXPECT_GT(framed, 20);
+    }
+}
+
+}  // namespace
