@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,8 @@ namespace mlib {
 namespace {
 
 constexpr signed char kPending = 0, kClaimed = 1, kDone = 2;
+
+std::atomic<int> g_running{0};
 
 }  // namespace
 
@@ -75,6 +78,11 @@ int WorkerPool::cores()
     return h > 0 ? static_cast<int>(h) : 1;
 }
 
+int WorkerPool::running()
+{
+    return g_running.load(std::memory_order_relaxed);
+}
+
 int WorkerPool::threadsFor(int items, double itemBytes, double ownBytes, int limit)
 {
     const int n = std::min(cores(), items);
@@ -98,11 +106,13 @@ void WorkerPool::work(int worker)
         state_[static_cast<size_t>(item)] = kClaimed;
         g.unlock();
         bool ok = true;
+        g_running.fetch_add(1, std::memory_order_relaxed);
         try {
             task_(item, worker);
         } catch (...) {
             ok = false;   // the caller runs the item again and raises the error itself
         }
+        g_running.fetch_sub(1, std::memory_order_relaxed);
         g.lock();
         state_[static_cast<size_t>(item)] = ok ? kDone : kPending;
         if (!ok)
