@@ -404,11 +404,14 @@ void MLSTransformPlan::gatherStretch(int s, const float* W, float* data) const
         // lines shared with the neighbouring stretches are written value by value.
         for (; t < end && (reinterpret_cast<uintptr_t>(data + t) & 63) != 0; ++t)
             data[t] = next(t);
-        alignas(64) float line[kLine];
-        for (; t + kLine <= end; t += kLine) {
-            for (size_t q = 0; q < kLine; ++q)
-                line[q] = next(t + q);
-            writeLine(data + t, line, true);
+        // Four values at a time in a register: a line put together in memory and read back at
+        // once would wait for the store forwarding to fail four times a line.
+        for (; t + 4 <= end; t += 4) {
+            const float a = next(t);
+            const float b = next(t + 1);
+            const float c = next(t + 2);
+            const float d = next(t + 3);
+            _mm_stream_ps(data + t, _mm_setr_ps(a, b, c, d));
         }
         _mm_sfence();
     }
