@@ -47,6 +47,15 @@ constexpr int kMaxThreads = 16;
 // machine, so that a core slowed by other work holds up the others for a short stretch only.
 constexpr int kStretches = 16;
 
+template <typename T>
+std::unique_ptr<MLSTransformBuffer<T>> zeroedTable(size_t count)
+{
+    auto table = std::make_unique<MLSTransformBuffer<T>>(count);
+    if (!table->get())
+        throw std::bad_alloc();
+    return table;
+}
+
 int threadsFor(int order)
 {
     return order >= kPoolOrder ? std::min(mlib::WorkerPool::cores(), kMaxThreads) : 1;
@@ -161,18 +170,35 @@ MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
 
     // Input sample k goes to row c(k), the register state whose bit j is s(k - j), starting from
     // all ones before sample 0. For every row of a block, the table keeps the slot the samples
-    // fill for it, in their order (row 0 has none).
-    inputBlock_.resize(L_ - 1);
-    scatterTable_.assign(L_, 0);
+    // fill for it, in their order (row 0 has none). The rows are first written slot by slot, a
+    // stream per block, and turned into slots per row one block at a time in the cache: written
+    // straight away, each would land at random in the whole table.
+    inputBlock_ = zeroedTable<uint8_t>(L_);
+    scatterTable_ = zeroedTable<uint16_t>(L_);
+    uint8_t* const inputBlock = inputBlock_->get();
+    uint16_t* const scatterTable = scatterTable_->get();
     inputCursor_.assign((static_cast<size_t>(stretches_) + 1) * blocks, 0);
-    uint32_t c = all;
-    for (size_t k = 0; k + 1 < L_; ++k) {
-        if (k % stretch_ == 0)
-            std::copy(cursor.begin(), cursor.end(), inputCursor_.begin() + static_cast<std::ptrdiff_t>(k / stretch_ * blocks));
-        c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & all;
-        const size_t h = c >> blockBits_;
-        inputBlock_[k] = static_cast<uint8_t>(h);
-        scatterTable_[(h << blockBits_) + (c & low)] = static_cast<uint16_t>(cursor[h]++);
+    {
+        const Table<uint16_t> rowOfSlotTable = zeroedTable<uint16_t>(L_);
+        uint16_t* const rowOfSlot = rowOfSlotTable->get();
+        uint32_t c = all;
+        for (size_t first = 0; first + 1 < L_; first += stretch_) {
+            std::copy(cursor.begin(), cursor.end(),
+                      inputCursor_.begin() + static_cast<std::ptrdiff_t>(first / stretch_ * blocks));
+            const size_t end = std::min(first + stretch_, L_ - 1);
+            for (size_t k = first; k < end; ++k) {
+                c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & all;
+                const size_t h = c >> blockBits_;
+                inputBlock[k] = static_cast<uint8_t>(h);
+                rowOfSlot[(h << blockBits_) + cursor[h]++] = static_cast<uint16_t>(c & low);
+            }
+        }
+        for (size_t h = 0; h < blocks; ++h) {
+            const uint16_t* const rows = rowOfSlot + (h << blockBits_);
+            uint16_t* const slots = scatterTable + (h << blockBits_);
+            for (size_t slot = 0; slot < cursor[h]; ++slot)
+                slots[rows[slot]] = static_cast<uint16_t>(slot);
+        }
     }
     std::copy(cursor.begin(), cursor.end(),
               inputCursor_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(stretches_) * blocks));
@@ -182,8 +208,10 @@ MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
     // the inverse of G: the bit G shifted out comes back from the top bit (the order is a tap).
     // A group's slots are its rows in that order; the table gives each slot's place in the
     // cached group: (row's block) * columns + (row's column in the group).
-    outputGroup_.resize(L_ - 1);
-    gatherTable_.assign(L_, 0);
+    outputGroup_ = zeroedTable<uint8_t>(L_);
+    gatherTable_ = zeroedTable<uint16_t>(L_);
+    uint8_t* const outputGroup = outputGroup_->get();
+    uint16_t* const gatherTable = gatherTable_->get();
     outputCursor_.assign(static_cast<size_t>(stretches_) * blocks, 0);
     std::fill(cursor.begin(), cursor.end(), 0);
     const auto back = [&](uint32_t y) {
@@ -191,13 +219,16 @@ MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
         return ((y ^ (static_cast<uint32_t>(-bit) & tapMask)) << 1 | bit) & all;
     };
     uint32_t r = back(tapMask);   // r(L - 2), as r has the period L - 1
-    for (size_t t = 0; t + 1 < L_; ++t, r = back(r)) {
-        if (t % stretch_ == 0)
-            std::copy(cursor.begin(), cursor.end(), outputCursor_.begin() + static_cast<std::ptrdiff_t>(t / stretch_ * blocks));
-        const size_t g = (r & low) >> columnBits_;
-        outputGroup_[t] = static_cast<uint8_t>(g);
-        gatherTable_[(g << blockBits_) + cursor[g]++] =
-            static_cast<uint16_t>(((r >> blockBits_) << columnBits_) | (r & column));
+    for (size_t first = 0; first + 1 < L_; first += stretch_) {
+        std::copy(cursor.begin(), cursor.end(),
+                  outputCursor_.begin() + static_cast<std::ptrdiff_t>(first / stretch_ * blocks));
+        const size_t end = std::min(first + stretch_, L_ - 1);
+        for (size_t t = first; t < end; ++t, r = back(r)) {
+            const size_t g = (r & low) >> columnBits_;
+            outputGroup[t] = static_cast<uint8_t>(g);
+            gatherTable[(g << blockBits_) + cursor[g]++] =
+                static_cast<uint16_t>(((r >> blockBits_) << columnBits_) | (r & column));
+        }
     }
 }
 
@@ -257,7 +288,7 @@ void MLSTransformPlan::scatterStretch(int s, const float* data, float* W, float*
     if (first >= count)
         return;
     const size_t n = std::min(count - first, stretch_);
-    const uint8_t* const blockOf = inputBlock_.data() + first;
+    const uint8_t* const blockOf = inputBlock_->get() + first;
     const uint32_t* const cursor = inputCursor_.data() + static_cast<size_t>(s) * blocks;
     const float* const in = data + first;
     constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
@@ -306,7 +337,7 @@ void MLSTransformPlan::lowBlock(size_t h, float* W, float* cache, const float* s
                 rows[q] = saved[q - line];
         }
     }
-    const uint16_t* const slotOf = scatterTable_.data() + (h << blockBits_);
+    const uint16_t* const slotOf = scatterTable_->get() + (h << blockBits_);
     const float* const nextRows = fetchNext && h + 1 < blocks ? rows + block : nullptr;
     const int pieceBits = std::min(blockBits_, kPieceBits);
     const size_t piece = size_t{1} << pieceBits;
@@ -352,7 +383,7 @@ void MLSTransformPlan::highGroup(size_t g, float* W, float* cache, bool fetchNex
             std::memcpy(cache + h * columns, group + (h << blockBits_), columns * sizeof(float));
         WalshHadamardStages(cache, block, columnBits_, blockBits_);
     }
-    const uint16_t* const from = gatherTable_.data() + (g << blockBits_);
+    const uint16_t* const from = gatherTable_->get() + (g << blockBits_);
     const bool fetch = fetchNext && order_ >= kStreamOrder && g + 1 < blocks;
     for (size_t h = 0; h < blocks; ++h) {
         float* const out = W + (h << blockBits_) + (g << columnBits_);
@@ -386,7 +417,7 @@ void MLSTransformPlan::gatherStretch(int s, const float* W, float* data) const
     const uint32_t* const cursor = outputCursor_.data() + static_cast<size_t>(s) * blocks;
     for (size_t g = 0; g < blocks; ++g)
         head[g] = W + (g << columnBits_) + (cursor[g] >> columnBits_) * block + (cursor[g] & (columns - 1));
-    const uint8_t* const groupOf = outputGroup_.data();
+    const uint8_t* const groupOf = outputGroup_->get();
     const auto next = [&](size_t t) {
         const size_t g = groupOf[t];
         const float* p = head[g];

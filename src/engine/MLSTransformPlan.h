@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/MLSTransformBuffer.h"
+
 class MLSTransformPlan {
 public:
     // The register of order (10..24) whose taps give tapMask (bit t-1 for tap t); the plan
@@ -61,10 +63,14 @@ private:
     int blockBits_;     // b
     int highBits_;      // N - b
     int columnBits_;    // b - (N - b): a column group is 2^columnBits_ columns wide
-    std::vector<uint8_t> inputBlock_;     // per input sample, the block of its row
-    std::vector<uint16_t> scatterTable_;  // per block and row, the slot that holds its sample
-    std::vector<uint8_t> outputGroup_;    // per output sample, the column group of its row
-    std::vector<uint16_t> gatherTable_;   // per group and slot, the value's place in the cached group
+    // The tables, in zeroed memory of huge pages where the system gives them: written once
+    // through, they would otherwise cost a page fault every 4 KB.
+    template <typename T>
+    using Table = std::unique_ptr<MLSTransformBuffer<T>>;
+    Table<uint8_t> inputBlock_;     // per input sample, the block of its row
+    Table<uint16_t> scatterTable_;  // per block and row, the slot that holds its sample
+    Table<uint8_t> outputGroup_;    // per output sample, the column group of its row
+    Table<uint16_t> gatherTable_;   // per group and slot, the value's place in the cached group
     size_t stretch_;                      // samples per stretch of the period (the last is shorter)
     int stretches_;
     std::vector<uint32_t> inputCursor_;   // per stretch and block, the block's slots filled before it
