@@ -253,7 +253,10 @@ std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_
 
 int MLSTransformPlan::Threads() const
 {
-    return mlib::WorkerPool::running() > 0 ? 1 : threadsFor(order_);
+    const int most = threadsFor(order_);
+    if (most <= 1 || mlib::WorkerPool::running() > 0)
+        return 1;
+    return std::min(most, mlib::WorkerPool::idleCores());
 }
 
 size_t MLSTransformPlan::WorkSize(int threads) const

@@ -39,7 +39,7 @@ public:
     bool Run(float* data) const;
 
     // The threads Run uses now: one for a small buffer, or while other jobs already run on
-    // worker threads (the channels of a run); else the cores.
+    // worker threads (the channels of a run); else the cores that are idle.
     int Threads() const;
     // Floats of the working buffer for that many threads.
     size_t WorkSize(int threads) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace mlib {
@@ -81,6 +82,23 @@ int WorkerPool::cores()
 int WorkerPool::running()
 {
     return g_running.load(std::memory_order_relaxed);
+}
+
+int WorkerPool::idleCores()
+{
+    const int all = cores();
+    // The fourth field of the load average is "runnable/existing" scheduling entities, the
+    // calling thread among the runnable ones.
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f)
+        return all;
+    double a = 0.0, b = 0.0, c = 0.0;
+    int runnable = 0, existing = 0;
+    const int read = std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &runnable, &existing);
+    std::fclose(f);
+    if (read != 5 || runnable < 1)
+        return all;
+    return std::max(1, std::min(all, all - (runnable - 1)));
 }
 
 int WorkerPool::threadsFor(int items, double itemBytes, double ownBytes, int limit)
