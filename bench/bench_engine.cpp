@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <complex>
 #include <map>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -20,6 +21,8 @@
 
 #include "engine/CMeasurementEngine.h"
 #include "engine/MLSSequence.h"
+#include "engine/MLSTransformBuffer.h"
+#include "engine/MLSTransformPlan.h"
 #include "mlib/Fourier.h"
 
 namespace {
@@ -151,6 +154,75 @@ void BM_MemcpyOfTheBuffer(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(count * sizeof(float)));
 }
 
+// The MLS transform's four passes one by one (0 the period into the row blocks, 1 the low
+// stages, 2 the high stages, 3 the output), on one thread or on as many as the transform takes
+// (threads 0), each to set beside one memcpy of the buffer.
+void BM_MlsPass(benchmark::State& state)
+{
+    const int pass = static_cast<int>(state.range(0));
+    const int order = static_cast<int>(state.range(1));
+    const Period& p = period(order);
+    uint32_t mask = 0;
+    for (int i = 0; i < p.taps.count; ++i)
+        mask |= uint32_t{1} << (p.taps.taps[static_cast<size_t>(i)] - 1);
+    const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, mask);
+    const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2)) : plan->Threads();
+    // The transform's own kind of buffer (huge pages where the system gives them).
+    const size_t size = plan->WorkSize(threads);
+    MLSTransformBuffer<float> buffer(size);
+    float* const W = buffer.get();
+    std::vector<float> data(p.data);
+    // Every pass starts from what the passes before it left.
+    for (int before = 0; before < pass; ++before) {
+        if (before == 0)
+            plan->ScatterInput(data.data(), W, threads);
+        else if (before == 1)
+            plan->LowStages(W, threads);
+        else
+            plan->HighStages(W, threads);
+    }
+    const std::vector<float> start(W, W + size);
+    for (auto _ : state) {
+        if (pass == 1 || pass == 2) {
+            state.PauseTiming();
+            std::memcpy(W, start.data(), size * sizeof(float));
+            state.ResumeTiming();
+        }
+        switch (pass) {
+        case 0:
+            plan->ScatterInput(data.data(), W, threads);
+            break;
+        case 1:
+            plan->LowStages(W, threads);
+            break;
+        case 2:
+            plan->HighStages(W, threads);
+            break;
+        default:
+            plan->GatherOutput(W, data.data(), threads);
+            break;
+        }
+        benchmark::DoNotOptimize(W);
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.counters["threads"] = threads;
+}
+
+// Making the register's plan, which the first transform of a run with a new order or type pays.
+void BM_MlsPlan(benchmark::State& state)
+{
+    const int order = static_cast<int>(state.range(0));
+    CMeasurementEngine::TapSet taps;
+    GetMlsTapSet(order, 0, taps);
+    uint32_t mask = 0;
+    for (int i = 0; i < taps.count; ++i)
+        mask |= uint32_t{1} << (taps.taps[static_cast<size_t>(i)] - 1);
+    for (auto _ : state) {
+        MLSTransformPlan plan(order, mask);
+        benchmark::DoNotOptimize(&plan);
+    }
+}
+
 // out[i] = in[index[i]] with the index a seeded shuffle of 0..2^order - 1 (made once).
 void BM_RandomGather(benchmark::State& state)
 {
@@ -195,5 +267,11 @@ BENCHMARK(BM_FftCrossCorrelation)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_MemcpyOfTheBuffer)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MlsPass)
+    ->ArgsProduct({{0, 1, 2, 3}, {20, 24}, {1, 2, 4, 0}})
+    ->ArgNames({"pass", "order", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MlsPlan)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomGather)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MlsGenerateSequence)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();

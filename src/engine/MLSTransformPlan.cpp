@@ -1,7 +1,9 @@
 #include "engine/MLSTransformPlan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 
@@ -9,6 +11,7 @@
 
 #include "engine/MLSButterflies.h"
 #include "engine/MLSTransformBuffer.h"
+#include "mlib/WorkerPool.h"
 
 namespace {
 
@@ -34,6 +37,29 @@ constexpr int kStreamOrder = 22;
 // How far ahead each output stream prefetches: one line. With B streams, more would push lines
 // out of the first-level cache before their turn.
 constexpr size_t kAheadOut = kLine;
+
+// From this order on (a 1 MB buffer) the passes run on the cores: below it, starting the threads
+// costs about as much as the transform.
+constexpr int kPoolOrder = 18;
+// At most this many threads; with more, the memory is the limit anyway.
+constexpr int kMaxThreads = 16;
+// Stretches of the period for the input and output passes: twice the threads of a usual
+// machine, so that a core slowed by other work holds up the others for a short stretch only.
+constexpr int kStretches = 16;
+
+template <typename T>
+std::unique_ptr<MLSTransformBuffer<T>> zeroedTable(size_t count)
+{
+    auto table = std::make_unique<MLSTransformBuffer<T>>(count);
+    if (!table->get())
+        throw std::bad_alloc();
+    return table;
+}
+
+int threadsFor(int order)
+{
+    return order >= kPoolOrder ? std::min(mlib::WorkerPool::cores(), kMaxThreads) : 1;
+}
 
 inline void writeLine(float* to, const float* from, bool stream)
 {
@@ -64,6 +90,49 @@ void scatterByLines(const float* data, const uint8_t* blockOf, size_t count, flo
     }
 }
 
+// Passes one after another, the items of each at once on up to `threads` threads:
+// task(pass, item, worker), worker 0..threads-1. A single set of threads serves all the passes:
+// the workers take the items in ascending order, so that an item only waits for the ones of the
+// previous pass already under way on other threads.
+template <typename Task>
+void runPasses(int threads, std::initializer_list<int> counts, const Task& task)
+{
+    const std::vector<int> count(counts);
+    const int passes = static_cast<int>(count.size());
+    int total = 0;
+    for (int c : count)
+        total += c;
+    if (threads <= 1 || total < 2) {
+        for (int p = 0; p < passes; ++p)
+            for (int i = 0; i < count[static_cast<size_t>(p)]; ++i)
+                task(p, i, 0);
+        return;
+    }
+    const std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[static_cast<size_t>(passes)]);
+    for (int p = 0; p < passes; ++p)
+        done[static_cast<size_t>(p)].store(0);
+    const auto run = [&](int flat, int worker) {
+        int p = 0;
+        while (flat >= count[static_cast<size_t>(p)])
+            flat -= count[static_cast<size_t>(p++)];
+        if (p > 0) {
+            std::atomic<int>& before = done[static_cast<size_t>(p - 1)];
+            const int needed = count[static_cast<size_t>(p - 1)];
+            for (int seen = before.load(std::memory_order_acquire); seen < needed;
+                 seen = before.load(std::memory_order_acquire))
+                before.wait(seen, std::memory_order_acquire);
+        }
+        task(p, flat, worker);
+        std::atomic<int>& mine = done[static_cast<size_t>(p)];
+        if (mine.fetch_add(1, std::memory_order_acq_rel) + 1 == count[static_cast<size_t>(p)])
+            mine.notify_all();
+    };
+    mlib::WorkerPool pool(total, threads - 1, run);
+    for (int i = 0; i < total; ++i)
+        if (!pool.take(i))
+            run(i, 0);
+}
+
 // A block of this thread kept for its next transform: a fresh mapping's pages are cleared by
 // the kernel at first touch, which costs about as much as a whole pass, and a run transforms its
 // channels one after another. The content is not cleared. Null when memory cannot be had.
@@ -88,6 +157,8 @@ float* keptBuffer(size_t count)
 MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
     : order_(order), tapMask_(tapMask), L_(size_t{1} << order)
 {
+    stretches_ = order >= kPoolOrder ? kStretches : 1;
+    stretch_ = (L_ - 1 + static_cast<size_t>(stretches_) - 1) / static_cast<size_t>(stretches_);
     blockBits_ = std::min(order, kBlockBits);
     highBits_ = order - blockBits_;
     columnBits_ = blockBits_ - highBits_;
@@ -99,35 +170,65 @@ MLSTransformPlan::MLSTransformPlan(int order, uint32_t tapMask)
 
     // Input sample k goes to row c(k), the register state whose bit j is s(k - j), starting from
     // all ones before sample 0. For every row of a block, the table keeps the slot the samples
-    // fill for it, in their order (row 0 has none).
-    inputBlock_.resize(L_ - 1);
-    scatterTable_.assign(L_, 0);
-    uint32_t c = all;
-    for (size_t k = 0; k + 1 < L_; ++k) {
-        c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & all;
-        const size_t h = c >> blockBits_;
-        inputBlock_[k] = static_cast<uint8_t>(h);
-        scatterTable_[(h << blockBits_) + (c & low)] = static_cast<uint16_t>(cursor[h]++);
+    // fill for it, in their order (row 0 has none). The rows are first written slot by slot, a
+    // stream per block, and turned into slots per row one block at a time in the cache: written
+    // straight away, each would land at random in the whole table.
+    inputBlock_ = zeroedTable<uint8_t>(L_);
+    scatterTable_ = zeroedTable<uint16_t>(L_);
+    uint8_t* const inputBlock = inputBlock_->get();
+    uint16_t* const scatterTable = scatterTable_->get();
+    inputCursor_.assign((static_cast<size_t>(stretches_) + 1) * blocks, 0);
+    {
+        const Table<uint16_t> rowOfSlotTable = zeroedTable<uint16_t>(L_);
+        uint16_t* const rowOfSlot = rowOfSlotTable->get();
+        uint32_t c = all;
+        for (size_t first = 0; first + 1 < L_; first += stretch_) {
+            std::copy(cursor.begin(), cursor.end(),
+                      inputCursor_.begin() + static_cast<std::ptrdiff_t>(first / stretch_ * blocks));
+            const size_t end = std::min(first + stretch_, L_ - 1);
+            for (size_t k = first; k < end; ++k) {
+                c = ((c << 1) | static_cast<uint32_t>(__builtin_parity(c & tapMask))) & all;
+                const size_t h = c >> blockBits_;
+                inputBlock[k] = static_cast<uint8_t>(h);
+                rowOfSlot[(h << blockBits_) + cursor[h]++] = static_cast<uint16_t>(c & low);
+            }
+        }
+        for (size_t h = 0; h < blocks; ++h) {
+            const uint16_t* const rows = rowOfSlot + (h << blockBits_);
+            uint16_t* const slots = scatterTable + (h << blockBits_);
+            for (size_t slot = 0; slot < cursor[h]; ++slot)
+                slots[rows[slot]] = static_cast<uint16_t>(slot);
+        }
     }
+    std::copy(cursor.begin(), cursor.end(),
+              inputCursor_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(stretches_) * blocks));
 
     // Output sample L - 2 - s is row r(s): r(0) is the tap mask, and r(s + 1) = G r(s) with G the
     // transposed register map (a Galois register). The samples go forward, so the rows step by
     // the inverse of G: the bit G shifted out comes back from the top bit (the order is a tap).
     // A group's slots are its rows in that order; the table gives each slot's place in the
     // cached group: (row's block) * columns + (row's column in the group).
-    outputGroup_.resize(L_ - 1);
-    gatherTable_.assign(L_, 0);
+    outputGroup_ = zeroedTable<uint8_t>(L_);
+    gatherTable_ = zeroedTable<uint16_t>(L_);
+    uint8_t* const outputGroup = outputGroup_->get();
+    uint16_t* const gatherTable = gatherTable_->get();
+    outputCursor_.assign(static_cast<size_t>(stretches_) * blocks, 0);
     std::fill(cursor.begin(), cursor.end(), 0);
     const auto back = [&](uint32_t y) {
         const uint32_t bit = (y >> (order - 1)) & 1u;
         return ((y ^ (static_cast<uint32_t>(-bit) & tapMask)) << 1 | bit) & all;
     };
     uint32_t r = back(tapMask);   // r(L - 2), as r has the period L - 1
-    for (size_t t = 0; t + 1 < L_; ++t, r = back(r)) {
-        const size_t g = (r & low) >> columnBits_;
-        outputGroup_[t] = static_cast<uint8_t>(g);
-        gatherTable_[(g << blockBits_) + cursor[g]++] =
-            static_cast<uint16_t>(((r >> blockBits_) << columnBits_) | (r & column));
+    for (size_t first = 0; first + 1 < L_; first += stretch_) {
+        std::copy(cursor.begin(), cursor.end(),
+                  outputCursor_.begin() + static_cast<std::ptrdiff_t>(first / stretch_ * blocks));
+        const size_t end = std::min(first + stretch_, L_ - 1);
+        for (size_t t = first; t < end; ++t, r = back(r)) {
+            const size_t g = (r & low) >> columnBits_;
+            outputGroup[t] = static_cast<uint8_t>(g);
+            gatherTable[(g << blockBits_) + cursor[g]++] =
+                static_cast<uint16_t>(((r >> blockBits_) << columnBits_) | (r & column));
+        }
     }
 }
 
@@ -149,109 +250,177 @@ std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_
     return last;
 }
 
-bool MLSTransformPlan::Run(float* data) const
+
+int MLSTransformPlan::Threads() const
+{
+    const int most = threadsFor(order_);
+    if (most <= 1 || mlib::WorkerPool::running() > 0)
+        return 1;
+    return std::min(most, mlib::WorkerPool::idleCores());
+}
+
+size_t MLSTransformPlan::WorkSize(int threads) const
+{
+    // The buffer, a cached block per thread, and the last line of every block and stretch of
+    // the input (the lines where two stretches meet are written once both are done).
+    const size_t blocks = size_t{1} << highBits_;
+    return L_ + static_cast<size_t>(std::max(threads, 1)) * (size_t{1} << blockBits_) +
+           static_cast<size_t>(stretches_) * blocks * kLine;
+}
+
+namespace {
+
+// The places of the working buffer.
+struct Work {
+    float* W;       // the 2^order rows
+    float* caches;  // a block per thread
+    float* lines;   // per stretch and block, the stretch's last line of the block
+};
+
+}  // namespace
+
+// 1. Each sample of a stretch to the next free slot of its row's block, from the slots the
+// stretches before have filled; with many blocks a line at a time. A line shared with the
+// stretch before is written whole, the earlier part with whatever this stretch's line held
+// there: the stretch before writes its part again, once every stretch is done (see lowBlock).
+void MLSTransformPlan::scatterStretch(int s, const float* data, float* W, float* savedLines) const
+{
+    const size_t blocks = size_t{1} << highBits_;
+    const size_t count = L_ - 1;
+    const size_t first = static_cast<size_t>(s) * stretch_;
+    if (first >= count)
+        return;
+    const size_t n = std::min(count - first, stretch_);
+    const uint8_t* const blockOf = inputBlock_->get() + first;
+    const uint32_t* const cursor = inputCursor_.data() + static_cast<size_t>(s) * blocks;
+    const float* const in = data + first;
+    constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
+    float* dest[kMaxBlocks];
+    if (blocks <= kFewStreams) {
+        for (size_t h = 0; h < blocks; ++h)
+            dest[h] = W + (h << blockBits_) + cursor[h];
+        for (size_t k = 0; k < n; ++k)
+            *dest[blockOf[k]]++ = in[k];
+        return;
+    }
+    const bool stream = order_ >= kStreamOrder;
+    alignas(64) float lines[kMaxBlocks][kLine];
+    float* fill[kMaxBlocks];
+    for (size_t h = 0; h < blocks; ++h) {
+        const size_t at = cursor[h];
+        fill[h] = lines[h] + (at & (kLine - 1));
+        dest[h] = W + (h << blockBits_) + (at & ~(kLine - 1));
+    }
+    if (stream)
+        scatterByLines<true>(in, blockOf, n, fill, dest);
+    else
+        scatterByLines<false>(in, blockOf, n, fill, dest);
+    if (stream)
+        _mm_sfence();
+    std::memcpy(savedLines + static_cast<size_t>(s) * blocks * kLine, lines, blocks * kLine * sizeof(float));
+}
+
+// 2. One block: first the last lines its stretches left, then, each piece of rows that fits the
+// first-level cache gathers its samples from the block's slots into the cache and takes the low
+// stages at once, then the block takes its remaining low stages. When one thread does all
+// blocks, the next one's slots are fetched into the second-level cache meanwhile. Row 0 (no
+// register state) is zero.
+void MLSTransformPlan::lowBlock(size_t h, float* W, float* cache, const float* savedLines, bool fetchNext) const
+{
+    const size_t block = size_t{1} << blockBits_;
+    const size_t blocks = size_t{1} << highBits_;
+    float* const rows = W + (h << blockBits_);
+    if (blocks > kFewStreams) {
+        for (size_t s = 0; s < static_cast<size_t>(stretches_); ++s) {
+            const size_t from = inputCursor_[s * blocks + h];
+            const size_t to = inputCursor_[(s + 1) * blocks + h];
+            const size_t line = to & ~(kLine - 1);
+            const float* const saved = savedLines + (s * blocks + h) * kLine;
+            for (size_t q = std::max(from, line); q < to; ++q)
+                rows[q] = saved[q - line];
+        }
+    }
+    const uint16_t* const slotOf = scatterTable_->get() + (h << blockBits_);
+    const float* const nextRows = fetchNext && h + 1 < blocks ? rows + block : nullptr;
+    const int pieceBits = std::min(blockBits_, kPieceBits);
+    const size_t piece = size_t{1} << pieceBits;
+    for (size_t first = 0; first < block; first += piece) {
+        if (nextRows)
+            for (size_t q = first; q < first + piece; q += kLine)
+                __builtin_prefetch(nextRows + q, 0, 2);
+        if (h == 0 && first == 0) {
+            for (size_t r = 1; r < piece; ++r)
+                cache[r] = rows[slotOf[r]];
+            cache[0] = 0.0f;
+            WalshHadamardStages(cache, piece, 0, pieceBits);
+        } else {
+            GatherWithStages01(cache + first, rows, slotOf + first, piece);
+            WalshHadamardStages(cache + first, piece, 2, pieceBits);
+        }
+    }
+    // The last three stages take the block back out of the cache.
+    if (blockBits_ - pieceBits == 3) {
+        const size_t third = block / 8;
+        WalshHadamard8(cache, third, rows, third, third);
+    } else {
+        WalshHadamardStages(cache, block, pieceBits, blockBits_);
+        std::memcpy(rows, cache, block * sizeof(float));
+    }
+}
+
+// 3. The high stages of one column group, written back in output order. When one thread does
+// all groups, the next group's columns are fetched meanwhile.
+void MLSTransformPlan::highGroup(size_t g, float* W, float* cache, bool fetchNext) const
 {
     const size_t block = size_t{1} << blockBits_;
     const size_t blocks = size_t{1} << highBits_;
     const size_t columns = size_t{1} << columnBits_;
-    float* const W = keptBuffer(L_ + block);
-    if (!W)
-        return false;
-    float* const cache = W + L_;
-    const bool stream = order_ >= kStreamOrder;
-    constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
-    alignas(64) float lines[kMaxBlocks][kLine];
-
-    // 1. Each sample to the next free slot of its row's block; with many blocks a line at a
-    // time.
-    const uint8_t* const blockOf = inputBlock_.data();
-    const size_t count = L_ - 1;
-    float* dest[kMaxBlocks];
-    for (size_t h = 0; h < blocks; ++h)
-        dest[h] = W + (h << blockBits_);
-    if (blocks <= kFewStreams) {
-        for (size_t k = 0; k < count; ++k)
-            *dest[blockOf[k]]++ = data[k];
+    const float* const group = W + (g << columnBits_);
+    if (highBits_ >= 3) {
+        // The first three stages bring the group into the cache.
+        for (size_t h = 0; h < blocks; h += 8)
+            WalshHadamard8(group + (h << blockBits_), block, cache + h * columns, columns, columns);
+        WalshHadamardStages(cache, block, columnBits_ + 3, blockBits_);
     } else {
-        float* fill[kMaxBlocks];
         for (size_t h = 0; h < blocks; ++h)
-            fill[h] = lines[h];
-        if (stream)
-            scatterByLines<true>(data, blockOf, count, fill, dest);
-        else
-            scatterByLines<false>(data, blockOf, count, fill, dest);
-        for (size_t h = 0; h < blocks; ++h)
-            std::memcpy(dest[h], lines[h], static_cast<size_t>(fill[h] - lines[h]) * sizeof(float));
-        if (stream)
-            _mm_sfence();
+            std::memcpy(cache + h * columns, group + (h << blockBits_), columns * sizeof(float));
+        WalshHadamardStages(cache, block, columnBits_, blockBits_);
     }
-    // 2. Block by block: each piece of rows that fits the first-level cache gathers its samples
-    // from the block's slots into the cache and takes the low stages at once, then the block
-    // takes its remaining low stages. While one block is gathered, the next one's slots are
-    // fetched into the second-level cache. Row 0 (no register state) is zero.
-    const int pieceBits = std::min(blockBits_, kPieceBits);
-    const size_t piece = size_t{1} << pieceBits;
+    const uint16_t* const from = gatherTable_->get() + (g << blockBits_);
+    const bool fetch = fetchNext && order_ >= kStreamOrder && g + 1 < blocks;
     for (size_t h = 0; h < blocks; ++h) {
-        float* const rows = W + (h << blockBits_);
-        const uint16_t* const slotOf = scatterTable_.data() + (h << blockBits_);
-        const float* const nextRows = h + 1 < blocks ? rows + block : rows;
-        for (size_t first = 0; first < block; first += piece) {
-            for (size_t q = first; q < first + piece; q += kLine)
-                __builtin_prefetch(nextRows + q, 0, 2);
-            if (h == 0 && first == 0) {
-                for (size_t r = 1; r < piece; ++r)
-                    cache[r] = rows[slotOf[r]];
-                cache[0] = 0.0f;
-                WalshHadamardStages(cache, piece, 0, pieceBits);
-            } else {
-                GatherWithStages01(cache + first, rows, slotOf + first, piece);
-                WalshHadamardStages(cache + first, piece, 2, pieceBits);
-            }
-        }
-        // The last three stages take the block back out of the cache.
-        if (blockBits_ - pieceBits == 3) {
-            const size_t third = block / 8;
-            WalshHadamard8(cache, third, rows, third, third);
-        } else {
-            WalshHadamardStages(cache, block, pieceBits, blockBits_);
-            std::memcpy(rows, cache, block * sizeof(float));
-        }
+        float* const out = W + (h << blockBits_) + (g << columnBits_);
+        const uint16_t* const f = from + h * columns;
+        // The next group's columns of this block follow these: fetch them into the
+        // second-level cache now, as short runs far apart are not fetched ahead by themselves.
+        if (fetch)
+            for (size_t q = 0; q < columns; q += kLine)
+                __builtin_prefetch(out + columns + q, 0, 2);
+        for (size_t j = 0; j < columns; ++j)
+            out[j] = cache[f[j]];
     }
+}
 
-    // 3. The high stages, column group by column group, written back in output order.
-    for (size_t g = 0; g < blocks; ++g) {
-        const float* const group = W + (g << columnBits_);
-        if (highBits_ >= 3) {
-            // The first three stages bring the group into the cache.
-            for (size_t h = 0; h < blocks; h += 8)
-                WalshHadamard8(group + (h << blockBits_), block, cache + h * columns, columns, columns);
-            WalshHadamardStages(cache, block, columnBits_ + 3, blockBits_);
-        } else {
-            for (size_t h = 0; h < blocks; ++h)
-                std::memcpy(cache + h * columns, group + (h << blockBits_), columns * sizeof(float));
-            WalshHadamardStages(cache, block, columnBits_, blockBits_);
-        }
-        const uint16_t* const from = gatherTable_.data() + (g << blockBits_);
-        for (size_t h = 0; h < blocks; ++h) {
-            float* const out = W + (h << blockBits_) + (g << columnBits_);
-            const uint16_t* const f = from + h * columns;
-            // The next group's columns of this block follow these: fetch them into the
-            // second-level cache now, as short runs far apart are not fetched ahead by themselves.
-            if (stream && g + 1 < blocks)
-                for (size_t q = 0; q < columns; q += kLine)
-                    __builtin_prefetch(out + columns + q, 0, 2);
-            for (size_t j = 0; j < columns; ++j)
-                out[j] = cache[f[j]];
-        }
-    }
-
-    // 4. Each output sample is the next value of its group: B read streams that step through
-    // a group's columns of one block, then jump to the next block.
+// 4. Each output sample of a stretch is the next value of its group: B read streams that step
+// through a group's columns of one block, then jump to the next block. Each stretch starts every
+// group where the stretches before have left it.
+void MLSTransformPlan::gatherStretch(int s, const float* W, float* data) const
+{
+    const size_t block = size_t{1} << blockBits_;
+    const size_t blocks = size_t{1} << highBits_;
+    const size_t columns = size_t{1} << columnBits_;
+    const size_t count = L_ - 1;
+    const size_t first = static_cast<size_t>(s) * stretch_;
+    if (first >= count)
+        return;
+    const size_t end = first + std::min(count - first, stretch_);
     const float scale = 1.0f / static_cast<float>(L_ - 1);
+    constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
     const float* head[kMaxBlocks];
+    const uint32_t* const cursor = outputCursor_.data() + static_cast<size_t>(s) * blocks;
     for (size_t g = 0; g < blocks; ++g)
-        head[g] = W + (g << columnBits_);
-    const uint8_t* const groupOf = outputGroup_.data();
+        head[g] = W + (g << columnBits_) + (cursor[g] >> columnBits_) * block + (cursor[g] & (columns - 1));
+    const uint8_t* const groupOf = outputGroup_->get();
     const auto next = [&](size_t t) {
         const size_t g = groupOf[t];
         const float* p = head[g];
@@ -263,20 +432,93 @@ bool MLSTransformPlan::Run(float* data) const
         head[g] = p;
         return v;
     };
-    size_t t = 0;
-    if (stream) {
-        // Whole output lines go around the caches: the caller reads them later, if at all.
-        for (; t < count && (reinterpret_cast<uintptr_t>(data + t) & 63) != 0; ++t)
+    size_t t = first;
+    if (order_ >= kStreamOrder) {
+        // Whole output lines go around the caches: the caller reads them later, if at all. The
+        // lines shared with the neighbouring stretches are written value by value.
+        for (; t < end && (reinterpret_cast<uintptr_t>(data + t) & 63) != 0; ++t)
             data[t] = next(t);
-        alignas(64) float line[kLine];
-        for (; t + kLine <= count; t += kLine) {
-            for (size_t q = 0; q < kLine; ++q)
-                line[q] = next(t + q);
-            writeLine(data + t, line, true);
+        // Four values at a time in a register: a line put together in memory and read back at
+        // once would wait for the store forwarding to fail four times a line.
+        for (; t + 4 <= end; t += 4) {
+            const float a = next(t);
+            const float b = next(t + 1);
+            const float c = next(t + 2);
+            const float d = next(t + 3);
+            _mm_stream_ps(data + t, _mm_setr_ps(a, b, c, d));
         }
         _mm_sfence();
     }
-    for (; t < count; ++t)
+    for (; t < end; ++t)
         data[t] = next(t);
+}
+
+namespace {
+
+Work places(float* W, size_t L, size_t block, int threads)
+{
+    return {W, W + L, W + L + static_cast<size_t>(std::max(threads, 1)) * block};
+}
+
+}  // namespace
+
+void MLSTransformPlan::ScatterInput(const float* data, float* W, int threads) const
+{
+    const Work w = places(W, L_, size_t{1} << blockBits_, threads);
+    runPasses(threads, {stretches_}, [&](int, int s, int) { scatterStretch(s, data, w.W, w.lines); });
+}
+
+void MLSTransformPlan::LowStages(float* W, int threads) const
+{
+    const size_t block = size_t{1} << blockBits_;
+    const Work w = places(W, L_, block, threads);
+    runPasses(threads, {1 << highBits_}, [&](int, int h, int worker) {
+        lowBlock(static_cast<size_t>(h), w.W, w.caches + static_cast<size_t>(worker) * block, w.lines, threads <= 1);
+    });
+}
+
+void MLSTransformPlan::HighStages(float* W, int threads) const
+{
+    const size_t block = size_t{1} << blockBits_;
+    const Work w = places(W, L_, block, threads);
+    runPasses(threads, {1 << highBits_}, [&](int, int g, int worker) {
+        highGroup(static_cast<size_t>(g), w.W, w.caches + static_cast<size_t>(worker) * block, threads <= 1);
+    });
+}
+
+void MLSTransformPlan::GatherOutput(const float* W, float* data, int threads) const
+{
+    runPasses(threads, {stretches_}, [&](int, int s, int) { gatherStretch(s, W, data); });
+}
+
+bool MLSTransformPlan::Run(float* data) const
+{
+    // The kept buffer has room for the most threads, so that it keeps its size (and its pages)
+    // whether or not other jobs hold the cores this time.
+    float* const buffer = keptBuffer(WorkSize(threadsFor(order_)));
+    if (!buffer)
+        return false;
+    const int threads = Threads();
+    const size_t block = size_t{1} << blockBits_;
+    const int blocks = 1 << highBits_;
+    const Work w = places(buffer, L_, block, threads);
+    const bool alone = threads <= 1;
+    runPasses(threads, {stretches_, blocks, blocks, stretches_}, [&](int pass, int item, int worker) {
+        float* const cache = w.caches + static_cast<size_t>(worker) * block;
+        switch (pass) {
+        case 0:
+            scatterStretch(item, data, w.W, w.lines);
+            break;
+        case 1:
+            lowBlock(static_cast<size_t>(item), w.W, cache, w.lines, alone);
+            break;
+        case 2:
+            highGroup(static_cast<size_t>(item), w.W, cache, alone);
+            break;
+        default:
+            gatherStretch(item, w.W, data);
+            break;
+        }
+    });
     return true;
 }

@@ -3,7 +3,9 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace mlib {
@@ -11,6 +13,8 @@ namespace mlib {
 namespace {
 
 constexpr signed char kPending = 0, kClaimed = 1, kDone = 2;
+
+std::atomic<int> g_running{0};
 
 }  // namespace
 
@@ -75,6 +79,28 @@ int WorkerPool::cores()
     return h > 0 ? static_cast<int>(h) : 1;
 }
 
+int WorkerPool::running()
+{
+    return g_running.load(std::memory_order_relaxed);
+}
+
+int WorkerPool::idleCores()
+{
+    const int all = cores();
+    // The fourth field of the load average is "runnable/existing" scheduling entities, the
+    // calling thread among the runnable ones.
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    if (!f)
+        return all;
+    double a = 0.0, b = 0.0, c = 0.0;
+    int runnable = 0, existing = 0;
+    const int read = std::fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &runnable, &existing);
+    std::fclose(f);
+    if (read != 5 || runnable < 1)
+        return all;
+    return std::max(1, std::min(all, all - (runnable - 1)));
+}
+
 int WorkerPool::threadsFor(int items, double itemBytes, double ownBytes, int limit)
 {
     const int n = std::min(cores(), items);
@@ -98,11 +124,13 @@ void WorkerPool::work(int worker)
         state_[static_cast<size_t>(item)] = kClaimed;
         g.unlock();
         bool ok = true;
+        g_running.fetch_add(1, std::memory_order_relaxed);
         try {
             task_(item, worker);
         } catch (...) {
             ok = false;   // the caller runs the item again and raises the error itself
         }
+        g_running.fetch_sub(1, std::memory_order_relaxed);
         g.lock();
         state_[static_cast<size_t>(item)] = ok ? kDone : kPending;
         if (!ok)

@@ -40,6 +40,13 @@ public:
 
     // The cores this process may run on (at least 1).
     static int cores();
+    // Tasks running on the workers of all pools at this moment: a job that could split itself
+    // over the cores stays on its thread while others already use them.
+    static int running();
+    // The cores no thread of any process runs on at this moment (at least 1, the caller's):
+    // threads started beyond them wait for a core, and a job that waits for its slowest thread
+    // at every step takes longer on them than on its own thread.
+    static int idleCores();
     // Threads, the caller's included, for `items` items of which each in flight holds `itemBytes`:
     // at most the cores and the items, and `limit` when it is above 0; else the caller and as many
     // more as fit into 256 MB or `ownBytes` (the job's own data), whichever is more, so that long

@@ -3,16 +3,20 @@
 // circular cross-correlation computed independently by FFT.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/MLSSequence.h"
+#include "engine/MLSTransformPlan.h"
 #include "mlib/Fourier.h"
 #include "mlib/M.h"
 #include "mlib/MatrixError.h"
+#include "mlib/WorkerPool.h"
 
 namespace {
 
@@ -392,5 +396,59 @@ TEST_F(MLSSequence, TransformIsBitForBitThePreviousOne)
             const std::vector<float> expected = previousFht(data, order, taps.taps.data(), taps.count);
             ASSERT_TRUE(MLS_fht(nullptr, data.data(), order, taps.taps.data(), taps.count));
             ASSERT_EQ(0, std::memcmp(data.data(), expected.data(), data.size() * sizeof(float)));
+        }
+}
+
+// The passes split the work into stretches, blocks and groups on any number of threads: the
+// result is the same bits for one thread, a few, and more threads than the machine may have,
+// with few and with many row blocks, the lines written in place and around the caches; and so
+// is the transform called from a worker thread of another job (which keeps it to its thread).
+TEST_F(MLSSequence, PassesOnAnyNumberOfThreadsGiveTheSameBits)
+{
+    std::mt19937 rng(29);
+    std::normal_distribution<float> g(0.0f, 1.0f);
+    for (int order : {18, 21, 22})
+        for (int type : {0, 1}) {
+            CMeasurementEngine::TapSet taps;
+            ASSERT_TRUE(GetMlsTapSet(order, type, taps));
+            uint32_t mask = 0;
+            for (int i = 0; i < taps.count; ++i)
+                mask |= 1u << (taps.taps[static_cast<size_t>(i)] - 1);
+            std::vector<float> data((size_t{1} << order) - 1);
+            for (float& v : data)
+                v = g(rng);
+            const std::vector<float> expected = previousFht(data, order, taps.taps.data(), taps.count);
+            const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, mask);
+            ASSERT_TRUE(plan);
+            for (int threads : {1, 3, 16}) {
+                SCOPED_TRACE(testing::Message() << "order " << order << " type " << type << " threads " << threads);
+                std::vector<float> W(plan->WorkSize(threads), std::nanf(""));
+                std::vector<float> d(data);
+                plan->ScatterInput(d.data(), W.data(), threads);
+                plan->LowStages(W.data(), threads);
+                plan->HighStages(W.data(), threads);
+                plan->GatherOutput(W.data(), d.data(), threads);
+                ASSERT_EQ(0, std::memcmp(d.data(), expected.data(), d.size() * sizeof(float)));
+            }
+            SCOPED_TRACE(testing::Message() << "order " << order << " type " << type << " on a worker");
+            std::vector<float> d(data);
+            bool ok = false;
+            std::atomic<bool> started{false};
+            {
+                // The worker takes the first item while the calling thread waits for it.
+                mlib::WorkerPool pool(2, 1, [&](int item, int) {
+                    if (item == 0) {
+                        started = true;
+                        ok = MLS_fht(nullptr, d.data(), order, taps.taps.data(), taps.count);
+                    }
+                });
+                ASSERT_EQ(pool.threads(), 1);
+                while (!started)
+                    std::this_thread::yield();
+                EXPECT_TRUE(pool.take(0));
+                pool.take(1);
+            }
+            ASSERT_TRUE(ok);
+            ASSERT_EQ(0, std::memcmp(d.data(), expected.data(), d.size() * sizeof(float)));
         }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "ThreadCount.h"
@@ -128,4 +129,37 @@ TEST(WorkerPool, ThreadsForAJobStayWithinItemsLimitAndMemory)
         EXPECT_EQ(WorkerPool::threadsFor(c.items, c.itemBytes, c.ownBytes, c.limit),
                   std::min(c.expected, WorkerPool::cores()));
     }
+}
+
+// A task on a worker counts as running while it runs, a task of the caller and a failed one do
+// not, and nothing is counted once the pool is gone; the idle cores stay between 1 and the cores.
+TEST(WorkerPool, RunningTasksAndIdleCores)
+{
+    EXPECT_EQ(WorkerPool::running(), 0);
+    std::atomic<bool> inside{false}, release{false};
+    std::atomic<int> seenByCaller{-1};
+    {
+        WorkerPool pool(3, 1, [&](int item, int worker) {
+            if (item == 0 && worker == 1) {
+                inside = true;
+                while (!release)
+                    std::this_thread::yield();
+            }
+            if (item == 2)
+                throw std::runtime_error("failed");
+        });
+        ASSERT_EQ(pool.threads(), 1);
+        while (!inside)
+            std::this_thread::yield();
+        seenByCaller = WorkerPool::running();
+        release = true;
+        EXPECT_TRUE(pool.take(0));
+        pool.take(1);
+        pool.take(2);
+    }
+    EXPECT_EQ(seenByCaller.load(), 1);
+    EXPECT_EQ(WorkerPool::running(), 0);
+    const int idle = WorkerPool::idleCores();
+    EXPECT_GE(idle, 1);
+    EXPECT_LE(idle, WorkerPool::cores());
 }
