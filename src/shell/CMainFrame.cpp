@@ -53,7 +53,6 @@
 #include "core/ui/CMeasurementInfoDlg.h"
 #include "view/PostProcSetupFile.h"
 #include "view/CTaveloView.h"
-#include "view/SetupMeasurementsLink.h"
 #include "framework/AfxStrings.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/COpenPlotDlg.h"
@@ -1182,7 +1181,6 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
         // The setup's measurements come back, but not while a window brings its own setup, nor
         // for the setup the start reads before it knows which one it loads.
         const std::vector<std::string>& linked = m_keptMiddle[CLinkedMeasurements::kRun];
-        SetupMeasurementsLink::Set(CLinkedMeasurements::IsOn(linked));
         CTaveloApp* app = CTaveloApp::Get();
         if (!CMeasBarSettings::Instance().activating && !m_bStartupSetup && app)
             CLinkedMeasurements::Reopen(linked, app->GetMainDocument());
