@@ -1445,13 +1445,10 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
-    if (reopened && temp) {
-        // The windows came back as they were left: each tells whether that differs from its
-        // stored setup.
-        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
-            if (auto* view = dynamic_cast<CTaveloView*>(child->GetActiveView()))
-                view->CheckSetupModifiedNow();
-    } else if (windows) {
+    // Windows that come back from their copies were just loaded from a setup: none is marked
+    // modified until the user changes something (plotting has moved their time windows to the
+    // measurement, which the stored setup cannot know).
+    if (windows && !(reopened && temp)) {
         SaveTempSetup();
         for (CMDIChildWnd* child : app->GetMainDocumentFrames())
             if (auto* view = dynamic_cast<IPlotView*>(child->GetActiveView()))
