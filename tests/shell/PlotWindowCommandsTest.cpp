@@ -428,6 +428,7 @@ TEST_F(PlotWindowCommandsTest, AxisTitlesHideInTheChartAndAnimationGivesBackTheV
 // item that is there and enabled.
 TEST_F(PlotWindowCommandsTest, AfterOneRunTheChartZoomsAndUndoesTenTimesAndThePopupOpens)
 {
+    RegisterPlotDialogRunners();   // as the program does at start
     ASSERT_TRUE(start());
     ASSERT_NE(view(), nullptr);
     chooseMls();
