@@ -35,14 +35,21 @@ CCmdTarget* CMultiDocTemplate::OpenDocumentFile(CMDIFrameWnd* mainFrame, bool vi
 
 CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CMDIFrameWnd* mainFrame, CCmdTarget* document)
 {
-    if (!mainFrame || !m_makeFrame || !m_makeView)
+    m_strCreateFailure.Empty();
+    if (!mainFrame || !m_makeFrame || !m_makeView) {
+        m_strCreateFailure = "there is no main window to hold it";
         return nullptr;
+    }
     std::unique_ptr<CMDIChildWnd> frame = m_makeFrame();
-    if (!frame || !frame->Create(mainFrame, nullptr))
+    if (!frame || !frame->Create(mainFrame, nullptr)) {
+        m_strCreateFailure = "its frame could not be created";
         return nullptr;
+    }
     std::unique_ptr<CWnd> view = m_makeView(document, frame.get());
-    if (!view)
+    if (!view) {
+        m_strCreateFailure = "its view could not be created";
         return nullptr;   // the frame's window goes with the frame
+    }
     if (view->GetSafeHwnd())
         frame->GetSubWindow()->setWidget(view->GetSafeHwnd());
     frame->SetView(view.get());

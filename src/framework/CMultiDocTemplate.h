@@ -30,8 +30,10 @@ public:
 
     // A new untitled document with its first window, shown when `visible`; null on failure.
     CCmdTarget* OpenDocumentFile(CMDIFrameWnd* mainFrame, bool visible = true);
-    // Another window on the document, not yet shown; null on failure.
+    // Another window on the document, not yet shown; null on failure, and then
+    // GetCreateFailure says what could not be made.
     CMDIChildWnd* CreateNewFrame(CMDIFrameWnd* mainFrame, CCmdTarget* document);
+    const CString& GetCreateFailure() const { return m_strCreateFailure; }
     // Shows the new window and activates it (or leaves it hidden).
     void InitialUpdateFrame(CMDIChildWnd* frame, CCmdTarget* document, bool makeVisible = true);
     // The windows of a document, in the order they were made.
@@ -47,4 +49,5 @@ private:
     FrameFactory m_makeFrame;
     ViewFactory m_makeView;
     std::vector<std::unique_ptr<CCmdTarget>> m_documents;
+    CString m_strCreateFailure;
 };

@@ -6,7 +6,6 @@
 #include "core/ui/CTaveloDoc.h"
 #include "platform/StoredPath.h"
 #include "shell/IMainDocument.h"
-#include "view/SetupMeasurementsLink.h"
 
 namespace {
 
@@ -43,7 +42,6 @@ void CLinkedMeasurements::SetOn(std::vector<std::string>& run, bool on)
         run.push_back(std::string(kCountKey) + "\t" + std::to_string(paths.size()));
         run.insert(run.end(), paths.begin(), paths.end());
     }
-    SetupMeasurementsLink::Set(on);
 }
 
 void CLinkedMeasurements::Fill(std::vector<std::string>& run, IMainDocument* document, bool temporary)

@@ -53,7 +53,6 @@
 #include "core/ui/CMeasurementInfoDlg.h"
 #include "view/PostProcSetupFile.h"
 #include "view/CTaveloView.h"
-#include "view/SetupMeasurementsLink.h"
 #include "framework/AfxStrings.h"
 #include "shell/CMainFrameSetupSection.h"
 #include "shell/COpenPlotDlg.h"
@@ -1182,7 +1181,6 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
         // The setup's measurements come back, but not while a window brings its own setup, nor
         // for the setup the start reads before it knows which one it loads.
         const std::vector<std::string>& linked = m_keptMiddle[CLinkedMeasurements::kRun];
-        SetupMeasurementsLink::Set(CLinkedMeasurements::IsOn(linked));
         CTaveloApp* app = CTaveloApp::Get();
         if (!CMeasBarSettings::Instance().activating && !m_bStartupSetup && app)
             CLinkedMeasurements::Reopen(linked, app->GetMainDocument());
@@ -1447,13 +1445,10 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
-    if (reopened && temp) {
-        // The windows came back as they were left: each tells whether that differs from its
-        // stored setup.
-        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
-            if (auto* view = dynamic_cast<CTaveloView*>(child->GetActiveView()))
-                view->CheckSetupModifiedNow();
-    } else if (windows) {
+    // Windows that come back from their copies were just loaded from a setup: none is marked
+    // modified until the user changes something (plotting has moved their time windows to the
+    // measurement, which the stored setup cannot know).
+    if (windows && !(reopened && temp)) {
         SaveTempSetup();
         for (CMDIChildWnd* child : app->GetMainDocumentFrames())
             if (auto* view = dynamic_cast<IPlotView*>(child->GetActiveView()))

@@ -137,7 +137,8 @@ bool CSetupWindows::Reopen(CTaveloApp& app)
     for (size_t i = 0; i < titles.size(); ++i) {
         CMDIChildWnd* frame = docTemplate->CreateNewFrame(mainFrame, document);
         if (!frame) {
-            AfxMessageBox(CString::Formatted("Error: Could not open new window, GetLastError() returned %08x", 0));
+            // There is no system error code to show: the template knows which part failed.
+            AfxMessageBox(CString("Error: Could not open new window: ") + docTemplate->GetCreateFailure());
             break;
         }
         docTemplate->InitialUpdateFrame(frame, document, true);

@@ -25,6 +25,7 @@
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/COptionsDlg.h"
+#include "shell/CLinkedMeasurements.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "view/CTaveloView.h"
@@ -70,6 +71,13 @@ bool CShellPlotViewHost::ShowPopupOnRightClick()
     // The start-up options' "Show popup on mouse right-click in plot window".
     CMainFrame* frame = mainFrame();
     return frame ? frame->GetOptionsDlg().m_bShowPopup != 0 : PlotViewHost::ShowPopupOnRightClick();
+}
+
+bool CShellPlotViewHost::SetupsIncludeMeasurements()
+{
+    CMainFrame* frame = mainFrame();
+    return frame && frame->m_keptMiddle.size() > CLinkedMeasurements::kRun &&
+           CLinkedMeasurements::IsOn(frame->m_keptMiddle[CLinkedMeasurements::kRun]);
 }
 
 int CShellPlotViewHost::PendingSnapshotNumber()

@@ -13,6 +13,8 @@ public:
     bool OverlaySettingsBeforePlot() override;
     void SetOverlaySettingsBeforePlot(bool on) override;
     bool ShowPopupOnRightClick() override;
+    // The link the main frame keeps with the measurement setup it read or stores.
+    bool SetupsIncludeMeasurements() override;
     // The main frame's pending snapshot number and the measurement panel's captions.
     int PendingSnapshotNumber() override;
     CString SnapshotCaption(int number) override;

@@ -12,7 +12,6 @@
 #include "platform/StoredPath.h"
 #include "view/CTaveloView.h"
 #include "view/PlotViewHost.h"
-#include "view/SetupMeasurementsLink.h"
 
 namespace {
 
@@ -345,7 +344,7 @@ bool CTaveloView::SaveSetupChartFiles()
     PlotViewHost& host = PlotViewHost::Current();
     // A window that keeps its old curves, or a setup that carries the measurements, needs the
     // curves themselves in the chart files: nothing else brings them back with the setup.
-    const bool withData = !m_bEraseBeforePlot || SetupMeasurementsLink::IsOn();
+    const bool withData = !m_bEraseBeforePlot || host.SetupsIncludeMeasurements();
     host.BeginWaitCursor();
     for (int i = GetVisiblePlotCount() - 1; i >= 0; --i) {
         const CPlotInfo* info = AdvancedLayoutPlotInfo(m_plotTypeDlg->GetPlotType(i));
@@ -366,7 +365,7 @@ bool CTaveloView::LoadSetupChartFiles(bool temporary)
         return true;
     // A stored setup that carries its measurements plots them anew: its chart files then give
     // the look only and must not leave a second copy of each curve.
-    const bool removeSeries = temporary || !SetupMeasurementsLink::IsOn();
+    const bool removeSeries = temporary || !PlotViewHost::Current().SetupsIncludeMeasurements();
     const int chosen = std::min(m_plotTypeDlg->GetPlotCount(), 8);
     for (int b = 0; b < 8; ++b) {
         const int type = m_plotTypeDlg->GetPlotType(b);

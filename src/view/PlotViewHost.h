@@ -41,6 +41,10 @@ public:
     virtual bool ShowPopupOnRightClick() { return true; }
     virtual bool AskToRefreshPlot() { return false; }
     virtual bool IsLoadingMeasurementSetup() { return false; }
+    // The main window's option that measurement setups carry the measurements in memory
+    // ("Measurements in memory (saved in a setups subfolder)"): a window's setup chart files then
+    // hold its curves.
+    virtual bool SetupsIncludeMeasurements() { return false; }
     // The measurement panel's button a re-plot works for (-1 none): the measurements drawn then
     // take its number; snapshot curves are titled with the button's caption.
     virtual int PendingSnapshotNumber() { return -1; }

@@ -13,6 +13,7 @@
 #include "framework/CMDIChildWnd.h"
 #include "framework/CStatusBar.h"
 #include "plotsettings/CSmoothingSettingsDlg.h"
+#include "shell/CLinkedMeasurements.h"
 #include "shell/CPlotWindowView.h"
 #include "shell/CShellPlotViewHost.h"
 #include "view/PlotDialogRegistry.h"
@@ -61,6 +62,13 @@ TEST_F(PlotViewHostTest, TheProgramsHostAnswersFromTheMainFrameAndTheApplication
     EXPECT_FALSE(host.OverlaySettingsBeforePlot());
     host.SetOverlaySettingsBeforePlot(true);
     EXPECT_EQ(frame()->m_nDisplayOverlaySettingsBeforePlot, 1);
+    // Whether setups carry the measurements in memory is the main frame's link with the
+    // measurement setup, as the setup dialog sets it.
+    ASSERT_GT(frame()->m_keptMiddle.size(), CLinkedMeasurements::kRun);
+    for (bool on : {true, false}) {
+        CLinkedMeasurements::SetOn(frame()->m_keptMiddle[CLinkedMeasurements::kRun], on);
+        EXPECT_EQ(host.SetupsIncludeMeasurements(), on);
+    }
 
     // Nested waits show the wait cursor until the last one ends; an extra end changes nothing.
     host.BeginWaitCursor();

@@ -18,6 +18,9 @@
 #include "charts/CPlot.h"
 #include "framework/AfxFrameResources.h"
 #include "plot/ShortWindowResponse.h"
+#include "setups/CStorePostProcSetupDlg.h"
+#include "platform/AppFolders.h"
+#include "platform/StoredPath.h"
 #include "view/PlotDialogRegistry.h"
 
 namespace {
@@ -130,6 +133,87 @@ TEST_F(PlotWindowCommandsTest, TwoFrequencyResponsesOfTheFileLie6dBApartAndTheLo
     EXPECT_TRUE(bottom.logarithmic);
     EXPECT_FALSE(view()->Plots().GetPlot(0)->Chart().Axis(ChartAxis::Bottom)->logarithmic && !before)
         << "only the active plot changes";
+}
+
+// The window made above is stored as a setup that a measurement setup lists for the start and
+// links with the file: the next start opens it with its plots and the first channel's curve as
+// before, and without the modified mark (plotting the file is no change to the setup).
+TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCurvesUnmarked)
+{
+    ASSERT_TRUE(startOnFile());
+    using D = CPlotTypeDlg;
+    script.on(D::IDD)
+        .select(D::IDC_PLOT_COUNT, 1)
+        .select(D::IDC_ROW_TYPE + 0, 4)
+        .select(D::IDC_ROW_TYPE + 1, 4)
+        .select(D::IDC_ROW_ROUTING + 0, 2)
+        .select(D::IDC_ROW_ROUTING + 1, 3)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32845));
+    view()->SetActivePlot(1, false);
+    ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    if (!view()->Plots().GetPlot(1)->Chart().Axis(ChartAxis::Bottom)->logarithmic)
+        ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    ASSERT_TRUE(view()->Plots().GetPlot(1)->Chart().Axis(ChartAxis::Bottom)->logarithmic);
+    // Window > Save Post-processing under the name the user types.
+    script.on(CStorePostProcSetupDlg::IDD).set(CStorePostProcSetupDlg::IDC_NAME, "Two responses").press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33012));
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+    const std::filesystem::path root = StoredPath::SetupsRoot();
+    ASSERT_TRUE(std::filesystem::exists(root / "SetupsPostProcessing" / "Two responses.tvq"));
+    auto curves = [this] {
+        std::vector<std::vector<double>> out;
+        for (int p = 0; p < view()->GetVisiblePlotCount(); ++p) {
+            const ChartModel& chart = view()->Plots().GetPlot(p)->Chart();
+            for (int s = 0; s < chart.SeriesCount(); ++s)
+                if (chart.Series(s)->active && !chart.Series(s)->YValues().empty())
+                    out.push_back(chart.Series(s)->YValues());
+        }
+        return out;
+    };
+    const std::vector<std::vector<double>> before = curves();
+    ASSERT_EQ(before.size(), 2u);
+
+    // The measurement setup lists the window and carries the file.
+    {
+        std::ifstream in(std::filesystem::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" /
+                             "Sound Cards_Default.tvm",
+                         std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string tvm = text.str();
+        auto replaceLine = [&tvm](const std::string& key, const std::string& value) {
+            const size_t at = tvm.find(key + "\t");
+            ASSERT_NE(at, std::string::npos) << key;
+            tvm.replace(at, tvm.find('\n', at) - at, key + "\t" + value);
+        };
+        replaceLine("[OpenWindowsOnStartup]", "Two responses");
+        replaceLine("[LinkMeasurementsToMeasSetup]", "1\n[SavedMeasurementsNo]\t1\n[SavedMeasurements]\t" + file);
+        std::filesystem::create_directories(root / "SetupsMeasurement");
+        std::ofstream(root / "SetupsMeasurement" / "Responses.tvm", std::ios::binary) << tvm;
+    }
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
+    app.reset();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(start({"/M", "Responses"}));
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
+    EXPECT_EQ(view()->GetSetupName(), CString("Two responses"));
+    ASSERT_EQ(view()->GetVisiblePlotCount(), 2);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(view()->GetPlotType(p), 4) << p;
+    // The first plot's curve, of the file's first channel, is the one drawn before the restart.
+    const std::vector<std::vector<double>> after = curves();
+    ASSERT_GE(after.size(), 1u);
+    ASSERT_EQ(after[0].size(), before[0].size());
+    for (size_t i = 0; i < after[0].size(); ++i)
+        ASSERT_NEAR(after[0][i], before[0][i], 1e-9) << "point " << i;
+    EXPECT_EQ(view()->GetFrameTitle().Find(" *"), -1) << view()->GetFrameTitle().str();
 }
 
 // Export Plot and Export Data sit in the File menu with their keys and write where the user
@@ -344,6 +428,7 @@ TEST_F(PlotWindowCommandsTest, AxisTitlesHideInTheChartAndAnimationGivesBackTheV
 // item that is there and enabled.
 TEST_F(PlotWindowCommandsTest, AfterOneRunTheChartZoomsAndUndoesTenTimesAndThePopupOpens)
 {
+    RegisterPlotDialogRunners();   // as the program does at start
     ASSERT_TRUE(start());
     ASSERT_NE(view(), nullptr);
     chooseMls();
@@ -381,6 +466,7 @@ TEST_F(PlotWindowCommandsTest, AfterOneRunTheChartZoomsAndUndoesTenTimesAndThePo
 
     // Window > Load Post-processing, where the advice on closing the last window sends the user.
     EXPECT_TRUE(contains(menuIds(129), 32831));
+    EXPECT_TRUE(frame()->IsCommandEnabled(32831));
 }
 
 // A picture of the program with the frequency response in 3-D and the Plot menu open.

@@ -1,13 +1,13 @@
 // The program ends and starts again on the same account: the plot windows open at the end come
-// back in the same order, each with its own setup (not the first window's), with the same
-// modified mark, and showing the same curves, because the setup they came from carries its
-// measurement.
+// back in the same order, each with its own setup (not the first window's), unmarked, and
+// showing the same curves, because the setup they came from carries its measurement.
 #include <QApplication>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "charts/CPlot.h"
 #include "framework/CMDIChildWnd.h"
 #include "platform/StoredPath.h"
+#include "core/ui/CTaveloDoc.h"
 #include "shell/CPlotWindowView.h"
 #include "ShellFixture.h"
 
@@ -168,11 +169,12 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
         if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()); view && view->GetSetupName() == "Middle")
             child->SendMessage(WM_CLOSE);
     tavelo_test::spinUntil([] { return false; }, 50);
-    // Plotting set the time window from the response: each window tells whether it now differs
-    // from its stored setup, as after any change.
+    // Plotting moved each window's time window to the response (its whole length, the lower
+    // limit on a whole sample): that is no change the user made, so no window is marked.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()))
-            view->CheckSetupModifiedNow();
+            EXPECT_NE(readAll(view->GetStoredSetupPath().str()), readAll(view->GetTempSetupPath("temp").str()))
+                << "the copy should differ from the stored setup, or the mark proves nothing";
     const std::vector<WindowState> before = windows();
     ASSERT_EQ(before.size(), 2u);
     const bool leftFirst = before[0].name == "Left";
@@ -182,8 +184,10 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
     EXPECT_EQ(rightWindow.name, "Right");
     EXPECT_EQ(left.plots, 3);
     EXPECT_EQ(rightWindow.plots, 1);
-    for (const WindowState& w : before)
+    for (const WindowState& w : before) {
         EXPECT_NE(w.curves.front(), "") << "the setup's measurement is not plotted in " << w.name;
+        EXPECT_FALSE(w.marked) << w.name;
+    }
 
     frame()->SendMessage(WM_CLOSE);
     ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
@@ -196,8 +200,10 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
     ASSERT_TRUE(start());
     const std::vector<WindowState> after = windows();
     ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i)
+    for (size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i], before[i]);
+        EXPECT_FALSE(after[i].marked) << "reloaded from its setup and plotted, yet marked modified: " << after[i];
+    }
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
         frame()->GetMainWindow()->showMaximized();
         tavelo_test::spinUntil([] { return false; }, 200);
@@ -236,4 +242,42 @@ TEST_F(RestartTest, EndingTheProgramLeavesEachWindowsStateInItsCopy)
     ASSERT_FALSE(frame()->IsWindow());
     for (size_t i = 0; i < views.size(); ++i)
         EXPECT_NE(readAll(views[i].second).find(expected[i]), std::string::npos) << views[i].second;
+}
+
+// A window that cannot be made at the start says which part failed (there is no system error
+// code to show), and the windows made before it still come back with their setups.
+TEST_F(RestartTest, AWindowThatCannotBeMadeSaysWhatFailedAndTheOthersComeBack)
+{
+    realDocument = true;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window
+    ASSERT_EQ(windows().size(), 2u);
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    app.reset();
+    QApplication::processEvents();
+
+    // The view of the second window the start reopens cannot be made (the start's own window
+    // and the first one reopened are there by then).
+    CTaveloApp::SetPlotViewFactory([this](CCmdTarget* document, CMDIChildWnd*) -> std::unique_ptr<CWnd> {
+        if (app->GetMainDocumentFrames().size() >= 2)
+            return nullptr;
+        auto view = std::make_unique<CPlotWindowView>();
+        view->SetDocument(dynamic_cast<CTaveloDoc*>(document));
+        if (!view->Create(nullptr))
+            return nullptr;
+        view->OnInitialUpdate();
+        return view;
+    });
+    const bool started = start();
+    CTaveloApp::SetPlotViewFactory(nullptr);
+    ASSERT_TRUE(started);
+    std::vector<std::string> texts;
+    for (const MessageBoxRequest& r : prompts.asked())
+        texts.push_back(r.text.str());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Error: Could not open new window: its view could not be created");
+    const std::vector<WindowState> after = windows();
+    ASSERT_EQ(after.size(), 1u) << "the window made before the failure stays, the start's own goes";
+    EXPECT_FALSE(after[0].marked);
 }

@@ -291,6 +291,31 @@ TEST(ViewSetups, TheMarkTellsTheStoredSetupFromTheWindow)
     EXPECT_EQ(view.GetFrameTitle().Find(" *"), -1);
 }
 
+// The Plot menu's overlay item changes the option without telling the mark; the tool button
+// does tell it. Both switch the same option.
+TEST(ViewSetups, OnlyTheOverlayToolButtonUpdatesTheMark)
+{
+    SetupsFolder folder;
+    CTaveloView view;
+    view.m_strSetupName = "Speaker";
+    view.OnSavePostProcessingSetup();
+    ASSERT_FALSE(view.CheckSetupModifiedNow());
+    const bool erase = view.m_bEraseBeforePlot;
+
+    view.OnPlotOverlayOn();   // 32851
+    EXPECT_NE(view.m_bEraseBeforePlot, erase);
+    EXPECT_FALSE(view.m_bSetupModified);
+    EXPECT_EQ(view.GetFrameTitle().Find(" *"), -1) << view.GetFrameTitle().c_str();
+
+    view.OnPlotOverlayOn();
+    view.OnOverlayCurves();   // 32852
+    EXPECT_NE(view.m_bEraseBeforePlot, erase);
+    EXPECT_TRUE(view.m_bSetupModified);
+    EXPECT_NE(view.GetFrameTitle().Find(" *"), -1) << view.GetFrameTitle().c_str();
+    view.OnOverlayCurves();
+    EXPECT_FALSE(view.m_bSetupModified) << "back to the stored option";
+}
+
 TEST(ViewSetups, TemporaryLoadsFindTheirCopy)
 {
     SetupsFolder folder;
