@@ -3,7 +3,8 @@
 # (Xvfb): Print Preview All with two charts (344, also from the File menu of the running
 # program), the report settings (409), the missing-value question (389), the airborne (488) and
 # impact (561) settings collapsed and expanded with a rated window, and a failed limit test,
-# narrow band and in third-octave bands with their band labels.
+# narrow band and in third-octave bands with their band labels, and the status bar's readout
+# panes over a frequency response.
 # Usage: tools/screenshot_charts_building.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,5 +20,5 @@ run() {
 run "$BUILD/tests/charts/test_charts" \
     --gtest_filter='PrintAll.PreviewSetsTheDetail*:ReportSettingsTest.TheDialogShows*'
 run "$BUILD/tests/shell/test_shell" \
-    --gtest_filter='ChartOutputCommandsTest.PrintAll*:InsulationRatingTest.Screenshot:LimitTestEndToEnd.AFailed*:LimitTestEndToEnd.AThirdOctave*'
+    --gtest_filter='ChartOutputCommandsTest.PrintAll*:InsulationRatingTest.Screenshot:ChartPeripheryTest.MovingOver*:LimitTestEndToEnd.AFailed*:LimitTestEndToEnd.AThirdOctave*'
 echo "saved in $OUT"

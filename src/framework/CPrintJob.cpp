@@ -40,12 +40,8 @@ void CPrintJob::Preview(const PrintAnswer& settings, int first, int last,
     dialog.exec();
 }
 
-bool CPrintJob::Print(const PrintAnswer& settings, int first, int last,
-                      const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,
-                      bool fullPage)
+void CPrintJob::Setup(QPrinter& printer, const PrintAnswer& settings)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(fullPage);
     if (!settings.outputFile.IsEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromUtf8(settings.outputFile.c_str()));
@@ -54,6 +50,15 @@ bool CPrintJob::Print(const PrintAnswer& settings, int first, int last,
     }
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(std::max(1, settings.copies));
+}
+
+bool CPrintJob::Print(const PrintAnswer& settings, int first, int last,
+                      const std::function<void(CDC& dc, const CRect& page, int pageNumber)>& drawPage,
+                      bool fullPage)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(fullPage);
+    Setup(printer, settings);
     if (last < first)
         return false;
     QPainter painter;

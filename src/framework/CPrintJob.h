@@ -3,6 +3,7 @@
 // the settings name one), in the page's own pixels.
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 #include "framework/CDC.h"
@@ -10,6 +11,9 @@ class QWidget;
 
 class CPrintJob {
 public:
+    // The printer the settings chose: a PDF file when they name one, else the named (or the
+    // default) printer, in their orientation and number of copies.
+    static void Setup(QPrinter& printer, const PrintAnswer& settings);
     // Draws pages `first` to `last` (1-based); false when the printer cannot be started. With
     // `fullPage` the page rectangle is the whole sheet (the caller keeps its own margins),
     // otherwise the printable area inside the printer's margins.

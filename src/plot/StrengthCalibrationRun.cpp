@@ -45,8 +45,10 @@ StrengthCalibrationRun::Reader StrengthCalibrationRun::FileReader(const CScopeSe
 }
 
 bool StrengthCalibrationRun::Run(const std::vector<CString>& paths, StrengthCalibration& calibration,
-                                 const CalculationOptions& start, const Reader& read)
+                                 const CalculationOptions& start, const Reader& read, bool* finished)
 {
+    if (finished)
+        *finished = false;
     const int count = static_cast<int>(paths.size());
     if (count == 0) {
         AfxMessageBox("You have not selected any measurements. To select multiple measurements, click <SHIFT> while "
@@ -134,7 +136,12 @@ bool StrengthCalibrationRun::Run(const std::vector<CString>& paths, StrengthCali
         centres = fc;
         ++used;
     }
-    if (startFailed || used == 0)
+    if (startFailed) {
+        if (finished)
+            *finished = true;
+        return false;
+    }
+    if (used == 0)
         return false;
 
     const int bands = std::min(static_cast<int>(sum.size()), 9);
@@ -156,6 +163,8 @@ bool StrengthCalibrationRun::Run(const std::vector<CString>& paths, StrengthCali
         CString("Calibration computation is finished.\nClick 'OK' to update octave bands values in the dialog box with "
                 "the values shown below?\n(Note that it is not possible to cancel\nthis operation if you answer "
                 "'OK'.\n") + lines;
+    if (finished)
+        *finished = true;
     if (AfxMessageBox(question, MB_OKCANCEL) != IDOK)
         return false;
     for (int k = 0; k < bands; ++k)

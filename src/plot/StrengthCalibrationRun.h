@@ -35,8 +35,10 @@ public:
     // distance (mode 0 sets the distance to 0 first: taken from the delay) and the start
     // detection of `start`. Every stop reports its message and leaves the corrections as they
     // were; true when the user accepted new corrections, which are then in `calibration`.
+    // `finished` tells whether the run went through every file (a failed start detection
+    // included) rather than stopping early: only then is the run reported as finished.
     static bool Run(const std::vector<CString>& paths, StrengthCalibration& calibration,
-                    const CalculationOptions& start, const Reader& read);
+                    const CalculationOptions& start, const Reader& read, bool* finished = nullptr);
 
     // The correction of a mean band energy: 10 log10 of it, truncated toward zero to 0.1 dB.
     static double Correction(double meanEnergy);

@@ -1,6 +1,7 @@
 #include "shell/CShellPlotViewHost.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/CMDIChildWnd.h"
 #include "shell/CPlotDataCopy.h"
@@ -98,6 +99,48 @@ void CShellPlotViewHost::SetStatusText(const CString& text)
         frame->SetMessageText(text.c_str());
 }
 
+namespace {
+
+// Makes panes 1 to `last` separators: the indicator table is set anew with separators put in
+// before the first indicator, each pane keeping its text and the separators their widths.
+void addSeparatorPanes(CStatusBar& bar, int last)
+{
+    bool missing = bar.GetCount() <= last;
+    for (int i = 1; i <= last && !missing; ++i)
+        missing = bar.GetItemID(i) != ID_SEPARATOR;
+    if (!missing)
+        return;
+    struct Pane {
+        unsigned id;
+        CString text;
+        int width;
+    };
+    std::vector<Pane> panes;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        panes.push_back({bar.GetItemID(i), bar.GetPaneText(i), bar.GetPaneWidth(i)});
+    // Wide enough for the readouts' longest texts, the wavelengths in feet.
+    const int width = std::max(80, bar.GetTextWidth(0, "w/2: 99.999 ft"));
+    size_t at = 1;
+    while (at < panes.size() && panes[at].id == ID_SEPARATOR)
+        ++at;
+    while (static_cast<int>(at) <= last)
+        panes.insert(panes.begin() + static_cast<long>(at++), Pane{ID_SEPARATOR, CString(), width});
+    std::vector<unsigned> ids;
+    for (const Pane& p : panes)
+        ids.push_back(p.id);
+    if (!bar.SetIndicators(ids.data(), static_cast<int>(ids.size())))
+        return;
+    for (int i = 0; i < static_cast<int>(panes.size()); ++i) {
+        const Pane& p = panes[static_cast<size_t>(i)];
+        if (i > 0 && p.id == ID_SEPARATOR)
+            bar.SetPaneInfo(i, ID_SEPARATOR, SBPS_NOBORDERS, p.width);
+        if (p.id == ID_SEPARATOR)
+            bar.SetPaneText(i, p.text.c_str());
+    }
+}
+
+}  // namespace
+
 void CShellPlotViewHost::SetPaneText(int pane, const CString& text)
 {
     CMainFrame* frame = mainFrame();
@@ -108,7 +151,15 @@ void CShellPlotViewHost::SetPaneText(int pane, const CString& text)
         return;
     }
     CStatusBar* bar = frame->GetStatusBar();
-    if (bar && pane < bar->GetCount() && bar->GetItemID(pane) == ID_SEPARATOR)
+    if (!bar || pane < 1)
+        return;
+    // The readouts write their texts to panes 1 on; a text past the last free pane (the
+    // wavelengths beside the differences) gets a pane of its own before the key indicators.
+    // Emptying a pane that is not there adds none.
+    constexpr int kLastReadoutPane = 9;
+    if (!text.IsEmpty() && pane <= kLastReadoutPane)
+        addSeparatorPanes(*bar, pane);
+    if (pane < bar->GetCount() && bar->GetItemID(pane) == ID_SEPARATOR)
         bar->SetPaneText(pane, text.c_str());
 }
 

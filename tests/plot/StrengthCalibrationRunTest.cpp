@@ -181,7 +181,9 @@ TEST(StrengthCalibrationRun, StopsLeaveTheCorrectionsAsTheyWere)
         prompts.queue(IDYES);
         StrengthCalibration cal = atDistance(5);
         cal.octCorr[3] = 1.5;
-        EXPECT_FALSE(Run::Run(c.paths, cal, start, files.reader()));
+        bool finished = true;
+        EXPECT_FALSE(Run::Run(c.paths, cal, start, files.reader(), &finished));
+        EXPECT_FALSE(finished) << "a stop is no finished run: " << c.message;
         EXPECT_EQ(cal.octCorr[3], 1.5);
         ASSERT_EQ(prompts.asked().size(), 2u) << c.message;
         EXPECT_EQ(prompts.asked()[1].text, c.message);
@@ -207,7 +209,16 @@ TEST(StrengthCalibrationRun, StopsLeaveTheCorrectionsAsTheyWere)
     prompts.queue(IDCANCEL);
     StrengthCalibration cal = atDistance(5);
     cal.octCorr[3] = 1.5;
-    EXPECT_FALSE(Run::Run({"a"}, cal, start, files.reader()));
+    bool finished = false;
+    EXPECT_FALSE(Run::Run({"a"}, cal, start, files.reader(), &finished));
+    EXPECT_TRUE(finished) << "the corrections were computed, then turned down";
     EXPECT_EQ(cal.octCorr[3], 1.5);
     EXPECT_EQ(prompts.asked().back().text.Find("500 Hz : ") >= 0, true);
+
+    // No to the question of the number of files stops before anything is computed.
+    QueuedPrompts no;
+    no.queue(IDNO);
+    finished = true;
+    EXPECT_FALSE(Run::Run({"a"}, cal, start, files.reader(), &finished));
+    EXPECT_FALSE(finished);
 }

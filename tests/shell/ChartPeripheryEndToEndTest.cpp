@@ -1,8 +1,10 @@
 // What the plot windows give the user around their charts, in the running program: the cursor
 // readout in the status bar while the pointer moves over a chart, the results file every
 // measurement appends to, and band labels on a third-octave response.
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,9 +89,58 @@ TEST_F(ChartPeripheryTest, MovingOverAFrequencyResponseReadsItsPointAndWavelengt
     EXPECT_LT(f, 4000.0);
     char expected[64];
     std::snprintf(expected, sizeof expected, "w: %4.3f m", view()->m_settings.timeData[0].speedOfSoundInMeterPerSec / f);
-    EXPECT_EQ(pane(5), expected);
-    // The caps, num and scroll indicators keep their places.
-    EXPECT_NE(frame()->GetStatusBar()->GetItemID(6), ID_SEPARATOR);
+    const double lambda = view()->m_settings.timeData[0].speedOfSoundInMeterPerSec / f;
+    // Without a marker the difference panes stay (empty) and the four wavelength texts take
+    // panes of their own after them: the key indicators move on, none is written over.
+    CStatusBar* bar = frame()->GetStatusBar();
+    EXPECT_EQ(pane(3), "");
+    EXPECT_EQ(pane(4), "");
+    const struct {
+        int pane;
+        const char* format;
+        double value;
+    } wavelengths[] = {{5, "w: %4.3f m", lambda}, {6, "w/2: %4.3f m", lambda / 2}, {7, "w/4: %4.3f m", lambda / 4}};
+    for (const auto& w : wavelengths) {
+        std::snprintf(expected, sizeof expected, w.format, w.value);
+        EXPECT_EQ(pane(w.pane), expected) << w.pane;
+        EXPECT_EQ(bar->GetItemID(w.pane), ID_SEPARATOR) << w.pane;
+    }
+    EXPECT_EQ(pane(8), "-");
+    ASSERT_EQ(bar->GetCount(), 12);
+    EXPECT_EQ(bar->GetItemID(9), unsigned(ID_INDICATOR_CAPS));
+    EXPECT_EQ(bar->GetItemID(10), unsigned(ID_INDICATOR_NUM));
+    EXPECT_EQ(bar->GetItemID(11), unsigned(ID_INDICATOR_SCRL));
+    EXPECT_EQ(pane(9), "CAP");
+    // The panes show their texts side by side on the bar, in pane order.
+    bar->GetSafeHwnd()->window()->show();
+    tavelo_test::spinUntil([] { return false; }, 100);
+    auto label = [&](int i) { return bar->GetSafeHwnd()->findChild<QLabel*>(QString("pane%1").arg(i)); };
+    for (int i = 5; i <= 9; ++i) {
+        ASSERT_NE(label(i), nullptr) << i;
+        EXPECT_LT(label(i - 1)->geometry().x(), label(i)->geometry().x()) << i;
+    }
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
+        EXPECT_TRUE(bar->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/readout_status_bar.png"));
+
+    // A time plot's readout has no wavelengths: their panes are emptied, and a second frequency
+    // readout finds its panes there, adding none.
+    ASSERT_TRUE(choosePlots(1, 0));
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    widget = plot().GetChartCtrl().Widget();
+    widget->Rebuild();
+    QTest::mouseMove(widget, at);
+    QCoreApplication::sendEvent(widget, &move);
+    EXPECT_EQ(pane(1).rfind("x=", 0), 0u) << pane(1);
+    for (int i = 5; i <= 8; ++i)
+        EXPECT_EQ(pane(i), "") << i;
+    ASSERT_TRUE(choosePlots(1, 4));
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    widget = plot().GetChartCtrl().Widget();
+    widget->Rebuild();
+    QTest::mouseMove(widget, at);
+    QCoreApplication::sendEvent(widget, &move);
+    EXPECT_EQ(pane(5).rfind("w: ", 0), 0u) << pane(5);
+    EXPECT_EQ(bar->GetCount(), 12);
     for (const MessageBoxRequest& q : prompts.asked())
         ADD_FAILURE() << "asked: " << q.text.str();
 }

@@ -143,6 +143,16 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     const Bands reference = series(result, "Reference");
     ASSERT_EQ(reference.size(), 16u);
     EXPECT_EQ(reference[7], 30.0) << "the shifted curve at 500 Hz is the rating";
+    // Third-octave bands are read on a logarithmic frequency axis, as every response is.
+    auto logarithmic = [](CPlotWindowView* view) {
+        const ChartAxis* bottom =
+            view->Plots().GetPlot(view->Plots().GetActiveIndex())->Chart().Axis(ChartAxis::Bottom);
+        return bottom && bottom->logarithmic;
+    };
+    EXPECT_TRUE(logarithmic(result));
+    // A linear axis left by the window's chart (a chart file saved with it, or the user's
+    // toggle) does not hold the next rating: the bands are read on the logarithmic axis again.
+    result->Plots().GetPlot(result->Plots().GetActiveIndex())->Chart().Axis(ChartAxis::Bottom)->logarithmic = false;
 
     // R' = reference - 2.02 dB: 32.32 dB of deviations is more than 32.0, one step down.
     const Bands ref = {33, 36, 39, 42, 45, 48, 51, 52, 53, 54, 55, 56, 56, 56, 56, 56};
@@ -152,6 +162,7 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     script.on(CAirborneSettingsDlg::IDD).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33151));
     EXPECT_EQ(result->m_settings.airborne.result, "Apparent sound reduction index R'w = 51 dB");
+    EXPECT_TRUE(logarithmic(result)) << "a second rating keeps the axis";
 
     // Impact: the windows renamed; L'n = L2 with V 62.5 m^3 and T 1 s (A = 10 m^2 = A0).
     setUp(w[0], CImpactSettingsDlg::kTR, 9, kRoom, Bands(21, 1.0));
@@ -170,6 +181,12 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     EXPECT_EQ(imp.footerText, "MaxDev: 10, C = -11, C50-2500 = -11");
     EXPECT_EQ(series(w[3], "Lnw").size(), 21u);
     EXPECT_EQ(series(w[3], "Reference").size(), 16u);
+    EXPECT_TRUE(logarithmic(w[3]));
+    w[3]->Plots().GetPlot(w[3]->Plots().GetActiveIndex())->Chart().Axis(ChartAxis::Bottom)->logarithmic = false;
+    script.on(CImpactSettingsDlg::IDD).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33268));
+    EXPECT_EQ(w[3]->m_settings.impact.result, "Normalized Impact SPL, L'n,w = 79 dB");
+    EXPECT_TRUE(logarithmic(w[3]));
     EXPECT_TRUE(script.problems().empty());
 }
 
@@ -214,8 +231,6 @@ TEST_F(InsulationRatingTest, Screenshot)
     CMDIChildWnd* resultFrame = app->GetMainDocumentFrames()[3];
     resultFrame->MDIActivate();
     resultFrame->GetSubWindow()->showMaximized();
-    // The frequency axis logarithmic, as the user's command sets it.
-    frame()->ExecuteCommand(32924);
     grab("airborne_result.png");
 
     script.on(CImpactSettingsDlg::IDD)

@@ -6,10 +6,13 @@
 #include <QScreen>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "core/ui/CInputBoxDlg.h"
+#include "framework/CStatusBar.h"
 #include "rat/ui/CAdvancedCalculationOptionsDlg.h"
 #include "rat/ui/CCalculationOptionsDlg.h"
 #include "rat/ui/CRoomAcousticsPlotSettingsDlg.h"
@@ -304,4 +307,55 @@ TEST_F(RoomAcousticsDialogsTest, StrengthSettingsAndTheirCalibrationFromReferenc
     EXPECT_EQ(st.type, 2);
     EXPECT_EQ(st.calibration.octCorr[4], kept);
     noProblems();
+}
+
+TEST_F(RoomAcousticsDialogsTest, TheCalibrationSaysItFinishedOnlyWhenItRanThroughItsFiles)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    StrengthSettings& st = view()->m_settings.userDefined.strengthSettings;
+    st.calibration.sourceDistanceMode = 1;
+    st.calibration.sourceDistance = 10;
+    const CString room = TAVELO_TEST_DATA "/rat/room_decay_stereo.wav";
+    const CString other = TAVELO_TEST_DATA "/shell/two_impulses.wav";
+    const struct {
+        std::vector<CString> paths;
+        std::vector<int> answers;
+        const char* message;   // the start of the last message, when the run stops with one
+        bool finished;
+    } cases[] = {
+        {{room}, {IDNO}, nullptr, false},
+        {{CString(TAVELO_TEST_DATA "/rat/no such file.wav")}, {IDYES}, "Could not read the first file.", false},
+        {{room, other}, {IDYES}, "The measurements must have the same ", false},
+        {{room}, {IDYES, IDCANCEL}, "Calibration computation is finished.", true},
+    };
+    int runs = 0;
+    for (const auto& c : cases) {
+        prompts.clear();
+        FileDialogAnswer answer;
+        answer.result = IDOK;
+        answer.paths = c.paths;
+        prompts.queueFile(answer);
+        for (int a : c.answers)
+            prompts.queue(a);
+        CString status;
+        bool cancelEnabled = false;
+        script.on(Strength::IDD).select(Strength::IDC_TYPE, 2).press(Strength::IDC_CALIBRATION).press(IDCANCEL);
+        script.on(Calibration::IDD)
+            .press(Calibration::IDC_PERFORM)
+            .inspect([&](CDialog& d) {
+                status = frame()->GetStatusBar()->GetPaneText(0);
+                cancelEnabled = d.GetDlgItem(IDCANCEL)->IsWindowEnabled();
+            })
+            .press(IDCANCEL);
+        ASSERT_TRUE(frame()->ExecuteCommand(kStrengthSettingsCommand));
+        EXPECT_EQ(script.opened(Calibration::IDD), ++runs);
+        EXPECT_EQ(status == "Finished computing corrections", c.finished) << status.str();
+        EXPECT_NE(status, "Computing...") << "a stopped run leaves no busy text behind";
+        EXPECT_TRUE(cancelEnabled) << "no corrections were taken";
+        ASSERT_FALSE(prompts.asked().empty());
+        if (c.message)
+            EXPECT_EQ(prompts.asked().back().text.Left(static_cast<int>(std::strlen(c.message))), c.message);
+        noProblems();
+    }
 }

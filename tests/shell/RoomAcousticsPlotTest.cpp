@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "LoopbackFixture.h"
@@ -64,6 +67,17 @@ protected:
             .select(D::IDC_ROW_TYPE + 1, 9)
             .press(IDOK);
         return frame()->ExecuteCommand(32845);
+    }
+    // The text of a PDF file as poppler reads it; empty when there is none.
+    static std::string pdfText(const std::filesystem::path& pdf)
+    {
+        if (!std::filesystem::exists(pdf))
+            return {};
+        QProcess p;
+        p.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+        if (!p.waitForFinished(20000))
+            return {};
+        return p.readAllStandardOutput().toStdString();
     }
     // The value the plot shows at the band frequency f (the last curve of the plot).
     double valueAt(int plot, double f)
@@ -251,6 +265,61 @@ TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
         EXPECT_TRUE(dlg->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/room_acoustics_results.png"));
     }
 
+    // The window takes its table's size: every row and every column shows, nothing scrolls,
+    // and the grid is not padded beyond the table either.
+    tavelo_test::spinUntil([] { return false; }, 200);
+    int tableWidth = 0, tableHeight = 0;
+    for (int col = 0; col < grid->columnCount(); ++col)
+        tableWidth += grid->columnWidth(col);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        tableHeight += grid->rowHeight(r);
+    ASSERT_LT(grid->columnCount(), 12) << "a narrower table than the window's limit";
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->viewport()->width(), tableWidth);
+    EXPECT_GE(grid->viewport()->height(), tableHeight);
+    EXPECT_LE(grid->viewport()->width(), tableWidth + 24);
+    EXPECT_LE(grid->viewport()->height(), tableHeight + 24);
+    // The user may make it smaller, down to 200 by 100; then the table scrolls.
+    QWidget* window = dlg->GetSafeHwnd();
+    window->resize(200, 100);
+    tavelo_test::spinUntil([] { return false; }, 200);
+    EXPECT_EQ(window->size(), QSize(200, 100));
+    EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    window->resize(150, 50);
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(window->size(), QSize(200, 100));
+
+    // Print: the print dialog of every print (here a PDF file), the whole table with its labels;
+    // Cancel there prints nothing.
+    const std::filesystem::path pdf =
+        std::filesystem::temp_directory_path() / ("tavelo-room-results-" + std::to_string(::getpid()) + ".pdf");
+    std::filesystem::remove(pdf);
+    auto pressPrint = [&] {
+        auto* button = qobject_cast<QAbstractButton*>(dlg->GetDlgItem(CRoomAcResultsDlg::ID_PRINT)->GetSafeHwnd());
+        ASSERT_NE(button, nullptr);
+        button->click();
+    };
+    PrintAnswer cancel;
+    cancel.result = IDCANCEL;
+    prompts.queuePrint(cancel);
+    pressPrint();
+    EXPECT_EQ(prompts.askedPrints().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    PrintAnswer toFile;
+    toFile.result = IDOK;
+    toFile.outputFile = pdf.string();
+    prompts.queuePrint(toFile);
+    pressPrint();
+    EXPECT_EQ(prompts.askedPrints().size(), 2u);
+    const std::string printed = pdfText(pdf);
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QString label = grid->item(r, 0) ? grid->item(r, 0)->text().trimmed() : QString();
+        EXPECT_TRUE(QString::fromStdString(printed).contains(label)) << label.toStdString() << "\n" << printed;
+    }
+    EXPECT_NE(printed.find("1.00"), std::string::npos) << printed;
+    std::filesystem::remove(pdf);
+
     // A 2-by-3 selection copies its cells alone.
     grid->setRangeSelected(QTableWidgetSelectionRange(t30Row, 2, t30Row + 1, 4), true);
     dlg->OnCopy();
@@ -272,6 +341,16 @@ TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
     ASSERT_TRUE(frame()->ExecuteCommand(33126));
     EXPECT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 1);
     EXPECT_NE(CClipboard::GetText().str().find("\nT30[s]\t"), std::string::npos);
+
+    // The printer destination prints the table as it is filled, without a window too.
+    c.toClipboard = false;
+    c.toPrinter = true;
+    const size_t asked = prompts.askedPrints().size();
+    prompts.queuePrint(toFile);
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));
+    EXPECT_EQ(prompts.askedPrints().size(), asked + 1);
+    EXPECT_NE(pdfText(pdf).find("T30[s]"), std::string::npos);
+    std::filesystem::remove(pdf);
     while (!CRoomAcResultsDlg::OpenWindows().empty())
         delete CRoomAcResultsDlg::OpenWindows().back();
 }

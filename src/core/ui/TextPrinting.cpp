@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRect>
 #include <QString>
 #include <cmath>
+
+#include "framework/CPrintDialog.h"
+#include "framework/CPrintJob.h"
 
 namespace {
 
@@ -44,14 +46,13 @@ std::vector<int> PaginateText(const QString& text, const QFont& font, const QRec
 
 void PrintText(const CString& text, int length, int pointSize, const CString& documentName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
-    if (dialog.exec() != QDialog::Accepted)
+    // The printer is asked for as every print is (the prompt service's print dialog), so that
+    // the choice, a printer or a PDF file, is remembered with the others.
+    CPrintDialog dialog(false);
+    if (dialog.DoModal() != IDOK)
         return;
+    QPrinter printer(QPrinter::HighResolution);
+    CPrintJob::Setup(printer, dialog.m_answer);
 
     printer.setDocName(QString::fromUtf8(documentName.c_str()));
     QPainter painter;

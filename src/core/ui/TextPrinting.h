@@ -9,10 +9,9 @@ class QPaintDevice;
 class QRect;
 class QString;
 
-// Asks for a printer (no selection, no page range, no print to file; copies and collation left
-// to the printer) and prints the first `length` characters of the text word-wrapped, tabs
-// expanded, in a sans-serif font of the point size, as one document of that name. Cancel
-// prints nothing; a page that fails aborts the document.
+// Asks for a printer (the print dialog) and prints the first `length` characters of the text
+// word-wrapped, tabs expanded, in a sans-serif font of the point size, as one document of that
+// name. Cancel prints nothing; a page that fails aborts the document.
 void PrintText(const CString& text, int length, int pointSize, const CString& documentName);
 
 // Where each page starts: every page takes as many characters as fit the page height when

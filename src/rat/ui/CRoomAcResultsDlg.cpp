@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMetaObject>
 #include <QScreen>
 #include <QShortcut>
@@ -152,23 +153,35 @@ void CRoomAcResultsDlg::place()
     QWidget* w = GetSafeHwnd();
     if (!w || !m_grid)
         return;
-    // Room for up to twelve columns and every row; wider tables scroll.
+    // Room for up to twelve columns and every row; wider tables scroll, and then the scroll
+    // bars need their room too.
     const int cols = std::min(m_table.Cols(), 12);
-    int width = 2 * m_grid->frameWidth() + 4;
+    const int scrollBars = m_table.Cols() >= 12 ? w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    int width = 2 * m_grid->frameWidth() + scrollBars;
     for (int c = 0; c < cols; ++c)
         width += m_grid->columnWidth(c);
-    int height = 2 * m_grid->frameWidth() + 4;
+    int height = 2 * m_grid->frameWidth() + scrollBars;
     for (int r = 0; r < m_table.Rows(); ++r)
         height += m_grid->rowHeight(r);
-    if (m_table.Cols() >= 12) {
-        width += 17;
-        height += 17;
+    // The window takes the table's size plus what its layout puts around the grid (margins and
+    // the buttons' row); the user may then resize it, down to 200 by 100.
+    const QSize grid(std::min(width, 1100), std::min(height, 700));
+    QSize size = grid;
+    if (QLayout* layout = w->layout()) {
+        // Dialogs are held at their layout's size; this window sizes itself and is resized by
+        // the user, so its layout only arranges the grid and the buttons inside it.
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        const QMargins m = layout->contentsMargins();
+        int others = 0;   // the widest of the rows beside the grid (the buttons)
+        for (int i = 0; i < layout->count(); ++i)
+            if (QLayoutItem* item = layout->itemAt(i); item && item->widget() != m_grid)
+                others = std::max(others, item->sizeHint().width());
+        size = QSize(std::max(grid.width(), others) + m.left() + m.right(),
+                     grid.height() + layout->totalSizeHint().height() - m_grid->sizeHint().height());
     }
-    // The window takes the table's size (the buttons' row and the margins below it); the user
-    // may shrink it to 200 by 100.
-    const QSize extra = w->sizeHint() - m_grid->sizeHint();
     w->setMinimumSize(200, 100);
-    w->resize(std::min(width, 1100) + std::max(extra.width(), 0), std::min(height, 700) + std::max(extra.height(), 0));
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(size);
 
     // Cascaded over the last results window still open, back to the corner when that would
     // leave the screen.

@@ -120,7 +120,8 @@ void CStrengthCalibrationDlg::OnPerformComputation()
         scope = m_pView->m_settings.freqDomain.scope;
     }
     const StrengthCalibrationRun::Reader reader = StrengthCalibrationRun::FileReader(scope);
-    const bool accepted = StrengthCalibrationRun::Run(m_files, calibration, start, reader);
+    bool finished = false;
+    const bool accepted = StrengthCalibrationRun::Run(m_files, calibration, start, reader, &finished);
     host.EndWaitCursor();
     // Mode 0 takes the distance from the delay: the member says so from now on.
     m_dSourceDist = calibration.sourceDistance;
@@ -134,7 +135,9 @@ void CStrengthCalibrationDlg::OnPerformComputation()
     } else {
         SetDlgItemText(IDC_SOURCE_DISTANCE, CString::Formatted("%.15g", m_dSourceDist));
     }
-    host.SetStatusText("Finished computing corrections");
+    // A run stopped early (its message told why) computed nothing: the status bar does not
+    // claim it finished.
+    host.SetStatusText(finished ? "Finished computing corrections" : "");
 }
 
 void CStrengthCalibrationDlg::OnInstructions() { ShowHelpTopic(kInstructionsTopic, this); }
