@@ -145,9 +145,9 @@ void BM_FrequencyResponseThirdOctave_1M(benchmark::State& state)
         ShortWindowResponse(H, f, x, M<double>(), M<double>(48000.0), 0, kResponse, 0, 0, kResponse - 1, 0, 0, 0,
                             false, false, false, false, false, 0, 1.0, false, window, window);
         // As the plot calculator does it: f is a row already, H turns into a column in place.
-        M<double> S = abs(H);
+        M<double> S = abs(std::move(H));
         S.reshapeInPlace(S.numel(), 1);
-        S = smoothing.Smooth(S, f, 48000.0, smoothing.GetParamVector());
+        S = smoothing.Smooth(std::move(S), f, 48000.0, smoothing.GetParamVector());
         double norm = 0;
         MicrophoneCompensation(S, norm, 0, f, M<double>(48000.0), "", false, "", false, 0, 0, 0, 0, 0, 0, 0);
         benchmark::DoNotOptimize(S.re());

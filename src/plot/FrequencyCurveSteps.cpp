@@ -80,7 +80,7 @@ void FrequencyCurveQuantity(M<double>& H, int type, double incidenceCos)
         }
         H = std::move(R);
     } else if (!H.isempty())
-        H = abs(H);
+        H = abs(std::move(H));
 }
 
 double FrequencyCurveIncidence(const CString& comment)
@@ -107,7 +107,7 @@ void FrequencyCurveSmoothing(M<double>& f, M<double>& H, const FreqResponseSetti
     options(5) = fr.type >= 3 && fr.type <= 6 ? fr.type : 0;
     options(6) = energy ? 1.0 : 0.0;
     MakeColumn(H);
-    H = fr.smoothing.Smooth(H, f, fs, options);
+    H = fr.smoothing.Smooth(std::move(H), f, fs, options);
     MakeRow(H);
     MakeRow(f);
 }
@@ -204,7 +204,7 @@ bool FrequencyCurveGroupDelay(M<double>& f, M<double>& G, CMeasurement* measurem
     MakeRow(G);
     if (gd.useSmoothing) {
         MakeColumn(G);
-        G = sm.Smooth(G, f, fs, sm.GetParamVector());
+        G = sm.Smooth(std::move(G), f, fs, sm.GetParamVector());
         MakeRow(G);
         MakeRow(f);
     }
