@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dsp/BandAxes.h"
+#include "mlib/InPlace.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -196,7 +197,7 @@ M<double> smoothBands(const M<double>& H, M<double>* spent, const M<double>& f, 
         axis = vertcat(axis, M<double>(-1.0));
     }
     if (bInterpolateBack != 0) {
-        Hsmooth = spent && spent != &f ? spline(axis, Hsmooth, f, std::move(*spent)) : spline(axis, Hsmooth, f);
+        Hsmooth = spent && spent != &f ? spline_into(axis, Hsmooth, f, std::move(*spent)) : spline(axis, Hsmooth, f);
         if (&f_axis != &f)
             f_axis = f;
     } else {
@@ -207,7 +208,7 @@ M<double> smoothBands(const M<double>& H, M<double>* spent, const M<double>& f, 
         Hsmooth.reshapeInPlace(1, Hsmooth.rows());
         return Hsmooth;
     }
-    return transpose(std::move(Hsmooth));
+    return transpose_inplace(std::move(Hsmooth));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "mlib/Elementwise.h"
+#include "mlib/InPlace.h"
 
 #include <cmath>
 #include <complex>
@@ -162,7 +163,7 @@ M<double> abs(const M<double>& x)
     return out;
 }
 
-M<double> abs(M<double>&& x)
+M<double> abs_inplace(M<double>&& x)
 {
     M<double> out = std::move(x);
     double* o = out.re();

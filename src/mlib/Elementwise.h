@@ -12,8 +12,6 @@ namespace mlib {
 
 // ---- complex parts ---------------------------------------------------------------------------
 M<double> abs(const M<double>& x);
-// The same, in x's own storage: a long spectrum's magnitude needs no second array.
-M<double> abs(M<double>&& x);
 M<double> angle(const M<double>& x);   // atan2(imag, real); -0 gives pi as atan2 does
 M<double> conj(const M<double>& x);
 M<double> real(const M<double>& x);

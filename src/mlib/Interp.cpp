@@ -1,4 +1,5 @@
 #include "mlib/Interp.h"
+#include "mlib/InPlace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -213,7 +214,7 @@ M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi)
     return out;
 }
 
-M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi, M<double>&& storage)
+M<double> spline_into(const M<double>& x, const M<double>& y, const M<double>& xi, M<double>&& storage)
 {
     if (&storage == &xi || !storage.isreal() || storage.numel() != xi.numel())
         return spline(x, y, xi);

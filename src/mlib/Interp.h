@@ -11,9 +11,6 @@ namespace mlib {
 // spline extrapolates. x: at least 2 distinct values in any order (2 points give the line,
 // 3 the parabola); y: a vector as long as x, real or complex.
 M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi);
-// The same, written into the memory of `storage` (a spent array, not xi itself) when it is real
-// and holds as many elements as xi: a long axis's values need no fresh array then.
-M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi, M<double>&& storage);
 
 // yi = interp1(x, y, xi, method): interpolation of y(x) at xi with the method "linear" (the
 // default) or "spline" (the spline above); NaN wherever xi lies outside x. x: at least 2 values

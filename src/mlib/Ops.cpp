@@ -1,4 +1,5 @@
 #include "mlib/Ops.h"
+#include "mlib/InPlace.h"
 
 #include "mlib/EigenBridge.h"
 #include <cmath>
@@ -339,7 +340,7 @@ M<double> transpose(const M<double>& a)
     return out;
 }
 
-M<double> transpose(M<double>&& a)
+M<double> transpose_inplace(M<double>&& a)
 {
     if (a.rows() == 1 || a.cols() == 1) {
         M<double> out = std::move(a);

@@ -39,7 +39,6 @@ M<double> operator!(const M<double>& a);
 M<double> xor_(const M<double>& a, const M<double>& b);
 
 M<double> transpose(const M<double>& a);    // .'
-M<double> transpose(M<double>&& a);         // the same; a vector keeps its storage
 M<double> ctranspose(const M<double>& a);   // '  (conjugating)
 
 // Truth of a condition: a non-empty matrix without zeros (NaN counts as true, as non-zero).

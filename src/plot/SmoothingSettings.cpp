@@ -73,11 +73,3 @@ mlib::M<double> SmoothingSettings::Smooth(const mlib::M<double>& H, mlib::M<doub
                       mlib::M<double>(ConstantBandwidth()), mlib::M<double>(PointsPerBandwidth()),
                       mlib::M<double>(StartOctaveFrequency()), integration != 0, f);
 }
-
-mlib::M<double> SmoothingSettings::Smooth(mlib::M<double>&& H, mlib::M<double>& f, double fs,
-                                          const mlib::M<double>& options) const
-{
-    return freqsmooth(std::move(H), f, mlib::M<double>(fs), options, mlib::M<double>(OctaveFraction()),
-                      mlib::M<double>(ConstantBandwidth()), mlib::M<double>(PointsPerBandwidth()),
-                      mlib::M<double>(StartOctaveFrequency()), integration != 0, f);
-}

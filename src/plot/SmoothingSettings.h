@@ -37,6 +37,4 @@ public:
     // freqsmooth of H over f at fs with these settings and the option vector `options`
     // (GetParamVector, possibly with a band code and level flag); f receives the new axis.
     mlib::M<double> Smooth(const mlib::M<double>& H, mlib::M<double>& f, double fs, const mlib::M<double>& options) const;
-    // The same, H given up: the smoothed values take its memory.
-    mlib::M<double> Smooth(mlib::M<double>&& H, mlib::M<double>& f, double fs, const mlib::M<double>& options) const;
 };
