@@ -7,7 +7,8 @@
 //   tools/bench_deconvolution_scipy.py times with numpy's rfft on the same data.
 //   A whole run through the virtual loopback card on its real-time clock, from the start command
 //   to the hand-over of the responses (the default sweep; MLS order 16 with 4 averages): wall
-//   time, played time and what is left when the played time is taken away.
+//   time, the excitation's periods (pre-sends and averages) and what is left beside them (the
+//   sync sequence played before them, the devices' latency, the computation, the hand-over).
 //   build/bench/bench_measurement [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
@@ -175,8 +176,8 @@ public:
     bool handedOver = false;
 };
 
-// One run as the measurement dialog starts it, the card in real time. played: the seconds of
-// excitation (pre-sends and averages) the run plays.
+// One run as the measurement dialog starts it, the card in real time. excitation: the seconds of
+// the excitation's periods (pre-sends and averages) the run plays.
 void WholeRun(benchmark::State& state, bool sweep)
 {
     QueuedPrompts prompts;
@@ -196,17 +197,17 @@ void WholeRun(benchmark::State& state, bool sweep)
     CMeasurementSettings& s = CMeasurementSettings::Current();
     s = CMeasurementSettings();
     s.channelCount = 2;
-    double played = 0;
+    double excitation = 0;
     if (sweep) {
         s.signalType = s.excitationType = 0;
-        played = s.sweepSequenceLength * (AfxAtof(s.sweepAveragesText) + AfxAtof(s.sweepPreSendsText)) / 48000.0;
+        excitation = s.sweepSequenceLength * (AfxAtof(s.sweepAveragesText) + AfxAtof(s.sweepPreSendsText)) / 48000.0;
     } else {
         s.signalType = s.excitationType = 1;
         s.mlsOrderText = "16";
         s.mlsAveragesText = "4";
         s.mlsPreSendsText = "1";
         s.deconvolveAtEnd = true;
-        played = 65535.0 * 5 / 48000.0;
+        excitation = 65535.0 * 5 / 48000.0;
     }
     const CMeasurementSettings chosen = s;
     double wall = 0;
@@ -236,8 +237,8 @@ void WholeRun(benchmark::State& state, bool sweep)
     }
     if (runs > 0) {
         state.counters["wall_s"] = wall / runs;
-        state.counters["played_s"] = played;
-        state.counters["rest_s"] = wall / runs - played;
+        state.counters["excitation_s"] = excitation;
+        state.counters["rest_s"] = wall / runs - excitation;
     }
     LoopbackCard::Instance().ResetConfig();
     MixerDevices::ResetLoopbackMixer();
