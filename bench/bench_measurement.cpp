@@ -5,12 +5,19 @@
 //   period and the peak resident memory.
 //   Sweep deconvolution (FFT, division, inverse FFT) at 2^16 .. 2^20 samples, which
 //   tools/bench_deconvolution_scipy.py times with numpy's rfft on the same data.
+//   A whole run through the virtual loopback card on its real-time clock, from the start command
+//   to the hand-over of the responses (the default sweep; MLS order 16 with 4 averages): wall
+//   time, the excitation's periods (pre-sends and averages) and what is left beside them (the
+//   sync sequence played before them, the devices' latency, the computation, the hand-over).
 //   build/bench/bench_measurement [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <QApplication>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "core/CChannelInfo.h"
@@ -23,7 +30,13 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/ui/CMeasurementDialog.h"
+#include "platform/AfxNumbers.h"
+#include "platform/LoopbackCard.h"
+#include "platform/MixerDevices.h"
 #include "platform/PromptService.h"
+#include "platform/WaveDevices.h"
 
 namespace {
 
@@ -150,4 +163,112 @@ void BM_SweepDeconvolution(benchmark::State& state)
 }
 BENCHMARK(BM_SweepDeconvolution)->RangeMultiplier(2)->Range(1 << 16, 1 << 20)->Unit(benchmark::kMicrosecond);
 
+// The program's side of a run: the responses handed over end it.
+class RunHost : public CEngineHost {
+public:
+    RunHost() { CEngineHost::Install(this); }
+    ~RunHost() override { CEngineHost::Install(nullptr); }
+    bool SetMeasurementChannels(int, const float* const*, const CChannelInfo*) override
+    {
+        handedOver = true;
+        return true;
+    }
+    bool handedOver = false;
+};
+
+// One run as the measurement dialog starts it, the card in real time. excitation: the seconds of
+// the excitation's periods (pre-sends and averages) the run plays.
+void WholeRun(benchmark::State& state, bool sweep)
+{
+    QueuedPrompts prompts;
+    WaveDevices::UseLoopbackOnly(true);
+    MixerDevices::ResetLoopbackMixer();
+    CSoundCardSetup::Instance() = CSoundCardSetup();
+    CSoundCardSetup::Instance().Values().nSyncMode = 3;
+    CSoundCardSetup::Instance().Values().iSoundCardDelay = 0;
+    CSoundCardSetup::Instance().Values().bSyncInputCh = 1;
+    CSoundCardSetup::Instance().SetImpulseResponseReference(1);
+    LoopbackConfig config;   // the real-time clock
+    config.channels[0].source = 0;
+    config.channels[1].source = 1;
+    LoopbackCard::Instance().Configure(config);
+
+    CMeasurementEngine::Instance().Reset();
+    CMeasurementSettings& s = CMeasurementSettings::Current();
+    s = CMeasurementSettings();
+    s.channelCount = 2;
+    double excitation = 0;
+    if (sweep) {
+        s.signalType = s.excitationType = 0;
+        excitation = s.sweepSequenceLength * (AfxAtof(s.sweepAveragesText) + AfxAtof(s.sweepPreSendsText)) / 48000.0;
+    } else {
+        s.signalType = s.excitationType = 1;
+        s.mlsOrderText = "16";
+        s.mlsAveragesText = "4";
+        s.mlsPreSendsText = "1";
+        s.deconvolveAtEnd = true;
+        excitation = 65535.0 * 5 / 48000.0;
+    }
+    const CMeasurementSettings chosen = s;
+    double wall = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        CMeasurementSettings::Current() = chosen;
+        RunHost host;
+        CMeasurementDialog dialog;
+        if (!dialog.CreateHidden()) {
+            state.SkipWithError("the dialog was not created");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
+        while (!host.handedOver && CMeasurementEngine::Instance().abortText.IsEmpty() &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        dialog.DestroyWindow();
+        if (!host.handedOver) {
+            state.SkipWithError("the run handed nothing over");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        wall += seconds;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["wall_s"] = wall / runs;
+        state.counters["excitation_s"] = excitation;
+        state.counters["rest_s"] = wall / runs - excitation;
+    }
+    LoopbackCard::Instance().ResetConfig();
+    MixerDevices::ResetLoopbackMixer();
+    CSoundCardSetup::Instance() = CSoundCardSetup();
+    CMeasurementEngine::Instance().Reset();
+}
+
+void BM_WholeRunDefaultSweep(benchmark::State& state)
+{
+    WholeRun(state, true);
+}
+BENCHMARK(BM_WholeRunDefaultSweep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_WholeRunMls16Averages4(benchmark::State& state)
+{
+    WholeRun(state, false);
+}
+BENCHMARK(BM_WholeRunMls16Averages4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qargc = 1;
+    char name[] = "bench_measurement";
+    char* qargv[] = {name, nullptr};
+    QApplication qapp(qargc, qargv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

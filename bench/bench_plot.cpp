@@ -11,11 +11,13 @@
 #include <new>
 
 #include "core/TimeWindowSettings.h"
+#include "mlib/InPlace.h"
 #include "mlib/mlib.h"
 #include "plot/CPlotCalculator.h"
 #include "plot/MicrophoneCompensation.h"
 #include "plot/PlotViewServices.h"
 #include "plot/ShortWindowResponse.h"
+#include "plot/SmoothSpent.h"
 #include "plot/SmoothingSettings.h"
 #include "plot/WaterfallComputer.h"
 #include "core/CMeasurement.h"
@@ -145,9 +147,9 @@ void BM_FrequencyResponseThirdOctave_1M(benchmark::State& state)
         ShortWindowResponse(H, f, x, M<double>(), M<double>(48000.0), 0, kResponse, 0, 0, kResponse - 1, 0, 0, 0,
                             false, false, false, false, false, 0, 1.0, false, window, window);
         // As the plot calculator does it: f is a row already, H turns into a column in place.
-        M<double> S = abs(H);
+        M<double> S = abs_inplace(std::move(H));
         S.reshapeInPlace(S.numel(), 1);
-        S = smoothing.Smooth(S, f, 48000.0, smoothing.GetParamVector());
+        S = SmoothSpent(smoothing, std::move(S), f, 48000.0, smoothing.GetParamVector());
         double norm = 0;
         MicrophoneCompensation(S, norm, 0, f, M<double>(48000.0), "", false, "", false, 0, 0, 0, 0, 0, 0, 0);
         benchmark::DoNotOptimize(S.re());

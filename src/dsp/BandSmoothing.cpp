@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dsp/BandAxes.h"
+#include "mlib/InPlace.h"
 #include "mlib/mlib.h"
 
 using namespace mlib;
@@ -114,9 +115,14 @@ M<double> smooth(const M<double>& H, const M<double>& fli, const M<double>& fhi,
     return Hsmo;
 }
 
-M<double> freqsmooth(const M<double>& H, const M<double>& f, const M<double>& Fs, const M<double>& SmoothType,
-                     const M<double>& OctDiv, const M<double>& LinearBW, const M<double>& PointsPerDiv,
-                     const M<double>& StartOctFreq, bool bIntegrate, M<double>& f_axis)
+namespace {
+
+// spent: H itself when the caller gives it up; the values interpolated back onto f are written
+// into its memory once the bands have read it.
+M<double> smoothBands(const M<double>& H, M<double>* spent, const M<double>& f, const M<double>& Fs,
+                      const M<double>& SmoothType, const M<double>& OctDiv, const M<double>& LinearBW,
+                      const M<double>& PointsPerDiv, const M<double>& StartOctFreq, bool bIntegrate,
+                      M<double>& f_axis)
 {
     MLIB_FUNCTION("freqsmooth");
     M<double> flin, fli_lin, fhi_lin, flog, fli_log, fhi_log;
@@ -191,7 +197,7 @@ M<double> freqsmooth(const M<double>& H, const M<double>& f, const M<double>& Fs
         axis = vertcat(axis, M<double>(-1.0));
     }
     if (bInterpolateBack != 0) {
-        Hsmooth = spline(axis, Hsmooth, f);
+        Hsmooth = spent && spent != &f ? spline_into(axis, Hsmooth, f, std::move(*spent)) : spline(axis, Hsmooth, f);
         if (&f_axis != &f)
             f_axis = f;
     } else {
@@ -202,7 +208,24 @@ M<double> freqsmooth(const M<double>& H, const M<double>& f, const M<double>& Fs
         Hsmooth.reshapeInPlace(1, Hsmooth.rows());
         return Hsmooth;
     }
-    return transpose(Hsmooth);
+    return transpose_inplace(std::move(Hsmooth));
+}
+
+}  // namespace
+
+M<double> freqsmooth(const M<double>& H, const M<double>& f, const M<double>& Fs, const M<double>& SmoothType,
+                     const M<double>& OctDiv, const M<double>& LinearBW, const M<double>& PointsPerDiv,
+                     const M<double>& StartOctFreq, bool bIntegrate, M<double>& f_axis)
+{
+    return smoothBands(H, nullptr, f, Fs, SmoothType, OctDiv, LinearBW, PointsPerDiv, StartOctFreq, bIntegrate,
+                       f_axis);
+}
+
+M<double> freqsmooth(M<double>&& H, const M<double>& f, const M<double>& Fs, const M<double>& SmoothType,
+                     const M<double>& OctDiv, const M<double>& LinearBW, const M<double>& PointsPerDiv,
+                     const M<double>& StartOctFreq, bool bIntegrate, M<double>& f_axis)
+{
+    return smoothBands(H, &H, f, Fs, SmoothType, OctDiv, LinearBW, PointsPerDiv, StartOctFreq, bIntegrate, f_axis);
 }
 
 M<double> freqsmooth(const M<double>& H, const M<double>& f, const M<double>& Fs, const M<double>& SmoothType,

@@ -32,3 +32,8 @@ mlib::M<double> freqsmooth(const mlib::M<double>& H, const mlib::M<double>& f, c
                            const mlib::M<double>& SmoothType, const mlib::M<double>& OctDiv,
                            const mlib::M<double>& LinearBW, const mlib::M<double>& PointsPerDiv,
                            const mlib::M<double>& StartOctFreq, bool bIntegrate = false);
+// The same, H given up: the values interpolated back onto f take its memory.
+mlib::M<double> freqsmooth(mlib::M<double>&& H, const mlib::M<double>& f, const mlib::M<double>& Fs,
+                           const mlib::M<double>& SmoothType, const mlib::M<double>& OctDiv,
+                           const mlib::M<double>& LinearBW, const mlib::M<double>& PointsPerDiv,
+                           const mlib::M<double>& StartOctFreq, bool bIntegrate, mlib::M<double>& f_axis);

@@ -1,7 +1,10 @@
 #include "mlib/Elementwise.h"
+#include "mlib/InPlace.h"
 
 #include <cmath>
 #include <complex>
+#include <utility>
+#include <vector>
 
 namespace mlib {
 
@@ -157,6 +160,24 @@ M<double> abs(const M<double>& x)
     double* o = out.re();
     for (size_t k = 0, n = static_cast<size_t>(x.numel()); k < n; ++k)
         o[k] = std::hypot(pr[k], pi_[k]);
+    return out;
+}
+
+M<double> abs_inplace(M<double>&& x)
+{
+    M<double> out = std::move(x);
+    double* o = out.re();
+    const double* pi_ = out.im();
+    const size_t n = static_cast<size_t>(out.numel());
+    if (pi_) {
+        for (size_t k = 0; k < n; ++k)
+            o[k] = std::hypot(o[k], pi_[k]);
+        out.imVec() = std::vector<double>();
+    } else {
+        for (size_t k = 0; k < n; ++k)
+            o[k] = std::fabs(o[k]);
+    }
+    out.setLogical(false);
     return out;
 }
 

@@ -10,7 +10,7 @@ namespace mlib {
 void AdviseHugePages(const void* block, std::size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
-    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
+    constexpr std::size_t kWorthIt = std::size_t{2} << 20;
     if (!block || bytes < kWorthIt)
         return;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -1,9 +1,11 @@
 #include "mlib/Interp.h"
+#include "mlib/InPlace.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace mlib {
@@ -208,6 +210,25 @@ M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi)
         error("spline: XI must be real");
     const Sites s = sortSites(x, "spline", true);
     M<double> out(xi.rows(), xi.cols());
+    interpolate(s, y, 1, xi, Method::Spline, false, out);
+    return out;
+}
+
+M<double> spline_into(const M<double>& x, const M<double>& y, const M<double>& xi, M<double>&& storage)
+{
+    if (&storage == &xi || !storage.isreal() || storage.numel() != xi.numel())
+        return spline(x, y, xi);
+    if (!x.isvector() || x.numel() < 2)
+        error("spline: requires at least 2 points");
+    if (!y.isvector() || y.numel() != x.numel())
+        error("spline: X and Y must be vectors of the same length");
+    if (xi.iscomplex())
+        error("spline: XI must be real");
+    const Sites s = sortSites(x, "spline", true);
+    // Every element is written below: the old values need not be cleared.
+    M<double> out = std::move(storage);
+    out.reshapeInPlace(xi.rows(), xi.cols());
+    out.setLogical(false);
     interpolate(s, y, 1, xi, Method::Spline, false, out);
     return out;
 }

@@ -165,8 +165,11 @@ void M<double>::resize(int rows, int cols)
 
 void M<double>::makeComplex()
 {
-    if (im_.empty())
+    if (im_.empty()) {
+        im_.reserve(re_.size());
+        AdviseHugePages(im_.data(), im_.capacity() * sizeof(double));
         im_.assign(re_.size(), 0.0);
+    }
     // An empty complex matrix stays marked as real; nothing to keep.
 }
 

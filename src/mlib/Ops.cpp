@@ -1,4 +1,5 @@
 #include "mlib/Ops.h"
+#include "mlib/InPlace.h"
 
 #include "mlib/EigenBridge.h"
 #include <cmath>
@@ -319,12 +320,13 @@ M<double> operator!(const M<double>& a)
 
 M<double> transpose(const M<double>& a)
 {
-    M<double> out(a.cols(), a.rows());
+    // A vector keeps its element order: one copy, not a zeroed array written over.
     if (a.rows() == 1 || a.cols() == 1) {
-        out = a;
+        M<double> out = a;
         out.reshapeInPlace(a.cols(), a.rows());
         return out;
     }
+    M<double> out(a.cols(), a.rows());
     if (a.iscomplex())
         out.makeComplex();
     const int r = a.rows(), c = a.cols();
@@ -336,6 +338,16 @@ M<double> transpose(const M<double>& a)
         }
     out.setLogical(a.islogical());
     return out;
+}
+
+M<double> transpose_inplace(M<double>&& a)
+{
+    if (a.rows() == 1 || a.cols() == 1) {
+        M<double> out = std::move(a);
+        out.reshapeInPlace(out.cols(), out.rows());
+        return out;
+    }
+    return transpose(static_cast<const M<double>&>(a));
 }
 
 M<double> ctranspose(const M<double>& a)

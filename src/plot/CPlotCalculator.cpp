@@ -302,17 +302,16 @@ void MakeRow(M<double>& v)
     v.reshapeInPlace(1, v.numel());
 }
 
-// v without its first element, as a row (one copy; waterfalls do this for every slice).
-M<double> DropFirst(const M<double>& v)
+// v without its first element, as a row, in its own storage (waterfalls do this for every
+// slice, and a long response's fresh array costs more than moving its values).
+void DropFirst(M<double>& v)
 {
     const int n = v.numel();
-    M<double> out(1, n - 1);
-    std::copy(v.re() + 1, v.re() + n, out.re());
-    if (v.iscomplex()) {
-        out.makeComplex();
-        std::copy(v.im() + 1, v.im() + n, out.im());
-    }
-    return out;
+    v.reshapeInPlace(1, n);
+    std::copy(v.re() + 1, v.re() + n, v.re());
+    if (v.iscomplex())
+        std::copy(v.im() + 1, v.im() + n, v.im());
+    v.resize(1, n - 1);   // a row shrinks at its end, in place
 }
 
 bool NoProcessingOrDCRemoved(const PlotViewSettings& s)
@@ -339,8 +338,8 @@ bool ComputeSweepFrequencyRange(M<double>& f, M<double>& H, CMeasurement* measur
     if (f.numel() <= 1 || !measurement)
         return true;
     if (NoProcessingOrDCRemoved(view.Settings()) && f(1) == 0.0) {
-        f = DropFirst(f);
-        H = DropFirst(H);
+        DropFirst(f);
+        DropFirst(H);
     }
     const CChannelInfo& info = measurement->GetChannelInfo(0);
     if (info.GetMeasurementMode() == "Sweep") {

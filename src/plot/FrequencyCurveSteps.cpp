@@ -5,6 +5,7 @@
 #include "core/CMeasurement.h"
 #include "dsp/MinimumPhase.h"
 #include "dsp/PhaseResponse.h"
+#include "mlib/InPlace.h"
 #include "mlib/mlib.h"
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
@@ -12,6 +13,7 @@
 #include "plot/MicrophoneCompensation.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotViewServices.h"
+#include "plot/SmoothSpent.h"
 
 using namespace mlib;
 
@@ -80,7 +82,7 @@ void FrequencyCurveQuantity(M<double>& H, int type, double incidenceCos)
         }
         H = std::move(R);
     } else if (!H.isempty())
-        H = abs(H);
+        H = abs_inplace(std::move(H));
 }
 
 double FrequencyCurveIncidence(const CString& comment)
@@ -107,7 +109,7 @@ void FrequencyCurveSmoothing(M<double>& f, M<double>& H, const FreqResponseSetti
     options(5) = fr.type >= 3 && fr.type <= 6 ? fr.type : 0;
     options(6) = energy ? 1.0 : 0.0;
     MakeColumn(H);
-    H = fr.smoothing.Smooth(H, f, fs, options);
+    H = SmoothSpent(fr.smoothing, std::move(H), f, fs, options);
     MakeRow(H);
     MakeRow(f);
 }
@@ -204,7 +206,7 @@ bool FrequencyCurveGroupDelay(M<double>& f, M<double>& G, CMeasurement* measurem
     MakeRow(G);
     if (gd.useSmoothing) {
         MakeColumn(G);
-        G = sm.Smooth(G, f, fs, sm.GetParamVector());
+        G = SmoothSpent(sm, std::move(G), f, fs, sm.GetParamVector());
         MakeRow(G);
         MakeRow(f);
     }

@@ -1,10 +1,14 @@
 #include "plot/WaterfallComputer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/CMeasurement.h"
+#include "dsp/MagnitudeArray.h"
+#include "mlib/WorkerPool.h"
 #include "mlib/mlib.h"
+#include "platform/KeptMessages.h"
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
 #include "plot/CPlotCalculator.h"
@@ -15,6 +19,8 @@
 using namespace mlib;
 
 namespace {
+
+std::atomic<int> g_maxThreads{0};
 
 int NextPow2(int n)
 {
@@ -121,6 +127,11 @@ bool WaterfallComputer::Prepare()
 
 bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
 {
+    return SliceSpectrum(k, H, f, nullptr);
+}
+
+bool WaterfallComputer::SliceSpectrum(int k, M<double>& H, M<double>& f, const CString* checkedMicFile)
+{
     PlotViewSettings& settings = view_.Settings();
     WaterfallSettings& w = settings.waterfall;
     const int start = offset_ + k * shift_;
@@ -149,16 +160,19 @@ bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
         AfxMessageBox("Could not calculate waterfall frequency response");
         return false;
     }
-    M<double> magnitude(1, H.numel());
-    const double* re = H.re();
-    const double* im = H.im();
-    double* m = magnitude.re();
-    for (int i = 0; i < H.numel(); ++i)
-        m[i] = im ? std::sqrt(re[i] * re[i] + im[i] * im[i]) : std::fabs(re[i]);
-    H = std::move(magnitude);
+    // The magnitude in the spectrum's own storage, as a row.
+    double* re = H.re();
+    if (H.im()) {
+        MagnitudeArray(re, H.im(), re, static_cast<size_t>(H.numel()));
+        H.imVec() = std::vector<double>();
+    } else {
+        for (int i = 0; i < H.numel(); ++i)
+            re[i] = std::fabs(re[i]);
+    }
+    H.reshapeInPlace(1, H.numel());
     f.reshapeInPlace(1, f.numel());
     if (w.smoothingOn) {
-        if (!w.smoothing.Validate())
+        if (!checkedMicFile && !w.smoothing.Validate())
             return false;
         M<double> options = w.smoothing.GetParamVector();
         options(6) = info.IsEnergyLevel(settings.freqDomain.scope) ? 1.0 : 0.0;
@@ -167,7 +181,9 @@ bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
         f = reshape(f, 1, f.numel());
     }
     CString micFile;
-    if (w.micComp && !view_.GetCompensationFile(micFile, channel_, true))
+    if (checkedMicFile)
+        micFile = *checkedMicFile;
+    else if (w.micComp && !view_.GetCompensationFile(micFile, channel_, true))
         return false;
     double norm = 0;
     if (!MicrophoneCompensation(H, norm, 0, f, M<double>(fs_), micFile.c_str(), w.micComp, "", false, 1, 2, 3, 1, 1, 0,
@@ -176,6 +192,40 @@ bool WaterfallComputer::ComputeSlice(int k, M<double>& H, M<double>& f)
         return false;
     }
     return ComputeSweepFrequencyRange(f, H, measurement_, view_);
+}
+
+bool WaterfallComputer::FinishSlice(int k, const M<double>& refH, const M<double>& refF, const CString* micFile,
+                                    WaterfallSlice& slice)
+{
+    M<double> H, f;
+    if (!SliceSpectrum(k, H, f, micFile))
+        return false;
+    if (view_.Settings().waterfall.reference) {
+        const M<double> r = csd_ && refH.numel() != H.numel() ? interp1(refF, refH, f, "linear") : M<double>();
+        const M<double>& ref = r.isempty() ? refH : r;
+        if (ref.numel() != H.numel())
+            error("Waterfall: the reference slice differs in length");
+        double* h = H.re();
+        const double* q = ref.re();
+        for (int i = 0; i < H.numel(); ++i)
+            h[i] -= q[i];
+    }
+    slice.start = k * shift_;
+    // The levels and the axis are real rows: their storage becomes the slice's.
+    auto take = [](M<double>& m, std::vector<double>& to) {
+        if (m.reVec().size() == static_cast<size_t>(m.numel()))
+            to = std::move(m.reVec());
+        else
+            to.assign(m.re(), m.re() + m.numel());
+    };
+    take(H, slice.H);
+    take(f, slice.f);
+    return true;
+}
+
+void WaterfallComputer::SetMaxThreads(int threads)
+{
+    g_maxThreads = std::max(0, threads);
 }
 
 int WaterfallComputer::ChooseLayout(int points) const
@@ -236,6 +286,11 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
     M<double> refH, refF;
     if (!ComputeSlice(refSlice_ - 1, refH, refF))
         return false;
+    // The reference slice passed the settings' checks and found the compensation file: the
+    // other slices take them as they stand, which lets them run on worker threads.
+    CString micFile;
+    if (w.micComp && !view_.GetCompensationFile(micFile, channel_, true))
+        return false;
 
     auto cut = [&](std::vector<double>& v) {
         if (!range.on)
@@ -244,6 +299,29 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
         const int first = std::max(range.first, 0);
         v = first <= last ? std::vector<double>(v.begin() + first, v.begin() + last + 1) : std::vector<double>();
     };
+    // The slices are independent: workers compute them ahead while this thread takes them in
+    // order, reports and checks. A slice whose computation had anything to say is computed
+    // again here, where its message is shown in its turn.
+    struct Computed {
+        WaterfallSlice slice;
+        bool ok = false;
+        std::vector<MessageBoxRequest> messages;
+    };
+    const int pooled = std::max(std::min(n, kMaxSlices + 1), 1);
+    std::vector<Computed> computed(static_cast<size_t>(pooled));
+    const double sliceBytes = 8.0 * 8.0 * std::max(fftSize_, 1);
+    // Threads start in about a tenth of a millisecond on a quiet machine and in milliseconds on
+    // a busy one: only a job of some tens of milliseconds is worth them.
+    constexpr double kWorthThreads = 4.0 * 1048576.0;   // transformed samples of all slices
+    const bool worth = static_cast<double>(pooled) * std::max(fftSize_, 1) >= kWorthThreads || g_maxThreads > 1;
+    const int extra =
+        worth ? mlib::WorkerPool::threadsFor(pooled, sliceBytes, 8.0 * data_.numel(), g_maxThreads.load()) - 1 : 0;
+    mlib::WorkerPool pool(pooled, extra, [&](int k, int) {
+        Computed& c = computed[static_cast<size_t>(k)];
+        KeptMessages messages;
+        c.ok = FinishSlice(k, refH, refF, &micFile, c.slice);
+        c.messages = std::move(messages.kept);
+    });
     for (int k = 0; k < n; ++k) {
         if (progress) {
             if (progress->IsCancelled()) {
@@ -254,26 +332,16 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
                                                  w.perspective ? n - k : k + 1));
             progress->SetPos(w.perspective ? n - k - 1 : k);
         }
-        M<double> H, f;
-        if (!ComputeSlice(k, H, f)) {
+        WaterfallSlice slice;
+        Computed& ahead = computed[static_cast<size_t>(std::min(k, pooled - 1))];
+        const bool fromWorker = k < pooled && pool.take(k) && ahead.messages.empty();
+        if (fromWorker ? !ahead.ok : !FinishSlice(k, refH, refF, nullptr, slice)) {
+            pool.stop();
             n = k;
             break;
         }
-        if (w.reference) {
-            const M<double> r =
-                csd_ && refH.numel() != H.numel() ? interp1(refF, refH, f, "linear") : M<double>();
-            const M<double>& ref = r.isempty() ? refH : r;
-            if (ref.numel() != H.numel())
-                error("Waterfall: the reference slice differs in length");
-            double* h = H.re();
-            const double* q = ref.re();
-            for (int i = 0; i < H.numel(); ++i)
-                h[i] -= q[i];
-        }
-        WaterfallSlice slice;
-        slice.start = k * shift_;
-        slice.H.assign(H.re(), H.re() + H.numel());
-        slice.f.assign(f.re(), f.re() + f.numel());
+        if (fromWorker)
+            slice = std::move(ahead.slice);
         if (std::any_of(slice.H.begin(), slice.H.end(), [](double v) { return std::isnan(v); }))
             AfxMessageBox("H is Not a number");
         if (std::any_of(slice.f.begin(), slice.f.end(), [](double v) { return std::isnan(v); }))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mlib/M.h"
+#include "platform/CString.h"
 
 class CMeasurement;
 class PlotProgress;
@@ -57,7 +58,18 @@ public:
     // nearest) of the values sorted ascending.
     static double AutoFloor(std::vector<double> values, int percent);
 
+    // Threads for the slices, the caller's included; 0: as many as the cores and the slices'
+    // memory allow, for jobs long enough to be worth them; above 1 whatever the job.
+    static void SetMaxThreads(int threads);
+
 private:
+    // ComputeSlice; with checkedMicFile the smoothing settings count as checked and the
+    // compensation file as found (that name), so that nothing but the slice is touched.
+    bool SliceSpectrum(int k, mlib::M<double>& H, mlib::M<double>& f, const CString* checkedMicFile);
+    // Slice k as kept: referenced to refH (on refF) when the settings say so.
+    bool FinishSlice(int k, const mlib::M<double>& refH, const mlib::M<double>& refF, const CString* micFile,
+                     WaterfallSlice& slice);
+
     PlotViewServices& view_;
     CMeasurement* measurement_;
     int channel_;

@@ -194,3 +194,56 @@ TEST(Waterfall, PlotTypeEmptiesThePlotOnlyWithAMeasurement)
     ASSERT_EQ(fx.plot.computed3D.size(), 1u);
     EXPECT_EQ(fx.plot.computed3D[0], 3);
 }
+
+TEST(Waterfall, SlicesFromWorkerThreadsAreTheSlicesOfOneThread)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        const char* shift;
+        bool smoothing;
+    };
+    const Case cases[] = {{"decay, smoothed", 1, "48", true}, {"decay", 1, "96", false},
+                          {"energy-time-frequency", 0, "256", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaterfallFixture fx;
+        WaterfallSettings& w = fx.view.settings.waterfall;
+        w.mode = c.mode;
+        w.windowType = 2;
+        w.fftSize = "1024";
+        w.shiftSlices = c.shift;
+        w.cyclesCSD = 40;
+        w.smoothingOn = c.smoothing;
+        w.smoothing.fraction = "1/3";
+        std::vector<std::vector<WaterfallSlice>> runs;
+        for (int threads : {1, 4}) {
+            WaterfallComputer::SetMaxThreads(threads);
+            WaterfallComputer computer(fx.view, &fx.measurement, 0);
+            const bool ok = computer.Prepare() && computer.ComputeAll(nullptr, {});
+            WaterfallComputer::SetMaxThreads(0);
+            ASSERT_TRUE(ok);
+            runs.push_back(computer.Slices());
+        }
+        ASSERT_GT(runs[0].size(), 30u);
+        ASSERT_EQ(runs[1].size(), runs[0].size());
+        for (size_t k = 0; k < runs[0].size(); ++k) {
+            EXPECT_EQ(runs[1][k].start, runs[0][k].start);
+            EXPECT_EQ(runs[1][k].f, runs[0][k].f) << k;
+            EXPECT_EQ(runs[1][k].H, runs[0][k].H) << k;
+        }
+    }
+    // Cancelled at slice 3 with workers ahead: false, nothing kept, no thread left running.
+    WaterfallFixture fx;
+    fx.view.settings.waterfall.mode = 1;
+    fx.view.settings.waterfall.shiftSlices = "48";
+    fx.view.settings.waterfall.cyclesCSD = 40;
+    fx.view.progress.cancelAt = 3;
+    WaterfallComputer::SetMaxThreads(4);
+    WaterfallComputer cancelled(fx.view, &fx.measurement, 0);
+    ASSERT_TRUE(cancelled.Prepare());
+    EXPECT_FALSE(cancelled.ComputeAll(&fx.view.progress, {}));
+    WaterfallComputer::SetMaxThreads(0);
+    EXPECT_TRUE(cancelled.Slices().empty());
+    EXPECT_EQ(fx.view.progress.pos, 3);
+}
