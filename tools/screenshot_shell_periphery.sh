@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes pictures of the "Time Window Toolbar" (Toolbars > Time Window) over a plot window after a
 # run through the virtual loopback card, of Setup > Load Sound Card... with its list of setups, and
-# of the reduced menu (Setup > Full menu/toolbars), on a virtual X display (Xvfb, 1280x1024).
+# of the reduced menu (Setup > Full menu/toolbars), of the splash, of File > Convert Measurement(s)...
+# with its log window and of the "Measurement Selection" bar after Measurement > Clear Memory >
+# Delete Unplotted Measurements, on a virtual X display (Xvfb, 1280x1024).
 # Usage: tools/screenshot_shell_periphery.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,5 +1,5 @@
-// The program's menus (128: no plot window open, 129: with plot windows, 354: the reduced 129, 348: the plot window's right-click menu), its accelerator table
-// (128) and toolbars (273 to 277 the standard toolbar's five variants, 269, 270, 271 and 566 the
+// The program's menus (128: no plot window open, 129: with plot windows, 354: the reduced 129, 348: the plot window's right-click menu), its accelerator tables
+// (128, 129 and 354, one for each menu) and toolbars (273 to 277 the standard toolbar's five variants, 269, 270, 271 and 566 the
 // plot-type toolbars, 266 the layout toolbar), by resource id. Texts stand as the menus show them.
 #include "shell/TaveloResources.h"
 
@@ -404,6 +404,8 @@ void RegisterTaveloResources()
             a.id = 57601;
     AfxRegisterAccelerators(128, frameKeys);
     AfxRegisterAccelerators(129, accelerators());
+    // The reduced menu keeps every key of the full one: it only leaves bars out of the menu.
+    AfxRegisterAccelerators(354, accelerators());
     // The standard toolbar: the fourth variant is the one in use, the fifth the reduced menu's.
     const std::vector<unsigned> standard = {57600, 32875, 57604, 0, 57634, 33099, 0, 32791, 32801, 32982, 32803, 0,
                                             33158, 32781, 0, 32851, 32997, 33101, 32961, 32806, 0, 33125};

@@ -13,12 +13,14 @@
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/ComboUtilities.h"
 #include "core/ui/MeasurementCombo.h"
+#include "framework/AfxConstants.h"
 #include "framework/AfxResources.h"
 #include "framework/CButton.h"
 #include "framework/CCmdUI.h"
 #include "framework/CComboBox.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
+#include "platform/PromptService.h"
 #include "setups/SetupKeyTable.h"
 #include "shell/IPlotView.h"
 #include "view/CTaveloView.h"
@@ -337,6 +339,27 @@ void CImpulseSelectDlgBar::OnClear()
 void CImpulseSelectDlgBar::OnUpdateClear(CCmdUI* ui)
 {
     ui->Enable(m_pPlotView && m_pPlotView->GetActivePlotChannel().measurement != nullptr);
+}
+
+void CImpulseSelectDlgBar::ClearUnplottedMeasurements(bool ask)
+{
+    if (m_pPlotView) {
+        const bool go =
+            !ask ||
+            AfxMessageBox(CString("Are you sure you want to clear all the measurements that are not plotted from memory?\n\n"
+                                  "Note 1: If yes, unsaved measurements that are cleared from memory will be lost.\n"
+                                  "Note 2: Measurements that are  found in the plot legend list (checked or unchecked) "
+                                  "or is selected as reference measurement will not be cleared."),
+                          MB_YESNO) != IDNO;
+        if (go) {
+            if (CTaveloDoc* doc = m_pPlotView->GetTaveloDoc())
+                doc->DeleteUnusedMeasurements();
+            // The lists held the measurements just deleted: they are refilled before anyone
+            // can pick one.
+            Reload();
+        }
+        PlotViewHost::Current().ShowPlotTypeToolbar(*m_pPlotView);
+    }
 }
 
 bool CImpulseSelectDlgBar::Write(std::ostream& os) const

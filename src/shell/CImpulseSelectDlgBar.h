@@ -30,6 +30,9 @@ public:
 
     // Loads the lists from the document and applies their selections to the plots' routing.
     bool UpdateCombos();
+    // Removes from memory every measurement that no plot of any window shows (the legend's
+    // curves and the reference stay), after the user agreed when `ask`, and reloads the lists.
+    void ClearUnplottedMeasurements(bool ask);
 
     // The setup section: "ExcitationSignal", "ShowSameMeasInBothComboboxes",
     // "ShowReferenceMeasInCombobox". A read takes all three or none.

@@ -358,7 +358,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(32791, OnStartMeasurement)
     ON_COMMAND(32801, OnCancelMeasurement)
     ON_COMMAND(32982, OnTestLevels)
-    ON_COMMAND(33076, OnMeasurementListen)
     ON_COMMAND(32789, OnSavingDefaults)
     ON_COMMAND(32846, OnImportMeasurement)
     ON_COMMAND(32806, OnToggleDeletePrevious)
@@ -447,6 +446,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(33029, OnFullMenu)
     ON_UPDATE_COMMAND_UI(33029, OnUpdateFullMenu)
     ON_COMMAND(33147, OnExportStimulus)
+    ON_COMMAND(33169, OnToggleRefreshWithoutAsking)
+    ON_UPDATE_COMMAND_UI(33169, OnUpdateToggleRefreshWithoutAsking)
     ON_COMMAND(32999, OnSinusoidSettings)
     ON_COMMAND_RANGE(33066, 33069, OnSetupKey)
     ON_COMMAND_RANGE(33071, 33071, OnSetupKey)
@@ -1401,8 +1402,13 @@ void CMainFrame::StoreOpenMeasSheet()
         m_pSheet->SaveSettings();
 }
 
-bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool askToStore)
+bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool openWindows, bool askToStore)
 {
+    // Whether the setup's windows open: the setup dialog's "Load post-processing setup(s)" as the
+    // user last left it (a setup picked there brings its own), unless the caller keeps the
+    // window choice, which nothing sets; a caller that opens windows always does.
+    const bool dialogOpensWindows = m_pMeasSetupDlg && m_pMeasSetupDlg->m_bLoadPostProc != 0;
+    const bool openChoice = openWindows || (!keepWindowChoice && dialogOpensWindows);
     const bool temp = name.CompareNoCase(kTempSetup) == 0;
     CString current = name;
     if (temp) {
@@ -1432,7 +1438,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
     RefreshCurrentSetupName(current);
     ShowSheetValuesInMeasureBar();
     bool reopened = false;
-    const bool windows = read && openWindows && app && app->GetMainDocument();
+    const bool windows = read && openChoice && app && app->GetMainDocument();
     if (windows) {
         if (!temp && !GetOptionsDlg().GetStartupWindows().empty()) {
             app->OpenStartupWindows();
@@ -1454,6 +1460,9 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool, bool openWindows, bool
             if (auto* view = dynamic_cast<IPlotView*>(child->GetActiveView()))
                 view->SaveTemporaryCopy();
     }
+    // The menus, toolbars and keys follow the mode the setup stores (menu 129 full, 354 reduced).
+    if (const bool full = IsFullMenu(); m_nChildMenuId != (full ? 129 : 354))
+        ApplyMenuMode(full ? 1 : 0);
     StartWizardAfterLoad(askToStore, temp);
     return readAsked;
 }

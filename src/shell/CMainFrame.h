@@ -180,9 +180,6 @@ public:
     void SetLevelTestMode(bool on);
     // F3: the level test, started as a measurement.
     void OnTestLevels();
-    // Listen (of the plot window): the active plot's routed channel, cut by the view's time
-    // window, played as a level test.
-    void OnMeasurementListen();
     // A level test or Listen stopped by the user ends its mode, so that the next Start measures.
     void EndLevelTest();
     // The measurement information dialog (modal) for a channel; on OK the active plot window
@@ -252,8 +249,14 @@ public:
     // The flag lives in the setup's "DisplayFullMenu" line, so a setup read brings its own.
     bool IsFullMenu();
     void SetFullMenuFlag(bool on);
+    // The keys in force follow the menu shown; a table that cannot be loaded leaves the old one.
+    bool SetAccelerators(int accelId);
     // Measurement > Export Stimulus...: the sheet's sweep as a stereo WAV file.
     void OnExportStimulus();
+    // Ctrl+Shift+Alt+3: every plot window of the main document re-plots all curves without
+    // asking which, or asks again; enabled while there is a plot window.
+    void OnToggleRefreshWithoutAsking();
+    void OnUpdateToggleRefreshWithoutAsking(CCmdUI* ui);
     // ---- setup selection (CMainFrameSetupSelection.cpp) ---------------------------------------------
     // Setup > Load...: the measurement setup dialog; the chosen setup is loaded.
     void OnLoadSetup();

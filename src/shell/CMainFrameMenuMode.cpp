@@ -1,5 +1,5 @@
 // The main frame's menu mode (the full menu and toolbars, or the reduced ones that hide the plot
-// bars) and the export of the sweep stimulus.
+// bars), the export of the sweep stimulus and the refresh-without-asking switch of the windows.
 #include <cstdlib>
 
 #include "framework/CCmdUI.h"
@@ -70,8 +70,32 @@ void CMainFrame::ApplyMenuMode(int mode)
             FloatBarAtRandomPoint(bar, CBRS_ALIGN_TOP);
         }
     }
-    SetChildMenuResource(mode == 0 ? kReducedMenu : kFullMenu);
+    const int menu = mode == 0 ? kReducedMenu : kFullMenu;
+    SetChildMenuResource(menu);
     UpdateFrameMenu();
+    // With a plot window the menu just shown brings its keys; without one the frame's own menu
+    // and keys stay until a window opens, and that window's menu brings the mode's keys then.
+    if (GetMenuResource() == menu)
+        SetAccelerators(menu);
+}
+
+bool CMainFrame::SetAccelerators(int accelId) { return LoadAccelTable(accelId); }
+
+void CMainFrame::OnToggleRefreshWithoutAsking()
+{
+    if (CTaveloApp* app = CTaveloApp::Get())
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (auto* view = dynamic_cast<CTaveloView*>(child->GetActiveView()))
+                view->SetRefreshWithoutAsking(!view->RefreshesWithoutAsking());
+}
+
+void CMainFrame::OnUpdateToggleRefreshWithoutAsking(CCmdUI* ui)
+{
+    bool any = false;
+    if (CTaveloApp* app = CTaveloApp::Get())
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            any = any || dynamic_cast<CTaveloView*>(child->GetActiveView()) != nullptr;
+    ui->Enable(any);
 }
 
 void CMainFrame::OnExportStimulus()

@@ -3,18 +3,6 @@
 #include "core/CMeasurement.h"
 #include "shell/CTaveloApp.h"
 #include "view/CTaveloView.h"
-#include "view/RefreshWithoutAsking.h"
-
-BEGIN_MESSAGE_MAP(CShellDocument, CTaveloDoc)
-    ON_COMMAND(33169, OnToggleRefreshWithoutAsking)
-END_MESSAGE_MAP()
-
-void CShellDocument::OnToggleRefreshWithoutAsking()
-{
-    for (CView* v : GetViewList())
-        if (auto* view = dynamic_cast<CTaveloView*>(v))
-            SetRefreshWithoutAsking(*view, !RefreshesWithoutAsking(*view));
-}
 
 bool CShellDocument::OpenMeasurementFile(const CString& path)
 {

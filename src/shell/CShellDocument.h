@@ -16,11 +16,4 @@ public:
     CString GetMainWindowTitle() const override { return CTaveloDoc::GetMainWindowTitle(); }
     void SetSetupModified(bool modified) override { CTaveloDoc::SetSetupModified(modified); }
     std::vector<CString> GetMeasurementFileNames() override;
-
-protected:
-    // Ctrl+Shift+Alt+3: every window of the document re-plots all curves without asking which,
-    // or asks again.
-    void OnToggleRefreshWithoutAsking();
-
-    DECLARE_MESSAGE_MAP()
 };

@@ -17,6 +17,7 @@
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasTasksDlg.h"
+#include "shell/CImpulseSelectDlgBar.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSaveMeasurementDlg.h"
 #include "shell/CTaveloApp.h"
@@ -310,6 +311,12 @@ void CShellDocumentHost::DoSoundCardSettings()
 {
     CTaveloApp* app = CTaveloApp::Get();
     CSoundCardSetup::Instance().ShowDialog(app ? app->GetMainFrame() : nullptr);
+}
+
+void CShellDocumentHost::ClearUnplottedMeasurements()
+{
+    if (CMainFrame* frame = CMainFrame::BarsOwner())
+        frame->GetImpulseSelectBar()->ClearUnplottedMeasurements(true);
 }
 
 void CShellDocumentHost::UpdateSetupModified()

@@ -14,6 +14,8 @@ public:
     void SetStatusText(const CString& text) override;
     void SetMainWindowText(const CString& text) override;
     void UpdateSetupModified() override;
+    // The measurement information dialog's Clear...: the selection bar clears what no plot shows.
+    void ClearUnplottedMeasurements() override;
     void OnStartMeasurement(CTaveloDoc& document) override;
     // The measurement tasks around a run.
     bool GetAverageWithPrevious() const override;

@@ -51,6 +51,11 @@ public:
     void ReloadBars(CTaveloView& view) override;
     void RefreshTimeWindowBar(CTaveloView& view) override;
     void CopyActivePlotData(CTaveloView& view) override;
+    // Listen stops what runs and starts the frame's level test on the view's windowed response.
+    void CancelMeasurement() override;
+    void StartListening(CTaveloView& view) override;
+    // The measurement-selection bar clears what no plot shows.
+    void ClearUnplottedMeasurements(CTaveloView& view, bool ask) override;
     // The chart commander points at the view's active chart while it is in 3-D.
     void AttachChartCommander(CTaveloView& view);
     // The selection bar's "same measurement in both plots".

@@ -1,5 +1,4 @@
 #include "view/CTaveloView.h"
-#include "view/RefreshWithoutAsking.h"
 
 #include <QMdiSubWindow>
 
@@ -108,12 +107,6 @@ std::set<CTaveloView*>& liveViews()
     return views;
 }
 
-std::set<const CTaveloView*>& viewsRefreshingWithoutAsking()
-{
-    static std::set<const CTaveloView*> views;
-    return views;
-}
-
 bool isAuxiliary(const CString& name)
 {
     return name == "TimeWindowShape" || name == "TimeWindowStart" || name == "TimeWindowEnd" ||
@@ -151,7 +144,6 @@ void CTaveloView::ForgetFromPrograms()
 {
     // Every program-wide pointer to this view goes: the current view moves on to another window.
     liveViews().erase(this);
-    viewsRefreshingWithoutAsking().erase(this);
     PlotViewHost& host = PlotViewHost::Current();
     if (host.GetActiveView() == this)
         host.SetActiveView(nullptr);
@@ -1393,16 +1385,6 @@ bool CTaveloView::RefreshPlot(int n)
     return true;
 }
 
-bool RefreshesWithoutAsking(const CTaveloView& view) { return viewsRefreshingWithoutAsking().count(&view) != 0; }
-
-void SetRefreshWithoutAsking(CTaveloView& view, bool on)
-{
-    if (on)
-        viewsRefreshingWithoutAsking().insert(&view);
-    else
-        viewsRefreshingWithoutAsking().erase(&view);
-}
-
 void CTaveloView::AskRefreshPlot(int n)
 {
     if (!m_bAutoRefresh)
@@ -1411,7 +1393,7 @@ void CTaveloView::AskRefreshPlot(int n)
         RefreshPlot(n);
         return;
     }
-    if (RefreshesWithoutAsking(*this)) {
+    if (m_bRefreshWithoutAsking) {
         const bool mode = m_bRefreshAll;
         m_bRefreshAll = true;
         RefreshPlot(n);
@@ -1858,6 +1840,7 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(32832, OnUpdateNeedsRoutedMeasurement)
     ON_UPDATE_COMMAND_UI(33004, OnUpdateNeedsRoutedMeasurement)
     ON_UPDATE_COMMAND_UI(33121, OnUpdateNeedsRoutedMeasurement)
+    ON_COMMAND(33076, OnMeasurementListen)
     ON_UPDATE_COMMAND_UI(33076, OnUpdateNeedsRoutedMeasurement)
     ON_COMMAND(32851, OnPlotOverlayOn)
     ON_UPDATE_COMMAND_UI(32851, OnUpdatePlotOverlayOn)

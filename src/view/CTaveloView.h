@@ -136,6 +136,10 @@ public:
     bool RefreshAllPlots(bool allMeasurements);
     bool RefreshPlot(int n);
     void AskRefreshPlot(int n);
+    // Whether a refresh that would ask which curves to refresh re-plots them all without asking
+    // (Ctrl+Shift+Alt+3 switches it in every window of the document). Off for a new window.
+    bool RefreshesWithoutAsking() const { return m_bRefreshWithoutAsking; }
+    void SetRefreshWithoutAsking(bool on) { m_bRefreshWithoutAsking = on; }
     bool RefreshPlotsOfTypeEx(int type, bool ask, bool includeActive);
     // Also the plot computations' call: the plots of the type are refreshed.
     void RefreshPlotsOfType(int type, bool ask) override;
@@ -207,6 +211,7 @@ public:
     // The window's options live in m_window (its setup file binds them); these names read them.
     bool& m_bWhiteBackground = m_window.whiteBackground;
     bool& m_bEraseBeforePlot = m_window.eraseBeforePlot;
+    bool m_bRefreshWithoutAsking = false;
     bool& m_bSoloCurve = m_window.soloCurve;
     bool& m_bAutoRefresh = m_window.autoRefresh;
     bool& m_bRefreshAll = m_window.refreshAll;   // automatic refresh mode: all measurements (else active)
@@ -380,6 +385,9 @@ public:
     // Measurement information: the routed measurement of the active plot, shown by the main frame.
     void OnMeasurementInformation();
     void OnUpdateMeasurementInformation(CCmdUI* ui);
+    // Measurement > Listen: the routed channel of the active plot, cut by the window's time
+    // window, played on and on until stopped.
+    void OnMeasurementListen();
     // Plot type, routing and test settings: the window's plot count, each plot's type and channels.
     void OnPlotTypeRoutingTest();
     void OnUpdatePlotTypeRoutingTest(CCmdUI* ui);

@@ -464,24 +464,8 @@ std::vector<CMeasurement*> CTaveloView::GetPlottedMeasurements()
     return list;
 }
 
-void CTaveloView::ClearUnplottedMeasurements(bool ask)
-{
-    CTaveloDoc* doc = GetTaveloDoc();
-    if (!doc)
-        return;
-    if (ask &&
-        AfxMessageBox(CString("Are you sure you want to clear all the measurements that are not plotted from memory?\n\n"
-                              "Note 1: If yes, unsaved measurements that are cleared from memory will be lost.\n"
-                              "Note 2: Measurements that are  found in the plot legend list (checked or unchecked) or "
-                              "is selected as reference measurement will not be cleared."),
-                      MB_YESNO) == IDNO) {
-        PlotViewHost::Current().ShowPlotTypeToolbar(*this);
-        return;
-    }
-    doc->DeleteUnusedMeasurements();
-    MainDocumentHost::Current().RefillMeasurementCombos();
-    PlotViewHost::Current().ShowPlotTypeToolbar(*this);
-}
+// The measurement-selection bar owns the clearing: its lists hold the measurements it removes.
+void CTaveloView::ClearUnplottedMeasurements(bool ask) { PlotViewHost::Current().ClearUnplottedMeasurements(*this, ask); }
 
 void CTaveloView::OnMeasurementClearMemoryActiveMeasurement()
 {

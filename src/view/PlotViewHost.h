@@ -110,6 +110,13 @@ public:
     virtual bool ExportPlot(CTaveloView& /*view*/, CPlot& /*plot*/, const CString& /*path*/) { return false; }
     // The main frame copies the active plot's data with its copy-data options.
     virtual void CopyActivePlotData(CTaveloView& /*view*/) {}
+    // Listen: whatever runs is stopped, then the sound card plays the view's windowed response on
+    // and on as a level test until the user stops it (the frame owns the engine and the test).
+    virtual void CancelMeasurement() {}
+    virtual void StartListening(CTaveloView& /*view*/) {}
+    // The measurement-selection bar removes the measurements no plot shows (asking first when
+    // `ask`) and reloads its lists.
+    virtual void ClearUnplottedMeasurements(CTaveloView& /*view*/, bool /*ask*/) {}
     // The program's data export options (the main frame keeps them with the measurement setup).
     virtual CDataExportOptions GetExportOptions() { return m_exportOptions; }
     virtual void SetExportOptions(const CDataExportOptions& options) { m_exportOptions = options; }

@@ -1,6 +1,9 @@
 // F3 and the plot window's Listen through the real main frame and the virtual loopback card: the
 // level test plays on without adding a measurement, the levels are what the card's gain makes of
 // the played peak, Esc ends it; Listen plays the windowed response at full scale.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +27,19 @@ protected:
                         frame()->GetRunWindow()->IsRunActive());
             },
             30000);
+    }
+    // The item of a command in a top-level menu of the menu bar, or null.
+    QAction* menuItem(const QString& menu, unsigned id)
+    {
+        QMenuBar* bar = frame()->GetMainWindow() ? frame()->GetMainWindow()->menuBar() : nullptr;
+        if (!bar)
+            return nullptr;
+        for (QAction* top : bar->actions())
+            if (top->menu() && top->text() == menu)
+                for (QAction* a : top->menu()->actions())
+                    if (a->data().toUInt() == id)
+                        return a;
+        return nullptr;
     }
     // Esc, then the event loop until the run has ended.
     bool stop()
@@ -87,8 +103,17 @@ TEST_F(LevelTestCommandsTest, ListenPlaysTheWindowedResponseAtFullScale)
     CMeasurementEngine& engine = CMeasurementEngine::Instance();
     for (auto& d : engine.maxLevels)
         d = {-300.0f, -300.0f};
-    ASSERT_TRUE(frame()->IsCommandEnabled(33076));
-    ASSERT_TRUE(frame()->ExecuteCommand(33076));
+    // Measurement > Listen is the plot window's own command: the route ends at the view, and the
+    // user starts it from the menu item.
+    AFX_CMDHANDLERINFO info;
+    ASSERT_TRUE(frame()->OnCmdMsg(33076, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(view()));
+    QAction* item = menuItem("&Measurement", 33076);
+    ASSERT_NE(item, nullptr) << "no Listen item in the Measurement menu";
+    EXPECT_TRUE(item->text().startsWith("&Listen")) << item->text().toStdString();
+    frame()->UpdateAllCommandUI();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
     ASSERT_TRUE(waitForLevels()) << engine.abortText.str();
     ASSERT_TRUE(engine.abortText.IsEmpty()) << engine.abortText.str();
     EXPECT_TRUE(engine.listen);
@@ -117,7 +142,7 @@ TEST_F(LevelTestCommandsTest, ListenWithoutAMeasurementSaysSoAndPlaysNothing)
     ASSERT_NE(view(), nullptr);
     // The menu item is greyed; the command reached otherwise still tells the user.
     EXPECT_FALSE(frame()->IsCommandEnabled(33076));
-    frame()->OnMeasurementListen();
+    view()->OnMeasurementListen();
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text,
               CString("Could not find any measurement to listen to. You must open a measurement from Open... on the "

@@ -12,7 +12,8 @@
 #include "LoopbackFixture.h"
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
-#include "view/RefreshWithoutAsking.h"
+#include "framework/AfxFrameResources.h"
+#include "framework/CMDIChildWnd.h"
 
 namespace {
 
@@ -92,6 +93,75 @@ TEST_F(MenuModeCommandsTest, FullMenuSwitchesMenusAndToolbarsAndASetupKeepsTheCh
     EXPECT_FALSE(frame()->IsFullMenu());
 }
 
+// The keys in force are always the table of the menu shown, in either mode and after the
+// windows were all closed and one opened again: Ctrl+O opens what that menu's File > Open does.
+TEST_F(MenuModeCommandsTest, TheKeysFollowTheMenuOfEitherMode)
+{
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(app->GetMainDocumentFrames().empty());
+    auto byKeyText = [](const std::pair<CString, unsigned>& a, const std::pair<CString, unsigned>& b) {
+        return a.first.str() != b.first.str() ? a.first.str() < b.first.str() : a.second < b.second;
+    };
+    auto keysInForce = [&] {
+        std::vector<std::pair<CString, unsigned>> keys = frame()->GetAccelerators();
+        std::sort(keys.begin(), keys.end(), byKeyText);
+        return keys;
+    };
+    auto tableOf = [&](int menu) {
+        std::vector<std::pair<CString, unsigned>> keys;
+        if (const std::vector<AccelDef>* table = AfxFindAccelerators(menu))
+            for (const AccelDef& a : *table)
+                keys.emplace_back(a.key, a.id);
+        std::sort(keys.begin(), keys.end(), byKeyText);
+        return keys;
+    };
+    auto keyCommand = [&](const char* key) {
+        for (const auto& [k, id] : frame()->GetAccelerators())
+            if (k == key)
+                return id;
+        return 0u;
+    };
+    auto closeAllWindows = [&] {
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            child->DestroyWindow();
+        tavelo_test::spinUntil([] { return false; }, 50);
+    };
+    auto openWindow = [&] {
+        ASSERT_TRUE(frame()->ExecuteCommand(57600)) << "File > New";
+        tavelo_test::spinUntil([] { return false; }, 50);
+        ASSERT_FALSE(app->GetMainDocumentFrames().empty());
+    };
+    ASSERT_FALSE(tableOf(354).empty()) << "the reduced menu has keys of its own";
+    const unsigned windowOpen = 32875;   // the plot window's File > Open
+    const unsigned programOpen = 57601;  // the program's, while no plot window is open
+
+    struct Case {
+        bool full;
+        int menu;
+    };
+    for (const Case& c : {Case{false, 354}, Case{true, 129}}) {
+        SCOPED_TRACE(c.full ? "full menu" : "reduced menu");
+        ASSERT_TRUE(frame()->ExecuteCommand(33029));
+        ASSERT_EQ(frame()->IsFullMenu(), c.full);
+        ASSERT_EQ(frame()->GetMenuResource(), c.menu);
+        EXPECT_EQ(keysInForce(), tableOf(c.menu));
+        EXPECT_EQ(keyCommand("Ctrl+O"), windowOpen);
+        // The setup in force says so: the window opened later comes with the same setup.
+        ASSERT_TRUE(frame()->SaveTempSetup());
+
+        closeAllWindows();
+        ASSERT_EQ(frame()->GetMenuResource(), 128);
+        EXPECT_EQ(keysInForce(), tableOf(128));
+        EXPECT_EQ(keyCommand("Ctrl+O"), programOpen);
+
+        openWindow();
+        ASSERT_EQ(frame()->GetMenuResource(), c.menu);
+        EXPECT_EQ(keysInForce(), tableOf(c.menu)) << "the window's menu came without its keys";
+        EXPECT_EQ(keyCommand("Ctrl+O"), windowOpen);
+        EXPECT_EQ(keyCommand("Ctrl+Shift+Alt+3"), 33169u);
+    }
+}
+
 TEST_F(MenuModeCommandsTest, ExportStimulusWritesTheSweepAsAStereoWavFile)
 {
     ASSERT_TRUE(start());
@@ -163,12 +233,16 @@ TEST_F(MenuModeCommandsTest, CtrlShiftAlt3FlipsRefreshWithoutAskingInEveryPlotWi
     CPlotWindowView* second = view();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first, second);
-    EXPECT_FALSE(RefreshesWithoutAsking(*first));
+    EXPECT_FALSE(first->RefreshesWithoutAsking());
+    // The key is the main frame's: it reaches every window, whichever is active.
+    AFX_CMDHANDLERINFO info;
+    ASSERT_TRUE(frame()->OnCmdMsg(33169, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(frame()));
 
     for (bool expected : {true, false}) {
         ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+Alt+3"));
-        EXPECT_EQ(RefreshesWithoutAsking(*first), expected);
-        EXPECT_EQ(RefreshesWithoutAsking(*second), expected);
+        EXPECT_EQ(first->RefreshesWithoutAsking(), expected);
+        EXPECT_EQ(second->RefreshesWithoutAsking(), expected);
     }
 
     // A plot of two curves: asked which to refresh when off, re-plotted whole without a word when on.

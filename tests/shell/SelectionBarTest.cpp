@@ -1,11 +1,14 @@
 // The "Measurement Selection" bar on a plot window of four plots after two runs through the
-// virtual loopback card: what each list routes, the same button, and the bar's lines in the
-// measurement setup.
+// virtual loopback card: what each list routes, the same button, the bar's lines in the
+// measurement setup, and clearing the measurements no plot shows.
 #include <QAbstractButton>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "LoopbackFixture.h"
+#include "charts/CPlot.h"
+#include "core/ui/CMeasurementInfoDlg.h"
 #include "framework/CComboBox.h"
 #include "setups/CMeasBarSettings.h"
 #include "shell/CImpulseSelectDlgBar.h"
@@ -117,4 +120,95 @@ TEST_F(SelectionBarTest, AStoredMeasurementSetupCarriesTheSameFlag)
     bar().m_nSame = 0;
     ASSERT_TRUE(CMeasBarSettings::Instance().Read(path));
     EXPECT_EQ(bar().m_nSame, 1);
+}
+
+// Measurement > Clear Memory > Delete Unplotted Measurements and the information window's
+// "Clear..." both go through the bar: the user is asked, No keeps every measurement, Yes keeps
+// only those a plot shows, and the lists (the bar's, and the information window's while it is
+// open) offer nothing that is gone.
+TEST_F(SelectionBarTest, ClearingUnplottedMeasurementsKeepsWhatThePlotsShowAndRefillsTheLists)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    const CString question(
+        "Are you sure you want to clear all the measurements that are not plotted from memory?\n\nNote 1: If yes, "
+        "unsaved measurements that are cleared from memory will be lost.\nNote 2: Measurements that are  found in "
+        "the plot legend list (checked or unchecked) or is selected as reference measurement will not be cleared.");
+    // Every item of a list names a measurement the document still holds and a plot shows.
+    auto listsOnly = [](CComboBox* combo, const std::vector<CMeasurement*>& kept) {
+        int items = 0;
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            const auto* ref = reinterpret_cast<const CChannelRef*>(combo->GetItemData(i));
+            EXPECT_NE(ref, nullptr);
+            if (ref && std::find(kept.begin(), kept.end(), ref->measurement) == kept.end())
+                ADD_FAILURE() << "item " << i << " names a measurement that was cleared";
+            ++items;
+        }
+        return items;
+    };
+    auto channelsOf = [](const std::vector<CMeasurement*>& ms) {
+        int n = 0;
+        for (const CMeasurement* m : ms)
+            n += m->GetChannelCount();
+        return n;
+    };
+    auto sorted = [](std::vector<CMeasurement*> ms) {
+        std::sort(ms.begin(), ms.end());
+        return ms;
+    };
+    auto held = [&] { return std::vector<CMeasurement*>(document()->GetMeasurements().begin(), document()->GetMeasurements().end()); };
+
+    for (const bool throughInformation : {false, true}) {
+        SCOPED_TRACE(throughInformation ? "Measurement > Information... > Clear..." : "Delete Unplotted Measurements");
+        ASSERT_TRUE(measure() && measure() && measure()) << CMeasurementEngine::Instance().abortText.str();
+        CPlotWindowView* v = view();
+        ASSERT_NE(v, nullptr);
+        // The user erased the curves of every run but the last: those stay in memory only.
+        const CChannelRef routed = v->GetActivePlotChannel();
+        for (CMeasurement* m : held())
+            if (m != routed.measurement)
+                for (int i = 0; i < v->Plots().GetCount(); ++i)
+                    if (CPlot* p = v->Plots().GetPlot(i))
+                        p->RemoveMeasurementSeries(CChannelRef(m, 0));
+        v->SyncCurveMaps();
+        bar().UpdateCombos();
+        const std::vector<CMeasurement*> shown = v->CollectUsedMeasurements();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_LT(shown.size(), document()->GetMeasurements().size()) << "no measurement left unplotted";
+        const std::vector<CMeasurement*> before = held();
+
+        if (!throughInformation) {
+            // No first: nothing goes.
+            prompts.clear();
+            prompts.queue(IDNO);
+            ASSERT_TRUE(frame()->IsCommandEnabled(32901));
+            ASSERT_TRUE(frame()->ExecuteCommand(32901));
+            ASSERT_EQ(prompts.asked().size(), 1u);
+            EXPECT_EQ(prompts.asked()[0].text, question);
+            EXPECT_EQ(held(), before);
+            prompts.clear();
+            prompts.queue(IDYES);
+            ASSERT_TRUE(frame()->ExecuteCommand(32901));
+        } else {
+            int left = -1;
+            script.on(CMeasurementInfoDlg::IDD)
+                .inspect([&](CDialog& d) {
+                    prompts.clear();
+                    prompts.queue(IDYES);
+                    d.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasurementInfoDlg::IDC_CLEAR, BN_CLICKED), 0);
+                    left = listsOnly(static_cast<CComboBox*>(d.GetDlgItem(CMeasurementInfoDlg::IDC_MEASUREMENT)), shown);
+                })
+                .press(IDOK);
+            ASSERT_TRUE(frame()->ExecuteCommand(32891));
+            EXPECT_EQ(script.opened(CMeasurementInfoDlg::IDD), 1);
+            EXPECT_EQ(left, channelsOf(shown)) << "the window's list after Clear...";
+        }
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].text, question);
+        EXPECT_EQ(sorted(held()), sorted(shown));
+        EXPECT_EQ(listsOnly(list(CImpulseSelectDlgBar::IDC_PRIMARY), shown), channelsOf(shown));
+        EXPECT_EQ(listsOnly(list(CImpulseSelectDlgBar::IDC_SECONDARY), shown), channelsOf(shown));
+        // The plots go on showing what they showed.
+        EXPECT_EQ(sorted(v->CollectUsedMeasurements()), sorted(shown));
+    }
 }

@@ -3,6 +3,8 @@
 // Post-processing opens the post-processing setup dialog over the window and loads the chosen
 // setup into it. With TAVELO_SCREENSHOT_DIR set, pictures of both dialogs.
 #include <QScreen>
+#include <algorithm>
+#include <fstream>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
@@ -12,6 +14,8 @@
 #include "setups/CStorePostProcSetupDlg.h"
 #include "setups/CStoreSetupDlg.h"
 #include "core/SetupLines.h"
+#include "framework/CMDIChildWnd.h"
+#include "platform/StoredPath.h"
 #include "setups/FillSetupTree.h"
 
 namespace {
@@ -79,6 +83,73 @@ TEST_F(SetupSelectionCommandsTest, SetupLoadPicksATreeLeafAndLoadsThatMeasuremen
     script.on(CSetupDlg::IDD).press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(32827));
     EXPECT_EQ(settings.description, CString("kept"));
+}
+
+// A setup picked in Setup > Load... opens the windows it lists when the dialog's "Load
+// post-processing setup(s)" is on, which is what the picked setup says about itself; a setup that
+// says no brings its settings and leaves the windows as they are.
+TEST_F(SetupSelectionCommandsTest, SetupLoadOpensTheListedWindowsOnlyWhenTheSetupSaysSo)
+{
+    ASSERT_TRUE(start());
+    auto readAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto replaceLine = [](std::string text, const std::string& key, const std::string& value) {
+        const size_t at = text.find(key + "\t");
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at == std::string::npos)
+            return text;
+        return text.replace(at, text.find('\n', at) - at, key + "\t" + value);
+    };
+    // The window the setups list: a post-processing setup of its own.
+    const fs::path root = StoredPath::SetupsRoot();
+    fs::create_directories(root / "SetupsPostProcessing");
+    std::ofstream(root / "SetupsPostProcessing" / "Listed.tvq", std::ios::binary)
+        << replaceLine(readAll(fs::path(TAVELO_TEST_DATA) / "setups" / "view_three_plots.tvq"), "[PostProcName]",
+                       "Listed");
+    // Two measurement setups that list it, one saying its windows load with it, one not.
+    for (const auto& [name, load] : {std::pair{"Rooms_On", "1"}, std::pair{"Rooms_Off", "0"}}) {
+        const CString path = frame()->GetMeasSetupPath(name);
+        ASSERT_TRUE(frame()->WriteMeasSetupFile(path));
+        std::string tvm = replaceLine(readAll(path.str()), "[OpenWindowsOnStartup]", "Listed");
+        tvm = replaceLine(tvm, "[LoadPostProcSetupWhenLoadingMeasSetup]", load);
+        std::ofstream(path.str(), std::ios::binary | std::ios::trunc) << tvm;
+    }
+    auto windowTitles = [&] {
+        std::vector<CString> titles;
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (auto* v = dynamic_cast<CPlotWindowView*>(child->GetActiveView()))
+                titles.push_back(v->GetSetupName());
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    const std::vector<CString> before = windowTitles();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(std::count(before.begin(), before.end(), CString("Listed")), 0);
+
+    struct Case {
+        const char* setup;
+        bool opens;
+    };
+    for (const Case& c : {Case{"Rooms_Off", false}, Case{"Rooms_On", true}}) {
+        SCOPED_TRACE(c.setup);
+        script.on(CSetupDlg::IDD)
+            .inspect([&](CDialog& d) {
+                auto& dlg = static_cast<CMeasSetupDlg&>(d);
+                pick(dlg, c.setup);
+                EXPECT_EQ(dlg.IsDlgButtonChecked(CSetupDlg::IDC_LOAD_POSTPROC) != 0, c.opens);
+            })
+            .press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(32827));
+        EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+        tavelo_test::spinUntil([] { return false; }, 50);
+        EXPECT_EQ(frame()->GetMeasSetupName(), CString(c.setup));
+        if (c.opens)
+            EXPECT_EQ(windowTitles(), std::vector<CString>{CString("Listed")}) << "the setup's window replaces the others";
+        else
+            EXPECT_EQ(windowTitles(), before) << "the windows stay as they were";
+    }
 }
 
 TEST_F(SetupSelectionCommandsTest, WindowLoadPostProcessingLoadsTheChosenSetupIntoTheWindow)

@@ -1,6 +1,7 @@
 #include "core/ui/CMeasurementInfoDlg.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QGuiApplication>
 
 #include "core/MeasurementInfoLines.h"
@@ -103,6 +104,24 @@ void CMeasurementInfoDlg::OnCancel()
 void CMeasurementInfoDlg::OnClear()
 {
     MainDocumentHost::Current().ClearUnplottedMeasurements();
+    // The list named the measurements just removed: it offers only those left, so that Update
+    // cannot route one that is gone.
+    PlotViewCalls* view = document_ ? document_->GetActiveView() : nullptr;
+    const CChannelRef* chosen = GetSelectedMeasurementItem(combo());
+    const CChannelRef before = chosen ? *chosen : CChannelRef();
+    FreeMeasurementComboItems(combo());
+    combo()->ResetContent();
+    FillMainDocChannelCombo(combo(), document_, view, view ? view->GetActivePlotIndex() : 0);
+    const bool kept = before.measurement && document_ &&
+                      std::find(document_->GetMeasurements().begin(), document_->GetMeasurements().end(),
+                                before.measurement) != document_->GetMeasurements().end();
+    if (kept)
+        SelectMeasurementInCombo(combo(), before.measurement, before.channel);
+    else if (view) {
+        const CChannelRef active = view->GetActivePlotChannel();
+        SelectMeasurementInCombo(combo(), active.measurement, active.channel);
+    }
+    ShowLines();
 }
 
 void CMeasurementInfoDlg::OnCopy()
