@@ -189,6 +189,12 @@ void CTaveloView::ApplyLineGroupDefaults(int firstGroup)
             m_settings.parameterPlot.addMarks = false;
             m_settings.parameterPlot.channelToSameCurve = false;
             break;
+        case 5:
+            m_settings.textRefresh.fileExtensionInNames = false;
+            m_settings.textRefresh.folderInNames = false;
+            m_settings.textRefresh.includeInfo = true;
+            m_settings.layout.cursorToMax = false;
+            break;
         case 6:
             m_settings.freqDomain.divideFreqRefMeas = false;
             m_settings.parameterPlot.polarityLimit = 60;
