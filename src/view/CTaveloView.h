@@ -469,6 +469,10 @@ public:
     // visible plot beside the stored setup; only when the Advanced Layout option asks for them.
     bool SaveChartFiles(int plot);
     bool SaveSetupChartFiles();
+    // Stores the active plot's chart under a path chosen in the advanced layout settings: after
+    // asking whether the curves go, as its look alone or with its curves. False when nothing was
+    // written (no plot, or the file could not be made).
+    bool StoreChartFile(const CString& path);
     bool LoadSetupChartFiles(bool temporary);
     bool IsApplyingSetup() const { return m_bApplyingSetup; }
     const CString& GetStoredSetupName() const { return m_strStoredSetupName; }

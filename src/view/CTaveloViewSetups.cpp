@@ -344,6 +344,16 @@ bool CTaveloView::SaveChartFiles(int plot)
     return true;
 }
 
+bool CTaveloView::StoreChartFile(const CString& path)
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return false;
+    if (AfxMessageBox("Do you want to delete the curves (series)?", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        return plot->SaveChartLayoutFile(path);
+    return plot->SaveChartFile(path, true);
+}
+
 bool CTaveloView::SaveSetupChartFiles()
 {
     if (!m_advancedLayout.saveChartFile)
