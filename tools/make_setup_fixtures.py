@@ -318,10 +318,15 @@ def post_processing(ratio=50, plots=3):
     s += line("Airborne_InfoToFooter", 0) + line("Airborne_ParameterType", 0) + line("Airborne_IfSmallArea", 0)
     s += line("WindowActive_FixedLimit", g(0.0123457)) + line("WindowActive_UseUpperLimit", 0)
     s += line("WindowReference_FixedLimit", g(0)) + line("WindowReference_UseFixedSize", 0)
+    # The statistics curves: the mean blue, 3 px dashed; the spreads yellow and cyan, dotted.
+    for row, colour, style, width in [("AutoStat", 16711680, 1, 2), ("Upper", 65535, 2, 0), ("Lower", 16776960, 2, 0)]:
+        s += line(f"Statistics_LineCol_{row}", colour) + line(f"Statistics_LineStyle_{row}", style)
+        s += line(f"Statistics_LineWidth_{row}", width)
     # The manual refresh's last choice: all curves, in all windows.
     s += line("PlotRefresh_ManualRefreshAllCurves", 1) + line("PlotRefresh_ManualRefreshAllPlots", 2)
-    for k in ["PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels", "PlotLevel_SeveralSlices"]:
-        s += line(k, 0)
+    # The erase question's last choice: the visible curves in all windows; units in axis titles.
+    s += line("PlotErase_AllCurves", 1) + line("PlotErase_ActivePlot", 2)
+    s += line("LayoutText_AddAxisLabels", 1) + line("PlotLevel_SeveralSlices", 0)
     s += tab_list("SweepDistortion_Orders", [k % 2 for k in range(50)])
     s += tab_list("SweepDistortion_Weights", [k + 1 for k in range(50)])
     for k in ["SweepDistortion_UseWeights", "SweepDistortion_nWindowType", "SweepDistortion_nWinLenPercent",
@@ -336,7 +341,7 @@ def post_processing(ratio=50, plots=3):
     s += line("RoomAcPlotType_bDisplayMark", 0) + line("ErrorLimits_bEmpErrorCurve", 1)
     s += line("ErrorLimits_bLimitsAsTolerances", 0) + line("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", 0)
     s += line("Gridlines_PlotsCount", 8) + tab_list("Gridlines_InPlot", [1, 0, 1, 0, 0, 0, 0, 0])
-    s += line("PlotErase_ClearMemory", 0) + line("FrequencyDomain_UseTimeConstant", 0)
+    s += line("PlotErase_ClearMemory", 1) + line("FrequencyDomain_UseTimeConstant", 0)
     s += line("FrequencyDomain_TimeConstantSeconds", "1.0 (Slow)") + line("Window_DetectAutoStart", 0)
     s += line("RoomAcAdvSettings_bAutoTruncation", 1) + line("RoomAcAdvSettings_bLimitUsingUpperTimeWinLimit", 0)
     s += line("RoomAcAdvSettings_bTruncationCompensation", 1) + line("RoomAcAdvSettings_nManualDetectionImpResStart", 0)
@@ -346,18 +351,21 @@ def post_processing(ratio=50, plots=3):
     s += line("SpeechSettings_RevisedMTIandMTF", 0) + line("SpeechSettings_Speech_dBA", "60")
     for k in ["SpeechSettings_StandardNoise", "SpeechSettings_StandardSpeech", "SpeechSettings_Alcons",
               "SpeechSettings_STIrFem", "SpeechSettings_STIrMale", "SpeechSettings_Definition", "SpeechSettings_EDT",
-              "SpeechSettings_MTI", "TextRefreshing_ExtInCurveName", "TextRefreshing_FolderInCurveName",
-              "TextRefreshing_TagsInCurveName", "LayoutAdvanced_bUpdateCursorMax", "ParameterPlot_PolarityLimit"]:
+              "SpeechSettings_MTI"]:
         s += line(k, 0)
+    # Curve names with the file's extension and channel info, without the folder.
+    s += line("TextRefreshing_ExtInCurveName", 1) + line("TextRefreshing_FolderInCurveName", 0)
+    s += line("TextRefreshing_TagsInCurveName", 1)
+    s += line("LayoutAdvanced_bUpdateCursorMax", 0) + line("ParameterPlot_PolarityLimit", 0)
     s += line("DivideFreqRefMeas", 0) + line("Airborne_DefaultValue", g(0)) + line("Airborne_BackgroundNoise", 0)
     s += line("SmoothingIntegration", 0) + line("ImpVolume", "") + line("ImpRefReverb", "") + line("ImpDefaultVal", g(0))
     s += line("ImpParameter", 0) + line("ImpFooter", 0) + line("TuneEQ_Compensation", 0)
     s += line("TuneEQ_CompensationFile", "") + line("PostProcName", "Frequency Response")
-    s += line("Statistics_DisplayNumVal", 0) + line("Statistics_NumValTransparent", 0)
+    s += line("Statistics_DisplayNumVal", 1) + line("Statistics_NumValTransparent", 0)
     s += line("OnFocusMeasurementSetup", "") + line("Airborne_VolumeSource", "") + line("Airborne_FieldMeasurement", 0)
-    for k in ["CopyOptions_UseDefault", "CopyOptions_Width", "CopyOptions_Height", "CopyOptions_OpenBeforeCopy",
-              "CustomButtonOperation"]:
-        s += line(k, 0)
+    # Copied plots 640 x 480 pixels, the options asked for first.
+    s += line("CopyOptions_UseDefault", 0) + line("CopyOptions_Width", 640) + line("CopyOptions_Height", 480)
+    s += line("CopyOptions_OpenBeforeCopy", 1) + line("CustomButtonOperation", 0)
     s += line("ApplyOnFocusMeasurementSetup", 0) + line("AlsoLoadDefaultFilenameAndPath", 0)
     s += line("PlotFundamentalOption", 0)
     s += line("bSkipStart", 0) + line("strSkipFirstInSamples", "0") + line("strStartLimit_dB", "30")

@@ -1,11 +1,13 @@
 #include "app/PlotDialogRunnersLayout.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "charts/CPlotInfo.h"
 #include "core/CChannelInfo.h"
 #include "core/CMeasurement.h"
 #include "core/ui/MainDocumentHost.h"
+#include "platform/StoredPath.h"
 #include "plotsettings/CAdvancedLayoutSettingsDlg.h"
 #include "plotsettings/CGuidelinesSettingsDlg.h"
 #include "plotsettings/CHarmonicDistortionSettingsDlg.h"
@@ -224,6 +226,16 @@ int RunAdvancedLayoutSettings(CTaveloView& view, int)
         dlg.m_bChartFiles = info->m_nAxesNumber == 1;
         dlg.m_strChartFolder = view.SetupsFolder() + "Chart/" + info->m_strSetupsName + "/";
         dlg.m_strSelectedChartFile = info->GetSelectedFile();
+        const CString folder = dlg.m_strChartFolder;
+        dlg.m_saveChartFile = [&view, folder](const CString& name) {
+            std::error_code ec;
+            std::filesystem::create_directories(StoredPath::Resolve(folder.str()), ec);
+            return view.StoreChartFile(folder + name + ".tee");
+        };
+        dlg.m_deleteChartFile = [folder](const CString& name) {
+            std::error_code ec;
+            return std::filesystem::remove(StoredPath::Resolve((folder + name + ".tee").str()), ec);
+        };
     }
     dlg.m_bAskUserSavePlot = r.askUserSavePlot;
     dlg.m_bSaveTeeOnSavePlotSetup = r.saveChartFile;
@@ -248,5 +260,9 @@ int RunAdvancedLayoutSettings(CTaveloView& view, int)
     r.rangeEnd = dlg.m_nLimitEnd;
     r.cursorToMax = dlg.m_bCursorToMax != 0;
     view.m_bNameOnlyTitle = dlg.m_bNameOnlyTitle != 0;
+    // The chart file chosen (or stored under a new name) becomes the plot type's.
+    if (dlg.m_bChartFiles)
+        view.m_layoutRecords[static_cast<size_t>(type)].SetSelectedFile(
+            CAdvancedLayoutSettingsDlg::FileTitle(dlg.m_strSelectedChartFile));
     return IDOK;
 }

@@ -1248,6 +1248,22 @@ bool CPlot::SaveChartFile(const CString& pathIn, bool withData)
     return ok || automatic;
 }
 
+bool CPlot::SaveChartLayoutFile(const CString& path)
+{
+    // A copy made through the file text, so that the chart shown is never emptied: a failed
+    // save then loses nothing.
+    ChartModel copy;
+    if (!ChartFile::Read(copy, ChartFile::Write(Chart(), false)))
+        return false;
+    copy.RemoveAllSeries();
+    if (!ChartFile::Save(copy, StoredPath::Resolve(StoredPath::ExpandSetupsMacro(path.str())), false)) {
+        AfxMessageBox(CString::Formatted("The file %s\ncould not be written", path.c_str()));
+        return false;
+    }
+    m_strLastChartFile = path;
+    return true;
+}
+
 bool DeleteTempChartFiles(const CString& setupsFolder)
 {
     for (int t = 0; t < CPlotInfo::kPlotTypes; ++t) {

@@ -151,6 +151,9 @@ public:
     bool LoadChartFile(const CString& path, bool useTemporary) { return LoadChartFileEx(path, useTemporary, true); }
     bool LoadChartFileEx(const CString& path, bool useTemporary, bool removeSeries);
     bool SaveChartFile(const CString& path, bool withData);
+    // The chart's look alone, without its series, for a chart file the user stores: the window
+    // keeps its curves either way. False, after the message, when the file cannot be written.
+    bool SaveChartLayoutFile(const CString& path);
     CString GetTempChartFileName(const CString& chartFile) const;
     static CString GetTempChartFolder(const CString& chartFile);
     const CString& GetLastSavedChartFile() const { return m_strLastChartFile; }

@@ -109,6 +109,7 @@ struct FreqResponseSettings {
     bool distortion = false;                 // "FreqResponse_Distortion"
     int distortionType = 1;                  // "FreqResponse_DistortionType": 0 separate, 1 power sum
     int typeFast = 1;                        // "FreqResponse_TypeFast": 0 IEC, 1 Fast
+    int smoothType = 0;                      // "FreqResponse_SmoothType": 0 "Smoothing", the only entry
 
     // The vertical type in force: 0 dB, 1 linear, 2 squared (an index outside the table is dB).
     int GetYAxisType() const { return yAxis >= 0 && yAxis <= 2 ? yAxis : 0; }
@@ -198,6 +199,7 @@ struct GuidelinesSettings {
 // The waterfall plot type ("Waterfall_..." keys).
 struct WaterfallSettings {
     int mode = 0;                            // "Waterfall_nMode": 0 ETF, 1 CSD
+    int yAxis = 0;                           // "Waterfall_nYAxis": 0 decibels, the only entry
     CString fftSize = "1024";                // "Waterfall_strFFTSize"
     CString shiftSlices = "1024";            // "Waterfall_strShiftSlices"
     int cyclesCSD = 10;                      // "Waterfall_nCyclesCSD"
@@ -253,6 +255,7 @@ struct AdvancedLayoutSettings {
     int rangeStart = 0;              // "PlotOpt_LimitStart"
     int rangeEnd = 10000;            // "PlotOpt_LimitEnd"
     bool cursorToMax = false;        // "&Set cursor to max value on new measurement"
+    bool nameOnlyTitle = false;      // "PlotOpt_OnlySetupNameAsTitle": the setup's name alone as window title
     bool operator==(const AdvancedLayoutSettings&) const = default;
 };
 
@@ -450,6 +453,47 @@ struct AddCurveSettings {
     }
 };
 
+// What the erase-curves dialog chose last: which 0 the hidden curves, 1 the visible ones, 2 all;
+// scope 0 the active plot, 1 all plots of the window, 2 all windows ("PlotErase_" keys). The
+// view sets the last three before each run from its windows and plots.
+struct EraseCurvesSettings {
+    int which = 2;              // "PlotErase_AllCurves"
+    int scope = 0;              // "PlotErase_ActivePlot"
+    bool clearMemory = false;   // "PlotErase_ClearMemory"
+    bool forceAll = false;      // not stored
+    bool oneWindow = false;     // not stored
+    bool onePlot = false;       // not stored
+
+    // Stored choices outside the dialog's lists read as the first entry.
+    void CheckStoredValues()
+    {
+        if (which < 0 || which > 2)
+            which = 0;
+        if (scope < 0 || scope > 2)
+            scope = 0;
+    }
+};
+
+// Copy Plot: the size of the picture and whether the options dialog asks first ("CopyOptions_"
+// keys).
+struct CopyPlotOptions {
+    static constexpr int kMinSize = 1, kMaxSize = 10000;
+    bool useDisplayedSize = true;   // "CopyOptions_UseDefault"
+    int width = 200;                // "CopyOptions_Width", pixels
+    int height = 300;               // "CopyOptions_Height", pixels
+    bool showBeforeCopy = true;     // "CopyOptions_OpenBeforeCopy"
+
+    // A stored size that makes no picture (0, negative or enormous) reads as 200 x 300.
+    void CheckStoredSize()
+    {
+        if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) {
+            width = 200;
+            height = 300;
+        }
+    }
+    bool operator==(const CopyPlotOptions&) const = default;
+};
+
 // What the manual refresh dialog chose last: which 0 the active curve, 1 all curves; scope 0 the
 // active plot, 1 all plots in the window, 2 all windows.
 struct ManualRefreshSettings {
@@ -490,6 +534,8 @@ struct PlotViewSettings {
     TextRefreshSettings textRefresh;
     AddCurveSettings addCurve;
     ManualRefreshSettings manualRefresh;
+    EraseCurvesSettings eraseCurves;
+    CopyPlotOptions copyPlot;
 
     // All four time types filter with the time-data plot's filter.
     const FilterSettings& TimeFilter() const { return timeData[0].filter; }

@@ -56,6 +56,14 @@ CTestCurveStylesDlg::CTestCurveStylesDlg(CWnd* parent) : CDialog(IDD, parent)
 
 void CTestCurveStylesDlg::DoDataExchange(CDataExchange* pDX)
 {
+    // A stored style or width outside its list (six styles, ten widths) shows as the first entry
+    // instead of no entry, which OK would store as -1.
+    for (int& w : m_nWidth)
+        if (w < 0 || w > 9)
+            w = 0;
+    for (int& st : m_nStyle)
+        if (st < 0 || st > 5)
+            st = 0;
     CDialog::DoDataExchange(pDX);
     const int widths[] = {IDC_WIDTH_UPPER, IDC_WIDTH_LOWER, IDC_WIDTH_ABOVE, IDC_WIDTH_BELOW};
     const int styles[] = {IDC_STYLE_UPPER, IDC_STYLE_LOWER, IDC_STYLE_ABOVE, IDC_STYLE_BELOW};

@@ -63,7 +63,7 @@ bool AdvancedLayoutSection::Write(std::ostream& os) const
     writeInt(os, "PlotOpt_AddComment", t.comment ? 1 : 0);
     writeInt(os, "PlotOpt_AddMeasurementDate", t.measurementDate ? 1 : 0);
     writeInt(os, "PlotOpt_AddPlotDate", t.lastPlotDate ? 1 : 0);
-    writeInt(os, "PlotOpt_AddName", addName);
+    writeInt(os, "PlotOpt_AddName", t.measurementName ? 1 : 0);
     writeInt(os, "PlotOpt_AddTitle", t.measurementTitle ? 1 : 0);
     writeInt(os, "PlotOpt_AddType", t.plotTypeTitle ? 1 : 0);
     writeInt(os, "PlotOpt_PlotSeparation", l.plotEachStep);
@@ -122,6 +122,7 @@ bool AdvancedLayoutSection::Read(std::istream& is)
         is.setstate(std::ios::failbit);
         return false;
     }
+    t.measurementName = name != 0;
     t.measurementTitle = title != 0;
     t.plotTypeTitle = type != 0;
     *v_.records = records;
@@ -129,6 +130,5 @@ bool AdvancedLayoutSection::Read(std::istream& is)
     *v_.layout = l;
     if (v_.scopeMode)
         *v_.scopeMode = scope;
-    addName = name;
     return true;
 }

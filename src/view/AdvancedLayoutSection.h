@@ -33,9 +33,6 @@ public:
     bool Write(std::ostream& os) const override;
     bool Read(std::istream& is) override;
 
-    // "PlotOpt_AddName", which no record holds yet, keeps what was read.
-    int addName = 0;
-
 private:
     Values v_;
 };

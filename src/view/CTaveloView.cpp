@@ -627,7 +627,7 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
             a->title = yTitle;
     }
     PlotTexts::FooterInput f;
-    f.nameOption = o.measurementTitle;
+    f.nameOption = o.measurementName;
     f.commentOption = o.comment;
     f.dateOption = o.measurementDate;
     f.plottedOption = o.lastPlotDate;

@@ -219,7 +219,7 @@ public:
     bool m_bManualRefresh = false;
     bool m_bEraseAddedAuto = false;
     bool m_bEraseAddedManual = false;
-    bool& m_bNameOnlyTitle = m_window.nameOnlyTitle;   // "Display only name of post-proc. setup as window title"
+    bool& m_bNameOnlyTitle = m_settings.layout.nameOnlyTitle;   // "Display only name of post-proc. setup as window title"
     std::array<bool, 8>& m_gridLines = m_window.gridLines;
 
     // ---- the document's calls (PlotViewCalls) --------------------------------------------------
@@ -477,6 +477,10 @@ public:
     // visible plot beside the stored setup; only when the Advanced Layout option asks for them.
     bool SaveChartFiles(int plot);
     bool SaveSetupChartFiles();
+    // Stores the active plot's chart under a path chosen in the advanced layout settings: after
+    // asking whether the curves go, as its look alone or with its curves. False when nothing was
+    // written (no plot, or the file could not be made).
+    bool StoreChartFile(const CString& path);
     bool LoadSetupChartFiles(bool temporary);
     bool IsApplyingSetup() const { return m_bApplyingSetup; }
     const CString& GetStoredSetupName() const { return m_strStoredSetupName; }
@@ -533,14 +537,7 @@ public:
     static int TimeDataTemplate(int kind);
     // What the erase-curves dialog edits. which: 0 hidden, 1 visible, 2 all; scope: 0 active
     // plot, 1 all plots of this window, 2 all windows. The view sets the last three before a run.
-    struct EraseCurvesChoice {
-        int which = 2;
-        int scope = 0;
-        bool clearMemory = false;
-        bool forceAll = false;
-        bool oneWindow = false;
-        bool onePlot = false;
-    };
+    using EraseCurvesChoice = EraseCurvesSettings;
     // What the add-curve and manual refresh dialogs edit: the window's records.
     using AddCurveChoice = AddCurveSettings;
     using ManualRefreshChoice = ManualRefreshSettings;
@@ -560,7 +557,7 @@ public:
     // The styles a setup brought (rows never chosen, code -1, keep the window's own).
     void TakeCurveStylesFromRecord();
     bool m_bCalculationResultControls = false;  // the calculation options offer "Send result to" 
-    EraseCurvesChoice m_erase;
+    EraseCurvesChoice& m_erase = m_settings.eraseCurves;
     AddCurveChoice& m_addCurve = m_settings.addCurve;
     ManualRefreshChoice& m_manualRefresh = m_settings.manualRefresh;
     std::array<CurveStatistics, 11> m_curveStatistics;
@@ -748,11 +745,7 @@ public:
     std::array<int, 8> m_rotationStep{}, m_elevationStep{}, m_tiltStep{};
 
     // Copy Plot: the size of the picture and whether the options dialog asks first.
-    struct CopyPlotOptions {
-        bool showBeforeCopy = true;
-        bool useDisplayedSize = true;
-        int width = 200, height = 300;
-    } m_copyOptions;
+    ::CopyPlotOptions& m_copyOptions = m_settings.copyPlot;
     enum : int { IDD_COPY_PLOT_OPTIONS = 571 };
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* ui);

@@ -188,6 +188,12 @@ void CTaveloView::ApplyLineGroupDefaults(int firstGroup)
             m_settings.parameterPlot.addMarks = false;
             m_settings.parameterPlot.channelToSameCurve = false;
             break;
+        case 5:
+            m_settings.textRefresh.fileExtensionInNames = false;
+            m_settings.textRefresh.folderInNames = false;
+            m_settings.textRefresh.includeInfo = true;
+            m_settings.layout.cursorToMax = false;
+            break;
         case 6:
             m_settings.freqDomain.divideFreqRefMeas = false;
             m_settings.parameterPlot.polarityLimit = 60;
@@ -335,6 +341,16 @@ bool CTaveloView::SaveChartFiles(int plot)
             p->SaveChartFile(CString(StoredPath::SetupsRoot()) + info->GetChartFileName(), false);
     }
     return true;
+}
+
+bool CTaveloView::StoreChartFile(const CString& path)
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return false;
+    if (AfxMessageBox("Do you want to delete the curves (series)?", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
+        return plot->SaveChartLayoutFile(path);
+    return plot->SaveChartFile(path, true);
 }
 
 bool CTaveloView::SaveSetupChartFiles()

@@ -25,7 +25,6 @@ void PlotWindowSettings::StoreInto(PostProcSetupFile& file) const
     for (size_t j = 0; j < gridLines.size(); ++j)
         file.gridlines[j] = gridLines[j] ? 1 : 0;
     file.onFocusMeasurementSetup = focusMeasurementSetup;
-    file.nameOnlyTitle = nameOnlyTitle;
     file.customButtonOperation = customButtonOperation;
     file.applyFocusMeasurementSetup = applyFocusMeasurementSetup;
     file.alsoLoadDefaultFilenameAndPath = alsoLoadDefaultFilenameAndPath;
@@ -43,7 +42,6 @@ void PlotWindowSettings::LoadFrom(const PostProcSetupFile& file, int gridCount)
     for (int j = 0; j < n && j < static_cast<int>(file.gridlines.size()); ++j)
         gridLines[static_cast<size_t>(j)] = file.gridlines[static_cast<size_t>(j)] != 0;
     focusMeasurementSetup = file.onFocusMeasurementSetup;
-    nameOnlyTitle = file.nameOnlyTitle;
     customButtonOperation = std::max(0, file.customButtonOperation);
     applyFocusMeasurementSetup = file.applyFocusMeasurementSetup;
     alsoLoadDefaultFilenameAndPath = file.alsoLoadDefaultFilenameAndPath;

@@ -16,7 +16,6 @@ struct PlotWindowSettings {
     bool autoRefresh = false;         // "AutoRefresh" 1 or 2
     bool refreshAll = true;           // "AutoRefresh" 2: all measurements, else the active one
     bool whiteBackground = true;      // "WhiteBackground": for copy, export and print
-    bool nameOnlyTitle = false;       // "Display only name of post-proc. setup as window title"
     std::array<bool, 8> gridLines{true, true, true, true, true, true, true, true};   // "Gridlines_InPlot"
     CString description;              // "SetupDescription"
     int customButtonOperation = 0;    // "CustomButtonOperation", never negative

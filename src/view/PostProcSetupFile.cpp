@@ -65,7 +65,7 @@ PostProcTable PostProcSetupFile::WaterfallTable(WaterfallSettings& w)
 {
     PostProcTable t;
     t.Int("Waterfall_nXAxis", &w.xAxis)
-        .Int("Waterfall_nYAxis", nullptr)
+        .Int("Waterfall_nYAxis", &w.yAxis)
         .Int("Waterfall_nZAxis", &w.zAxis)
         .Int("Waterfall_nMode", &w.mode)
         .String("Waterfall_strFFTSize", &w.fftSize)
@@ -214,6 +214,17 @@ void PostProcSetupFile::BuildDialogSections()
         .Int("LimitError_LineCol_LowerBelow", &styles.colours[4])
         .Int("LimitError_LineStyle_LowerBelow", &styles.styles[3])
         .Int("LimitError_LineWidth_LowerBelow", &styles.widths[3]);
+    // The statistics curves' look: colour, style and width of the mean or sum, then of the upper
+    // and the lower spread.
+    ::StatisticsStyles& stats = view_->statisticsStyles;
+    const char* const statRows[] = {"AutoStat", "Upper", "Lower"};
+    for (size_t k = 0; k < 3; ++k) {
+        const CString row(statRows[k]);
+        statisticsStyles_.table.Int(CString("Statistics_LineCol_") + row, &stats.colours[k])
+            .Int(CString("Statistics_LineStyle_") + row, &stats.styles[k])
+            .Int(CString("Statistics_LineWidth_") + row, &stats.widths[k]);
+    }
+    sections_[StatisticsStyles] = &statisticsStyles_;
     sections_[TestCurveStyles] = &testCurveStyles_;
     sections_[TestCurveStylesExtended] = &testCurveStylesExtended_;
     sections_[Waterfall] = &waterfall_;
@@ -276,14 +287,14 @@ bool PostProcSetupFile::CurveStylesSection::Read(std::istream& is)
     return table.Read(is);
 }
 
-bool PostProcSetupFile::LimitStylesSection::Read(std::istream& is)
+bool PostProcSetupFile::OptionalSection::Read(std::istream& is)
 {
     const std::streampos start = is.tellg();
     std::string first;
     if (!std::getline(is, first))
         return false;
     is.seekg(start);
-    if (first.compare(0, 12, "[LimitError_") != 0)
+    if (first.compare(0, prefix.size(), prefix) != 0)
         return true;
     return table.Read(is);
 }
@@ -433,7 +444,7 @@ void PostProcSetupFile::BuildTables()
         .Int("SmoothingPhase_StopAtLowFreq", &v.phase.smoothing.stopAtLowFreq)
         .Int("SmoothingGroupDelay_Interpolate", &v.groupDelay.smoothing.interpolate)
         .Int("SmoothingGroupDelay_StopAtLowFreq", &v.groupDelay.smoothing.stopAtLowFreq)
-        .Bool("PlotOpt_OnlySetupNameAsTitle", &nameOnlyTitle);
+        .Bool("PlotOpt_OnlySetupNameAsTitle", &v.layout.nameOnlyTitle);
     TestOptions& test = v.testOptions;
     middle_.Bool("ErrorLimits_bDispPicture", &test.showPassFail)
         .Bool("ErrorLimits_bDispDialogbox", &test.messageBox)
@@ -448,7 +459,7 @@ void PostProcSetupFile::BuildTables()
     t.Bool("FreqResponse_Distortion", &fr.distortion).Int("FreqResponse_DistortionType", &fr.distortionType);
     t.Float("FreqResponse_ShiftMagnLin", &fr.shiftMagnLin);
     t.Int("FreqResponse_MarkDecimals", &fr.markDecimals).Bool("FreqResponse_AddMarks", &fr.addMarks);
-    t.Int("FreqResponse_SmoothType", nullptr).Int("FreqResponse_TypeFast", &fr.typeFast);
+    t.Int("FreqResponse_SmoothType", &fr.smoothType).Int("FreqResponse_TypeFast", &fr.typeFast);
     AirborneSettings& air = v.airborne;
     t.String("Airborne_Area", &air.area).String("Airborne_RefReverb", &air.refReverb).String("Airborne_Volume", &air.volume);
     t.Int("Airborne_InfoToFooter", &air.infoToFooter).Int("Airborne_ParameterType", &air.parameterType);
@@ -470,8 +481,8 @@ void PostProcSetupFile::BuildTail2()
     PostProcTable& t = tail2_;
     t.Int("PlotRefresh_ManualRefreshAllCurves", &v.manualRefresh.which)
         .Int("PlotRefresh_ManualRefreshAllPlots", &v.manualRefresh.scope);
-    for (const char* k : {"PlotErase_AllCurves", "PlotErase_ActivePlot", "LayoutText_AddAxisLabels"})
-        t.Int(k, nullptr);
+    t.Int("PlotErase_AllCurves", &v.eraseCurves.which).Int("PlotErase_ActivePlot", &v.eraseCurves.scope);
+    t.Bool("LayoutText_AddAxisLabels", &v.textRefresh.units);
     t.Bool("PlotLevel_SeveralSlices", &v.parameterPlot.severalSlices);
     t.IntList("SweepDistortion_Orders", &sweepDistortionOrders, 50);
     t.IntList("SweepDistortion_Weights", &sweepDistortionWeights, 50);
@@ -494,7 +505,7 @@ void PostProcSetupFile::BuildTail2()
     t.Bool("ErrorLimits_bLimitsAsTolerances", &v.testOptions.tolerances);
     t.Bool("FFTsettings_DivideUsingSpecialRefMeasTimeWindow", &v.freqDomain.divideUsingSpecialRefMeasTimeWindow);
     t.Int("Gridlines_PlotsCount", &gridlinesCount).IntList("Gridlines_InPlot", &gridlines, 8);
-    t.Int("PlotErase_ClearMemory", nullptr);
+    t.Bool("PlotErase_ClearMemory", &v.eraseCurves.clearMemory);
     t.Bool("FrequencyDomain_UseTimeConstant", &v.freqDomain.useTimeConstant)
         .String("FrequencyDomain_TimeConstantSeconds", &v.freqDomain.timeConstantSeconds);
     t.Bool("Window_DetectAutoStart", &active.detectStart);
@@ -518,26 +529,29 @@ void PostProcSetupFile::BuildTail2()
         .Bool("SpeechSettings_Definition", &speech.definition, true)
         .Bool("SpeechSettings_EDT", &speech.edt, true)
         .Bool("SpeechSettings_MTI", &speech.mti);
-    for (const char* k : {"TextRefreshing_ExtInCurveName", "TextRefreshing_FolderInCurveName",
-                          "TextRefreshing_TagsInCurveName"})
-        t.Int(k, nullptr);
+    t.Bool("TextRefreshing_ExtInCurveName", &v.textRefresh.fileExtensionInNames)
+        .Bool("TextRefreshing_FolderInCurveName", &v.textRefresh.folderInNames)
+        .Bool("TextRefreshing_TagsInCurveName", &v.textRefresh.includeInfo);
     t.Bool("LayoutAdvanced_bUpdateCursorMax", &v.layout.cursorToMax)
         .Int("ParameterPlot_PolarityLimit", &v.parameterPlot.polarityLimit);
     t.Bool("DivideFreqRefMeas", &v.freqDomain.divideFreqRefMeas);
     AirborneSettings& air = v.airborne;
     ImpactSettings& imp = v.impact;
     t.Double("Airborne_DefaultValue", &air.defaultValue).Int("Airborne_BackgroundNoise", &air.backgroundNoise);
-    t.Int("SmoothingIntegration", nullptr);
+    t.Int("SmoothingIntegration", &v.freqResponse.smoothing.integration);
     t.String("ImpVolume", &imp.volume).String("ImpRefReverb", &imp.refReverb).Double("ImpDefaultVal", &imp.defaultValue);
     t.Int("ImpParameter", &imp.parameter).Int("ImpFooter", &imp.footer);
     t.Bool("TuneEQ_Compensation", &v.freqResponse.tuneEQ).String("TuneEQ_CompensationFile", &v.freqResponse.tuneEQFile);
     t.String("PostProcName", &postProcName);
-    t.Int("Statistics_DisplayNumVal", nullptr).Int("Statistics_NumValTransparent", nullptr);
+    t.Bool("Statistics_DisplayNumVal", &v.statisticsStyles.showValues)
+        .Bool("Statistics_NumValTransparent", &v.statisticsStyles.transparentValues);
     t.String("OnFocusMeasurementSetup", &onFocusMeasurementSetup).String("Airborne_VolumeSource", &air.volumeSource);
     t.Int("Airborne_FieldMeasurement", &air.fieldMeasurement);
-    for (const char* k : {"CopyOptions_UseDefault", "CopyOptions_Width", "CopyOptions_Height",
-                          "CopyOptions_OpenBeforeCopy"})
-        t.Int(k, nullptr);
+    CopyPlotOptions& copy = v.copyPlot;
+    t.Bool("CopyOptions_UseDefault", &copy.useDisplayedSize)
+        .Int("CopyOptions_Width", &copy.width)
+        .Int("CopyOptions_Height", &copy.height)
+        .Bool("CopyOptions_OpenBeforeCopy", &copy.showBeforeCopy);
     t.Int("CustomButtonOperation", &customButtonOperation);
     t.Bool("ApplyOnFocusMeasurementSetup", &applyFocusMeasurementSetup)
         .Bool("AlsoLoadDefaultFilenameAndPath", &alsoLoadDefaultFilenameAndPath);
@@ -571,6 +585,8 @@ void PostProcSetupFile::CheckStoredChoices()
 {
     view_->addCurve.CheckStoredValues();
     view_->manualRefresh.CheckStoredValues();
+    view_->eraseCurves.CheckStoredValues();
+    view_->copyPlot.CheckStoredSize();
 }
 
 void PostProcSetupFile::LinesToHarmonics(bool orders, bool weights)

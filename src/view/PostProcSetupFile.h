@@ -6,6 +6,7 @@
 // whole or not at all; readers compare every key.
 #include <array>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "plot/PlotSettings.h"
@@ -84,7 +85,6 @@ public:
     std::vector<int> gridlines = std::vector<int>(8, 0);
     CString postProcName;
     CString onFocusMeasurementSetup;
-    bool nameOnlyTitle = false;
     int customButtonOperation = 0;
     bool applyFocusMeasurementSetup = false;
     bool alsoLoadDefaultFilenameAndPath = false;
@@ -120,12 +120,15 @@ private:
         bool Read(std::istream& is) override;
         PostProcTable table;
     };
-    // The limit test's curve look ("LimitError_" lines). Files written before they were kept have
-    // none: those leave the look as it is.
-    struct LimitStylesSection : PostProcSection {
+    // A look kept with the setup only in later files: the limit test's ("LimitError_" lines) and
+    // the statistics curves' ("Statistics_Line" lines). A file written before has none of the
+    // lines: it leaves the look as it is.
+    struct OptionalSection : PostProcSection {
+        explicit OptionalSection(const char* linePrefix) : prefix(linePrefix) {}
         bool Write(std::ostream& os) const override { return table.Write(os); }
         bool Read(std::istream& is) override;
         PostProcTable table;
+        std::string prefix;
     };
     struct SmoothingSection : PostProcSection {
         SmoothingSettings* s = nullptr;
@@ -165,7 +168,8 @@ private:
     std::array<PostProcSection*, kSlots> defaults_{};
     TablesSection waterfall_, guidelines_, parameterPlot_;
     LineByLineSection roomAcPlot_, userDefined_;
-    LimitStylesSection testCurveStyles_, testCurveStylesExtended_;
+    OptionalSection testCurveStyles_{"[LimitError_"}, testCurveStylesExtended_{"[LimitError_"};
+    OptionalSection statisticsStyles_{"[Statistics_Line"};
     CurveStylesSection curveStyles_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

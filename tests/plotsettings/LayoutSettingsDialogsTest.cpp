@@ -15,6 +15,13 @@
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
 #include "plotsettings/CAdvancedLayoutSettingsDlg.h"
+#include "plotsettings/CCopyActivePlotOptionsDlg.h"
+#include "plotsettings/CEraseCurvesDlg.h"
+#include "plotsettings/CManualRefreshDlg.h"
+#include "plotsettings/CRefreshTextDlg.h"
+#include "plotsettings/CStatisticsStylesDlg.h"
+#include "plotsettings/CTestCurveStylesDlg.h"
+#include "plotsettings/CTestOptionsDlg.h"
 #include "plotsettings/CGuidelinesSettingsDlg.h"
 #include "plotsettings/CHarmonicDistortionSettingsDlg.h"
 #include "plotsettings/CParameterPlotSettingsDlg.h"
@@ -426,5 +433,44 @@ TEST(LayoutSettingsDialogs, Screenshots)
         dlg.m_nPlotType = 7;
         dlg.m_bThinOut = 1;
         Picture(dlg, d + "advanced-layout-settings.png");
+    }
+    // The limit test, statistics, text, erase, refresh and copy dialogs of the same window.
+    {
+        CTestOptionsDlg dlg;
+        dlg.m_bShowPassFail = 1;
+        Picture(dlg, d + "test-options.png");
+    }
+    {
+        CTestCurveStylesDlg dlg;
+        dlg.m_nWidth = {1, 1, 2, 2};
+        Picture(dlg, d + "test-curve-styles.png");
+    }
+    {
+        CStatisticsStylesDlg dlg;
+        dlg.m_bShowValues = 1;
+        dlg.m_nDecimals = 2;
+        Picture(dlg, d + "statistics-styles.png");
+    }
+    {
+        CRefreshTextDlg dlg;
+        dlg.m_strInitialName = "Meas";
+        Picture(dlg, d + "refresh-text.png");
+    }
+    {
+        CEraseCurvesDlg dlg;
+        dlg.m_nWhich = 1;
+        Picture(dlg, d + "erase-curves.png");
+    }
+    {
+        CManualRefreshDlg dlg;
+        dlg.m_nCurves = 1;
+        Picture(dlg, d + "manual-refresh.png");
+    }
+    {
+        CCopyActivePlotOptionsDlg dlg;
+        dlg.m_nSizeMode = 1;
+        dlg.m_nWidth = 640;
+        dlg.m_nHeight = 480;
+        Picture(dlg, d + "copy-plot-options.png");
     }
 }

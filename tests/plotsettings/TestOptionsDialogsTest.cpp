@@ -73,6 +73,29 @@ TEST(TestCurveStylesDlg, ColourPickStaysAfterCancelAndWidthComboStoresItsIndex)
     EXPECT_EQ(dlg.GetLineWidth(2), 2);   // "3"
 }
 
+// Stored styles and widths outside their lists open as the first entry, so OK stores that entry
+// and never -1; values inside the lists stay.
+TEST(TestCurveStylesDlg, StoredValuesOutsideTheListsOpenAsTheFirstEntry)
+{
+    struct Case {
+        int stored;
+        int style;   // what OK keeps, six styles
+        int width;   // ten widths
+    };
+    for (const Case& c : {Case{-1, 0, 0}, Case{5, 5, 5}, Case{6, 0, 6}, Case{9, 0, 9}, Case{10, 0, 0}, Case{77, 0, 0}}) {
+        DialogScript script;
+        S dlg;
+        dlg.m_nStyle.fill(c.stored);
+        dlg.m_nWidth.fill(c.stored);
+        script.on(S::IDD).press(IDOK);
+        ASSERT_EQ(dlg.DoModal(), IDOK) << c.stored;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(dlg.GetLineStyle(k), c.style) << c.stored;
+            EXPECT_EQ(dlg.GetLineWidth(k), c.width) << c.stored;
+        }
+    }
+}
+
 TEST(TestOptionsDlg, DefaultsChecksAndButtons)
 {
     const TestOptions defaults;

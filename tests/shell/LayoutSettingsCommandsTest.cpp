@@ -7,8 +7,11 @@
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
+#include "chart/ChartFile.h"
+#include "chart/ChartModel.h"
 #include "charts/CPlot.h"
 #include "framework/AfxFrameResources.h"
+#include "core/ui/CInputBoxDlg.h"
 #include "plot/ShortWindowResponse.h"
 #include "plotsettings/CAdvancedLayoutSettingsDlg.h"
 #include "plotsettings/CGuidelinesSettingsDlg.h"
@@ -155,4 +158,47 @@ TEST_F(LayoutSettingsCommandsTest, GuidelinesOpenFromTheWindowAndARefusedRangeCh
     const std::string tvq = readAll(view()->GetTempSetupPath("tmp_guides"));
     EXPECT_NE(tvq.find("[GuideLinesOpt_ColAvg]\t16730184\n"), std::string::npos);
     EXPECT_NE(tvq.find("[GuideLinesOpt_LineWidth2]\t1\n"), std::string::npos);
+}
+
+// Storing the active plot's chart file from the advanced layout settings: "Save As" under a name
+// typed into the input box, then OK to the question whether the curves go. The file holds the
+// look without series, the window keeps its curves and the plot type takes the name. A file that
+// cannot be made gives the message, and the window and the chosen file stay as they were.
+TEST_F(LayoutSettingsCommandsTest, SaveAsStoresTheChartWithoutCurvesAndTheWindowKeepsThem)
+{
+    ASSERT_TRUE(startOnFile());
+    using A = CAdvancedLayoutSettingsDlg;
+    CPlot* plot = view()->Plots().GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    const int curves = plot->CountCurves();
+    ASSERT_GE(curves, 1);
+    const int type = view()->GetPlotType(view()->GetActivePlotIndex());
+    const CString folder =
+        view()->SetupsFolder() + "Chart/" + view()->AdvancedLayoutPlotInfo(type)->m_strSetupsName + "/";
+
+    script.on(A::IDD).press(A::IDC_SAVE_AS).press(IDOK);
+    script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "L1").press(IDOK);
+    prompts.queue(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32828u));
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "Do you want to delete the curves (series)?");
+    EXPECT_EQ(plot->CountCurves(), curves);
+    ChartModel stored;
+    ASSERT_TRUE(ChartFile::Load(stored, (folder + "L1.tee").str()));
+    EXPECT_EQ(stored.SeriesCount(), 0);
+    EXPECT_EQ(view()->AdvancedLayoutPlotInfo(type)->GetSelectedFile(), "L1");
+
+    // A target that cannot be written (a folder stands where the file would go).
+    std::filesystem::create_directories((folder + "L2.tee").str());
+    script.on(A::IDD).press(A::IDC_SAVE_AS).press(IDOK);
+    script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "L2").press(IDOK);
+    prompts.queue(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32828u));
+    ASSERT_EQ(prompts.asked().size(), 3u);
+    EXPECT_NE(prompts.asked()[2].text.Find("could not be written"), -1) << prompts.asked()[2].text.str();
+    EXPECT_EQ(plot->CountCurves(), curves);
+    EXPECT_EQ(view()->AdvancedLayoutPlotInfo(type)->GetSelectedFile(), "L1");
+    std::filesystem::remove_all(folder.str());
 }

@@ -226,3 +226,72 @@ TEST_F(StyleDialogsTest, StatisticsStylesOpenFromTheCurveStylesDialog)
     EXPECT_EQ(view()->m_settings.statisticsStyles.widths[0], 3);
     EXPECT_EQ(view()->m_settings.statisticsStyles.styles[2], 2);
 }
+
+// What the text, copy-plot, statistics and erase dialogs chose travels with the window's setup
+// and comes back when the setup is applied; the footer then names the measurement.
+TEST_F(StyleDialogsTest, DialogChoicesTravelWithTheWindowsSetup)
+{
+    ASSERT_TRUE(startOnFile());
+    script.on(CRefreshTextDlg::IDD)
+        .check(CRefreshTextDlg::IDC_UNITS, 0)
+        .check(CRefreshTextDlg::IDC_FILE_EXTENSION, 1)
+        .check(CRefreshTextDlg::IDC_MEASUREMENT_NAME, 1)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kTextCommand));
+    script.on(CCopyActivePlotOptionsDlg::IDD)
+        .select(CCopyActivePlotOptionsDlg::IDC_SIZE_MODE, 1)
+        .set(CCopyActivePlotOptionsDlg::IDC_WIDTH, "640")
+        .set(CCopyActivePlotOptionsDlg::IDC_HEIGHT, "480")
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCopyPlotOptionsCommand));
+    script.on(CCurveStylesDlg::IDD).press(CCurveStylesDlg::IDC_STATISTICS).press(IDCANCEL);
+    script.on(CStatisticsStylesDlg::IDD)
+        .select(CStatisticsStylesDlg::IDC_WIDTH_AUTO, 3)
+        .check(CStatisticsStylesDlg::IDC_SHOW_VALUES, 1)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCurveStylesCommand));
+    // A manual refresh draws the curves anew with the texts chosen.
+    script.on(CManualRefreshDlg::IDD).select(CManualRefreshDlg::IDC_CURVES, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kRefreshCommand));
+    expectNoProblems();
+    const ChartTextBlock* footer = view()->Plots().GetPlot(0)->Chart().TextBlock(10);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_FALSE(footer->lines.empty());
+    EXPECT_EQ(footer->lines[0].Left(6), "Name: ") << footer->lines[0].str();
+
+    view()->SaveTempSetup("tmp_dialogs");
+    const CString path = view()->GetTempSetupPath("tmp_dialogs");
+    std::ifstream in(path.str(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string tvq = ss.str();
+    for (const char* line : {"[PlotOpt_AddName]\t1\n", "[LayoutText_AddAxisLabels]\t0\n",
+                             "[TextRefreshing_ExtInCurveName]\t1\n", "[Statistics_LineWidth_AutoStat]\t3\n",
+                             "[Statistics_DisplayNumVal]\t1\n", "[CopyOptions_UseDefault]\t0\n",
+                             "[CopyOptions_Width]\t640\n", "[CopyOptions_Height]\t480\n"})
+        EXPECT_NE(tvq.find(line), std::string::npos) << line;
+
+    // Back to the dialogs' defaults, then the setup applied again.
+    PlotViewSettings& s = view()->m_settings;
+    s.textRefresh = TextRefreshSettings();
+    s.copyPlot = CopyPlotOptions();
+    s.statisticsStyles = StatisticsStyles();
+    ASSERT_TRUE(view()->ExecutePostProcSetup(path, true));
+    EXPECT_TRUE(s.textRefresh.measurementName);
+    EXPECT_FALSE(s.textRefresh.units);
+    EXPECT_TRUE(s.textRefresh.fileExtensionInNames);
+    EXPECT_EQ(s.copyPlot.width, 640);
+    EXPECT_FALSE(s.copyPlot.useDisplayedSize);
+    EXPECT_EQ(s.statisticsStyles.widths[0], 3);
+    EXPECT_TRUE(s.statisticsStyles.showValues);
+
+    // The erase question's memory choice goes into the setup too.
+    script.on(CEraseCurvesDlg::IDD).check(CEraseCurvesDlg::IDC_CLEAR_MEMORY, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kEraseCommand));
+    EXPECT_TRUE(s.eraseCurves.clearMemory);
+    view()->SaveTempSetup("tmp_dialogs");
+    std::ifstream again(path.str(), std::ios::binary);
+    std::stringstream ss2;
+    ss2 << again.rdbuf();
+    EXPECT_NE(ss2.str().find("[PlotErase_ClearMemory]\t1\n"), std::string::npos);
+}

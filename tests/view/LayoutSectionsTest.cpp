@@ -3,9 +3,11 @@
 // that a damaged section changes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "view/AdvancedLayoutSection.h"
 #include "view/PostProcSetupFile.h"
 
@@ -194,4 +196,25 @@ TEST(LayoutSections, FewerRecordsKeepEveryTypeAndGoToTheirOwnType)
     EXPECT_EQ(AdvancedLayoutSection::CurveTypeCode(9), 6);
     EXPECT_EQ(AdvancedLayoutSection::CurveTypeCode(-1), 6);
     EXPECT_EQ(AdvancedLayoutSection::CurveTypeCode(1), 100);
+}
+
+// The whole "PlotOpt_" section of a fresh window, against the one built from the dialog's
+// documented defaults (tools/make_plot_settings_fixtures.py); the measurement name of the
+// footer travels in "PlotOpt_AddName".
+TEST(LayoutSections, FreshSectionIsTheDocumentedOneAndKeepsTheFooterName)
+{
+    Layout fresh;
+    fresh.selected = 0;
+    EXPECT_EQ(fresh.Write(),
+              readAll(std::filesystem::path(TAVELO_TEST_DATA) / "plotsettings" / "fresh_advanced_layout.txt"));
+
+    Layout named;
+    named.texts.measurementName = true;
+    const std::string text = named.Write();
+    EXPECT_NE(text.find("[PlotOpt_AddName]\t1\n"), std::string::npos);
+    Layout other;
+    std::istringstream in(text);
+    ASSERT_TRUE(other.section.Read(in));
+    EXPECT_TRUE(other.texts.measurementName);
+    EXPECT_FALSE(other.texts.measurementTitle);
 }

@@ -419,3 +419,104 @@ TEST(PostProcSetupFile, TheReferenceWindowsSectionStartsWithItsLowerLimit)
                                               "[WindowType]"}));
     EXPECT_NE(text.find("[WindowType]\t0\n[WindowLowerLimit]\t2.5\n"), std::string::npos);
 }
+
+// A fresh window writes each dialog's section as the dialogs document it (the reference files
+// come from tools/make_plot_settings_fixtures.py); read into a window holding other values and
+// written again, the file is the same.
+TEST(PostProcSetupFile, FreshRecordsWriteTheDocumentedSections)
+{
+    PostProcSetupFile fresh;
+    std::ostringstream os;
+    ASSERT_TRUE(fresh.WriteTo(os));
+    const std::string text = os.str();
+    for (const char* name : {"fresh_waterfall.txt", "fresh_guidelines.txt", "fresh_parameter_plot.txt",
+                             "fresh_curve_styles.txt", "fresh_limit_styles.txt", "fresh_limit_styles_extended.txt",
+                             "fresh_statistics_styles.txt", "fresh_harmonics_lines.txt"}) {
+        const std::string section = readAll(fs::path(TAVELO_TEST_DATA) / "plotsettings" / name);
+        ASSERT_FALSE(section.empty()) << name;
+        EXPECT_NE(text.find(section), std::string::npos) << name;
+    }
+
+    PostProcSetupFile other;
+    std::istringstream changed(fixture());
+    ASSERT_TRUE(other.ReadFrom(changed));
+    std::istringstream back(text);
+    ASSERT_TRUE(other.ReadFrom(back));
+    std::ostringstream again;
+    ASSERT_TRUE(other.WriteTo(again));
+    EXPECT_EQ(again.str(), text);
+}
+
+// The window's lines of the erase, text, statistics and copy dialogs land in the records those
+// dialogs edit; stored choices outside the dialogs' lists or sizes read as their defaults.
+TEST(PostProcSetupFile, DialogLinesReadIntoTheirRecords)
+{
+    std::istringstream in(fixture());
+    PostProcSetupFile file;
+    ASSERT_TRUE(file.ReadFrom(in));
+    const PlotViewSettings& v = file.view();
+    EXPECT_EQ(v.eraseCurves.which, 1);
+    EXPECT_EQ(v.eraseCurves.scope, 2);
+    EXPECT_TRUE(v.eraseCurves.clearMemory);
+    EXPECT_TRUE(v.textRefresh.units);
+    EXPECT_TRUE(v.textRefresh.fileExtensionInNames);
+    EXPECT_FALSE(v.textRefresh.folderInNames);
+    EXPECT_TRUE(v.textRefresh.includeInfo);
+    EXPECT_EQ(v.statisticsStyles.colours, (std::array<int, 3>{16711680, 65535, 16776960}));
+    EXPECT_EQ(v.statisticsStyles.styles, (std::array<int, 3>{1, 2, 2}));
+    EXPECT_EQ(v.statisticsStyles.widths, (std::array<int, 3>{2, 0, 0}));
+    EXPECT_TRUE(v.statisticsStyles.showValues);
+    EXPECT_FALSE(v.statisticsStyles.transparentValues);
+    CopyPlotOptions copy;
+    copy.useDisplayedSize = false;
+    copy.width = 640;
+    copy.height = 480;
+    EXPECT_EQ(v.copyPlot, copy);
+
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : {Case{"PlotErase_AllCurves", "3"}, Case{"PlotErase_ActivePlot", "-1"},
+                          Case{"CopyOptions_Width", "0"}, Case{"CopyOptions_Height", "20000"}}) {
+        SCOPED_TRACE(c.key);
+        std::string text = fixture();
+        const std::string key = std::string("[") + c.key + "]\t";
+        const size_t at = text.find(key) + key.size();
+        text.replace(at, text.find('\n', at) - at, c.value);
+        for (bool lines : {false, true}) {
+            std::istringstream is(text);
+            PostProcSetupFile other;
+            if (lines) {
+                ASSERT_TRUE(other.ReadSections(is));
+                ASSERT_EQ(other.ReadLines(is), 0);
+            } else {
+                ASSERT_TRUE(other.ReadFrom(is));
+            }
+            const CString k(c.key);
+            const PlotViewSettings& o = other.view();
+            EXPECT_EQ(o.eraseCurves.which, k == "PlotErase_AllCurves" ? 0 : 1);
+            EXPECT_EQ(o.eraseCurves.scope, k == "PlotErase_ActivePlot" ? 0 : 2);
+            // Either side out of range: the whole size goes back to 200 x 300.
+            const bool badSize = k.Left(12) == "CopyOptions_";
+            EXPECT_EQ(o.copyPlot.width, badSize ? 200 : 640);
+            EXPECT_EQ(o.copyPlot.height, badSize ? 300 : 480);
+        }
+    }
+
+    // A file written before the statistics look was kept has none of its lines: it reads, and
+    // the window's look stays.
+    std::string text = fixture();
+    const size_t first = text.find("[Statistics_LineCol_AutoStat]");
+    const size_t after = text.find("[PlotRefresh_ManualRefreshAllCurves]");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_LT(first, after);
+    text.erase(first, after - first);
+    PlotViewSettings settings;
+    settings.statisticsStyles.colours[1] = 77;
+    PostProcSetupFile older(&settings);
+    std::istringstream is(text);
+    ASSERT_TRUE(older.ReadFrom(is));
+    EXPECT_EQ(settings.statisticsStyles.colours[1], 77);
+    EXPECT_EQ(settings.eraseCurves.scope, 2) << "the lines after them were read";
+}
