@@ -8,7 +8,7 @@
 
 CMainFrame* CMainFrame::s_barsOwner = nullptr;
 
-void CMainFrame::SetDialogBarsView(IPlotView* view)
+void CMainFrame::SetDialogBarsView(CView* view)
 {
     // The frame may be going while the last views close: bars without windows keep no view.
     m_wndZoomBar.SetView(view);
@@ -16,6 +16,7 @@ void CMainFrame::SetDialogBarsView(IPlotView* view)
     m_wndFreqResBar.SetView(view);
     m_wndTeeListBar.SetView(view);
     m_wndTeeCommanderBar.SetView(view);
+    m_wndSetupBar.SetView(view);
     AttachChartCommander();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/AppFolders.h"
 #include "setups/CSetupShortcutsDlg.h"
 #include "shell/CMainFrame.h"
+#include "shell/CShellSetupsFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
 #include "core/ui/CTaveloDoc.h"
@@ -194,7 +195,8 @@ void CMainFrame::WireSetupBar()
     };
     // A command of the active plot window, through the frame's route as its menu item goes.
     auto viewCommand = [this](unsigned id) { ExecuteCommand(id); };
-    bar.hasWindow = [activeView] { return activeView() != nullptr; };
+    m_pSetupsFrame = std::make_unique<CShellSetupsFrame>(*this);
+    bar.SetFrame(m_pSetupsFrame.get());
     bar.measSetupName = [this] {
         CString name = GetMeasSetupName();
         name.Replace("\\", "/");
@@ -219,7 +221,6 @@ void CMainFrame::WireSetupBar()
         if (CTaveloView* v = activeView())
             v->LoadPostProcessingSetup(name, false, true);
     };
-    bar.storeMeasSetup = [this] { OnStoreSetup(); };
     bar.storePostProcSetup = [viewCommand] { viewCommand(33012); };
     bar.newWindow = [viewCommand] { viewCommand(57600); };
     bar.loadSetupDialog = [this] { OnLoadSetup(); };
