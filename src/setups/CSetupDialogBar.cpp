@@ -194,7 +194,10 @@ void CSetupDialogBar::OnStoreMeasSetup()
         frame.SetStatusText("Saving setup");
         if (dlg.m_bStorePostProc)
             settings.postProcSetup = dlg.m_strPostProcName;
-        if (settings.loadPostProcWithMeas && !names.empty() && own)
+        // One window takes the name typed for it. With several, each keeps its own title: the
+        // first title given to the bar's window would make two windows of one name, whose
+        // setups then overwrite each other.
+        if (settings.loadPostProcWithMeas && names.size() == 1 && dlg.m_windowTitles.size() <= 1 && own)
             own->SetPostProcSetupName(names.front());
         frame.SetStartupWindows(joined(names, "|"));
         written = frame.WriteMeasSetupFile(CSetupDlg::SetupsRoot() + "SetupsMeasurement/" + dlg.m_strName + ".tvm");

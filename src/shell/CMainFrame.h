@@ -343,6 +343,8 @@ public:
     // ---- dialog bars on the active plot view (CMainFrameBars.cpp) -------------------------------
     // The view the dialog bars work on: the active plot window's view, none when there is none.
     void SetDialogBarsView(CView* view);
+    // A floating bar just shown is moved inside the main window when it reaches past it.
+    void KeepFloatingBarInside(CControlBar* bar);
     // The frame whose bars take the active view: set once the bars exist, cleared first when the
     // frame goes (its views close after its bars are gone).
     static CMainFrame* BarsOwner() { return s_barsOwner; }
@@ -414,6 +416,12 @@ public:
     bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text);
     CString RatingComments(const CString& lineEnd);
     void SetExportOptions(const CDataExportOptions& options);
+    // The copy-data options dialog over options of the frame's own, for callers without a plot
+    // window (the dialog lives in a library above this one; the program installs its runner).
+    // True after OK.
+    using CopyDataOptionsRunner = std::function<bool(CDataExportOptions& options, CWnd* parent)>;
+    static void SetCopyDataOptionsRunner(CopyDataOptionsRunner runner);
+    static CopyDataOptionsRunner s_copyDataOptionsRunner;
     // The number format of exported data is the program's choice for this run; it is not stored.
     int m_nExportNumberFormat = CDataExportOptions::Automatic;
 private:

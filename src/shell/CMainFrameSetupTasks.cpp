@@ -34,6 +34,10 @@ std::string* keptLine(std::vector<std::vector<std::string>>& runs, const char* k
 }
 }  // namespace
 
+CMainFrame::CopyDataOptionsRunner CMainFrame::s_copyDataOptionsRunner;
+
+void CMainFrame::SetCopyDataOptionsRunner(CopyDataOptionsRunner runner) { s_copyDataOptionsRunner = std::move(runner); }
+
 CMeasTasksDlg& CMainFrame::GetMeasTasksDlg()
 {
     if (!m_pTasksDlg) {
@@ -43,8 +47,14 @@ CMeasTasksDlg& CMainFrame::GetMeasTasksDlg()
         // over the active window as its own options command runs them (instance 1: no "&Copy").
         m_pTasksDlg->onExportOptions = [this] {
             CMDIChildWnd* child = MDIGetActive();
-            if (auto* view = child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr)
+            if (auto* view = child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr) {
                 PlotDialogRegistry::Run(*view, 535, 1);
+                return;
+            }
+            // No window yet: the options still decide how a later run's export is written.
+            CDataExportOptions options = GetExportOptions();
+            if (s_copyDataOptionsRunner && s_copyDataOptionsRunner(options, m_pTasksDlg.get()))
+                SetExportOptions(options);
         };
     }
     // The kept lines are the stored values: the dialog shows what the setup read last.
