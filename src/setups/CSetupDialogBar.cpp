@@ -6,6 +6,7 @@
 #include "core/ui/ComboUtilities.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
+#include "framework/CWinApp.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
@@ -175,7 +176,8 @@ void CSetupDialogBar::OnStoreMeasSetup()
     // anything is written, and a write that fails must leave it as it was.
     const CString ownName = own ? own->GetPostProcSetupName() : CString();
 
-    CStoreSetupDlg dlg(this);
+    // A hidden bar (the menu's Store with the bar closed) is no window to put a dialog over.
+    CStoreSetupDlg dlg(IsWindowVisible() ? static_cast<CWnd*>(this) : AfxGetMainWnd());
     dlg.m_pWindow = own.get();
     dlg.m_windowTitles = frame.WindowTitles();
     dlg.m_bLinkMeasurementsOption = frame.LinkMeasurementsOption();

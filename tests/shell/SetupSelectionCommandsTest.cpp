@@ -206,14 +206,14 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsSaveStoresEveryWindowsSetupUnder
     ASSERT_TRUE(GetSetupKeyValue(frame()->GetMeasSetupPath("Room_A"), "[OpenWindowsOnStartup]", windows));
     EXPECT_NE(windows.Find("Left"), -1) << windows.str();
     EXPECT_NE(windows.Find("Right"), -1) << windows.str();
+    frame()->UpdateAllCommandUI();
+    grab("setups_bar_store.png");
     // Each file holds its own window's smoothing.
     right->m_settings.freqResponse.smoothing.fraction = "1/3";
     right->LoadPostProcessingSetup("Right", false, true);
     EXPECT_EQ(right->m_settings.freqResponse.smoothing.fraction, CString("1/24"));
     right->LoadPostProcessingSetup("Left", false, true);
     EXPECT_EQ(right->m_settings.freqResponse.smoothing.fraction, CString("1/6"));
-    frame()->UpdateAllCommandUI();
-    grab("setups_bar_store.png");
 
     // Another setup in use, then Room_A picked on the bar: its two windows come back by name.
     auto* list = static_cast<CComboBox*>(bar->GetDlgItem(CSetupDialogBar::IDC_MEAS_SETUPS));
