@@ -294,6 +294,12 @@ void RegisterStyleDialogRunners()
     PlotDialogRegistry::Register(CRefreshTextDlg::IDD, RunRefreshText);
     PlotDialogRegistry::Register(CCopyActivePlotOptionsDlg::IDD, RunCopyPlotOptions);
     PlotDialogRegistry::Register(CCopyDataOptionsDlg::IDD, RunCopyDataOptions);
+    CMainFrame::SetCopyDataOptionsRunner([](CDataExportOptions& options, CWnd* parent) {
+        CCopyDataOptionsDlg dlg(&options, parent);
+        dlg.m_bShowCopyButton = false;
+        dlg.m_bSinglePlot = true;
+        return dlg.DoModal() == IDOK;
+    });
     PlotDialogRegistry::Register(CRefreshCurvesDlg::IDD, RunRefreshCurves);
     PlotDialogRegistry::Register(CStatisticsStylesDlg::IDD, RunStatisticsStyles);
     PlotDialogRegistry::Register(CTestOptionsDlg::IDD, RunTestOptions);

@@ -155,6 +155,7 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_BN_CLICKED(IDC_OPTIONS, OnCalibrationOptions)
     ON_BN_CLICKED(IDC_TASKS, OnTasks)
     ON_BN_CLICKED(IDC_SAVING_DEFAULTS, OnSavingDefaults)
+    ON_BN_CLICKED(IDC_HARM_DIST, OnHarmonicDistortion)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -701,4 +702,33 @@ void CMeasGeneral::OnSystemDelay()
 void CMeasGeneral::OnCalibrationOptions()
 {
     CLevelCalibration::ShowDialog(this);
+}
+
+void CMeasGeneral::OnHarmonicDistortion()
+{
+    // Measuring the distortion is of little use unless the window plots it, and plotting it
+    // without measuring it shows nothing: offer to keep the two together.
+    SetupsHost& host = SetupsHost::Current();
+    const int plotted = host.PlotsHarmonicDistortion();
+    if (plotted < 0)
+        return;
+    if (IsDlgButtonChecked(IDC_HARM_DIST)) {
+        if (plotted == 1)
+            return;
+        const int answer = AfxMessageBox("You are now including harmonic distortion in the measurement.\nDo you want to "
+                                         "plot harmonic distortion if displaying the frequency response plot type?",
+                                         MB_YESNOCANCEL);
+        if (answer == IDYES)
+            host.SetPlotsHarmonicDistortion(true);
+        else if (answer == IDCANCEL)
+            CheckDlgButton(IDC_HARM_DIST, 0);
+    } else if (plotted == 1) {
+        const int answer = AfxMessageBox("You are not including harmonic distortion in the measurement.\nDo you want to "
+                                         "turn off harmonic distortion in the frequency response plot type?",
+                                         MB_YESNOCANCEL);
+        if (answer == IDYES)
+            host.SetPlotsHarmonicDistortion(false);
+        else if (answer == IDCANCEL)
+            CheckDlgButton(IDC_HARM_DIST, 1);
+    }
 }

@@ -68,6 +68,7 @@ protected:
     // "&T..." and "&...": the frame's measurement tasks and saving defaults.
     void OnTasks();
     void OnSavingDefaults();
+    void OnHarmonicDistortion();
     void OnDetails();
     void OnCorrectionSave();
     void OnEmphasisFilter();

@@ -191,6 +191,9 @@ void CMeasPanelBar::ToggleButton(int n)
 
 void CMeasPanelBar::OnPanelButton(int n)
 {
+    const bool overlay = overlayOption && overlayOption() == 1;
+    if (overlay && setOverlayOption)
+        setOverlayOption(false);
     if (m_pSettings->GetFileName(n).IsEmpty()) {
         AssignMeasurement(n);
     } else if (IsPressed(n)) {
@@ -199,6 +202,8 @@ void CMeasPanelBar::OnPanelButton(int n)
     } else if (removeSnapshotCurves) {
         removeSnapshotCurves(n);
     }
+    if (overlay && setOverlayOption)
+        setOverlayOption(true);
     if (updateAll)
         updateAll();
     UpdateButtonStates();

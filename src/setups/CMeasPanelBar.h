@@ -46,6 +46,10 @@ public:
     std::function<bool()> measuring;
     // Titles and plots of every window brought up to date.
     std::function<void()> updateAll;
+    // The active window's overlay option: 1 on, 0 off, -1 without a window. A click works with it
+    // off (the window's own curves give way, snapshots stay) and puts it back afterwards.
+    std::function<int()> overlayOption;
+    std::function<void(bool on)> setOverlayOption;
     // Colour of entry n of the active window's curve style table (snapshot n draws with n + 6);
     // unset or false when no window is open.
     std::function<bool(int entry, COLORREF& color)> curveStyleColor;

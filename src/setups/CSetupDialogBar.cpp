@@ -1,11 +1,20 @@
 #include "setups/CSetupDialogBar.h"
 
+#include <QApplication>
+#include <QCursor>
+
 #include "core/ui/ComboUtilities.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
+#include "framework/CWinApp.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CSetupDlg.h"
+#include "setups/CStoreSetupDlg.h"
 #include "setups/FillSetupCombo.h"
+#include "setups/SetupWindow.h"
+#include "setups/SetupsFrame.h"
 
 namespace {
 using D = CSetupDialogBar;
@@ -27,9 +36,26 @@ CString selected(CDialog& bar, int id)
     const int sel = box ? box->GetCurSel() : -1;
     return sel >= 0 ? box->GetLBText(sel) : CString();
 }
+
+// The wait cursor of one stretch of writing, gone again whichever way the stretch ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+CString joined(const std::vector<CString>& parts, const char* separator)
+{
+    CString text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i ? CString(separator) : CString()) + parts[i];
+    return text;
+}
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSetupDialogBar, CDialogBar)
+BEGIN_MESSAGE_MAP(CSetupDialogBar, CInitDialogBar)
     ON_CBN_SELCHANGE(IDC_MEAS_SETUPS, OnMeasSetupSelected)
     ON_CBN_SELCHANGE(IDC_POSTPROC_SETUPS, OnPostProcSetupSelected)
     ON_CBN_DROPDOWN(IDC_MEAS_SETUPS, Refill)
@@ -43,17 +69,31 @@ END_MESSAGE_MAP()
 
 CSetupDialogBar::CSetupDialogBar() = default;
 
-bool CSetupDialogBar::Create(CFrameWnd* frame, int templateId, unsigned style, int barId)
+bool CSetupDialogBar::OnInitDialogBar()
 {
-    if (!CDialogBar::Create(frame, templateId, style, barId))
-        return false;
-    m_btnStoreMeas.SubclassDlgItem(IDC_STORE_MEAS, this);
-    m_btnStorePostProc.SubclassDlgItem(IDC_STORE_POSTPROC, this);
-    m_btnNewWindow.SubclassDlgItem(IDC_NEW_WINDOW, this);
-    m_btnStoreMeas.SetIcon(ICON_SAVE_MEAS, 16, 16);
-    m_btnStorePostProc.SetIcon(ICON_SAVE_POSTPROC, 16, 16);
+    if (!m_btnStoreMeas.GetSafeHwnd()) {
+        m_btnStoreMeas.SubclassDlgItem(IDC_STORE_MEAS, this);
+        m_btnStorePostProc.SubclassDlgItem(IDC_STORE_POSTPROC, this);
+        m_btnNewWindow.SubclassDlgItem(IDC_NEW_WINDOW, this);
+    }
+    CInitDialogBar::OnInitDialogBar();
+    m_btnStoreMeas.SetIcon(m_bMeasModified ? ICON_MEAS_MODIFIED : ICON_SAVE_MEAS, 16, 16);
+    m_btnStorePostProc.SetIcon(m_bPostProcModified ? ICON_POSTPROC_MODIFIED : ICON_SAVE_POSTPROC, 16, 16);
     m_btnNewWindow.SetIcon(ICON_NEW_WINDOW, 16, 16);
+    Refill();
     return true;
+}
+
+void CSetupDialogBar::SetView(CView* view)
+{
+    CInitDialogBar::SetView(view);
+    if (!GetSafeHwnd())
+        return;
+    for (int id : {static_cast<int>(IDC_MEAS_SETUPS), static_cast<int>(IDC_POSTPROC_SETUPS),
+                   static_cast<int>(IDC_PLOT_SETUPS_DLG)})
+        GetDlgItem(id)->EnableWindow(view != nullptr);
+    if (view)
+        Refill();
 }
 
 void CSetupDialogBar::Refill()
@@ -128,10 +168,85 @@ void CSetupDialogBar::OnPostProcSetupSelected()
 
 void CSetupDialogBar::OnStoreMeasSetup()
 {
-    if (!window())
+    if (!window() || !m_pFrame)
         return;
-    if (storeMeasSetup)
-        storeMeasSetup();
+    SetupsFrame& frame = *m_pFrame;
+    std::unique_ptr<SetupWindow> own = frame.WindowOf(GetView());
+    // What the bar's window is called now: the dialog and the steps below rename it before
+    // anything is written, and a write that fails must leave it as it was.
+    const CString ownName = own ? own->GetPostProcSetupName() : CString();
+
+    // A hidden bar (the menu's Store with the bar closed) is no window to put a dialog over.
+    CStoreSetupDlg dlg(IsWindowVisible() ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    dlg.m_pWindow = own.get();
+    dlg.m_windowTitles = frame.WindowTitles();
+    dlg.m_bLinkMeasurementsOption = frame.LinkMeasurementsOption();
+    if (dlg.DoModal() != IDOK || dlg.m_strName.IsEmpty()) {
+        if (own)
+            own->SetPostProcSetupName(ownName);
+        return;
+    }
+    frame.SetLinkMeasurementsOption(dlg.m_bLinkMeasurementsOption);
+
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    const std::vector<CString> names = dlg.GetPostProcSetups();
+    bool written = false;
+    {
+        WaitCursor wait;
+        frame.SetStatusText("Saving setup");
+        if (dlg.m_bStorePostProc)
+            settings.postProcSetup = dlg.m_strPostProcName;
+        // One window takes the name typed for it. With several, each keeps its own title: the
+        // first title given to the bar's window would make two windows of one name, whose
+        // setups then overwrite each other.
+        if (settings.loadPostProcWithMeas && names.size() == 1 && dlg.m_windowTitles.size() <= 1 && own)
+            own->SetPostProcSetupName(names.front());
+        frame.SetStartupWindows(joined(names, "|"));
+        written = frame.WriteMeasSetupFile(CSetupDlg::SetupsRoot() + "SetupsMeasurement/" + dlg.m_strName + ".tvm");
+        if (!written) {
+            if (own)
+                own->SetPostProcSetupName(ownName);
+            frame.UpdateWindowTitles();
+            frame.SetStatusText("Ready");
+        }
+    }
+    if (!written) {
+        Refill();
+        return;
+    }
+    frame.SetCurrentMeasSetupName(dlg.m_strName);
+    frame.ClearSetupModified();
+    frame.SetStatusText("Ready");
+    const bool levelsWereOpen = frame.CloseLevelsWindow();
+
+    if (dlg.m_bStorePostProc) {
+        // Last window first, so the bar's own window, listed first, is written last.
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            const CString& name = *it;
+            WaitCursor wait;
+            frame.SetStatusText("Saving Plot Setup");
+            if (CView* view = frame.ActivateViewByName(name)) {
+                if (std::unique_ptr<SetupWindow> target = frame.WindowOf(view)) {
+                    const CString before = view == GetView() ? ownName : target->GetPostProcSetupName();
+                    if (!name.IsEmpty())
+                        target->SetPostProcSetupName(name);
+                    const CString setup = target->GetPostProcSetupName();
+                    if (target->WritePostProcSetup(CSetupDlg::SetupsRoot() + "SetupsPostProcessing/" + setup + ".tvq")) {
+                        target->SaveSetupChartFiles();
+                        target->ClearSetupModified();
+                    } else {
+                        // Not written: the window keeps its name and its mark of unsaved changes.
+                        target->SetPostProcSetupName(before);
+                    }
+                }
+                frame.ActivateView(GetView());
+            }
+            frame.SetStatusText("Ready");
+        }
+    }
+    frame.UpdateWindowTitles();
+    if (levelsWereOpen)
+        frame.ShowLevelsWindow();
     Refill();
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // The "Setups" bar: the measurement setup in use and the post-processing setup of the active plot
 // window as two drop-down lists, loading a setup when one is picked; a save button for each kind
-// (marked while the setup differs from the stored one) and a button for a new plot window. The
-// frame hands it what it needs as calls, since the plot windows live above this library.
+// (marked while the setup differs from the stored one) and a button for a new plot window. Its
+// measurement save stores the setup with the post-processing setup of every window that belongs
+// to it. The frame hands it what it needs as calls and as a SetupsFrame, since the plot windows
+// live above this library.
 #include <functional>
 
-#include "framework/CDialogBar.h"
 #include "framework/CIconButton.h"
+#include "framework/CInitDialogBar.h"
 
-class CSetupDialogBar : public CDialogBar {
+class SetupsFrame;
+
+class CSetupDialogBar : public CInitDialogBar {
 public:
     enum : int {
         IDD = 258, IDC_MEAS_SETUPS = 1731, IDC_STORE_MEAS = 1732, IDC_POSTPROC_SETUPS = 1733, IDC_STORE_POSTPROC = 1734,
@@ -18,12 +22,17 @@ public:
     CSetupDialogBar();
 
     // ---- what the frame answers -----------------------------------------------------------------
-    std::function<bool()> hasWindow;                           // a plot window is active
+    void SetFrame(SetupsFrame* frame) { m_pFrame = frame; }
     std::function<CString()> measSetupName;                    // the setup in use (name only)
     std::function<CString()> postProcSetupName;                // the active window's
     std::function<bool()> measSetupModified, postProcSetupModified;
     std::function<void(const CString&)> loadMeasSetup, loadPostProcSetup;
-    std::function<void()> storeMeasSetup, storePostProcSetup, newWindow, loadSetupDialog, loadPlotSetupDialog;
+    std::function<void()> storePostProcSetup, newWindow, loadSetupDialog, loadPlotSetupDialog;
+
+    // The measurement save (button 1732, and the frame's store command): asks for name and
+    // options, writes the measurement setup and, when asked to, each window's post-processing
+    // setup under its title, last window first. A failed write leaves the names as they were.
+    void OnStoreMeasSetup();
 
     // Refills both lists from the setups folders and selects the setups in use.
     void Refill();
@@ -40,20 +49,21 @@ public:
         ICON_NEW_WINDOW = 345,
     };
 
-    bool Create(CFrameWnd* frame, int templateId, unsigned style, int barId) override;
+    bool OnInitDialogBar() override;
+    void SetView(CView* view) override;
     void OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler) override;
 
 protected:
     void OnMeasSetupSelected();
     void OnPostProcSetupSelected();
-    void OnStoreMeasSetup();
     void OnStorePostProcSetup();
     void OnNewWindow();
     void OnMeasSetupsDialog();
     void OnPlotSetupsDialog();
 
 private:
-    bool window() const { return hasWindow && hasWindow(); }
+    bool window() const { return GetView() != nullptr; }
+    SetupsFrame* m_pFrame = nullptr;
     bool m_bMeasModified = false;
     bool m_bPostProcModified = false;
     CString m_strShown;

@@ -50,6 +50,11 @@ public:
         return IDCANCEL;
     }
 
+    // The active plot window's frequency-response option to plot harmonic distortion: -1 when no
+    // plot window is active.
+    virtual int PlotsHarmonicDistortion() const { return -1; }
+    virtual void SetPlotsHarmonicDistortion(bool on) { (void)on; }
+
     // ---- setup selection ----------------------------------------------------------------------
     // Writes the current measurement settings as a setup file (the open settings sheet first).
     virtual bool WriteMeasSetupFile(const CString& path);

@@ -127,7 +127,7 @@ CString CFreqResDialogBar::GetTimeUnitSuffix(int unit)
 
 int CFreqResDialogBar::TimeUnit() const { return m_pPlotView ? m_pPlotView->m_settings.timeData[0].xAxis : 1; }
 
-void CFreqResDialogBar::SetView(IPlotView* view)
+void CFreqResDialogBar::SetView(CView* view)
 {
     CInitDialogBar::SetView(view);
     m_pPlotView = dynamic_cast<CTaveloView*>(view);

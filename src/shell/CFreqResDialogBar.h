@@ -3,7 +3,7 @@
 // limits, fixed length and window type are edited here and written into the view's window record
 // at once; the plots that depend on the window are then computed again. The bar keeps no window
 // of its own: every load reads the record.
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 
 class CTaveloView;
 class TimeWindowLimits;
@@ -32,7 +32,7 @@ public:
 
     CFreqResDialogBar();
 
-    void SetView(IPlotView* view) override;
+    void SetView(CView* view) override;
     bool OnInitDialogBar() override;
     CTaveloView* GetPlotView() const { return m_pPlotView; }
 

@@ -99,7 +99,7 @@ void CImpulseSelectDlgBar::RememberListItems()
                     m_listItems.push_back(r);
 }
 
-void CImpulseSelectDlgBar::SetView(IPlotView* view)
+void CImpulseSelectDlgBar::SetView(CView* view)
 {
     CInitDialogBar::SetView(view);
     m_pPlotView = dynamic_cast<CTaveloView*>(view);

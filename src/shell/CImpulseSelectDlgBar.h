@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "setups/SetupSection.h"
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 
 class CChannelRef;
 class CMeasurement;
@@ -24,7 +24,7 @@ public:
     CImpulseSelectDlgBar();
     ~CImpulseSelectDlgBar() override;
 
-    void SetView(IPlotView* view) override;
+    void SetView(CView* view) override;
     bool OnInitDialogBar() override;
     CTaveloView* GetPlotView() const { return m_pPlotView; }
 

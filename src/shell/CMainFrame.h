@@ -18,9 +18,10 @@
 #include "framework/CToolBar.h"
 #include "setups/CMeasPanelBar.h"
 #include "setups/CSetupDialogBar.h"
+#include "setups/SetupsFrame.h"
 #include "shell/CComboToolBar.h"
 #include "shell/CControlBarLayout.h"
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 #include "shell/CImpulseSelectDlgBar.h"
 #include "shell/CTeeCommanderDlgBar.h"
 #include "shell/CTeeListBoxDialogBar.h"
@@ -262,8 +263,14 @@ public:
     void OnLoadSetup();
     // The frame's measurement setup dialog, made on first use.
     CMeasSetupDlg& GetMeasSetupDlg();
-    // Setup > Store...: names the setup, then writes it with the plot windows' setups.
+    // Setup > Store...: the Setups bar's store, which names the setup, then writes it with the
+    // plot windows' setups.
     void OnStoreSetup();
+    // Whether measurements are stored with the setup (a kept line of the setup).
+    bool LinkMeasurementsOption();
+    void SetLinkMeasurementsOption(bool on);
+    // The setup in use from now on, remembered for the next start.
+    void SetCurrentMeasSetupName(const CString& name) { RefreshCurrentSetupName(name); }
     // ---- measurement tasks and setup keys (CMainFrameSetupTasks.cpp) ---------------------------
     // The tasks live as long as the frame and own the tasks section of every setup; the program
     // before a run and the results file are taken from the frame's kept lines.
@@ -288,6 +295,7 @@ public:
     void OnSinusoidSettings();
     // The "Setups" bar answers through the frame: the setups in use, loading and storing them.
     void WireSetupBar();
+    std::unique_ptr<SetupsFrame> m_pSetupsFrame;
     // The measurement panel (CMainFrameMeasPanel.cpp).
     void WireMeasPanel();
     CTaveloView* ActivePanelView();
@@ -337,7 +345,9 @@ public:
 
     // ---- dialog bars on the active plot view (CMainFrameBars.cpp) -------------------------------
     // The view the dialog bars work on: the active plot window's view, none when there is none.
-    void SetDialogBarsView(IPlotView* view);
+    void SetDialogBarsView(CView* view);
+    // A floating bar just shown is moved inside the main window when it reaches past it.
+    void KeepFloatingBarInside(CControlBar* bar);
     // The frame whose bars take the active view: set once the bars exist, cleared first when the
     // frame goes (its views close after its bars are gone).
     static CMainFrame* BarsOwner() { return s_barsOwner; }
@@ -409,6 +419,12 @@ public:
     bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text);
     CString RatingComments(const CString& lineEnd);
     void SetExportOptions(const CDataExportOptions& options);
+    // The copy-data options dialog over options of the frame's own, for callers without a plot
+    // window (the dialog lives in a library above this one; the program installs its runner).
+    // True after OK.
+    using CopyDataOptionsRunner = std::function<bool(CDataExportOptions& options, CWnd* parent)>;
+    static void SetCopyDataOptionsRunner(CopyDataOptionsRunner runner);
+    static CopyDataOptionsRunner s_copyDataOptionsRunner;
     // The number format of exported data is the program's choice for this run; it is not stored.
     int m_nExportNumberFormat = CDataExportOptions::Automatic;
 private:

@@ -1,5 +1,8 @@
 // The main frame's dialog bars on the active plot view, and the axis-range commands that step
 // the active plot's limits through the zoom bar.
+#include <QDockWidget>
+#include <algorithm>
+
 #include "framework/CCmdUI.h"
 #include "shell/CMainFrame.h"
 #include "shell/IPlotView.h"
@@ -8,7 +11,7 @@
 
 CMainFrame* CMainFrame::s_barsOwner = nullptr;
 
-void CMainFrame::SetDialogBarsView(IPlotView* view)
+void CMainFrame::SetDialogBarsView(CView* view)
 {
     // The frame may be going while the last views close: bars without windows keep no view.
     m_wndZoomBar.SetView(view);
@@ -16,6 +19,7 @@ void CMainFrame::SetDialogBarsView(IPlotView* view)
     m_wndFreqResBar.SetView(view);
     m_wndTeeListBar.SetView(view);
     m_wndTeeCommanderBar.SetView(view);
+    m_wndSetupBar.SetView(view);
     AttachChartCommander();
 }
 
@@ -48,9 +52,25 @@ void CMainFrame::OnBarCheck(unsigned id)
     if (!bar)
         return;
     ShowControlBar(bar, !bar->IsBarVisible(), false);
+    KeepFloatingBarInside(bar);
     // Which bars are open is part of the window's post-processing state.
     if (CTaveloView* view = m_wndZoomBar.GetPlotView())
         view->CheckSetupModified();
+}
+
+void CMainFrame::KeepFloatingBarInside(CControlBar* bar)
+{
+    // A bar floated before the main window took its size, or grown since by its contents, may
+    // hang over the screen's edge when it is first shown: it comes up inside the main window.
+    QDockWidget* dock = bar->GetDockWidget();
+    if (!dock || !bar->IsBarVisible() || !bar->IsFloating())
+        return;
+    const CRect main = GetMainWindowRect();
+    const QRect frame = dock->frameGeometry();
+    const int x = std::max(main.left, std::min(frame.x(), main.right - frame.width()));
+    const int y = std::max(main.top, std::min(frame.y(), main.bottom - frame.height()));
+    if (x != frame.x() || y != frame.y())
+        dock->move(x, y);
 }
 
 void CMainFrame::OnUpdateBarCheck(CCmdUI* ui)

@@ -11,6 +11,7 @@
 #include "core/InvalidConfigFileException.h"
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CMDIChildWnd.h"
+#include "setups/CMeasTasksDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
@@ -58,6 +59,22 @@ CTaveloView* CMainFrame::ActivePanelView()
 void CMainFrame::WireMeasPanel()
 {
     CMeasPanelBar& bar = m_wndMeasPanel;
+    // The windows a snapshot is drawn in or taken out of: every window while the tasks plot in
+    // all windows, else the active one.
+    auto windowsInScope = [this] {
+        if (GetMeasTasksDlg().m_nPlotting == 2)
+            return documentViews();
+        std::vector<CTaveloView*> views;
+        if (CTaveloView* view = ActivePanelView())
+            views.push_back(view);
+        return views;
+    };
+    auto replot = [this, windowsInScope](int n) {
+        m_nPendingSnapshot = n;
+        for (CTaveloView* view : windowsInScope())
+            view->RefreshAllPlots(false);
+        m_nPendingSnapshot = -1;
+    };
     auto active = [this]() -> CMeasurement* {
         CTaveloView* view = ActivePanelView();
         int channel = 0;
@@ -87,7 +104,7 @@ void CMainFrame::WireMeasPanel()
                     numbers.push_back(m->snapshotNumber);
         return numbers;
     };
-    bar.saveActive = [this, active](const CString& path, int n, bool replot) {
+    bar.saveActive = [active, replot](const CString& path, int n, bool replotAfter) {
         CTaveloDoc* doc = mainDocument();
         CMeasurement* m = active();
         if (!doc || !m)
@@ -100,12 +117,8 @@ void CMainFrame::WireMeasPanel()
         if (!doc->SaveActiveMeasurementTo(path))
             return false;
         m->snapshotNumber = n;
-        if (replot)
-            if (CTaveloView* view = ActivePanelView()) {
-                m_nPendingSnapshot = n;
-                view->RefreshAllPlots(false);
-                m_nPendingSnapshot = -1;
-            }
+        if (replotAfter)
+            replot(n);
         return true;
     };
     bar.loadTagged = [this](const CString& path, int n) {
@@ -122,7 +135,7 @@ void CMainFrame::WireMeasPanel()
         doc->GetMeasurements().back()->snapshotNumber = n;
         return true;
     };
-    bar.showSnapshot = [this](int n) {
+    bar.showSnapshot = [replot](int n) {
         CTaveloDoc* doc = mainDocument();
         if (!doc)
             return false;
@@ -132,18 +145,14 @@ void CMainFrame::WireMeasPanel()
             return false;
         CMeasurement* current = doc->GetCurrentMeasurement();
         doc->SetCurrentMeasurement(*it);
-        if (CTaveloView* view = ActivePanelView()) {
-            m_nPendingSnapshot = n;
-            view->RefreshAllPlots(false);
-            m_nPendingSnapshot = -1;
-        }
+        replot(n);
         // The measurement the user works on stays the newest.
         if (current && current != *it)
             doc->SetCurrentMeasurement(current);
         return true;
     };
-    bar.removeSnapshotCurves = [](int n) {
-        for (CTaveloView* view : documentViews())
+    bar.removeSnapshotCurves = [windowsInScope](int n) {
+        for (CTaveloView* view : windowsInScope())
             for (int i = 0; i < view->Plots().GetCount(); ++i)
                 if (CPlot* plot = view->Plots().GetPlot(i))
                     plot->RemoveSnapshotCurves(n);
@@ -174,6 +183,16 @@ void CMainFrame::WireMeasPanel()
             for (int i = 0; i < view->Plots().GetCount(); ++i)
                 if (CPlot* plot = view->Plots().GetPlot(i); plot && plot->Chart().SeriesCount() == 0)
                     view->SetSlotCounter(i, 1);
+    };
+    // The active window's "Overlay On" (the opposite of erasing before a plot): 1 on, 0 off, -1
+    // without a window.
+    bar.overlayOption = [this] {
+        CTaveloView* view = ActivePanelView();
+        return view ? (view->m_bEraseBeforePlot ? 0 : 1) : -1;
+    };
+    bar.setOverlayOption = [this](bool on) {
+        if (CTaveloView* view = ActivePanelView())
+            view->m_bEraseBeforePlot = !on;
     };
     bar.updateAll = [] {
         if (CTaveloDoc* doc = mainDocument()) {

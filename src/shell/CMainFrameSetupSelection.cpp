@@ -1,6 +1,3 @@
-#include <QApplication>
-#include <QCursor>
-
 #include "framework/CMDIChildWnd.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
@@ -42,57 +39,16 @@ void CMainFrame::OnLoadSetup()
     m_bSetupDialog = false;
 }
 
-void CMainFrame::OnStoreSetup()
+void CMainFrame::OnStoreSetup() { m_wndSetupBar.OnStoreMeasSetup(); }
+
+bool CMainFrame::LinkMeasurementsOption()
 {
-    CTaveloApp* app = CTaveloApp::Get();
-    std::vector<CTaveloView*> views;
-    if (app)
-        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
-            if (auto* v = dynamic_cast<CTaveloView*>(child->GetActiveView()))
-                views.push_back(v);
-    CMDIChildWnd* activeChild = MDIGetActive();
-    CTaveloView* active = activeChild ? dynamic_cast<CTaveloView*>(activeChild->GetActiveView()) : nullptr;
-    std::unique_ptr<CViewSetupWindow> window = active ? std::make_unique<CViewSetupWindow>(*active) : nullptr;
-
-    CStoreSetupDlg dlg(this);
-    dlg.m_pWindow = window.get();
-    for (CTaveloView* v : views)
-        dlg.m_windowTitles.push_back(v->m_strSetupName);
     EnsureKeptLines();
-    dlg.m_bLinkMeasurementsOption = CLinkedMeasurements::IsOn(m_keptMiddle[CLinkedMeasurements::kRun]);
-    if (dlg.DoModal() != IDOK)
-        return;
-    CLinkedMeasurements::SetOn(m_keptMiddle[CLinkedMeasurements::kRun], dlg.m_bLinkMeasurementsOption);
+    return CLinkedMeasurements::IsOn(m_keptMiddle[CLinkedMeasurements::kRun]);
+}
 
-    // The wait cursor goes whichever way the writing ends.
-    struct WaitCursor {
-        WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    };
-    bool written = false;
-    {
-        WaitCursor wait;
-        CMeasBarSettings& settings = CMeasBarSettings::Instance();
-        if (dlg.m_bStorePostProc) {
-            settings.postProcSetup = dlg.m_strPostProcName;
-            // Each window's setup under its title; one window under the name typed for it.
-            const CString folder = CTaveloView::PostProcSetupsFolder();
-            for (CTaveloView* v : views) {
-                if (views.size() == 1 && v != active)
-                    continue;
-                CViewSetupWindow w(*v);
-                if (w.WritePostProcSetup(folder + v->m_strSetupName + ".tvq"))
-                    w.SaveSetupChartFiles();
-                v->CheckSetupModifiedNow();
-            }
-        }
-        written = WriteMeasSetupFile(GetMeasSetupPath(dlg.m_strName));
-    }
-    if (!written)
-        return;
-    RefreshCurrentSetupName(dlg.m_strName);
-    if (app && app->GetMainDocument()) {
-        app->GetMainDocument()->SetSetupModified(false);
-        app->GetMainDocument()->UpdateWindowTitles(true);
-    }
+void CMainFrame::SetLinkMeasurementsOption(bool on)
+{
+    EnsureKeptLines();
+    CLinkedMeasurements::SetOn(m_keptMiddle[CLinkedMeasurements::kRun], on);
 }

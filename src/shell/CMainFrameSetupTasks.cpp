@@ -12,6 +12,7 @@
 #include "platform/AppFolders.h"
 #include "setups/CSetupShortcutsDlg.h"
 #include "shell/CMainFrame.h"
+#include "shell/CShellSetupsFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
 #include "core/ui/CTaveloDoc.h"
@@ -33,6 +34,10 @@ std::string* keptLine(std::vector<std::vector<std::string>>& runs, const char* k
 }
 }  // namespace
 
+CMainFrame::CopyDataOptionsRunner CMainFrame::s_copyDataOptionsRunner;
+
+void CMainFrame::SetCopyDataOptionsRunner(CopyDataOptionsRunner runner) { s_copyDataOptionsRunner = std::move(runner); }
+
 CMeasTasksDlg& CMainFrame::GetMeasTasksDlg()
 {
     if (!m_pTasksDlg) {
@@ -42,8 +47,14 @@ CMeasTasksDlg& CMainFrame::GetMeasTasksDlg()
         // over the active window as its own options command runs them (instance 1: no "&Copy").
         m_pTasksDlg->onExportOptions = [this] {
             CMDIChildWnd* child = MDIGetActive();
-            if (auto* view = child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr)
+            if (auto* view = child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr) {
                 PlotDialogRegistry::Run(*view, 535, 1);
+                return;
+            }
+            // No window yet: the options still decide how a later run's export is written.
+            CDataExportOptions options = GetExportOptions();
+            if (s_copyDataOptionsRunner && s_copyDataOptionsRunner(options, m_pTasksDlg.get()))
+                SetExportOptions(options);
         };
     }
     // The kept lines are the stored values: the dialog shows what the setup read last.
@@ -194,7 +205,8 @@ void CMainFrame::WireSetupBar()
     };
     // A command of the active plot window, through the frame's route as its menu item goes.
     auto viewCommand = [this](unsigned id) { ExecuteCommand(id); };
-    bar.hasWindow = [activeView] { return activeView() != nullptr; };
+    m_pSetupsFrame = std::make_unique<CShellSetupsFrame>(*this);
+    bar.SetFrame(m_pSetupsFrame.get());
     bar.measSetupName = [this] {
         CString name = GetMeasSetupName();
         name.Replace("\\", "/");
@@ -219,7 +231,6 @@ void CMainFrame::WireSetupBar()
         if (CTaveloView* v = activeView())
             v->LoadPostProcessingSetup(name, false, true);
     };
-    bar.storeMeasSetup = [this] { OnStoreSetup(); };
     bar.storePostProcSetup = [viewCommand] { viewCommand(33012); };
     bar.newWindow = [viewCommand] { viewCommand(57600); };
     bar.loadSetupDialog = [this] { OnLoadSetup(); };

@@ -125,6 +125,9 @@ bool CMainFrame::UpdateSetupModified()
         return false;
     const bool differs = FilesDiffer(CMeasBarSettings::GetTempSetupPath(), GetMeasSetupPath(m_strCurrentSetup)) != 0;
     doc->SetSetupModified(differs);
+    // The bar's lists follow: the check runs after stores and loads too.
+    if (m_wndSetupBar.GetView())
+        m_wndSetupBar.OnInitDialogBar();
     doc->UpdateWindowTitles(true);
     return differs;
 }

@@ -126,6 +126,27 @@ bool CShellSetupsHost::WriteMeasSetupFile(const CString& path)
     return frame ? frame->WriteMeasSetupFile(path) : SetupsHost::WriteMeasSetupFile(path);
 }
 
+namespace {
+CTaveloView* activePlotView()
+{
+    CMainFrame* frame = mainFrame();
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CTaveloView*>(child->GetActiveView()) : nullptr;
+}
+}  // namespace
+
+int CShellSetupsHost::PlotsHarmonicDistortion() const
+{
+    const CTaveloView* view = activePlotView();
+    return view ? (view->m_settings.freqResponse.distortion ? 1 : 0) : -1;
+}
+
+void CShellSetupsHost::SetPlotsHarmonicDistortion(bool on)
+{
+    if (CTaveloView* view = activePlotView())
+        view->m_settings.freqResponse.distortion = on;
+}
+
 SetupWindow* CShellSetupsHost::ActiveSetupWindow()
 {
     CMainFrame* frame = mainFrame();

@@ -32,6 +32,8 @@ public:
     void CloseLevelsWindow() override;
     bool WriteMeasSetupFile(const CString& path) override;
     SetupWindow* ActiveSetupWindow() override;
+    int PlotsHarmonicDistortion() const override;
+    void SetPlotsHarmonicDistortion(bool on) override;
     int RunFilterSettingsDialog(FilterSettings& filter, bool singleBand) override;
 
     // The filter settings dialog belongs to a library above the shell: the program hands it in.

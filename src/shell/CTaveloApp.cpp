@@ -55,6 +55,12 @@ namespace {
 CTaveloApp* g_theApp = nullptr;
 CTaveloApp::DocumentFactory g_documentFactory;
 
+// The dialog bars work on plot views only; other windows leave them without a view.
+CView* PlotViewOf(CWnd* window)
+{
+    return dynamic_cast<IPlotView*>(window) ? dynamic_cast<CView*>(window) : nullptr;
+}
+
 bool hasSoundCard()
 {
     std::ifstream cards("/proc/asound/cards");
@@ -365,7 +371,7 @@ CWnd* CTaveloApp::GetActiveView()
     // A window that went takes its view out of the dialog bars too, which must not keep it.
     if (m_pActiveView != before)
         if (CMainFrame* frame = CMainFrame::BarsOwner())
-            frame->SetDialogBarsView(dynamic_cast<IPlotView*>(m_pActiveView));
+            frame->SetDialogBarsView(PlotViewOf(m_pActiveView));
     return m_pActiveView;
 }
 
@@ -374,7 +380,7 @@ void CTaveloApp::SetActiveView(CWnd* view)
     m_pPrevActiveView = m_pActiveView;
     m_pActiveView = view;
     if (CMainFrame* frame = CMainFrame::BarsOwner())
-        frame->SetDialogBarsView(dynamic_cast<IPlotView*>(view));
+        frame->SetDialogBarsView(PlotViewOf(view));
 }
 
 CMultiDocTemplate* CTaveloApp::GetDocTemplate(int index) const

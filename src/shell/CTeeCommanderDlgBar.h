@@ -1,7 +1,7 @@
 #pragma once
 // The "3D Plot Toolbar": turns, tilts and lifts the chart it points at (the active chart while it
 // is shown in 3-D, none otherwise), switches its 3-D view and opens the chart editor.
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 
 class ChartModel;
 

@@ -24,7 +24,7 @@ QColor FromColorRef(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) 
 
 }  // namespace
 
-void CTeeListBoxDialogBar::SetView(IPlotView* view)
+void CTeeListBoxDialogBar::SetView(CView* view)
 {
     CInitDialogBar::SetView(view);
     m_pPlotView = dynamic_cast<CTaveloView*>(view);

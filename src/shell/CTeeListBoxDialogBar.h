@@ -1,7 +1,7 @@
 #pragma once
 // "List of Curves in Active Plot": the series of the active chart of the current plot view, one
 // line each with its colour; unticking a line hides its curve, a double click picks its colour.
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 
 class CTaveloView;
 class ChartModel;
@@ -11,7 +11,7 @@ class CTeeListBoxDialogBar : public CInitDialogBar {
 public:
     enum : int { IDD = 289, IDC_SERIES_LIST = 1299 };
 
-    void SetView(IPlotView* view) override;
+    void SetView(CView* view) override;
     bool OnInitDialogBar() override;
     CTaveloView* GetPlotView() const { return m_pPlotView; }
 

@@ -104,7 +104,7 @@ void CZoomDialogBar::SetStepFactor(double x)
     m_dMinInverse = x / (x - 1.0);
 }
 
-void CZoomDialogBar::SetView(IPlotView* view)
+void CZoomDialogBar::SetView(CView* view)
 {
     CInitDialogBar::SetView(view);
     CTaveloView* before = m_pPlotView;

@@ -4,7 +4,7 @@
 // settings and the maximised state. The view's axis-range keys step and switch through it too.
 #include <functional>
 
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 
 class CTaveloView;
 class CPlot;
@@ -25,7 +25,7 @@ public:
     CZoomDialogBar();
 
     void SetStepFactor(double x);
-    void SetView(IPlotView* view) override;
+    void SetView(CView* view) override;
     bool OnInitDialogBar() override;
     // The view the bar works on (none while no plot window is active).
     CTaveloView* GetPlotView() const { return m_pPlotView; }

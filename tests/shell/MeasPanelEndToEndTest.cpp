@@ -3,6 +3,8 @@
 // With TAVELO_SCREENSHOT set (tools/screenshot_meas_panel.sh, under Xvfb) the screen is saved.
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "framework/CDC.h"
 #include "platform/StoredPath.h"
 #include "setups/CMeasPanelBar.h"
+#include "setups/CMeasTasksDlg.h"
 #include "setups/CMeasurementPanelOptionsDlg.h"
 #include "setups/CResetButtonsDlg.h"
 #include "platform/ProfileStore.h"
@@ -158,4 +161,76 @@ TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndRese
     EXPECT_EQ(snapshotSeries(2), 0);
     EXPECT_TRUE(std::filesystem::exists(StoredPath::SetupsRoot() + "MeasurementPanel/Sofa.tvx"));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+}
+
+TEST_F(MeasPanelEndToEndTest, WhileTheTasksPlotInAllWindowsAClickDrawsInEveryWindowWithTheOverlayOffForIt)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CPlotWindowView* first = view();
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
+    CPlotWindowView* second = view();
+    ASSERT_NE(first, second);
+    CMeasPanelBar* panel = frame()->GetMeasPanelBar();
+    // Toolbars > Measurement Panel: it comes up inside the main window.
+    if (!panel->IsWindowVisible())
+        ASSERT_TRUE(frame()->ExecuteCommand(59436));
+    tavelo_test::spinUntil([] { return false; }, 50);
+    if (panel->IsFloating()) {
+        const QRect bar = panel->GetDockWidget()->frameGeometry();
+        const CRect main = frame()->GetMainWindowRect();
+        // A panel wider than the main window starts at its left edge.
+        QRect inside(main.left, main.top, main.Width(), main.Height());
+        if (bar.width() > inside.width())
+            inside.setWidth(bar.width());
+        EXPECT_TRUE(inside.contains(bar))
+            << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height() << " in " << main.left << ","
+            << main.top << " " << main.Width() << "x" << main.Height();
+    }
+    auto seriesOf = [](CPlotWindowView* v, int n) {
+        int count = 0;
+        for (int p = 0; p < v->Plots().GetCount(); ++p) {
+            CPlot* plot = v->Plots().GetPlot(p);
+            for (int i = 0; i < plot->Chart().SeriesCount(); ++i) {
+                const CChannelRef c = plot->GetCurve(i);
+                count += c.measurement && c.measurement->snapshotNumber == n;
+            }
+        }
+        return count;
+    };
+    // The active window overlays; the click sees the option off and leaves it on again.
+    second->m_bEraseBeforePlot = false;
+    std::vector<bool> overlayOffDuringClick;
+    auto show = panel->showSnapshot;
+    panel->showSnapshot = [&](int n) {
+        overlayOffDuringClick.push_back(second->m_bEraseBeforePlot);
+        return show(n);
+    };
+
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Ask if assign", 0);
+    frame()->GetMeasTasksDlg().m_nPlotting = 2;   // "Plot in all windows"
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+4"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(panel->IsPressed(3));
+    // Released: the snapshot leaves both windows; pressed again: it is drawn in both.
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+4"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(seriesOf(first, 3), 0);
+    EXPECT_EQ(seriesOf(second, 3), 0);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+4"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_GT(seriesOf(first, 3), 0);
+    EXPECT_GT(seriesOf(second, 3), 0);
+    ASSERT_EQ(overlayOffDuringClick.size(), 1u);
+    EXPECT_TRUE(overlayOffDuringClick[0]);
+    EXPECT_FALSE(second->m_bEraseBeforePlot);
+
+    // "Plot in active window": only the active window takes the snapshot out and puts it back.
+    frame()->GetMeasTasksDlg().m_nPlotting = 1;
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+4"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(seriesOf(second, 3), 0);
+    EXPECT_GT(seriesOf(first, 3), 0);
+    grab("meas-panel-two-windows.png");
 }

@@ -8,6 +8,7 @@
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
+#include "framework/CComboBox.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
 #include "setups/CPostProcSetupDlg.h"
@@ -238,4 +239,67 @@ TEST_F(SetupSelectionCommandsTest, WindowSavePostProcessingStoresUnderTheNameTyp
     script.on(CStorePostProcSetupDlg::IDD).press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(33012));
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SetupSelectionCommandsTest, TheSetupsBarsSaveStoresEveryWindowsSetupUnderItsTitle)
+{
+    ASSERT_TRUE(start());
+    CPlotWindowView* left = view();
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
+    CPlotWindowView* right = view();
+    ASSERT_NE(right, left);
+    left->m_strSetupName = "Left";
+    right->m_strSetupName = "Right";
+    left->m_settings.freqResponse.smoothing.fraction = "1/6";
+    right->m_settings.freqResponse.smoothing.fraction = "1/24";
+    CSetupDialogBar* bar = frame()->GetSetupBar();
+    frame()->ShowControlBar(bar, true, false);
+    frame()->UpdateAllCommandUI();
+    ASSERT_TRUE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_MEAS)->IsWindowEnabled());
+    script.on(CStoreSetupDlg::IDD)
+        .set(CStoreSetupDlg::IDC_NAME, "Room_A")
+        .check(CStoreSetupDlg::IDC_STORE_POSTPROC, 1)
+        .press(IDOK);
+    // With several windows the dialog warns that they keep their setups' names.
+    prompts.queue(IDOK);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_MEAS, BN_CLICKED), 0);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    EXPECT_EQ(script.opened(CStoreSetupDlg::IDD), 1);
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
+    EXPECT_TRUE(fs::exists(frame()->GetMeasSetupPath("Room_A").str()));
+    // Each window's own setup under its title; the active window stays the one the bar works on.
+    for (const char* name : {"Left", "Right"})
+        EXPECT_TRUE(fs::exists((CTaveloView::PostProcSetupsFolder() + name + ".tvq").str())) << name;
+    EXPECT_EQ(view(), right);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    CString windows;
+    ASSERT_TRUE(GetSetupKeyValue(frame()->GetMeasSetupPath("Room_A"), "[OpenWindowsOnStartup]", windows));
+    EXPECT_NE(windows.Find("Left"), -1) << windows.str();
+    EXPECT_NE(windows.Find("Right"), -1) << windows.str();
+    frame()->UpdateAllCommandUI();
+    grab("setups_bar_store.png");
+    // Each file holds its own window's smoothing.
+    right->m_settings.freqResponse.smoothing.fraction = "1/3";
+    right->LoadPostProcessingSetup("Right", false, true);
+    EXPECT_EQ(right->m_settings.freqResponse.smoothing.fraction, CString("1/24"));
+    right->LoadPostProcessingSetup("Left", false, true);
+    EXPECT_EQ(right->m_settings.freqResponse.smoothing.fraction, CString("1/6"));
+
+    // Another setup in use, then Room_A picked on the bar: its two windows come back by name.
+    auto* list = static_cast<CComboBox*>(bar->GetDlgItem(CSetupDialogBar::IDC_MEAS_SETUPS));
+    ASSERT_TRUE(frame()->LoadMeasSetupByName("Sound Cards_Default", false, true));
+    frame()->UpdateAllCommandUI();
+    ASSERT_NE(view(), nullptr);
+    list->SetCurSel(list->FindStringExact(-1, "Room_A"));
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_MEAS_SETUPS, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
+    std::vector<std::string> titles;
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        if (auto* v = dynamic_cast<CTaveloView*>(child->GetActiveView()))
+            titles.push_back(v->m_strSetupName.str());
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Left", "Right"}));
 }

@@ -336,6 +336,11 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     app->GetMainDocument()->SetSetupModified(false);
     frame()->UpdateAllCommandUI();
     EXPECT_EQ(bar->MeasSaveIcon(), CSetupDialogBar::ICON_SAVE_MEAS);
+    // The setup-modified check reloads the bar: a setup stored meanwhile is listed.
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_C")));
+    EXPECT_EQ(meas->FindStringExact(-1, "Room_C"), -1);
+    frame()->UpdateSetupModified();
+    EXPECT_NE(meas->FindStringExact(-1, "Room_C"), -1);
 
     // Without a plot window the lists and the save buttons are off; a new window is not.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
@@ -406,4 +411,32 @@ TEST_F(SetupTasksCommandsTest, TheTasksOptionsButtonOpensTheCopyDataOptionsWitho
     EXPECT_EQ(script.opened(CCopyDataOptionsDlg::IDD), 1);
     EXPECT_FALSE(copyShown);
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+}
+
+TEST_F(SetupTasksCommandsTest, WithoutAPlotWindowTheTasksOptionsButtonStillSetsTheExportOptions)
+{
+    RegisterPlotDialogRunners();   // as the program does at start
+    ASSERT_TRUE(start());
+    for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+        child->DestroyWindow();
+    tavelo_test::spinUntil([] { return false; }, 100);
+    ASSERT_EQ(view(), nullptr);
+    const bool header = frame()->GetExportOptions().includeHeader;
+    frame()->GetMeasTasksDlg().m_nExport = 1;
+    bool copyShown = true;
+    script.on(CMeasTasksDlg::IDD).press(CMeasTasksDlg::IDC_EXPORT_OPTIONS).press(IDCANCEL);
+    script.on(CCopyDataOptionsDlg::IDD)
+        .inspect([&](CDialog& d) {
+            CWnd* copy = d.GetDlgItem(CCopyDataOptionsDlg::IDC_COPY);
+            copyShown = copy && copy->IsWindowVisible();
+        })
+        .check(CCopyDataOptionsDlg::IDC_INCLUDE_HEADER, header ? 0 : 1)
+        .press(IDOK);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+T"));
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(script.opened(CCopyDataOptionsDlg::IDD), 1);
+    EXPECT_FALSE(copyShown);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    // The export a later run writes follows the choice.
+    EXPECT_NE(frame()->GetExportOptions().includeHeader, header);
 }

@@ -1,8 +1,8 @@
-#include "shell/CInitDialogBar.h"
+#include "framework/CInitDialogBar.h"
 
 #include "framework/CCmdTarget.h"
 
-CInitDialogBar::CInitDialogBar(IPlotView* view) : m_pView(view) {}
+CInitDialogBar::CInitDialogBar(CView* view) : m_pView(view) {}
 
 CInitDialogBar::~CInitDialogBar() = default;
 
@@ -13,7 +13,7 @@ bool CInitDialogBar::Create(CFrameWnd* frame, int templateId, unsigned style, in
     return OnInitDialogBar();
 }
 
-void CInitDialogBar::SetView(IPlotView* view) { m_pView = view; }
+void CInitDialogBar::SetView(CView* view) { m_pView = view; }
 
 bool CInitDialogBar::OnInitDialogBar()
 {
