@@ -311,8 +311,10 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
     std::vector<Computed> computed(static_cast<size_t>(pooled));
     const double sliceBytes = 8.0 * 8.0 * std::max(fftSize_, 1);
     // Threads start in about a tenth of a millisecond on a quiet machine and in milliseconds on
-    // a busy one: only a job of some tens of milliseconds is worth them.
-    constexpr double kWorthThreads = 4.0 * 1048576.0;   // transformed samples of all slices
+    // a busy one: a job of a few milliseconds is worth them when quiet (a one-second CSD, 100
+    // slices of 8192 points, takes half the time on eight cores), a short energy-time plot (188
+    // slices of 1024) is not.
+    constexpr double kWorthThreads = 512.0 * 1024.0;   // transformed samples of all slices
     const bool worth = static_cast<double>(pooled) * std::max(fftSize_, 1) >= kWorthThreads || g_maxThreads > 1;
     const int extra =
         worth ? mlib::WorkerPool::threadsFor(pooled, sliceBytes, 8.0 * data_.numel(), g_maxThreads.load()) - 1 : 0;
