@@ -200,7 +200,10 @@ void interpolate(const Sites& s, const M<double>& y, int columns, const M<double
 
 }  // namespace
 
-M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi)
+namespace {
+
+// The sites of spline(x, y, xi) once its arguments are checked.
+Sites splineSites(const M<double>& x, const M<double>& y, const M<double>& xi)
 {
     if (!x.isvector() || x.numel() < 2)
         error("spline: requires at least 2 points");
@@ -208,7 +211,14 @@ M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi)
         error("spline: X and Y must be vectors of the same length");
     if (xi.iscomplex())
         error("spline: XI must be real");
-    const Sites s = sortSites(x, "spline", true);
+    return sortSites(x, "spline", true);
+}
+
+}  // namespace
+
+M<double> spline(const M<double>& x, const M<double>& y, const M<double>& xi)
+{
+    const Sites s = splineSites(x, y, xi);
     M<double> out(xi.rows(), xi.cols());
     interpolate(s, y, 1, xi, Method::Spline, false, out);
     return out;
@@ -218,13 +228,7 @@ M<double> spline_into(const M<double>& x, const M<double>& y, const M<double>& x
 {
     if (&storage == &xi || !storage.isreal() || storage.numel() != xi.numel())
         return spline(x, y, xi);
-    if (!x.isvector() || x.numel() < 2)
-        error("spline: requires at least 2 points");
-    if (!y.isvector() || y.numel() != x.numel())
-        error("spline: X and Y must be vectors of the same length");
-    if (xi.iscomplex())
-        error("spline: XI must be real");
-    const Sites s = sortSites(x, "spline", true);
+    const Sites s = splineSites(x, y, xi);
     // Every element is written below: the old values need not be cleared.
     M<double> out = std::move(storage);
     out.reshapeInPlace(xi.rows(), xi.cols());
