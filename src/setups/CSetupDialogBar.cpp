@@ -11,6 +11,7 @@
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CSetupDlg.h"
+#include "setups/CStorePostProcSetupDlg.h"
 #include "setups/CStoreSetupDlg.h"
 #include "setups/FillSetupCombo.h"
 #include "setups/SetupWindow.h"
@@ -254,9 +255,34 @@ void CSetupDialogBar::OnStorePostProcSetup()
 {
     if (!window())
         return;
-    if (storePostProcSetup)
-        storePostProcSetup();
+    CView* view = GetView();
+    std::unique_ptr<SetupWindow> own = m_pFrame ? m_pFrame->WindowOf(view) : nullptr;
+    if (!own)
+        return;
+    SetupsFrame& frame = *m_pFrame;
+    // The dialog may change the setup the window loads when it gets the focus; a changed one
+    // is loaded now, as if the window had just got the focus.
+    const CString focusBefore = own->GetFocusMeasSetup();
+    CStorePostProcSetupDlg dlg(*own, IsWindowVisible() ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    if (dlg.DoModal() == IDOK && !dlg.m_strName.IsEmpty()) {
+        WaitCursor wait;
+        frame.SetStatusText("Saving setup");
+        const CString before = own->GetPostProcSetupName();
+        own->SetPostProcSetupName(dlg.m_strName);
+        if (own->WritePostProcSetup(CSetupDlg::SetupsRoot() + "SetupsPostProcessing/" + dlg.m_strName + ".tvq")) {
+            own->SaveSetupChartFiles();
+            own->ClearSetupModified();
+        } else {
+            // Not written: the window keeps its name and its mark of unsaved changes.
+            own->SetPostProcSetupName(before);
+        }
+        frame.SetStatusText("Ready");
+        frame.UpdateWindowTitles();
+    }
+    frame.ActivateView(view);
     Refill();
+    if (own->GetApplyFocusMeasSetup() && own->GetFocusMeasSetup() != focusBefore)
+        frame.ActivateMeasurementSetup(view, own->GetFocusMeasSetup());
 }
 
 void CSetupDialogBar::OnNewWindow()
