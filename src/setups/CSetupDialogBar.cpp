@@ -47,6 +47,14 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Not the bar: its command update enables and disables every control it holds by id, and a
+// dialog over it would lose its buttons to that. The main window, or the bar without one.
+CWnd* dialogParent(CWnd* bar)
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main : bar;
+}
+
 CString joined(const std::vector<CString>& parts, const char* separator)
 {
     CString text;
@@ -172,13 +180,14 @@ void CSetupDialogBar::OnStoreMeasSetup()
     if (!window() || !m_pFrame)
         return;
     SetupsFrame& frame = *m_pFrame;
-    std::unique_ptr<SetupWindow> own = frame.WindowOf(GetView());
+    // Activating the windows one by one below moves the bar to each: its own window is this one.
+    CView* const ownView = GetView();
+    std::unique_ptr<SetupWindow> own = frame.WindowOf(ownView);
     // What the bar's window is called now: the dialog and the steps below rename it before
     // anything is written, and a write that fails must leave it as it was.
     const CString ownName = own ? own->GetPostProcSetupName() : CString();
 
-    // A hidden bar (the menu's Store with the bar closed) is no window to put a dialog over.
-    CStoreSetupDlg dlg(IsWindowVisible() ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    CStoreSetupDlg dlg(dialogParent(this));
     dlg.m_pWindow = own.get();
     dlg.m_windowTitles = frame.WindowTitles();
     dlg.m_bLinkMeasurementsOption = frame.LinkMeasurementsOption();
@@ -228,7 +237,7 @@ void CSetupDialogBar::OnStoreMeasSetup()
             frame.SetStatusText("Saving Plot Setup");
             if (CView* view = frame.ActivateViewByName(name)) {
                 if (std::unique_ptr<SetupWindow> target = frame.WindowOf(view)) {
-                    const CString before = view == GetView() ? ownName : target->GetPostProcSetupName();
+                    const CString before = view == ownView ? ownName : target->GetPostProcSetupName();
                     if (!name.IsEmpty())
                         target->SetPostProcSetupName(name);
                     const CString setup = target->GetPostProcSetupName();
@@ -240,7 +249,7 @@ void CSetupDialogBar::OnStoreMeasSetup()
                         target->SetPostProcSetupName(before);
                     }
                 }
-                frame.ActivateView(GetView());
+                frame.ActivateView(ownView);
             }
             frame.SetStatusText("Ready");
         }
@@ -263,7 +272,7 @@ void CSetupDialogBar::OnStorePostProcSetup()
     // The dialog may change the setup the window loads when it gets the focus; a changed one
     // is loaded now, as if the window had just got the focus.
     const CString focusBefore = own->GetFocusMeasSetup();
-    CStorePostProcSetupDlg dlg(*own, IsWindowVisible() ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    CStorePostProcSetupDlg dlg(*own, dialogParent(this));
     if (dlg.DoModal() == IDOK && !dlg.m_strName.IsEmpty()) {
         WaitCursor wait;
         frame.SetStatusText("Saving setup");
