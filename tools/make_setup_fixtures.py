@@ -89,7 +89,7 @@ def calibration(generator=-6.0, unit="Pres. [Pa] (Microphone)"):
 
 
 def setup(order=18, channel=3, fs="48000", hardware=1, n_lines=10, description="a{:+:}b", end_after_22=False,
-          play="default", generator=-6.0, run_new=0, delay=0.5):
+          play="default", generator=-6.0, run_new=0, delay=0.5, windows="A|B|C"):
     s = line("TAVL_ConfigID", "TAVS") + line("TAVL_ConfigVer", 1)
     s += line("ExcitationSignal", "Not used") + line("ShowSameMeasInBothComboboxes", 0)
     s += line("ShowReferenceMeasInCombobox", 1)
@@ -108,7 +108,8 @@ def setup(order=18, channel=3, fs="48000", hardware=1, n_lines=10, description="
     s += line("LoadPostProcSetupWhenLoadingMeasSetup", 0) + line("Post_NotUsed", 0)
     s += line("SoundCardSettingsOutputChannel_NotUsed", 2) + line("MixerCalLevel", "-10")
     s += line("Unused", 0)
-    s += line("OpenWindowsOnStartupFlag", 1) + line("OpenWindowsOnStartup", "A|B|C") + line("OpenWindowsTiling", -1)
+    s += line("OpenWindowsOnStartupFlag", 1 if windows else 0) + line("OpenWindowsOnStartup", windows)
+    s += line("OpenWindowsTiling", -1)
     # Window layout without windows, then the first lines of the main-frame section.
     s += line("WindowCount", 0) + line("ToolbarCount", 11)
     s += line("ToolBar_Top", 0) + line("ToolBar_Left", 0) + line("ToolBar_IsFloating", 0) + line("ToolBar_IsVisible", 1)
@@ -126,6 +127,9 @@ write("ends_after_22.tvm", setup(end_after_22=True))
 write("no_hardware.tvm", setup(hardware=0, play="hw:CARD=Other,DEV=0", generator=-30.0, order=12, channel=1))
 write("Sound Cards_Default.tvm", setup(order=16, channel=0, fs="44100", hardware=0, n_lines=2, description=""))
 write("series.tvm", setup(run_new=1, delay=0.5))
+# A setup for a shortcut key's run through the loopback card: MLS of order 14 on two channels at
+# 48 kHz, no hardware settings and no windows of its own.
+write("order14.tvm", setup(order=14, channel=1, hardware=0, description="MLS of order 14", windows=""))
 
 
 # ---- post-processing setup (.tvq): the guidelines section, the sections of the time plots with

@@ -2,7 +2,8 @@
 # Pictures of the setup dialogs on a virtual X display (Xvfb), each opened through its menu item
 # in the running program: Setup > Load..., Setup > Store..., Window > Load Post-processing,
 # Window > Save Post-processing Setup, Measurement > Tasks... (Ctrl+T), Setup > Shortcuts...,
-# Setup > Options..., Setup > Folder..., the sinusoid settings and the "Setups" bar, each test on
+# Setup > Options..., Setup > Folder..., the sinusoid settings, the "Setups" bar and the store
+# dialogs of its two save buttons, each test on
 # a fresh account (an empty home).
 # Usage: tools/screenshot_setups.sh [build folder] [output folder]
 set -euo pipefail

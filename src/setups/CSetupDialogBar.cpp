@@ -11,6 +11,7 @@
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CSetupDlg.h"
+#include "setups/CStorePostProcSetupDlg.h"
 #include "setups/CStoreSetupDlg.h"
 #include "setups/FillSetupCombo.h"
 #include "setups/SetupWindow.h"
@@ -45,6 +46,14 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// Not the bar: its command update enables and disables every control it holds by id, and a
+// dialog over it would lose its buttons to that. The main window, or the bar without one.
+CWnd* dialogParent(CWnd* bar)
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main : bar;
+}
 
 CString joined(const std::vector<CString>& parts, const char* separator)
 {
@@ -171,13 +180,14 @@ void CSetupDialogBar::OnStoreMeasSetup()
     if (!window() || !m_pFrame)
         return;
     SetupsFrame& frame = *m_pFrame;
-    std::unique_ptr<SetupWindow> own = frame.WindowOf(GetView());
+    // Activating the windows one by one below moves the bar to each: its own window is this one.
+    CView* const ownView = GetView();
+    std::unique_ptr<SetupWindow> own = frame.WindowOf(ownView);
     // What the bar's window is called now: the dialog and the steps below rename it before
     // anything is written, and a write that fails must leave it as it was.
     const CString ownName = own ? own->GetPostProcSetupName() : CString();
 
-    // A hidden bar (the menu's Store with the bar closed) is no window to put a dialog over.
-    CStoreSetupDlg dlg(IsWindowVisible() ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    CStoreSetupDlg dlg(dialogParent(this));
     dlg.m_pWindow = own.get();
     dlg.m_windowTitles = frame.WindowTitles();
     dlg.m_bLinkMeasurementsOption = frame.LinkMeasurementsOption();
@@ -227,7 +237,7 @@ void CSetupDialogBar::OnStoreMeasSetup()
             frame.SetStatusText("Saving Plot Setup");
             if (CView* view = frame.ActivateViewByName(name)) {
                 if (std::unique_ptr<SetupWindow> target = frame.WindowOf(view)) {
-                    const CString before = view == GetView() ? ownName : target->GetPostProcSetupName();
+                    const CString before = view == ownView ? ownName : target->GetPostProcSetupName();
                     if (!name.IsEmpty())
                         target->SetPostProcSetupName(name);
                     const CString setup = target->GetPostProcSetupName();
@@ -239,7 +249,7 @@ void CSetupDialogBar::OnStoreMeasSetup()
                         target->SetPostProcSetupName(before);
                     }
                 }
-                frame.ActivateView(GetView());
+                frame.ActivateView(ownView);
             }
             frame.SetStatusText("Ready");
         }
@@ -254,9 +264,34 @@ void CSetupDialogBar::OnStorePostProcSetup()
 {
     if (!window())
         return;
-    if (storePostProcSetup)
-        storePostProcSetup();
+    CView* view = GetView();
+    std::unique_ptr<SetupWindow> own = m_pFrame ? m_pFrame->WindowOf(view) : nullptr;
+    if (!own)
+        return;
+    SetupsFrame& frame = *m_pFrame;
+    // The dialog may change the setup the window loads when it gets the focus; a changed one
+    // is loaded now, as if the window had just got the focus.
+    const CString focusBefore = own->GetFocusMeasSetup();
+    CStorePostProcSetupDlg dlg(*own, dialogParent(this));
+    if (dlg.DoModal() == IDOK && !dlg.m_strName.IsEmpty()) {
+        WaitCursor wait;
+        frame.SetStatusText("Saving setup");
+        const CString before = own->GetPostProcSetupName();
+        own->SetPostProcSetupName(dlg.m_strName);
+        if (own->WritePostProcSetup(CSetupDlg::SetupsRoot() + "SetupsPostProcessing/" + dlg.m_strName + ".tvq")) {
+            own->SaveSetupChartFiles();
+            own->ClearSetupModified();
+        } else {
+            // Not written: the window keeps its name and its mark of unsaved changes.
+            own->SetPostProcSetupName(before);
+        }
+        frame.SetStatusText("Ready");
+        frame.UpdateWindowTitles();
+    }
+    frame.ActivateView(view);
     Refill();
+    if (own->GetApplyFocusMeasSetup() && own->GetFocusMeasSetup() != focusBefore)
+        frame.ActivateMeasurementSetup(view, own->GetFocusMeasSetup());
 }
 
 void CSetupDialogBar::OnNewWindow()

@@ -27,12 +27,16 @@ public:
     std::function<CString()> postProcSetupName;                // the active window's
     std::function<bool()> measSetupModified, postProcSetupModified;
     std::function<void(const CString&)> loadMeasSetup, loadPostProcSetup;
-    std::function<void()> storePostProcSetup, newWindow, loadSetupDialog, loadPlotSetupDialog;
+    std::function<void()> newWindow, loadSetupDialog, loadPlotSetupDialog;
 
     // The measurement save (button 1732, and the frame's store command): asks for name and
     // options, writes the measurement setup and, when asked to, each window's post-processing
     // setup under its title, last window first. A failed write leaves the names as they were.
     void OnStoreMeasSetup();
+    // The post-processing save (button 1734): asks for the name, description and focus setup of
+    // the bar's window, writes its setup and retitles the windows. A focus setup changed by the
+    // dialog is loaded at once.
+    void OnStorePostProcSetup();
 
     // Refills both lists from the setups folders and selects the setups in use.
     void Refill();
@@ -56,7 +60,6 @@ public:
 protected:
     void OnMeasSetupSelected();
     void OnPostProcSetupSelected();
-    void OnStorePostProcSetup();
     void OnNewWindow();
     void OnMeasSetupsDialog();
     void OnPlotSetupsDialog();

@@ -35,7 +35,14 @@ BEGIN_MESSAGE_MAP(CStorePostProcSetupDlg, CDialog)
     ON_BN_CLICKED(IDHELP, OnHelp)
 END_MESSAGE_MAP()
 
-CStorePostProcSetupDlg::CStorePostProcSetupDlg(SetupWindow& window, CWnd* parent) : CDialog(IDD, parent), window_(window) {}
+CStorePostProcSetupDlg::CStorePostProcSetupDlg(SetupWindow& window, CWnd* parent)
+    : CDialog(IDD, parent),
+      m_bLoadMeasSetup(window.GetApplyFocusMeasSetup() ? 1 : 0),
+      m_bLoadFileName(window.GetFocusLoadsFileName() ? 1 : 0),
+      m_strLinkedMeasSetup(window.GetFocusMeasSetup()),
+      window_(window)
+{
+}
 
 void CStorePostProcSetupDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -109,4 +116,5 @@ void CStorePostProcSetupDlg::OnOK()
     const auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_MEAS_SETUPS));
     const int sel = combo ? combo->GetCurSel() : -1;
     m_strLinkedMeasSetup = sel >= 0 ? combo->GetLBText(sel) : CString();
+    window_.SetFocusMeasSetup(m_strLinkedMeasSetup, m_bLoadMeasSetup != 0, m_bLoadFileName != 0);
 }

@@ -17,6 +17,7 @@ public:
     explicit CStorePostProcSetupDlg(SetupWindow& window, CWnd* parent = nullptr);
 
     CString m_strName, m_strDescription;
+    // The window's focus options, given back to it by OK.
     int m_bLoadMeasSetup = 0, m_bLoadFileName = 0;
     CString m_strLinkedMeasSetup;   // in: selected at opening; out: the choice ("" for none)
     bool m_bExpanded = false;

@@ -1,6 +1,7 @@
 #pragma once
 // What the setup dialogs need of a plot window, which is built in a library above this one: its
-// post-processing setup (name, writing, chart files, modified mark) and description. The program
+// post-processing setup (name, writing, chart files, modified mark), description and the
+// measurement setup it loads when it gets the focus. The program
 // adapts its plot window; tests fake it.
 #include "platform/CString.h"
 
@@ -16,4 +17,15 @@ public:
     virtual bool WritePostProcSetup(const CString& path) = 0;
     virtual void SaveSetupChartFiles() = 0;
     virtual void ClearSetupModified() = 0;
+
+    // The measurement setup the window loads when it gets the focus, whether it does, and
+    // whether that load takes the setup's default file name and path too. A window that has
+    // none answers "" and false.
+    virtual CString GetFocusMeasSetup() const { return CString(); }
+    virtual bool GetApplyFocusMeasSetup() const { return false; }
+    virtual bool GetFocusLoadsFileName() const { return false; }
+    virtual void SetFocusMeasSetup(const CString& name, bool apply, bool loadFileName)
+    {
+        (void)name, (void)apply, (void)loadFileName;
+    }
 };

@@ -40,4 +40,7 @@ public:
     // Closes the levels window; true when it was open.
     virtual bool CloseLevelsWindow() = 0;
     virtual void ShowLevelsWindow() = 0;
+    // Loads the measurement setup a plot window names for its focus, as the window does when it
+    // gets the focus: the window's own post-processing setup stays.
+    virtual void ActivateMeasurementSetup(CView* view, const CString& name) { (void)view, (void)name; }
 };

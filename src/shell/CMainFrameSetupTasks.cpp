@@ -1,5 +1,8 @@
 // The main frame's measurement tasks and setup shortcut keys: Measurement > Tasks... (Ctrl+T),
 // Setup > Shortcuts... and the eight function keys that load a setup and may start a run.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
 #include <sstream>
 
 #include "platform/ProfileStore.h"
@@ -231,7 +234,20 @@ void CMainFrame::WireSetupBar()
         if (CTaveloView* v = activeView())
             v->LoadPostProcessingSetup(name, false, true);
     };
-    bar.storePostProcSetup = [viewCommand] { viewCommand(33012); };
+    // Another plot window of the main document activated (clicked, or raised by a command): the
+    // bars, whose saves store their view's setup, work on that window from now on.
+    if (QMdiArea* area = GetMDIArea())
+        QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+            auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(sub));
+            CTaveloApp* app = CTaveloApp::Get();
+            if (!child || !app || BarsOwner() != this)
+                return;
+            CWnd* view = child->GetActiveView();
+            const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
+            if (dynamic_cast<CTaveloView*>(view) && view != app->GetActiveView() &&
+                std::find(frames.begin(), frames.end(), child) != frames.end())
+                app->SetActiveView(view);
+        });
     bar.newWindow = [viewCommand] { viewCommand(57600); };
     bar.loadSetupDialog = [this] { OnLoadSetup(); };
     bar.loadPlotSetupDialog = [viewCommand] { viewCommand(32831); };

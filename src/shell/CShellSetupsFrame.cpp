@@ -2,6 +2,8 @@
 
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CMDIChildWnd.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSetupDlg.h"
 #include "setups/COptionsDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
@@ -96,3 +98,19 @@ bool CShellSetupsFrame::CloseLevelsWindow()
 }
 
 void CShellSetupsFrame::ShowLevelsWindow() { frame_.ShowLevelsWindow(true); }
+
+void CShellSetupsFrame::ActivateMeasurementSetup(CView* view, const CString& name)
+{
+    if (!view || name.IsEmpty())
+        return;
+    // The window brings a measurement setup, not windows: the setup's own post-processing setups
+    // and window list stay out of this load, and the user's choice comes back afterwards.
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    CMeasSetupDlg& dlg = frame_.GetMeasSetupDlg();
+    const int loadPostProc = dlg.m_bLoadPostProc;
+    settings.activating = true;
+    dlg.m_bLoadPostProc = 0;
+    frame_.LoadMeasSetup(name, false, false, false);
+    dlg.m_bLoadPostProc = loadPostProc;
+    settings.activating = false;
+}

@@ -24,6 +24,7 @@ public:
     void SetStatusText(const CString& text) override;
     bool CloseLevelsWindow() override;
     void ShowLevelsWindow() override;
+    void ActivateMeasurementSetup(CView* view, const CString& name) override;
 
 private:
     std::vector<CTaveloView*> Views() const;

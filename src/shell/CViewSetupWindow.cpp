@@ -17,11 +17,26 @@ bool CViewSetupWindow::WritePostProcSetup(const CString& path)
     const int dot = name.ReverseFind('.');
     if (dot >= 0)
         name = name.Left(dot);
-    if (!view_.WritePostProcSetup(path))
-        return false;
+    // The file names itself: written with the name it had before, it would differ from the
+    // window's next look at itself in that line alone, and the window would show " *" at once.
+    const CString before = view_.m_strStoredSetupName;
     view_.m_strStoredSetupName = name;
-    return true;
+    if (view_.WritePostProcSetup(path))
+        return true;
+    view_.m_strStoredSetupName = before;
+    return false;
 }
 
 void CViewSetupWindow::SaveSetupChartFiles() { view_.SaveSetupChartFiles(); }
 void CViewSetupWindow::ClearSetupModified() { view_.CheckSetupModifiedNow(); }
+
+CString CViewSetupWindow::GetFocusMeasSetup() const { return view_.m_window.focusMeasurementSetup; }
+bool CViewSetupWindow::GetApplyFocusMeasSetup() const { return view_.m_window.applyFocusMeasurementSetup; }
+bool CViewSetupWindow::GetFocusLoadsFileName() const { return view_.m_window.alsoLoadDefaultFilenameAndPath; }
+
+void CViewSetupWindow::SetFocusMeasSetup(const CString& name, bool apply, bool loadFileName)
+{
+    view_.m_window.focusMeasurementSetup = name;
+    view_.m_window.applyFocusMeasurementSetup = apply;
+    view_.m_window.alsoLoadDefaultFilenameAndPath = loadFileName;
+}

@@ -15,6 +15,10 @@ public:
     bool WritePostProcSetup(const CString& path) override;
     void SaveSetupChartFiles() override;
     void ClearSetupModified() override;
+    CString GetFocusMeasSetup() const override;
+    bool GetApplyFocusMeasSetup() const override;
+    bool GetFocusLoadsFileName() const override;
+    void SetFocusMeasSetup(const CString& name, bool apply, bool loadFileName) override;
 
 private:
     CTaveloView& view_;

@@ -1,7 +1,8 @@
-// The Setups bar's measurement store offscreen, over a fake frame with two plot windows: the
-// measurement setup and one post-processing setup per window (last window first, the bar's own
-// window active again at the end), the controls without a window, and a folder that cannot be
-// written, which leaves every name as it was and the arrow cursor.
+// The Setups bar's stores offscreen, over a fake frame with two plot windows: the measurement
+// setup and one post-processing setup per window (last window first, the bar's own window active
+// again at the end), the controls without a window, and a folder that cannot be written, which
+// leaves every name as it was and the arrow cursor; the post-processing save of the bar's window
+// and the focus setup it loads when the dialog changed it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CSetupDialogBar.h"
+#include "setups/CStorePostProcSetupDlg.h"
 #include "setups/CStoreSetupDlg.h"
 #include "setups/SetupWindow.h"
 #include "setups/SetupsFrame.h"
@@ -46,6 +48,8 @@ struct Log {
 struct Window {
     CString name, description;
     bool modified = true;
+    CString focusSetup;        // the measurement setup it loads when it gets the focus
+    bool applyFocus = false;
 };
 
 class WindowAdapter : public SetupWindow {
@@ -64,6 +68,13 @@ public:
     }
     void SaveSetupChartFiles() override {}
     void ClearSetupModified() override { w_.modified = false; }
+    CString GetFocusMeasSetup() const override { return w_.focusSetup; }
+    bool GetApplyFocusMeasSetup() const override { return w_.applyFocus; }
+    void SetFocusMeasSetup(const CString& name, bool apply, bool) override
+    {
+        w_.focusSetup = name;
+        w_.applyFocus = apply;
+    }
 
 private:
     Window& w_;
@@ -119,6 +130,8 @@ public:
         return was;
     }
     void ShowLevelsWindow() override { levelsShownAgain = levelsOpen = true; }
+    std::vector<std::string> focusLoads;   // measurement setups loaded for a window's focus
+    void ActivateMeasurementSetup(CView*, const CString& name) override { focusLoads.push_back(name.str()); }
 };
 
 class SetupDialogBarStoreTest : public ::testing::Test {
@@ -261,4 +274,59 @@ TEST_F(SetupDialogBarStoreTest, AWindowSetupThatCannotBeWrittenKeepsItsNameAndMa
     EXPECT_EQ(right.name, CString("Right"));
     EXPECT_TRUE(arrowCursor());
     EXPECT_EQ(fake.active, &leftView);
+}
+
+TEST_F(SetupDialogBarStoreTest, ThePostProcessingSaveWritesTheBarsWindowAndLoadsAChangedFocusSetupOnly)
+{
+    std::ofstream(root / "SetupsMeasurement" / "Room_B.tvm") << "[SetupDescription]\tfocus\n";
+    left.focusSetup = "Sound Cards_Default";
+    left.applyFocus = true;
+    struct Case {
+        const char* what;
+        const char* name;        // typed; nullptr: Cancel
+        const char* focus;       // picked in the dialog's list
+        bool writable;
+        std::vector<std::string> writes, focusLoads;
+        const char* nameAfter;
+        bool modifiedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"cancel", nullptr, "Room_B", true, {}, {}, "Left", true},
+        {"same focus setup", "Speaker", "Sound Cards_Default", true, {"Speaker.tvq"}, {}, "Speaker", false},
+        {"new focus setup", "Speaker", "Room_B", true, {"Speaker.tvq"}, {"Room_B"}, "Speaker", false},
+        {"folder not writable", "Other", "Room_B", false, {"Other.tvq"}, {}, "Speaker", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.writable) {
+            fs::remove_all(root / "SetupsPostProcessing");
+            std::ofstream(root / "SetupsPostProcessing") << "not a folder\n";
+        }
+        left.modified = true;
+        fake.log = {};
+        fake.focusLoads.clear();
+        fake.active = &rightView;
+        fake.status = "";
+        auto& step = script.on(CStorePostProcSetupDlg::IDD);
+        step.set(CStorePostProcSetupDlg::IDC_NAME, c.name ? c.name : "Ignored")
+            .check(CStorePostProcSetupDlg::IDC_LOAD_MEAS_SETUP, 1)
+            .inspect([&](CDialog& d) {
+                auto* list = static_cast<CComboBox*>(d.GetDlgItem(CStorePostProcSetupDlg::IDC_MEAS_SETUPS));
+                list->SetCurSel(list->FindStringExact(-1, c.focus));
+            })
+            .press(c.name ? IDOK : IDCANCEL);
+        bar.SendMessage(WM_COMMAND, MAKEWPARAM(B::IDC_STORE_POSTPROC, BN_CLICKED), 0);
+        EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+        EXPECT_EQ(fake.log.writes, c.writes);
+        for (bool wait : fake.log.waitCursor)
+            EXPECT_TRUE(wait);
+        EXPECT_TRUE(arrowCursor());
+        EXPECT_EQ(fake.focusLoads, c.focusLoads);
+        EXPECT_EQ(left.name, CString(c.nameAfter));
+        EXPECT_EQ(left.modified, c.modifiedAfter);
+        EXPECT_EQ(fake.active, &leftView) << "the bar's window has the focus again";
+        if (c.name)
+            EXPECT_EQ(fake.status, CString("Ready"));
+    }
+    EXPECT_EQ(right.name, CString("Right"));
 }

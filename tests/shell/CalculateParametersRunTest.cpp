@@ -1,10 +1,12 @@
 // The measurement task "Calculate parameters" on a real run: the loopback card plays the MLS back
-// to input 1 137 samples late, and the run ends with the room-acoustics results window of that
-// channel, whose distance is the delay's (137 samples at 48 kHz and 343.4 m/s: 0.98 m).
+// to input 1 137 samples late through a room's exponential decay, and the run ends with the
+// room-acoustics results window of that channel, whose distance is the delay's (137 samples at
+// 48 kHz and 343.4 m/s: 0.98 m) and whose reverberation times are the decay's.
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +22,24 @@ namespace {
 class CalculateParametersRunTest : public LoopbackShellTest {};
 
 constexpr int kRate = 48000;
+constexpr double kT60 = 0.2;   // s: 60 dB of decay, well inside one MLS period of order 14
+
+// A room's response as the card plays it back: the direct sound, then diffuse sound (seeded
+// noise) whose energy falls 60 dB in kT60 seconds, so every band has the same decay time.
+std::vector<double> decayingRoom()
+{
+    const double rate = 3.0 * std::log(10.0) / kT60;   // amplitude: exp(-rate t), 20 log10 e * rate dB/s
+    const size_t taps = static_cast<size_t>(1.5 * kT60 * kRate);
+    std::vector<double> h(taps, 0.0);
+    uint64_t x = 12345;
+    h[0] = 0.2;
+    for (size_t n = 1; n < taps; ++n) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double u = (static_cast<double>(x >> 11) / 9007199254740992.0 * 2.0 - 1.0) * std::sqrt(3.0);
+        h[n] = 0.01 * u * std::exp(-rate * static_cast<double>(n) / kRate);
+    }
+    return h;
+}
 
 }  // namespace
 
@@ -41,6 +61,9 @@ TEST_F(CalculateParametersRunTest, ARunWithTheTaskOnShowsTheChannelsParameters)
     c.toClipboard = false;
     c.toPrinter = false;
     c.toPopup = true;
+    LoopbackConfig card = LoopbackCard::Instance().GetConfig();
+    card.channels[0].response = decayingRoom();
+    LoopbackCard::Instance().Configure(card);
     const size_t open = CRoomAcResultsDlg::OpenWindows().size();
     ASSERT_TRUE(measure()) << "the run did not end";
     tavelo_test::spinUntil([&] { return CRoomAcResultsDlg::OpenWindows().size() > open; }, 2000);
@@ -83,6 +106,18 @@ TEST_F(CalculateParametersRunTest, ARunWithTheTaskOnShowsTheChannelsParameters)
     EXPECT_EQ(t.bands.size(), t.t30.size()) << t.all;
     EXPECT_GT(t.bands.size(), 5u) << t.all;
     EXPECT_NEAR(t.distance, 137.0 * 343.4 / kRate, 0.051) << t.all;
+    // The card's decay in every band from 250 Hz to 4 kHz: T = 60 dB over the decay rate, within
+    // 3 % and the table's last decimal.
+    int checked = 0;
+    for (size_t b = 1; b < t.bands.size(); ++b) {
+        const double f = std::atof(t.bands[b].c_str());
+        if (f < 240 || f > 4100)
+            continue;
+        SCOPED_TRACE(t.bands[b]);
+        EXPECT_NEAR(std::atof(t.t30[b].c_str()), kT60, 0.03 * kT60 + 0.005) << t.all;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5) << t.all;
 
     // The task off: a run opens no results window.
     tasks.m_bCalculateParameters = 0;

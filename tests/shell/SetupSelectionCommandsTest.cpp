@@ -273,6 +273,10 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsSaveStoresEveryWindowsSetupUnder
         EXPECT_TRUE(fs::exists((CTaveloView::PostProcSetupsFolder() + name + ".tvq").str())) << name;
     EXPECT_EQ(view(), right);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Just stored: neither window differs from its setup.
+    frame()->UpdateAllCommandUI();
+    for (CPlotWindowView* w : {left, right})
+        EXPECT_EQ(w->GetFrameTitle().Find(" *"), -1) << w->GetFrameTitle().str();
     CString windows;
     ASSERT_TRUE(GetSetupKeyValue(frame()->GetMeasSetupPath("Room_A"), "[OpenWindowsOnStartup]", windows));
     EXPECT_NE(windows.Find("Left"), -1) << windows.str();
@@ -302,4 +306,79 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsSaveStoresEveryWindowsSetupUnder
             titles.push_back(v->m_strSetupName.str());
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"Left", "Right"}));
+}
+
+TEST_F(SetupSelectionCommandsTest, TheSetupsBarsPostProcessingSaveStoresTheWindowAndLoadsItsNewFocusSetup)
+{
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    // A measurement setup of its own for the window to load when it gets the focus.
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    settings.description = "Focus setup";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_B")));
+    settings.description = "In use";
+    ASSERT_TRUE(frame()->LoadMeasSetup("Sound Cards_Default", false, false, false));
+    v->m_settings.freqResponse.smoothing.fraction = "1/12";
+    CSetupDialogBar* bar = frame()->GetSetupBar();
+    frame()->ShowControlBar(bar, true, false);
+    frame()->UpdateAllCommandUI();
+    ASSERT_TRUE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_POSTPROC)->IsWindowEnabled());
+    const int menuStores = script.opened(CStorePostProcSetupDlg::IDD);
+
+    // Cancel: nothing written, the setup in use stays.
+    script.on(CStorePostProcSetupDlg::IDD).set(CStorePostProcSetupDlg::IDC_NAME, "Speaker").press(IDCANCEL);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_POSTPROC, BN_CLICKED), 0);
+    const std::string path = (CTaveloView::PostProcSetupsFolder() + "Speaker.tvq").str();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
+
+    script.on(CStorePostProcSetupDlg::IDD)
+        .press(CStorePostProcSetupDlg::IDC_MORE)
+        .set(CStorePostProcSetupDlg::IDC_NAME, "Speaker")
+        .set(CStorePostProcSetupDlg::IDC_DESCRIPTION, "Near field")
+        .check(CStorePostProcSetupDlg::IDC_LOAD_MEAS_SETUP, 1)
+        .inspect([&](CDialog& d) {
+            auto* list = static_cast<CComboBox*>(d.GetDlgItem(CStorePostProcSetupDlg::IDC_MEAS_SETUPS));
+            list->SetCurSel(list->FindStringExact(-1, "Room_B"));
+            EXPECT_TRUE(list->IsWindowEnabled());
+            grab("setups_bar_postproc_store.png");
+        })
+        .press(IDOK);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_POSTPROC, BN_CLICKED), 0);
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+    EXPECT_EQ(script.opened(CStorePostProcSetupDlg::IDD), menuStores + 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The window is the stored setup: named after it, unmarked, the bar's list showing it.
+    EXPECT_EQ(v->m_strSetupName, CString("Speaker"));
+    ASSERT_TRUE(fs::exists(path));
+    frame()->UpdateAllCommandUI();
+    EXPECT_EQ(v->GetFrameTitle().Left(7), CString("Speaker")) << v->GetFrameTitle().str();
+    EXPECT_EQ(v->GetFrameTitle().Find(" *"), -1) << v->GetFrameTitle().str();
+    EXPECT_FALSE(bar->PostProcModifiedShown());
+    auto* list = static_cast<CComboBox*>(bar->GetDlgItem(CSetupDialogBar::IDC_POSTPROC_SETUPS));
+    ASSERT_GE(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetLBText(list->GetCurSel()), CString("Speaker"));
+    // The file holds the window's smoothing, description and focus setup.
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"[SetupDescription]", "Near field"}, {"[OnFocusMeasurementSetup]", "Room_B"},
+             {"[ApplyOnFocusMeasurementSetup]", "1"}}) {
+        CString stored;
+        EXPECT_TRUE(GetSetupKeyValue(path.c_str(), key, stored)) << key;
+        EXPECT_EQ(stored, CString(value)) << key;
+    }
+    // The focus setup changed, so the window loaded it; its own post-processing setup stayed.
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_B"));
+    EXPECT_EQ(settings.description, CString("Focus setup"));
+    EXPECT_EQ(v->m_strSetupName, CString("Speaker"));
+    EXPECT_EQ(view(), v);
+    v->m_settings.freqResponse.smoothing.fraction = "1/3";
+    v->LoadPostProcessingSetup("Speaker", false, true);
+    EXPECT_EQ(v->m_settings.freqResponse.smoothing.fraction, CString("1/12"));
+
+    // Stored again with the same focus setup: the setup in use is left alone.
+    ASSERT_TRUE(frame()->LoadMeasSetup("Sound Cards_Default", false, false, false));
+    script.on(CStorePostProcSetupDlg::IDD).press(IDOK);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_POSTPROC, BN_CLICKED), 0);
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
 }
