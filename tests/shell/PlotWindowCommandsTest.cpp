@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -219,6 +220,12 @@ TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCu
         ASSERT_NEAR(after[1][i] - after[0][i], 20.0 * std::log10(0.5), 0.01) << "point " << i;
     EXPECT_EQ(view()->PlotTypeSettings().GetRoutingRef(1), CChannelRef(document()->GetCurrentMeasurement(), 1));
     EXPECT_EQ(view()->GetFrameTitle().Find(" *"), -1) << view()->GetFrameTitle().str();
+    // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_restart.sh), a picture of the reopened window.
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        frame()->GetMainWindow()->showMaximized();
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/reopened_two_responses.png"));
+    }
 }
 
 // Export Plot and Export Data sit in the File menu with their keys and write where the user
