@@ -444,12 +444,20 @@ void CTaveloView::DrawIntoChosenPlots(const CChannelRef& ref)
         }
         const int count = ref.measurement ? ref.measurement->GetChannelCount() : 0;
         if (channels.size() == 1) {
+            int channel = first;
+            if (ref.measurement && ref.measurement->IsSaved()) {
+                // A saved file's channels keep the input they were measured on: a file of input 2
+                // alone belongs to the plot routed to 2, and a file of several inputs to the plot
+                // of each of them, each drawing its own channel.
+                channel = -1;
+                for (int j = 0; j < count && channel < 0; ++j)
+                    if (ref.measurement->GetChannelInfo(j).channelIndex == first)
+                        channel = j;
+            }
             // A channel the measurement does not have would route another channel's record.
-            if (first >= count)
+            if (channel < 0 || channel >= count)
                 continue;
-            if (ref.measurement->IsSaved() && ref.measurement->GetChannelInfo(0).channelIndex != first)
-                continue;
-            routeAndDraw(CChannelRef(ref.measurement, first), p);
+            routeAndDraw(CChannelRef(ref.measurement, channel), p);
             continue;
         }
         for (int k : channels)

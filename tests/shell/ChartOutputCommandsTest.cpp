@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include "charts/CReportSettingsDlg.h"
 #include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
+#include "engine/ui/CLevelsWindow.h"
 #include "framework/AfxFrameResources.h"
 #include "framework/CClipboard.h"
 #include "framework/CDialog.h"
@@ -234,6 +238,9 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
         GTEST_SKIP() << "set TAVELO_SCREENSHOT_DIR to a folder to save pictures";
     CPlotWindowView* v = measured();
     ASSERT_NE(v, nullptr);
+    // The run leaves its levels window open over the plots; the user closes it to read them.
+    if (CLevelsWindow::Instance().IsOpen())
+        CLevelsWindow::Instance().Close();
     frame()->GetMainWindow()->showMaximized();
     tavelo_test::spinUntil([] { return false; }, 300);
     auto grabScreen = [&](const char* name) {
@@ -260,6 +267,25 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     tavelo_test::spinUntil([] { return false; }, 300);
     EXPECT_NEAR(v->PlotTypeSettings().GetRatio(), 30, 1);
     grabScreen("split_30_70.png");
+
+    // The Plot menu pulled down from the menu bar, its items updated as they show.
+    QMenu* plotMenu = nullptr;
+    for (QAction* a : frame()->GetMainWindow()->menuBar()->actions())
+        if (a->menu() && a->text() == "&Plot")
+            plotMenu = a->menu();
+    ASSERT_NE(plotMenu, nullptr);
+    const QRect title = frame()->GetMainWindow()->menuBar()->actionGeometry(plotMenu->menuAction());
+    plotMenu->popup(frame()->GetMainWindow()->menuBar()->mapToGlobal(title.bottomLeft()));
+    tavelo_test::spinUntil([] { return false; }, 300);
+    int enabled = 0, items = 0;
+    for (QAction* a : plotMenu->actions())
+        if (!a->isSeparator()) {
+            ++items;
+            enabled += a->isEnabled() ? 1 : 0;
+        }
+    EXPECT_EQ(enabled, items) << "after a run every item of the Plot menu is enabled";
+    grabScreen("plot_menu.png");
+    plotMenu->hide();
 
     // Both plots in 3-D view, from Plot > Layout > 3D.
     for (int plot : {0, 1}) {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -136,8 +137,8 @@ TEST_F(PlotWindowCommandsTest, TwoFrequencyResponsesOfTheFileLie6dBApartAndTheLo
 }
 
 // The window made above is stored as a setup that a measurement setup lists for the start and
-// links with the file: the next start opens it with its plots and the first channel's curve as
-// before, and without the modified mark (plotting the file is no change to the setup).
+// links with the file: the next start opens it with its plots, each drawing its channel of the
+// file as before, and without the modified mark (plotting the file is no change to the setup).
 TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCurvesUnmarked)
 {
     ASSERT_TRUE(startOnFile());
@@ -207,13 +208,24 @@ TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCu
     ASSERT_EQ(view()->GetVisiblePlotCount(), 2);
     for (int p = 0; p < 2; ++p)
         EXPECT_EQ(view()->GetPlotType(p), 4) << p;
-    // The first plot's curve, of the file's first channel, is the one drawn before the restart.
+    // The first plot's curve, of the file's first channel, is the one drawn before the restart;
+    // the second plot again shows the file's second channel, half the first: 20*log10(0.5) dB below.
     const std::vector<std::vector<double>> after = curves();
-    ASSERT_GE(after.size(), 1u);
+    ASSERT_EQ(after.size(), 2u);
     ASSERT_EQ(after[0].size(), before[0].size());
     for (size_t i = 0; i < after[0].size(); ++i)
         ASSERT_NEAR(after[0][i], before[0][i], 1e-9) << "point " << i;
+    ASSERT_EQ(after[1].size(), after[0].size());
+    for (size_t i = 0; i < after[1].size(); ++i)
+        ASSERT_NEAR(after[1][i] - after[0][i], 20.0 * std::log10(0.5), 0.01) << "point " << i;
+    EXPECT_EQ(view()->PlotTypeSettings().GetRoutingRef(1), CChannelRef(document()->GetCurrentMeasurement(), 1));
     EXPECT_EQ(view()->GetFrameTitle().Find(" *"), -1) << view()->GetFrameTitle().str();
+    // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_restart.sh), a picture of the reopened window.
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        frame()->GetMainWindow()->showMaximized();
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/reopened_two_responses.png"));
+    }
 }
 
 // Export Plot and Export Data sit in the File menu with their keys and write where the user

@@ -52,6 +52,9 @@ protected:
         ProfileStore& profile = ProfileStore::instance();
         for (const std::string& section : profile.SectionNames())
             profile.DeleteSection(section.c_str());
+        // No profile file either, as for a test in a process of its own: start-up must be seen
+        // to write it (or not) itself.
+        std::filesystem::remove(profile.path(), ec);
     }
 
     void TearDown() override

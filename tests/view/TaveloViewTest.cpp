@@ -224,8 +224,9 @@ TEST_F(ViewTest, NewMeasurementIsRoutedByEachPlotsChannelList)
         {{-2}, false, {}},
         {{1, 5}, false, {1}},    // a channel the measurement lacks is skipped
         {{5}, false, {}},
-        {{2}, true, {}},         // saved: only its own stored channel index
+        {{2}, true, {2}},        // saved: the channel that was measured on input 2
         {{0}, true, {0}},
+        {{5}, true, {}},
     };
     for (const Case& c : cases) {
         view->PlotTypeSettings().SetChartChannels(0, c.list);
@@ -242,6 +243,54 @@ TEST_F(ViewTest, NewMeasurementIsRoutedByEachPlotsChannelList)
     host.recorder.calls.clear();
     deliver(addMeasurement(doc, 4, 64));
     EXPECT_EQ(channelsOf("waterfall"), std::vector<int>{0});
+}
+
+// A saved file is drawn into the plots routed to the inputs its channels were measured on, each
+// plot drawing the channel of its own input; an unsaved run routes by channel position.
+TEST_F(ViewTest, ASavedFileIsDrawnIntoThePlotsOfTheInputsItsChannelsCameFrom)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> storedIndices;   // one per channel of the measurement
+        bool saved;
+        std::vector<std::pair<int, int>> drawn;   // (plot, channel) pairs
+    };
+    const std::vector<Case> cases = {
+        {"one-channel file of input 2", {2}, true, {{2, 0}}},
+        {"three-channel file", {0, 1, 2}, true, {{0, 0}, {1, 1}, {2, 2}}},
+        {"three-channel file, inputs stored out of order", {2, 0, 1}, true, {{0, 1}, {1, 2}, {2, 0}}},
+        {"file of inputs 5 and 6", {5, 6}, true, {}},
+        {"unsaved one-channel run", {2}, false, {{0, 0}}},
+        {"unsaved three-channel run", {2, 0, 1}, false, {{0, 0}, {1, 1}, {2, 2}}},
+    };
+    setPlots(*view, 4);
+    for (int p = 0; p < 3; ++p)
+        view->PlotTypeSettings().SetChartChannels(p, {p});
+    view->PlotTypeSettings().SetChartChannels(3, {-2});
+    for (const Case& c : cases) {
+        const int channels = static_cast<int>(c.storedIndices.size());
+        CMeasurement* m = addMeasurement(doc, channels, 64, c.saved);
+        for (int j = 0; j < channels; ++j)
+            m->GetChannelInfo(j).channelIndex = c.storedIndices[static_cast<size_t>(j)];
+        host.recorder.calls.clear();
+        deliver(m);
+        std::vector<std::pair<int, int>> drawn;
+        for (const Call& call : host.recorder.calls)
+            if (call.kind == "time")
+                drawn.emplace_back(call.plot, call.channel);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        for (const auto& [plot, channel] : c.drawn) {
+            EXPECT_EQ(view->PlotTypeSettings().GetRoutingRef(plot), CChannelRef(m, channel)) << c.what << " plot " << plot;
+            // The plot holds a curve of that channel, and of no other channel of the measurement.
+            std::vector<CChannelRef> curves;
+            view->Plots().GetPlot(plot)->GetCurveList(curves);
+            std::vector<int> ofM;
+            for (const CChannelRef& r : curves)
+                if (r.measurement == m)
+                    ofM.push_back(r.channel);
+            EXPECT_EQ(ofM, std::vector<int>{channel}) << c.what << " plot " << plot;
+        }
+    }
 }
 
 TEST_F(ViewTest, DoNotPlotRoutesKeepsTheMeasurementAndActiveWindowOnlyLeavesOthers)
