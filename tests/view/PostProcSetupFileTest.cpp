@@ -66,6 +66,15 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_EQ(file.view().harmonics.weight[2], 1);    // orders 2 to 51 from the first weight on
     EXPECT_EQ(file.view().harmonics.weight[51], 50);
     EXPECT_EQ(file.view().waterfall.cyclesCSD, 25);
+    // The emphasis and statistics of the response and phase types; the others as they start.
+    const AdvancedLayoutSettings& layout = file.view().layout;
+    EXPECT_TRUE(layout.IsEmphasiseActive(4));
+    EXPECT_EQ(layout.GetEmphasiseWidth(4), 5);
+    EXPECT_TRUE(layout.IsStatisticsAutoUpdate(4));
+    EXPECT_EQ(layout.GetStatisticsType(4), 2);
+    EXPECT_EQ(layout.GetEmphasiseWidth(5), 0);
+    EXPECT_EQ(layout.GetStatisticsType(5), 3);
+    EXPECT_EQ(layout.records[7], *CPlotInfo::Template(7));
     EXPECT_EQ(file.view().waterfall.fftSize, "2048");
     EXPECT_EQ(file.view().waterfall.shiftType, 2);
     EXPECT_EQ(file.view().waterfall.smoothing.pointsPerBandwidth, "16");

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 
 namespace {
 
