@@ -3,7 +3,7 @@
 from the dialogs' documented defaults and key orders (not from the program): waterfall with its
 smoothing, guidelines, parameter plot, curve styles, the limit test's two look groups, the
 statistics curves' look, the harmonic orders and weights lines and the advanced layout's
-"PlotOpt_" section with the eleven plot-type records. Run once; the files are committed under
+"PlotOpt_" section with the eleven plot-type records and their emphasis and statistics lines. Run once; the files are committed under
 tests/data/plotsettings/."""
 import os
 
@@ -133,6 +133,16 @@ def advanced_layout():
     return s + "".join(line(f"PlotOpt_{k}", v) for k, v in rows)
 
 
+def plot_types_ex():
+    # Every type: the selected curve not emphasised, emphasis width entry 3 ("4"), no automatic
+    # statistics, statistics type 0 (mean).
+    s = line("PlotOpt_PlotTypesNo_Ex", len(PLOT_TYPES))
+    for _ in PLOT_TYPES:
+        s += line("PlotInfoEx_PropertyCount", 4) + line("PlotInfoEx_EmphasizeSelectedCurve", 0)
+        s += line("PlotInfoEx_SelectedCurveWidth", 3) + line("Statistics_Use", 0) + line("Statistics_Type", 0)
+    return s
+
+
 def write(name, text):
     with open(os.path.join(OUT, name), "w", newline="\n") as fh:
         fh.write(text)
@@ -148,3 +158,4 @@ write("fresh_limit_styles_extended.txt", limit_styles_extended())
 write("fresh_statistics_styles.txt", statistics_styles())
 write("fresh_harmonics_lines.txt", harmonics_lines())
 write("fresh_advanced_layout.txt", advanced_layout())
+write("fresh_plot_types_ex.txt", plot_types_ex())

@@ -267,6 +267,19 @@ def user_defined():
     return s
 
 
+def plot_types_ex():
+    # Per plot type: emphasis of the selected curve (flag, width entry), automatic statistics and
+    # the statistics type. The response (4) emphasises with width "6" and shows the min/max
+    # spread; the phase (5) adds its curves; the others keep width "4" and the mean.
+    s = line("PlotOpt_PlotTypesNo_Ex", 11)
+    for t in range(11):
+        emphasise, width, use, kind = {4: (1, 5, 1, 2), 5: (0, 0, 1, 3)}.get(t, (0, 3, 0, 0))
+        s += line("PlotInfoEx_PropertyCount", 4) + line("PlotInfoEx_EmphasizeSelectedCurve", emphasise)
+        s += line("PlotInfoEx_SelectedCurveWidth", width) + line("Statistics_Use", use)
+        s += line("Statistics_Type", kind)
+    return s
+
+
 def post_processing(ratio=50, plots=3):
     s = guidelines()
     s += time_data(0, x=2, speed=g(342.9), filtering=1) + time_filter(octave="1/3", centre="63", kind=0, bp_dir=1)
@@ -300,6 +313,7 @@ def post_processing(ratio=50, plots=3):
     s += line("LimitError_LineStyle_Upper", 1) + line("LimitError_LineWidth_Upper", 2)
     s += line("LimitError_LineCol_Lower", 65280) + line("LimitError_LineStyle_Lower", 2)
     s += line("LimitError_LineWidth_Lower", 3)
+    s += plot_types_ex()
     s += line("StatWeights", 2) + line("StatWeightsNo", g(0.5)) + line("StatWeightsNo", g(1.25))
     s += line("AddCurveUseWeights", 1)
     s += line("SmoothingFreqRes_RMS", 1) + line("SmoothingFreqRes_RMS", 0)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "core/CChannelInfo.h"
 #include "core/CMeasurement.h"
 #include "core/ui/MainDocumentHost.h"
@@ -220,7 +220,9 @@ int RunAdvancedLayoutSettings(CTaveloView& view, int)
     CAdvancedLayoutSettingsDlg dlg(&view);
     for (int t = 0; t < CPlotInfo::kPlotTypes; ++t)
         dlg.m_plotTypeNames.emplace_back(CPlotInfo::TypeName(t));
+    // The dialog works on the record of the active plot's type.
     const int type = std::clamp(view.GetPlotType(view.GetActivePlotIndex()), 0, CPlotInfo::kPlotTypes - 1);
+    r.currentType = type;
     dlg.m_nPlotType = type;
     if (const CPlotInfo* info = view.AdvancedLayoutPlotInfo(type)) {
         dlg.m_bChartFiles = info->m_nAxesNumber == 1;
@@ -262,7 +264,7 @@ int RunAdvancedLayoutSettings(CTaveloView& view, int)
     view.m_bNameOnlyTitle = dlg.m_bNameOnlyTitle != 0;
     // The chart file chosen (or stored under a new name) becomes the plot type's.
     if (dlg.m_bChartFiles)
-        view.m_layoutRecords[static_cast<size_t>(type)].SetSelectedFile(
+        r.records[static_cast<size_t>(type)].SetSelectedFile(
             CAdvancedLayoutSettingsDlg::FileTitle(dlg.m_strSelectedChartFile));
     return IDOK;
 }

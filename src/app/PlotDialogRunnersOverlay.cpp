@@ -16,18 +16,18 @@ int RunOverlaySettings(CTaveloView& view, int)
     PlotViewHost& host = PlotViewHost::Current();
     // Statistics belong to the active plot's type; a plot with no type edits a scratch record.
     const int type = view.GetPlotType(view.Plots().GetActiveIndex());
-    CTaveloView::CurveStatistics scratch;
-    CTaveloView::CurveStatistics& stats =
-        type >= 0 && type < static_cast<int>(view.m_curveStatistics.size()) ? view.m_curveStatistics[static_cast<size_t>(type)] : scratch;
+    CPlotInfo scratch;
+    CPlotInfo* record = view.m_settings.layout.Record(type);
+    CPlotInfo& stats = record ? *record : scratch;
     COverlaySettingsDlg dlg(&view);
     dlg.m_strCaption = view.m_strOverlayCaption.IsEmpty() ? CString("Adding New Curve(s) to view") : view.m_strOverlayCaption;
     dlg.m_bDisplayBeforeAdding = host.OverlaySettingsBeforePlot() ? 1 : 0;
     dlg.m_nOverlayIndex = view.m_bEraseBeforePlot ? 1 : 0;
     dlg.m_nShowIndex = view.m_bSoloCurve ? 1 : 0;
-    dlg.m_bStatisticsOn = stats.autoUpdate ? 1 : 0;
-    dlg.m_nStatisticsType = stats.kind;
+    dlg.m_bStatisticsOn = stats.m_nStatisticsUse != 0 ? 1 : 0;
+    dlg.m_nStatisticsType = stats.m_nStatisticsType;
     // "No extra" is the only extra curve offered here; another kept choice shows none.
-    dlg.m_nExtraCurve = stats.extraCurve == 0 ? 0 : -1;
+    dlg.m_nExtraCurve = stats.m_nExtraCurveKind == 0 ? 0 : -1;
     dlg.m_nHorizontalAxis = view.m_strNewCurveXAxis == "Top" ? 0 : 1;
     dlg.m_nVerticalAxis = view.m_strNewCurveYAxis == "Right" ? 1 : 0;
     CPlot* plot = view.Plots().GetActivePlot();
@@ -41,11 +41,11 @@ int RunOverlaySettings(CTaveloView& view, int)
     host.SetOverlaySettingsBeforePlot(dlg.m_bDisplayBeforeAdding != 0);
     view.m_bEraseBeforePlot = dlg.m_nOverlayIndex == 1;
     view.m_bSoloCurve = dlg.m_nShowIndex == 1;
-    stats.autoUpdate = dlg.m_bStatisticsOn != 0;
+    stats.m_nStatisticsUse = dlg.m_bStatisticsOn != 0 ? 1 : 0;
     if (dlg.m_nStatisticsType >= 0 && dlg.m_nStatisticsType <= 3)
-        stats.kind = dlg.m_nStatisticsType;
+        stats.m_nStatisticsType = dlg.m_nStatisticsType;
     if (dlg.m_nExtraCurve == 0)
-        stats.extraCurve = 0;
+        stats.m_nExtraCurveKind = 0;
     view.m_strNewCurveXAxis = dlg.m_nHorizontalAxis == 0 ? "Top" : "Bottom";
     view.m_strNewCurveYAxis = dlg.m_nVerticalAxis == 1 ? "Right" : "Left";
     return IDOK;

@@ -58,12 +58,12 @@ int RunCurveStyles(CTaveloView& view, int)
     dlg.m_nPlotSelection = record.plotSelection;
     dlg.m_bApplyToAllWindows = record.applyToAllWindows ? 1 : 0;
     dlg.SetStyleTable(&table);
-    const int type = view.GetPlotType(view.Plots().GetActiveIndex());
-    CTaveloView::CurveStatistics* stats =
-        type >= 0 && type < static_cast<int>(view.m_curveStatistics.size()) ? &view.m_curveStatistics[static_cast<size_t>(type)] : nullptr;
-    if (stats) {
-        dlg.m_bEmphasise = stats->emphasiseActive ? 1 : 0;
-        dlg.m_nEmphasiseWidth = stats->emphasiseWidth - 1;
+    // The curve type and the emphasis are those of the active plot's type.
+    CPlotInfo* plotType = view.m_settings.layout.Record(view.GetPlotType(view.Plots().GetActiveIndex()));
+    if (plotType) {
+        dlg.m_nCurveType = plotType->GetSelectedSeries();
+        dlg.m_bEmphasise = plotType->m_nEmphasizeSelectedCurve == 1 ? 1 : 0;
+        dlg.m_nEmphasiseWidth = plotType->m_nSelectedCurveWidth;
     }
     if (CTaveloView::HasDialog(CStatisticsStylesDlg::IDD))
         dlg.m_onStatistics = [&view] { view.RunDialog(CStatisticsStylesDlg::IDD); };
@@ -82,9 +82,10 @@ int RunCurveStyles(CTaveloView& view, int)
     record.applyToAllWindows = dlg.m_bApplyToAllWindows != 0;
     StoreTable(table, view);
     view.m_bApplyColorsToAllWindows = record.applyToAllWindows;
-    if (stats) {
-        stats->emphasiseActive = dlg.m_bEmphasise != 0;
-        stats->emphasiseWidth = dlg.m_nEmphasiseWidth + 1;
+    if (plotType) {
+        plotType->SetSelectedSeries(dlg.m_nCurveType);
+        plotType->m_nEmphasizeSelectedCurve = dlg.m_bEmphasise != 0 ? 1 : 0;
+        plotType->m_nSelectedCurveWidth = dlg.m_nEmphasiseWidth;
     }
     return IDOK;
 }

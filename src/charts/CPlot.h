@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chart/ui/CChartCtrl.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "charts/PlotHooks.h"
 #include "core/CChannelRef.h"
 #include "core/CDataExportOptions.h"

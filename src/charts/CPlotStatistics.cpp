@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "charts/CPlot.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "platform/PromptService.h"
 
 using mlib::M;

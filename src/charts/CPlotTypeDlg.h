@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "core/CChannelRef.h"
 #include "framework/CDialog.h"
 

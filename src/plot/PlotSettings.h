@@ -10,6 +10,7 @@
 #include "core/FreqDomainSettings.h"
 #include "core/TimeWindowSettings.h"
 #include "platform/CString.h"
+#include "plot/CPlotInfo.h"
 #include "plot/InsulationSettings.h"
 #include "plot/SmoothingSettings.h"
 
@@ -256,6 +257,25 @@ struct AdvancedLayoutSettings {
     int rangeEnd = 10000;            // "PlotOpt_LimitEnd"
     bool cursorToMax = false;        // "&Set cursor to max value on new measurement"
     bool nameOnlyTitle = false;      // "PlotOpt_OnlySetupNameAsTitle": the setup's name alone as window title
+    // One record per plot type, always in type order: its chart file, curve type, emphasis of the
+    // selected curve and statistics ("PlotInfo_" and "PlotInfoEx_" lines).
+    std::array<CPlotInfo, CPlotInfo::kPlotTypes> records = CPlotInfo::Templates();
+    int currentType = 0;             // the type the dialog works on ("PlotOpt_SelectedPlotType")
+
+    // The record of a plot type; null outside 0..10.
+    CPlotInfo* Record(int type) { return type >= 0 && type < CPlotInfo::kPlotTypes ? &records[static_cast<size_t>(type)] : nullptr; }
+    const CPlotInfo* Record(int type) const
+    {
+        return type >= 0 && type < CPlotInfo::kPlotTypes ? &records[static_cast<size_t>(type)] : nullptr;
+    }
+    // The chart series code of a type's curve-type row.
+    int GetCurveType(int type) const { return CPlotInfo::CurveTypeCode(Record(type) ? Record(type)->GetSelectedSeries() : 6); }
+    bool IsEmphasiseActive(int type) const { return Record(type) && Record(type)->m_nEmphasizeSelectedCurve == 1; }
+    // The emphasis width as the entry of the width list ("1" is 0).
+    int GetEmphasiseWidth(int type) const { return Record(type) ? Record(type)->m_nSelectedCurveWidth : 3; }
+    bool IsStatisticsAutoUpdate(int type) const { return Record(type) && Record(type)->m_nStatisticsUse != 0; }
+    int GetStatisticsType(int type) const { return Record(type) ? Record(type)->m_nStatisticsType : 0; }
+    int GetExtraCurveType(int type) const { return Record(type) ? Record(type)->m_nExtraCurveKind : 0; }
     bool operator==(const AdvancedLayoutSettings&) const = default;
 };
 

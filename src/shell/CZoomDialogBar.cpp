@@ -7,7 +7,7 @@
 
 #include "chart/ChartModel.h"
 #include "charts/CPlot.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "core/ValueFormatting.h"
 #include "core/ui/ComboUtilities.h"
 #include "framework/AfxResources.h"

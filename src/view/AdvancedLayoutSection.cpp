@@ -9,8 +9,6 @@
 
 namespace {
 
-const int kCurveTypeCodes[] = {0, 100, 1, 3, 4, 14, 6};
-
 bool readInt(std::istream& is, const char* key, int& out)
 {
     std::string line, value;
@@ -35,31 +33,15 @@ void writeInt(std::ostream& os, const char* key, long long n) { os << '[' << key
 
 }  // namespace
 
-AdvancedLayoutSection::Records AdvancedLayoutSection::Templates()
-{
-    Records r;
-    for (int t = 0; t < CPlotInfo::kPlotTypes; ++t)
-        r[static_cast<size_t>(t)] = *CPlotInfo::Template(t);
-    return r;
-}
-
-int AdvancedLayoutSection::CurveTypeCode(int index)
-{
-    if (index < 0 || index > 6)
-        index = 6;
-    return kCurveTypeCodes[index];
-}
-
 bool AdvancedLayoutSection::Write(std::ostream& os) const
 {
     if (os.bad())
         return false;
-    const Records& records = *v_.records;
-    writeInt(os, "PlotOpt_PlotTypesNo", static_cast<long long>(records.size()));
-    for (const CPlotInfo& info : records)
+    const AdvancedLayoutSettings& l = v_.layout;
+    writeInt(os, "PlotOpt_PlotTypesNo", static_cast<long long>(l.records.size()));
+    for (const CPlotInfo& info : l.records)
         info.Write(os);
-    const RefreshTextValues& t = *v_.texts;
-    const AdvancedLayoutSettings& l = *v_.layout;
+    const auto& t = v_.textRefresh;
     writeInt(os, "PlotOpt_AddComment", t.comment ? 1 : 0);
     writeInt(os, "PlotOpt_AddMeasurementDate", t.measurementDate ? 1 : 0);
     writeInt(os, "PlotOpt_AddPlotDate", t.lastPlotDate ? 1 : 0);
@@ -68,14 +50,14 @@ bool AdvancedLayoutSection::Write(std::ostream& os) const
     writeInt(os, "PlotOpt_AddType", t.plotTypeTitle ? 1 : 0);
     writeInt(os, "PlotOpt_PlotSeparation", l.plotEachStep);
     writeInt(os, "PlotOpt_IncPlotSpeedLimit", l.plotEachThreshold);
-    writeInt(os, "PlotOpt_AlwaysScopeMode", v_.scopeMode && *v_.scopeMode ? 1 : 0);
+    writeInt(os, "PlotOpt_AlwaysScopeMode", v_.freqDomain.scope.transferFunctionsInScope ? 1 : 0);
     writeInt(os, "PlotOpt_PlotLimitRange", l.plotRange ? 1 : 0);
     writeInt(os, "PlotOpt_LimitStart", l.rangeStart);
     writeInt(os, "PlotOpt_LimitEnd", l.rangeEnd);
     writeInt(os, "PlotOpt_AskUserSavePlot", l.askUserSavePlot ? 1 : 0);
     writeInt(os, "PlotOpt_SaveOnExport_NOTUSED", 1);
     writeInt(os, "PlotOpt_SaveTeeOnSavePlotSetup", l.saveChartFile ? 1 : 0);
-    writeInt(os, "PlotOpt_SelectedPlotType", v_.selectedType ? *v_.selectedType : 0);
+    writeInt(os, "PlotOpt_SelectedPlotType", l.currentType);
     return !os.bad();
 }
 
@@ -87,7 +69,7 @@ bool AdvancedLayoutSection::Read(std::istream& is)
         return false;
     }
     // Every type keeps a record; a record read replaces the one of its own type.
-    Records records = Templates();
+    std::array<CPlotInfo, CPlotInfo::kPlotTypes> records = CPlotInfo::Templates();
     for (int k = 0; k < count; ++k) {
         CPlotInfo info;
         std::string rest;
@@ -96,13 +78,11 @@ bool AdvancedLayoutSection::Read(std::istream& is)
             is.setstate(std::ios::failbit);
             return false;
         }
-        const int type = info.GetPlotType();
-        info.m_nExtraCurveKind = records[static_cast<size_t>(type)].m_nExtraCurveKind;
-        records[static_cast<size_t>(type)] = info;
+        records[static_cast<size_t>(info.GetPlotType())] = info;
     }
-    RefreshTextValues t = *v_.texts;
-    AdvancedLayoutSettings l = *v_.layout;
-    bool scope = v_.scopeMode ? *v_.scopeMode : false;
+    auto t = v_.textRefresh;
+    AdvancedLayoutSettings l = v_.layout;
+    bool scope = v_.freqDomain.scope.transferFunctionsInScope;
     int name = 0, title = 0, type = 0, ignored = 0;
     bool unused = false;
     const bool ok = readBool(is, "PlotOpt_AddComment", t.comment) &&
@@ -125,10 +105,20 @@ bool AdvancedLayoutSection::Read(std::istream& is)
     t.measurementName = name != 0;
     t.measurementTitle = title != 0;
     t.plotTypeTitle = type != 0;
-    *v_.records = records;
-    *v_.texts = t;
-    *v_.layout = l;
-    if (v_.scopeMode)
-        *v_.scopeMode = scope;
+    // The emphasis and statistics of each type are not in these lines (their own come later in
+    // the file, and a file written before them has none): the records keep the window's. The
+    // current type is the window's too.
+    for (size_t k = 0; k < records.size(); ++k) {
+        const CPlotInfo& kept = v_.layout.records[k];
+        records[k].m_nEmphasizeSelectedCurve = kept.m_nEmphasizeSelectedCurve;
+        records[k].m_nSelectedCurveWidth = kept.m_nSelectedCurveWidth;
+        records[k].m_nStatisticsUse = kept.m_nStatisticsUse;
+        records[k].m_nStatisticsType = kept.m_nStatisticsType;
+        records[k].m_nExtraCurveKind = kept.m_nExtraCurveKind;
+    }
+    l.records = records;
+    v_.textRefresh = t;
+    v_.layout = l;
+    v_.freqDomain.scope.transferFunctionsInScope = scope;
     return true;
 }

@@ -4,35 +4,20 @@
 // plotted points and the chart-file options. A file may hold fewer records than there are types:
 // every type keeps a record (rebuilt from its template) and each record read goes to its own type.
 // Nothing changes unless the whole section was read.
-#include <array>
 #include <iosfwd>
 
-#include "charts/CPlotInfo.h"
-#include "charts/PlotHooks.h"
 #include "plot/PlotSettings.h"
 #include "view/PostProcSection.h"
 
 class AdvancedLayoutSection : public PostProcSection {
 public:
-    using Records = std::array<CPlotInfo, CPlotInfo::kPlotTypes>;
-    struct Values {
-        Records* records = nullptr;
-        AdvancedLayoutSettings* layout = nullptr;
-        RefreshTextValues* texts = nullptr;
-        bool* scopeMode = nullptr;
-        int* selectedType = nullptr;   // written only; the file's value is not taken
-    };
-    explicit AdvancedLayoutSection(const Values& values) : v_(values) {}
-
-    // The eleven templates, in type order.
-    static Records Templates();
-    // The chart series code of a curve-type index; the index -1 and anything outside the list
-    // read the last row ("Fast Line").
-    static int CurveTypeCode(int index);
+    // The section over a window's settings: the layout record with its plot-type records, the
+    // plot texts and the scope mode of the frequency-domain settings.
+    explicit AdvancedLayoutSection(PlotViewSettings& view) : v_(view) {}
 
     bool Write(std::ostream& os) const override;
     bool Read(std::istream& is) override;
 
 private:
-    Values v_;
+    PlotViewSettings& v_;
 };

@@ -950,7 +950,9 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
     try {
         std::unique_ptr<PlotCalculation> calc = host.MakeCalculation();
         CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plotIndex)];
-        const int curveType = plot->GetPlotInfo() ? plot->GetPlotInfo()->GetSelectedSeries() : 6;
+        // The chart series of the plot type's curve-type row (the record, not the plot's copy,
+        // so that a type chosen in the curve styles counts at once).
+        const int curveType = m_settings.layout.GetCurveType(type);
         switch (type) {
         case 0:
         case 1:
@@ -1031,7 +1033,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
                                             CString& yTitle)
 {
     CPlotTargetAdapter& target = *m_targets[static_cast<size_t>(plot.GetIndex())];
-    const int curveType = plot.GetPlotInfo() ? plot.GetPlotInfo()->GetSelectedSeries() : 6;
+    const int curveType = m_settings.layout.GetCurveType(GetPlotType(plot.GetIndex()));
     const FreqResponseSettings& fr = m_settings.freqResponse;
     // The first curve of a plot (a new plot type) takes the scaling too: otherwise a response shown
     // after a plot-type switch kept the linear axis of the type before.

@@ -18,7 +18,7 @@
 #include "plot/PlotSettings.h"
 #include "plot/PlotViewServices.h"
 #include "rat/RoomAcProgress.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "view/AdvancedLayoutSection.h"
 #include "view/CPlotTargetAdapter.h"
 #include "view/PlotViewRecords.h"
@@ -199,8 +199,6 @@ public:
     AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
     FreqDomainValues m_freqDomainValues;
     RefreshTextValues& m_refreshText = m_settings.textRefresh;
-    // The plot-type records of the advanced layout (chart file, curve type), by type.
-    std::array<CPlotInfo, CPlotInfo::kPlotTypes> m_layoutRecords = AdvancedLayoutSection::Templates();
     CChartColors m_savedColors;
     CString m_strSetupName;
     CString m_strTempSetupName;
@@ -267,7 +265,7 @@ public:
     const AdvancedLayoutValues& AdvancedLayout() override { return m_advancedLayout; }
     const CPlotInfo* AdvancedLayoutPlotInfo(int type) override
     {
-        return type >= 0 && type < CPlotInfo::kPlotTypes ? &m_layoutRecords[static_cast<size_t>(type)] : nullptr;
+        return m_settings.layout.Record(type);
     }
     FreqDomainValues& FreqDomain() override { return m_freqDomainValues; }
     const RefreshTextValues& RefreshText() override { return m_refreshText; }
@@ -520,7 +518,6 @@ private:
     void ApplyLineGroupDefaults(int firstGroup);
     std::unique_ptr<PostProcSetupFile> m_setupFile;
     std::unique_ptr<PostProcSection> m_plotTypesSection, m_limitSection, m_layoutSection;
-    int m_nLayoutSelectedType = 0;
     bool m_bApplyingSetup = false;
     bool m_bLoadCommandRunning = false;
 public:
@@ -541,15 +538,6 @@ public:
     // What the add-curve and manual refresh dialogs edit: the window's records.
     using AddCurveChoice = AddCurveSettings;
     using ManualRefreshChoice = ManualRefreshSettings;
-    // The Advanced Layout curve values of one plot type.
-    struct CurveStatistics {
-        int kind = 0;              // as AddCurveChoice::statisticsKind
-        bool autoUpdate = false;   // "Statistics (auto-update)"
-        int extraCurve = 0;        // 0 none, 1 mean, 2 STDev., 3 min/max, 4 add, 5 equaliser tuning
-        bool emphasiseActive = false;   // "Emphasise active curve using width:"
-        int emphasiseWidth = 2;
-        bool operator==(const CurveStatistics&) const = default;
-    };
     // The colours, widths and styles new curves take in turn.
     static std::array<CurveStyle, 20> DefaultCurveStyleTable();
     std::array<CurveStyle, 20> m_curveStyleTable = DefaultCurveStyleTable();
@@ -560,7 +548,6 @@ public:
     EraseCurvesChoice& m_erase = m_settings.eraseCurves;
     AddCurveChoice& m_addCurve = m_settings.addCurve;
     ManualRefreshChoice& m_manualRefresh = m_settings.manualRefresh;
-    std::array<CurveStatistics, 11> m_curveStatistics;
     std::array<std::vector<int>, 8> m_statisticsSeries;   // per plot: the series the statistics use
     bool m_bAddingStatistics = false;
     bool m_bIncludeAllPlots = false;   // "Include all plots when exporting/printing"
@@ -664,7 +651,8 @@ private:
     bool RunSettingsAndReplot(int templateId, int plotType, int instance = 0);
     // The plot type of the active plot, 0 without plot information.
     int ActivePlotType();
-    CurveStatistics& ActiveCurveStatistics();
+    // The advanced layout record of the active plot's type (type 0 without plot information).
+    CPlotInfo& ActiveLayoutRecord();
     bool m_bClosingBroken = false;   // the view found itself broken and has asked to close
     std::vector<std::shared_ptr<ColumnSeriesSink>> m_columnSinks;   // per plot, made when first asked
 

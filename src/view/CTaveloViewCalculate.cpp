@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "charts/CPlot.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "core/CChannelRef.h"
 #include "core/CFilePath.h"
 #include "framework/AfxConstants.h"

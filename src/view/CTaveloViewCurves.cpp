@@ -100,10 +100,10 @@ int CTaveloView::ActivePlotType()
     return plot && plot->GetPlotInfo() ? plot->GetPlotInfo()->GetPlotType() : 0;
 }
 
-CTaveloView::CurveStatistics& CTaveloView::ActiveCurveStatistics()
+CPlotInfo& CTaveloView::ActiveLayoutRecord()
 {
-    const int type = ActivePlotType();
-    return m_curveStatistics[static_cast<size_t>(type >= 0 && type < 11 ? type : 0)];
+    CPlotInfo* record = m_settings.layout.Record(ActivePlotType());
+    return record ? *record : m_settings.layout.records[0];
 }
 
 void CTaveloView::OnUpdateNeedsRoutedMeasurement(CCmdUI* ui) { ui->Enable(GetActivePlotChannel().measurement != nullptr); }
@@ -210,7 +210,7 @@ void CTaveloView::OnPlotAddCurves33101()
         m_bAddingStatistics = true;
         m_bRouteAndRetype = false;
         m_statisticsSeries[static_cast<size_t>(active)] = m_addCurve.selectedSeries;
-        ActiveCurveStatistics().kind = m_addCurve.statisticsKind;
+        ActiveLayoutRecord().m_nStatisticsType = m_addCurve.statisticsKind;
         if (!host.OverlaySettingsBeforePlot() || DoAddCurveDialog(true))
             PlotActiveChannel();
         m_bRouteAndRetype = true;
@@ -325,17 +325,17 @@ void CTaveloView::OnStatisticsAutomaticUpdate()
 {
     if (m_bSoloCurve)
         OnPlotSoloCurve();
-    CurveStatistics& s = ActiveCurveStatistics();
-    s.autoUpdate = !s.autoUpdate;
+    CPlotInfo& r = ActiveLayoutRecord();
+    r.m_nStatisticsUse = r.m_nStatisticsUse != 0 ? 0 : 1;
     UpdatePlot(m_plots->GetActiveIndex());
 }
 
-void CTaveloView::OnUpdateStatisticsAutomaticUpdate(CCmdUI* ui) { ui->SetCheck(ActiveCurveStatistics().autoUpdate ? 1 : 0); }
+void CTaveloView::OnUpdateStatisticsAutomaticUpdate(CCmdUI* ui) { ui->SetCheck(ActiveLayoutRecord().m_nStatisticsUse != 0 ? 1 : 0); }
 
 void CTaveloView::OnCommand33168()
 {
-    CurveStatistics& s = ActiveCurveStatistics();
-    s.autoUpdate = !s.autoUpdate;
+    CPlotInfo& r = ActiveLayoutRecord();
+    r.m_nStatisticsUse = r.m_nStatisticsUse != 0 ? 0 : 1;
 }
 
 void CTaveloView::UpdatePlot(int n)
@@ -351,7 +351,7 @@ void CTaveloView::UpdatePlot(int n)
     if (!m_bSoloCurve)
         RememberVisibleSeries(n);
     const int type = GetPlotType(n);
-    if (type >= 0 && type < 11 && m_curveStatistics[static_cast<size_t>(type)].autoUpdate) {
+    if (m_settings.layout.IsStatisticsAutoUpdate(type)) {
         m_bRouteAndRetype = false;
         PlotActiveChannel();
         m_bRouteAndRetype = true;
@@ -412,7 +412,7 @@ void CTaveloView::ApplySoloCurve()
         }
         if (m_bSoloCurve) {
             const int type = GetPlotType(plot->GetIndex());
-            if (type >= 0 && type < 11 && m_curveStatistics[static_cast<size_t>(type)].autoUpdate) {
+            if (m_settings.layout.IsStatisticsAutoUpdate(type)) {
                 for (int i = 0; i < chart.SeriesCount(); ++i)
                     if (CPlot::IsAuxiliarySeriesName(chart.Series(i)->name, true))
                         chart.Series(i)->active = true;

@@ -24,7 +24,7 @@ struct SettingsSnapshot {
                    v.m_settings.timeData[3], v.m_settings.calculation, v.m_settings.guidelines,
                    v.m_settings.waterfall, v.m_settings.freqResponse, v.m_settings.phase, v.m_settings.groupDelay,
                    v.m_settings.parameterPlot),
-          styles(v.m_curveStyleTable), statistics(v.m_curveStatistics)
+          styles(v.m_curveStyleTable), records(v.m_settings.layout.records)
     {
     }
     bool operator==(const SettingsSnapshot&) const = default;
@@ -33,7 +33,7 @@ struct SettingsSnapshot {
                ParameterPlotSettings>
         settings;
     std::array<CurveStyle, 20> styles;
-    std::array<CTaveloView::CurveStatistics, 11> statistics;
+    std::array<CPlotInfo, CPlotInfo::kPlotTypes> records;
 };
 
 }  // namespace
@@ -345,11 +345,11 @@ bool CTaveloView::EmphasiseRoutedCurve(int n)
 {
     CPlot* plot = m_plots->GetPlot(n);
     const int type = GetPlotType(n);
-    if (!plot || n < 0 || n > 7 || type == 7 || type < 0 || type > 10 ||
-        !m_curveStatistics[static_cast<size_t>(type)].emphasiseActive)
+    if (!plot || n < 0 || n > 7 || type == 7 || !m_settings.layout.IsEmphasiseActive(type))
         return false;
     const CChannelRef routed = PlotChannel(n);
-    const int emphasised = m_curveStatistics[static_cast<size_t>(type)].emphasiseWidth + 1;
+    // The width list's entry "1" is 0.
+    const int emphasised = m_settings.layout.GetEmphasiseWidth(type) + 1;
     ChartModel& chart = plot->Chart();
     bool found = false;
     for (int i = chart.SeriesCount() - 1; i >= 0; --i) {

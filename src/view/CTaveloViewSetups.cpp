@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "charts/CPlot.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "core/FileUtilities.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
@@ -111,13 +111,10 @@ PostProcSetupFile& CTaveloView::SetupFile()
         m_limitSection = std::make_unique<LimitSection>(*m_plotTypeDlg);
         m_setupFile->SetSection(PostProcSetupFile::PlotTypes, m_plotTypesSection.get());
         m_setupFile->SetSection(PostProcSetupFile::LimitSettings, m_limitSection.get());
-        AdvancedLayoutSection::Values layout{&m_layoutRecords, &m_settings.layout, &m_refreshText,
-                                             &m_settings.freqDomain.scope.transferFunctionsInScope,
-                                             &m_nLayoutSelectedType};
-        m_layoutSection = std::make_unique<AdvancedLayoutSection>(layout);
+        m_layoutSection = std::make_unique<AdvancedLayoutSection>(m_settings);
         m_setupFile->SetSection(PostProcSetupFile::AdvancedLayout, m_layoutSection.get());
     }
-    m_nLayoutSelectedType = std::clamp(GetPlotType(m_plots->GetActiveIndex()), 0, CPlotInfo::kPlotTypes - 1);
+    m_settings.layout.currentType = std::clamp(GetPlotType(m_plots->GetActiveIndex()), 0, CPlotInfo::kPlotTypes - 1);
     return *m_setupFile;
 }
 
@@ -234,12 +231,7 @@ bool CTaveloView::ExecutePostProcSetup(const CString& pathIn, bool temporary)
     {
         PostProcSetupFile sections(&read);
         sections.SetSection(PostProcSetupFile::PlotTypes, m_plotTypesSection.get());
-        // The layout section is tried on copies first, like the settings records.
-        AdvancedLayoutSection::Records records = m_layoutRecords;
-        RefreshTextValues texts = m_refreshText;
-        int selected = 0;
-        AdvancedLayoutSection trial({&records, &read.layout, &texts, &read.freqDomain.scope.transferFunctionsInScope,
-                                     &selected});
+        AdvancedLayoutSection trial(read);
         sections.SetSection(PostProcSetupFile::AdvancedLayout, &trial);
         if (!sections.ReadSections(in)) {
             before.Restore(*m_plotTypeDlg);

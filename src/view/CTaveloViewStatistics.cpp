@@ -10,7 +10,7 @@ void CTaveloView::ComputePlotStatistics(int n)
     if (!plot || !plot->GetPlotInfo())
         return;
     const int type = plot->GetPlotInfo()->GetPlotType();
-    const bool automatic = type >= 0 && type < 11 && m_curveStatistics[static_cast<size_t>(type)].autoUpdate;
+    const bool automatic = m_settings.layout.IsStatisticsAutoUpdate(type);
     const bool asked = m_bAddingStatistics && n == m_plots->GetActiveIndex();
     if (!automatic && !asked)
         return;
@@ -22,7 +22,7 @@ void CTaveloView::ComputePlotStatistics(int n)
 
 int CTaveloView::StatisticsType(int plotType)
 {
-    return plotType >= 0 && plotType < 11 ? m_curveStatistics[static_cast<size_t>(plotType)].kind : 0;
+    return m_settings.layout.GetStatisticsType(plotType);
 }
 
 bool CTaveloView::StatisticsWeights(std::vector<double>& weights)

@@ -303,9 +303,10 @@ PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
     : view_(view ? view : &ownView_),
       timeWindow_(&view_->freqDomain.timeWindow, false, &view_->timeData[0].xAxis),
       refTimeWindow_(&view_->freqDomain.refTimeWindow, true, &view_->timeData[0].xAxis),
-      curveStyles_(&view_->curveStyles)
+      curveStyles_(&view_->curveStyles), plotTypesSetup_(view_->layout)
 {
     sections_[CurveStyles] = &curveStyles_;
+    sections_[PlotTypesSetup] = &plotTypesSetup_;
     sections_[TimeWindow] = &timeWindow_;
     sections_[RefTimeWindow] = &refTimeWindow_;
     SmoothingSettings* smoothing[] = {&view_->freqResponse.smoothing, &view_->phase.smoothing,

@@ -12,6 +12,7 @@
 #include "plot/PlotSettings.h"
 #include "platform/CString.h"
 #include "view/PostProcSection.h"
+#include "view/PlotTypesSetupSection.h"
 #include "view/PostProcTable.h"
 
 class PostProcSetupFile {
@@ -171,5 +172,6 @@ private:
     OptionalSection testCurveStyles_{"[LimitError_"}, testCurveStylesExtended_{"[LimitError_"};
     OptionalSection statisticsStyles_{"[Statistics_Line"};
     CurveStylesSection curveStyles_;
+    PlotTypesSetupSection plotTypesSetup_;
     PostProcTable head_, middle_, tail1_, tail2_;
 };

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "charts/CPlotCollection.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "charts/PlotHooks.h"
 #include "core/CMeasurement.h"
 

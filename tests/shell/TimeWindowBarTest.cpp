@@ -13,7 +13,7 @@
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "framework/CComboBox.h"
 #include "framework/DlgSpinButton.h"
 #include "shell/CFreqResDialogBar.h"

@@ -7,7 +7,7 @@
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "charts/CPlot.h"

@@ -9,6 +9,7 @@
 
 #include "FileBytes.h"
 #include "view/AdvancedLayoutSection.h"
+#include "view/PlotTypesSetupSection.h"
 #include "view/PostProcSetupFile.h"
 
 namespace {
@@ -22,12 +23,17 @@ int count(const std::string& text, const std::string& what)
 }
 
 struct Layout {
-    AdvancedLayoutSection::Records records = AdvancedLayoutSection::Templates();
-    AdvancedLayoutSettings layout;
-    RefreshTextValues texts;
-    bool scope = false;
-    int selected = 4;
-    AdvancedLayoutSection section{{&records, &layout, &texts, &scope, &selected}};
+    PlotViewSettings v = [] {
+        PlotViewSettings s;
+        s.layout.currentType = 4;
+        return s;
+    }();
+    std::array<CPlotInfo, CPlotInfo::kPlotTypes>& records = v.layout.records;
+    AdvancedLayoutSettings& layout = v.layout;
+    TextRefreshSettings& texts = v.textRefresh;
+    bool& scope = v.freqDomain.scope.transferFunctionsInScope;
+    int& selected = v.layout.currentType;
+    AdvancedLayoutSection section{v};
 
     std::string Write() const
     {
@@ -181,8 +187,13 @@ TEST(LayoutSections, FewerRecordsKeepEveryTypeAndGoToTheirOwnType)
 
     Layout target;
     target.records[1].SetSelectedFile("stale");
+    // The emphasis and statistics come in their own lines later: these keep the window's.
+    target.records[4].m_nStatisticsUse = 1;
+    target.records[1].m_nEmphasizeSelectedCurve = 1;
     std::istringstream in(os.str());
     ASSERT_TRUE(target.section.Read(in));
+    EXPECT_TRUE(target.layout.IsStatisticsAutoUpdate(4));
+    EXPECT_TRUE(target.layout.IsEmphasiseActive(1));
     for (int type = 0; type < CPlotInfo::kPlotTypes; ++type) {
         const CPlotInfo& r = target.records[static_cast<size_t>(type)];
         EXPECT_EQ(r.GetPlotType(), type);
@@ -193,9 +204,9 @@ TEST(LayoutSections, FewerRecordsKeepEveryTypeAndGoToTheirOwnType)
     }
     // A stored curve type outside the seven rows reads the last row.
     EXPECT_EQ(target.records[4].GetSelectedSeries(), 6);
-    EXPECT_EQ(AdvancedLayoutSection::CurveTypeCode(9), 6);
-    EXPECT_EQ(AdvancedLayoutSection::CurveTypeCode(-1), 6);
-    EXPECT_EQ(AdvancedLayoutSection::CurveTypeCode(1), 100);
+    EXPECT_EQ(target.layout.GetCurveType(4), 6);
+    EXPECT_EQ(CPlotInfo::CurveTypeCode(-1), 6);
+    EXPECT_EQ(CPlotInfo::CurveTypeCode(1), 100);
 }
 
 // The whole "PlotOpt_" section of a fresh window, against the one built from the dialog's
@@ -217,4 +228,117 @@ TEST(LayoutSections, FreshSectionIsTheDocumentedOneAndKeepsTheFooterName)
     ASSERT_TRUE(other.section.Read(in));
     EXPECT_TRUE(other.texts.measurementName);
     EXPECT_FALSE(other.texts.measurementTitle);
+}
+
+namespace {
+
+// A plot type's emphasis and statistics set directly in its record.
+void setExtended(CPlotInfo& r, int emphasise, int width, int use, int type)
+{
+    r.m_nEmphasizeSelectedCurve = emphasise;
+    r.m_nSelectedCurveWidth = width;
+    r.m_nStatisticsUse = use;
+    r.m_nStatisticsType = type;
+}
+
+std::string extendedLines(const AdvancedLayoutSettings& layout)
+{
+    std::ostringstream os;
+    AdvancedLayoutSettings copy = layout;
+    EXPECT_TRUE(PlotTypesSetupSection(copy).Write(os));
+    return os.str();
+}
+
+}  // namespace
+
+// The emphasis and statistics lines of the eleven types: the fresh ones as documented
+// (tools/make_plot_settings_fixtures.py), changed ones read into other values write the same
+// bytes and reach the getters the plots use.
+TEST(PlotTypesSetupLines, FreshAreTheDocumentedOnesAndChangedOnesRoundTrip)
+{
+    const AdvancedLayoutSettings fresh;
+    EXPECT_EQ(extendedLines(fresh),
+              readAll(std::filesystem::path(TAVELO_TEST_DATA) / "plotsettings" / "fresh_plot_types_ex.txt"));
+
+    AdvancedLayoutSettings changed;
+    setExtended(changed.records[4], 1, 9, 1, 3);
+    setExtended(changed.records[0], 0, 0, 2, 1);
+    changed.records[10].m_nEmphasizeSelectedCurve = 1;
+    const std::string text = extendedLines(changed);
+
+    AdvancedLayoutSettings other;
+    setExtended(other.records[6], 1, 1, 1, 1);
+    std::istringstream in(text);
+    ASSERT_TRUE(PlotTypesSetupSection(other).Read(in));
+    EXPECT_EQ(extendedLines(other), text);
+    EXPECT_TRUE(other.records == changed.records);
+    EXPECT_TRUE(other.IsEmphasiseActive(4));
+    EXPECT_EQ(other.GetEmphasiseWidth(4), 9);
+    EXPECT_EQ(other.GetStatisticsType(4), 3);
+    EXPECT_TRUE(other.IsStatisticsAutoUpdate(0));   // any value but 0 is on
+    EXPECT_FALSE(other.IsEmphasiseActive(6));
+    // Outside the types there is no record: nothing on, the defaults.
+    EXPECT_FALSE(other.IsStatisticsAutoUpdate(11));
+    EXPECT_EQ(other.GetEmphasiseWidth(-1), 3);
+}
+
+// A damaged block changes no record and fails the stream; a file written before these lines
+// existed reads nothing and leaves the next line to its reader.
+TEST(PlotTypesSetupLines, ADamagedBlockChangesNothingAndAnOlderFileKeepsTheRecords)
+{
+    AdvancedLayoutSettings source;
+    setExtended(source.records[3], 1, 4, 1, 2);
+    const std::string good = extendedLines(source);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"twelve records", Replace(good, "[PlotOpt_PlotTypesNo_Ex]\t11\n", "[PlotOpt_PlotTypesNo_Ex]\t12\n")},
+        {"five records", Replace(good, "[PlotOpt_PlotTypesNo_Ex]\t11\n", "[PlotOpt_PlotTypesNo_Ex]\t5\n")},
+        {"a word for the count", Replace(good, "[PlotOpt_PlotTypesNo_Ex]\t11\n", "[PlotOpt_PlotTypesNo_Ex]\televen\n")},
+        {"a word for a width", Replace(good, "[PlotInfoEx_SelectedCurveWidth]\t4\n", "[PlotInfoEx_SelectedCurveWidth]\twide\n")},
+        {"the last record cut short", good.substr(0, good.rfind("[Statistics_Use]"))},
+    };
+    for (const Case& c : cases) {
+        AdvancedLayoutSettings target;
+        setExtended(target.records[3], 0, 7, 0, 1);
+        const AdvancedLayoutSettings before = target;
+        std::istringstream in(c.text);
+        EXPECT_FALSE(PlotTypesSetupSection(target).Read(in)) << c.what;
+        EXPECT_TRUE(in.fail()) << c.what;
+        EXPECT_TRUE(target == before) << c.what;
+    }
+
+    AdvancedLayoutSettings kept;
+    setExtended(kept.records[4], 1, 2, 1, 1);
+    const AdvancedLayoutSettings before = kept;
+    std::istringstream older("[StatWeights]\t0\n");
+    ASSERT_TRUE(PlotTypesSetupSection(kept).Read(older));
+    EXPECT_TRUE(kept == before);
+    std::string next;
+    ASSERT_TRUE(std::getline(older, next));
+    EXPECT_EQ(next, "[StatWeights]\t0");
+}
+
+// Widths outside the list "1".."10" and statistics types outside the four read as the defaults
+// (width "4", the mean); the values inside the lists stay.
+TEST(PlotTypesSetupLines, ValuesOutsideTheirListsTakeTheDefaults)
+{
+    struct Case {
+        int width, type;
+        int readWidth, readType;
+    };
+    const Case cases[] = {{12, 7, 3, 0}, {-1, -2, 3, 0}, {10, 4, 3, 0}, {0, 0, 0, 0}, {9, 3, 9, 3}};
+    for (const Case& c : cases) {
+        AdvancedLayoutSettings source;
+        setExtended(source.records[5], 1, c.width, 1, c.type);
+        const std::string text = extendedLines(source);
+        AdvancedLayoutSettings target;
+        std::istringstream in(text);
+        ASSERT_TRUE(PlotTypesSetupSection(target).Read(in)) << c.width;
+        EXPECT_EQ(target.GetEmphasiseWidth(5), c.readWidth) << c.width;
+        EXPECT_EQ(target.GetStatisticsType(5), c.readType) << c.type;
+        EXPECT_TRUE(target.IsEmphasiseActive(5));
+    }
 }

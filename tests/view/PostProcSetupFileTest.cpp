@@ -66,6 +66,15 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_EQ(file.view().harmonics.weight[2], 1);    // orders 2 to 51 from the first weight on
     EXPECT_EQ(file.view().harmonics.weight[51], 50);
     EXPECT_EQ(file.view().waterfall.cyclesCSD, 25);
+    // The emphasis and statistics of the response and phase types; the others as they start.
+    const AdvancedLayoutSettings& layout = file.view().layout;
+    EXPECT_TRUE(layout.IsEmphasiseActive(4));
+    EXPECT_EQ(layout.GetEmphasiseWidth(4), 5);
+    EXPECT_TRUE(layout.IsStatisticsAutoUpdate(4));
+    EXPECT_EQ(layout.GetStatisticsType(4), 2);
+    EXPECT_EQ(layout.GetEmphasiseWidth(5), 0);
+    EXPECT_EQ(layout.GetStatisticsType(5), 3);
+    EXPECT_EQ(layout.records[7], *CPlotInfo::Template(7));
     EXPECT_EQ(file.view().waterfall.fftSize, "2048");
     EXPECT_EQ(file.view().waterfall.shiftType, 2);
     EXPECT_EQ(file.view().waterfall.smoothing.pointsPerBandwidth, "16");
@@ -140,6 +149,41 @@ TEST(PostProcSetupFile, AFileWithoutTheLimitTestLookReadsAndKeepsIt)
     ASSERT_TRUE(fresh.WriteTo(defaults));
     EXPECT_NE(defaults.str().find("[LimitError_BKColour]\t16737894\n[LimitError_LineCol_Upper]\t16711680\n"),
               std::string::npos);
+}
+
+// A file written before the plot types' emphasis and statistics were stored has none of their
+// lines: it still reads to the end, the records stay, and the next write has them again. A block
+// for twelve types makes the file unreadable.
+TEST(PostProcSetupFile, AFileWithoutThePlotTypesEmphasisReadsAndKeepsTheRecords)
+{
+    const std::string full = fixture();
+    const size_t at = full.find("[PlotOpt_PlotTypesNo_Ex]");
+    const size_t end = full.find("[StatWeights]");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, end);
+    std::string text = full;
+    text.erase(at, end - at);
+    PlotViewSettings settings;
+    settings.layout.records[4].m_nStatisticsUse = 1;
+    settings.layout.records[9].m_nSelectedCurveWidth = 7;
+    PostProcSetupFile file(&settings);
+    std::istringstream in(text);
+    ASSERT_TRUE(file.ReadFrom(in));
+    EXPECT_EQ(file.plots.size(), 3u) << "the lines after them were read";
+    EXPECT_TRUE(settings.layout.IsStatisticsAutoUpdate(4));
+    EXPECT_EQ(settings.layout.GetEmphasiseWidth(9), 7);
+    EXPECT_FALSE(settings.layout.IsEmphasiseActive(4));
+    std::ostringstream out;
+    ASSERT_TRUE(file.WriteTo(out));
+    EXPECT_NE(out.str().find("[PlotOpt_PlotTypesNo_Ex]\t11\n"), std::string::npos);
+
+    std::string twelve = full;
+    twelve.replace(at, 27, "[PlotOpt_PlotTypesNo_Ex]\t12");
+    PlotViewSettings other;
+    PostProcSetupFile refused(&other);
+    std::istringstream bad(twelve);
+    EXPECT_FALSE(refused.ReadFrom(bad));
+    EXPECT_TRUE(other.layout.records == PlotViewSettings().layout.records);
 }
 
 // A file written before curve styles were stored has no "PlotStyle_" lines: it still reads, and

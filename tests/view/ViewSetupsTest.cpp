@@ -13,7 +13,7 @@
 
 #include "charts/CPlot.h"
 #include "FileBytes.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "framework/CCmdUI.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"

@@ -1,4 +1,4 @@
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 
 #include <istream>
 #include <ostream>
@@ -67,6 +67,20 @@ CString CPlotInfo::GetChartFileName() const { return "Chart\\" + GetFolder() + m
 const CPlotInfo* CPlotInfo::Template(int type)
 {
     return type >= 0 && type < kPlotTypes ? &templates()[static_cast<size_t>(type)] : nullptr;
+}
+
+std::array<CPlotInfo, CPlotInfo::kPlotTypes> CPlotInfo::Templates()
+{
+    std::array<CPlotInfo, kPlotTypes> r;
+    for (int t = 0; t < kPlotTypes; ++t)
+        r[static_cast<size_t>(t)] = templates()[static_cast<size_t>(t)];
+    return r;
+}
+
+int CPlotInfo::CurveTypeCode(int row)
+{
+    static const int kCodes[] = {0, 100, 1, 3, 4, 14, 6};
+    return kCodes[row >= 0 && row <= 6 ? row : 6];
 }
 
 const char* CPlotInfo::TypeName(int type) { return type >= 0 && type < kPlotTypes ? kTypeNames[type] : ""; }

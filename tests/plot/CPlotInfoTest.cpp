@@ -3,7 +3,8 @@
 
 #include <sstream>
 
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
+#include "plot/PlotSettings.h"
 
 namespace {
 
@@ -103,3 +104,20 @@ TEST(CPlotInfo, ExtendedOptionsRoundTripAndStopAtTheCut)
 }
 
 }  // namespace
+
+// The curve-type rows a record stores and the chart series each draws with: "Line ", "Bar, zero
+// as origin", "Bar", "Area", "Point", "Very Thin Bar", "Fast Line"; the unset row (-1) and rows
+// outside the list draw as the last.
+TEST(CPlotInfo, CurveTypeRowsGiveTheirChartSeries)
+{
+    const std::pair<int, int> rows[] = {{0, 0}, {1, 100}, {2, 1}, {3, 3}, {4, 4}, {5, 14}, {6, 6}, {-1, 6}, {7, 6}, {-5, 6}};
+    for (const auto& [row, code] : rows)
+        EXPECT_EQ(CPlotInfo::CurveTypeCode(row), code) << row;
+    AdvancedLayoutSettings layout;
+    EXPECT_EQ(layout.GetCurveType(4), 0);
+    layout.records[4].SetSelectedSeries(2);
+    EXPECT_EQ(layout.GetCurveType(4), 1);
+    layout.records[4].SetSelectedSeries(-1);
+    EXPECT_EQ(layout.GetCurveType(4), 6);
+    EXPECT_EQ(layout.GetCurveType(11), 6);
+}

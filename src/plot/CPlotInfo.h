@@ -2,6 +2,7 @@
 // Which of the eleven plot types a plot shows and how that type's chart looks: the chart style
 // file chosen for it, its name and style folder, the series style of its curves and the extended
 // options. Eleven templates, one per type; every other record is a changed copy of one.
+#include <array>
 #include <iosfwd>
 
 #include "platform/CString.h"
@@ -15,6 +16,7 @@ public:
     virtual ~CPlotInfo() = default;
     CPlotInfo(const CPlotInfo&) = default;
     CPlotInfo& operator=(const CPlotInfo&) = default;
+    bool operator==(const CPlotInfo&) const = default;
 
     // 0 for a missing record.
     static int GetPlotType(const CPlotInfo* info) { return info ? info->m_nPlotType : 0; }
@@ -23,6 +25,9 @@ public:
     // The row of the seven-row curve-type list; a stored -1 means "not set", and it and any
     // index outside the list read the last row, 6.
     int GetSelectedSeries() const { return m_nSelectedSeries < 0 || m_nSelectedSeries > 6 ? 6 : m_nSelectedSeries; }
+    // The chart series code of a row of the curve-type list ("Line ", "Bar, zero as origin", "Bar",
+    // "Area", "Point", "Very Thin Bar", "Fast Line"); a row outside the list is the last.
+    static int CurveTypeCode(int row);
     void SetSelectedSeries(int series) { m_nSelectedSeries = series; }
     const CString& GetSelectedFile() const { return m_strSelectedFile; }
     void SetSelectedFile(const CString& file) { m_strSelectedFile = file; }
@@ -39,6 +44,8 @@ public:
 
     // The template of a type, null outside 0..10.
     static const CPlotInfo* Template(int type);
+    // The eleven templates, in type order.
+    static std::array<CPlotInfo, kPlotTypes> Templates();
     static const char* TypeName(int type);
 
     int m_nEmphasizeSelectedCurve = 0;
