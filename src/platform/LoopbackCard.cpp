@@ -127,6 +127,7 @@ LoopbackCard::~LoopbackCard()
         clockActive_ = false;
         ++generation_;
     }
+    stopClock_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -284,9 +285,11 @@ void LoopbackCard::StopStream(LoopbackWaveStream* stream)
             ++generation_;
         }
         // The real-time clock ends with the run: its thread is joined here rather than left
-        // until the next run or the program's exit, so a run leaves no thread behind it.
+        // until the next run or the program's exit, so a run leaves no thread behind it. It is
+        // woken from its wait for the next step, so closing a run does not wait out a step.
         finished = std::move(thread_);
     }
+    stopClock_.notify_all();
     // Outside the lock: the clock thread takes it once more to see that it has to stop.
     if (finished.joinable()) {
         if (finished.get_id() == std::this_thread::get_id())
@@ -364,10 +367,7 @@ void LoopbackCard::ThreadMain(uint64_t generation)
         StepLocked();
         frames += step_;
         const auto next = started + std::chrono::nanoseconds(frames * 1000000000LL / std::max(rate_, 1));
-        lock.unlock();
-        std::this_thread::sleep_until(next);
-        lock.lock();
-        if (stopped())
+        if (stopClock_.wait_until(lock, next, stopped))
             return;
     }
 }

@@ -6,6 +6,7 @@
 // so the system delay is a fixed number of frames. One program-wide instance.
 #include <chrono>
 #include <complex>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,7 @@ private:
     bool clockActive_ = false;
     uint64_t generation_ = 0;
     std::thread thread_;
+    std::condition_variable stopClock_;   // wakes the real-time clock's thread when it ends
     ClockRecord record_;
 
     struct Spectrum {
