@@ -381,6 +381,7 @@ void CMeasurementDialog::StartRun()
         return;
     }
     timeline.Set(RunTimeline::Mark::DevicesStarted);
+    m_plansAhead.Start(host.FFT());
     host.ShowWaitCursor(true);
     host.SetStatusText(0, FormatRecordingStatus(engine.recordingFormat.bitsPerSample,
                                                 engine.recordingFormat.samplesPerSec, engine.recordingFormat.channels));
@@ -399,6 +400,7 @@ void CMeasurementDialog::CancelRun()
     host.StopMeasurement();
     DumpStateBlocks();
     CloseDevices();
+    m_plansAhead.Wait();
     host.RestoreMixerAfterRun();
     m_bRunActive = false;
     FreeMeasurementBuffers(engine);
@@ -452,6 +454,7 @@ void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
     EnableStartButton(true);
     DumpSignalFiles();
     RunTimeline::Instance().Set(RunTimeline::Mark::DevicesClosed);
+    m_plansAhead.Wait();
 
     if (TransformChannel(this, ComputeTransformShift()) != 1) {
         AfxMessageBox("An error may have occured when post-processing the measurement.");
