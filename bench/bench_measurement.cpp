@@ -7,17 +7,24 @@
 //   tools/bench_deconvolution_scipy.py times with numpy's rfft on the same data.
 //   A whole run through the virtual loopback card on its real-time clock, from the start command
 //   to the hand-over of the responses (the default sweep; MLS order 16 with 4 averages): wall
-//   time, the excitation's periods (pre-sends and averages) and what is left beside them (the
-//   sync sequence played before them, the devices' latency, the computation, the hand-over).
+//   time, the stream the card played (sync signals, pre-sends, averaged periods), and what the
+//   rest is made of: preparation (initialisation, excitation, spectra, opening and starting the
+//   devices), the card's input delay, the recording block the end sync falls in and its
+//   delivery, and the finish (message, closing, transforms, hand-over); FFT planning inside
+//   them is counted apart. The counters are medians of the runs.
 //   build/bench/bench_measurement [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/CChannelInfo.h"
@@ -29,6 +36,9 @@
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
+#include "engine/CSyncSearchRecorder.h"
+#include "engine/PreSendFrames.h"
+#include "engine/RunTimeline.h"
 #include "engine/TransformChannel.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CMeasurementDialog.h"
@@ -176,8 +186,81 @@ public:
     bool handedOver = false;
 };
 
-// One run as the measurement dialog starts it, the card in real time. excitation: the seconds of
-// the excitation's periods (pre-sends and averages) the run plays.
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+// One run split into what the card plays and what comes before and after it, in seconds. The
+// played stream is counted as the card played it (the sync signals, the pre-sends and the
+// averaged periods); the rest is the program's preparation, the card's latency and recording
+// block, and the finish up to the hand-over.
+struct RunSplit {
+    std::map<std::string, double> parts;
+};
+
+RunSplit splitRun(double wall, double planning)
+{
+    using M = RunTimeline::Mark;
+    const RunTimeline& t = RunTimeline::Instance();
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const CSyncSearchRecorder& rec = CSyncSearchRecorder::Instance();
+    const LoopbackCard::ClockRecord card = LoopbackCard::Instance().LastClock();
+    const double fs = std::max(card.rate, 1);
+    const auto at = [&](int64_t frame) {
+        return card.started + std::chrono::nanoseconds(static_cast<long long>(1e9 * static_cast<double>(frame) / fs));
+    };
+    const auto since = [](RunTimeline::Clock::time_point a, RunTimeline::Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    RunSplit s;
+    auto& p = s.parts;
+    p["wall_s"] = wall;
+    // Before the card plays.
+    p["prep_init_s"] = t.Seconds(M::Start, M::Initialised);
+    p["prep_excitation_s"] = t.Seconds(M::Initialised, M::ExcitationReady);
+    p["prep_spectra_s"] = t.Seconds(M::ExcitationReady, M::SpectraReady);
+    p["prep_open_s"] = t.Seconds(M::SpectraReady, M::DevicesOpen);
+    p["prep_start_s"] = t.Seconds(M::DevicesOpen, M::DevicesStarted);
+    p["prep_s"] = t.Seconds(M::Start, M::DevicesStarted);
+    p["to_first_sound_s"] = since(t.At(M::DevicesStarted), at(card.firstPlayed));
+    // What the card played, split by the layout of the stream.
+    const double preRoll = PreSendFrames(engine.preSends, engine.sequenceLength, card.rate) / fs;
+    const double periods = static_cast<double>(engine.averages) * engine.sequenceLength / fs;
+    p["played_s"] = card.playedFrames / fs;
+    p["played_preroll_s"] = preRoll;
+    p["played_periods_s"] = periods;
+    p["played_sync_s"] = card.playedFrames / fs - preRoll - periods;
+    // After the played stream: the input's delay, the recording block the end sync falls in
+    // (its frames beyond the played stream), the block's delivery to the recorder.
+    const int delay = LoopbackCard::Instance().GetConfig().channels[1].delay;
+    const long long block = std::max(engine.firstBlockLength, 1);
+    const long long endSync = rec.EndSyncPosition();
+    const long long blockEnd = (endSync + block - 1) / block * block;   // in recorded frames
+    const int64_t blockEndFrame = card.firstRecorded + blockEnd;          // on the card's clock
+    p["tail_latency_s"] = delay / fs;
+    p["tail_block_s"] = static_cast<double>(blockEndFrame - card.endPlayed - delay) / fs;
+    p["tail_delivery_s"] = since(at(blockEndFrame), t.At(M::Finished));
+    // From the end of the recording to the hand-over.
+    p["finish_message_s"] = t.Seconds(M::Finished, M::FinishHandled);
+    p["finish_close_s"] = t.Seconds(M::FinishHandled, M::DevicesClosed);
+    p["finish_compute_s"] = t.Seconds(M::DevicesClosed, M::ResponsesReady);
+    p["finish_handover_s"] = t.Seconds(M::ResponsesReady, M::HandedOver);
+    p["finish_s"] = t.Seconds(M::Finished, M::HandedOver);
+    p["fft_planning_s"] = planning;
+    p["rest_s"] = wall - card.playedFrames / fs;
+    p["unaccounted_s"] = wall - p["prep_s"] - p["to_first_sound_s"] - p["played_s"] - p["tail_latency_s"] -
+                         p["tail_block_s"] - p["tail_delivery_s"] - p["finish_s"];
+    return s;
+}
+
+// One run as the measurement dialog starts it, the card in real time. The counters are the
+// medians of the runs (first_*: the process's first run); rest_s is the wall time beyond the
+// played stream. TAVELO_BENCH_RUNS=1 prints every run's split to standard error.
 void WholeRun(benchmark::State& state, bool sweep)
 {
     QueuedPrompts prompts;
@@ -197,21 +280,19 @@ void WholeRun(benchmark::State& state, bool sweep)
     CMeasurementSettings& s = CMeasurementSettings::Current();
     s = CMeasurementSettings();
     s.channelCount = 2;
-    double excitation = 0;
     if (sweep) {
+        // As the measurement sheet sets it: a sweep is deconvolved at the end of the run.
         s.signalType = s.excitationType = 0;
-        excitation = s.sweepSequenceLength * (AfxAtof(s.sweepAveragesText) + AfxAtof(s.sweepPreSendsText)) / 48000.0;
+        s.deconvolveAtEnd = true;
     } else {
         s.signalType = s.excitationType = 1;
         s.mlsOrderText = "16";
         s.mlsAveragesText = "4";
         s.mlsPreSendsText = "1";
         s.deconvolveAtEnd = true;
-        excitation = 65535.0 * 5 / 48000.0;
     }
     const CMeasurementSettings chosen = s;
-    double wall = 0;
-    int runs = 0;
+    std::map<std::string, std::vector<double>> parts;
     for (auto _ : state) {
         CMeasurementSettings::Current() = chosen;
         RunHost host;
@@ -220,6 +301,7 @@ void WholeRun(benchmark::State& state, bool sweep)
             state.SkipWithError("the dialog was not created");
             break;
         }
+        const double planned = CFFTEngine::PlanningSeconds();
         const auto start = std::chrono::steady_clock::now();
         dialog.PostMessage(WM_COMMAND, CMeasurementDialog::IDC_START, 0);
         while (!host.handedOver && CMeasurementEngine::Instance().abortText.IsEmpty() &&
@@ -232,14 +314,20 @@ void WholeRun(benchmark::State& state, bool sweep)
             break;
         }
         state.SetIterationTime(seconds);
-        wall += seconds;
-        ++runs;
+        for (const auto& [name, value] : splitRun(seconds, CFFTEngine::PlanningSeconds() - planned).parts) {
+            parts[name].push_back(value);
+            if (std::getenv("TAVELO_BENCH_RUNS"))
+                std::fprintf(stderr, "%s=%.6f ", name.c_str(), value);
+        }
+        if (std::getenv("TAVELO_BENCH_RUNS"))
+            std::fprintf(stderr, "\n");
     }
-    if (runs > 0) {
-        state.counters["wall_s"] = wall / runs;
-        state.counters["excitation_s"] = excitation;
-        state.counters["rest_s"] = wall / runs - excitation;
-    }
+    for (const auto& [name, values] : parts)
+        state.counters[name] = median(values);
+    // The first run of the process also makes the FFT plans the later runs find made.
+    for (const char* name : {"wall_s", "rest_s", "fft_planning_s"})
+        if (!parts[name].empty())
+            state.counters[std::string("first_") + name] = parts[name].front();
     LoopbackCard::Instance().ResetConfig();
     MixerDevices::ResetLoopbackMixer();
     CSoundCardSetup::Instance() = CSoundCardSetup();
@@ -250,13 +338,13 @@ void BM_WholeRunDefaultSweep(benchmark::State& state)
 {
     WholeRun(state, true);
 }
-BENCHMARK(BM_WholeRunDefaultSweep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WholeRunDefaultSweep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_WholeRunMls16Averages4(benchmark::State& state)
 {
     WholeRun(state, false);
 }
-BENCHMARK(BM_WholeRunMls16Averages4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WholeRunMls16Averages4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

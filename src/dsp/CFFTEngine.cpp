@@ -28,6 +28,9 @@ std::atomic<bool> g_tuning{false};
 // the planner back at once and keep a transform waiting for the whole tuning.
 std::atomic<int> g_plannerWaiters{0};
 
+// Nanoseconds callers have spent in MakePlan.
+std::atomic<long long> g_planningNanoseconds{0};
+
 // The planner lock for transforms and plan destruction.
 class PlannerLock {
 public:
@@ -313,9 +316,20 @@ fftw_plan CFFTEngine::MakePlan(const PlanKey& key, unsigned flags, bool* estimat
     double* in = inBuf.at(inOffset);
     double* out = key.inPlace ? in : outBuf.at(outOffset);
 
-    PlannerLock guard;
-    fftw_set_timelimit(kPlannerTimeLimit);
-    return fftw_plan_r2r_1d(key.n, in, out, key.direction == kForward ? FFTW_R2HC : FFTW_HC2R, fftwFlags);
+    const auto started = std::chrono::steady_clock::now();
+    fftw_plan plan = nullptr;
+    {
+        PlannerLock guard;
+        fftw_set_timelimit(kPlannerTimeLimit);
+        plan = fftw_plan_r2r_1d(key.n, in, out, key.direction == kForward ? FFTW_R2HC : FFTW_HC2R, fftwFlags);
+    }
+    g_planningNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+    return plan;
+}
+
+double CFFTEngine::PlanningSeconds()
+{
+    return static_cast<double>(g_planningNanoseconds.load()) * 1e-9;
 }
 
 fftw_plan CFFTEngine::CreatePlan(int n, int direction, unsigned flags)

@@ -89,6 +89,9 @@ public:
 
     // Seconds FFTW may spend measuring one plan.
     static constexpr double kPlannerTimeLimit = 5.0;
+    // Seconds the transforms have spent making their plans since the program started (all
+    // engines; the tuning worker's plans not counted): what planning costs the caller.
+    static double PlanningSeconds();
 
 private:
     struct PlanKey {

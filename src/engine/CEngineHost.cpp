@@ -9,6 +9,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/MixerSwitching.h"
+#include "engine/RunTimeline.h"
 #include "engine/CWaveEngine.h"
 #include "platform/WaveDevices.h"
 #include "platform/StoredPath.h"
@@ -94,6 +95,7 @@ void CEngineHost::SetRunPoster(RunPoster poster)
 
 void CEngineHost::PostRunFinished()
 {
+    RunTimeline::Instance().Set(RunTimeline::Mark::Finished);
     if (runPoster())
         runPoster()(953, 1, 4);
 }

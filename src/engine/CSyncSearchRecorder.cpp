@@ -11,6 +11,7 @@
 #include "engine/CEngineHost.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/PreSendFrames.h"
+#include "engine/RunTimeline.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -67,6 +68,15 @@ void CSyncSearchRecorder::Abort(const CString& text, bool retry)
 void CSyncSearchRecorder::AbortWithGaps()
 {
     Abort(kGapsText, true);
+}
+
+bool CSyncSearchRecorder::AllDevicesDone() const
+{
+    const int count = CMeasurementEngine::Instance().deviceCount;
+    for (int d = 0; d < count && d < static_cast<int>(devices_.size()); ++d)
+        if (!devices_[static_cast<size_t>(d)].done)
+            return false;
+    return true;
 }
 
 void CSyncSearchRecorder::Finish()
@@ -373,10 +383,8 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
                 result = Accumulate(k, static_cast<int>(from), count);
             if (result == 5) {
                 dev.done = true;
-                bool all = true;
-                for (int d = 0; d < engine.deviceCount; ++d)
-                    all = all && devices_[static_cast<size_t>(d)].done;
-                if (all) {
+                if (AllDevicesDone()) {
+                    RunTimeline::Instance().Set(RunTimeline::Mark::PeriodsRecorded);
                     Finish();
                     dev.processed = dev.received;
                     return false;
@@ -414,6 +422,7 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
         peakAtBlockEnd_ = false;
         const int idx = FindSyncPeak(sync, std::min(n, 5), syncLevel_, 0);
         syncFound_ = true;
+        RunTimeline::Instance().Set(RunTimeline::Mark::SyncFound);
         syncPosition_ = idx < std::min(n, 5) ? dev.processed + idx : dev.processed - 1;
         skip_ = fs + syncPosition_ - 1 + pre;
         endSyncPosition_ = (b + 10000) + avgFrames + 100 + skip_;
@@ -462,6 +471,7 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
                 peakAtBlockEnd_ = true;
             } else if (idx < count) {
                 syncFound_ = true;
+                RunTimeline::Instance().Set(RunTimeline::Mark::SyncFound);
                 syncPosition_ = idx + dev.processed;
                 startSyncPeak_ = peak;
                 if (settings.useMlsAsSync) {
@@ -481,8 +491,11 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
                             "channel");
         const long long from = std::max<long long>(skip_ - dev.processed, 0);
         const int count = static_cast<int>(dev.received - std::max(skip_, dev.processed));
-        if (count > 0 && Accumulate(k, static_cast<int>(from), count) == 5)
+        if (count > 0 && Accumulate(k, static_cast<int>(from), count) == 5) {
             dev.done = true;
+            if (AllDevicesDone())
+                RunTimeline::Instance().Set(RunTimeline::Mark::PeriodsRecorded);
+        }
     }
     if (engine.engineHalted)
         return false;

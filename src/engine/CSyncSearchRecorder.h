@@ -59,6 +59,7 @@ private:
     int Accumulate(int device, int offset, int count);
     int ProcessTriggered(int device, int n);
     void Finish();
+    bool AllDevicesDone() const;
     void Abort(const CString& text, bool retry);
     bool CheckEndSync(int n, const int* sync);
     void KeepHistory(const int* sync, int n);

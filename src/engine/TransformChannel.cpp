@@ -19,6 +19,7 @@
 #include "engine/Emphasis.h"
 #include "engine/InitMeasurement.h"
 #include "engine/MLSSequence.h"
+#include "engine/RunTimeline.h"
 #include "engine/StartDetection.h"
 #include "mlib/Elementwise.h"
 #include "mlib/Fourier.h"
@@ -594,8 +595,10 @@ int TransformChannel(CWnd* owner, int shift)
             r.resize(static_cast<size_t>(records[static_cast<size_t>(c)].length));
             pointers.push_back(r.data());
         }
+        RunTimeline::Instance().Set(RunTimeline::Mark::ResponsesReady);
         if (!host.SetMeasurementChannels(C, pointers.data(), records.data()))
             return failBox("Internal error. The measurement structure was not obtained.");
+        RunTimeline::Instance().Set(RunTimeline::Mark::HandedOver);
     } catch (const std::bad_alloc&) {
         return failBox(kNoMemoryResponse, kErrorCaption);
     } catch (const mlib::MatrixError& e) {

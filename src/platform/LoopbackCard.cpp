@@ -127,6 +127,7 @@ LoopbackCard::~LoopbackCard()
         clockActive_ = false;
         ++generation_;
     }
+    stopClock_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -284,9 +285,11 @@ void LoopbackCard::StopStream(LoopbackWaveStream* stream)
             ++generation_;
         }
         // The real-time clock ends with the run: its thread is joined here rather than left
-        // until the next run or the program's exit, so a run leaves no thread behind it.
+        // until the next run or the program's exit, so a run leaves no thread behind it. It is
+        // woken from its wait for the next step, so closing a run does not wait out a step.
         finished = std::move(thread_);
     }
+    stopClock_.notify_all();
     // Outside the lock: the clock thread takes it once more to see that it has to stop.
     if (finished.joinable()) {
         if (finished.get_id() == std::this_thread::get_id())
@@ -310,6 +313,10 @@ void LoopbackCard::StartClockLocked()
     clockActive_ = true;
     ++generation_;
     now_ = 0;
+    record_ = ClockRecord();
+    record_.started = std::chrono::steady_clock::now();
+    record_.rate = rate_;
+    record_.stepFrames = step_;
     // Each run starts from silence and from the same noise.
     for (auto& h : history_)
         h.assign(keep_, 0.0);
@@ -339,23 +346,29 @@ void LoopbackCard::OnClockMessage(uintptr_t generation)
         PostTickLocked();
 }
 
+LoopbackCard::ClockRecord LoopbackCard::LastClock() const
+{
+    std::lock_guard lock(mutex_);
+    return record_;
+}
+
 void LoopbackCard::ThreadMain(uint64_t generation)
 {
     using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    std::unique_lock lock(mutex_);
+    const auto stopped = [&] { return !clockActive_ || generation_ != generation; };
+    if (stopped())
+        return;
+    // Frame 0 is played now: the clock's frames keep this pace from here.
+    const auto started = Clock::now();
+    record_.started = started;
+    int64_t frames = 0;
     for (;;) {
-        int step = 0;
-        int rate = 0;
-        {
-            std::lock_guard lock(mutex_);
-            if (!clockActive_ || generation_ != generation)
-                return;
-            StepLocked();
-            step = step_;
-            rate = std::max(rate_, 1);
-        }
-        next += std::chrono::microseconds(static_cast<long long>(1e6 * step / rate));
-        std::this_thread::sleep_until(next);
+        StepLocked();
+        frames += step_;
+        const auto next = started + std::chrono::nanoseconds(frames * 1000000000LL / std::max(rate_, 1));
+        if (stopClock_.wait_until(lock, next, stopped))
+            return;
     }
 }
 
@@ -411,6 +424,12 @@ void LoopbackCard::PlayOutputLocked(int frames)
             span = static_cast<int>(config_.faults[hit].frame - out.frames);
         const size_t got = s->TakeFrames(bytes_.data() + static_cast<size_t>(at) * f.blockAlign, span);
         out.frames += got;
+        if (got > 0) {
+            if (record_.firstPlayed < 0)
+                record_.firstPlayed = now_ + at;
+            record_.endPlayed = now_ + at + static_cast<int64_t>(got);
+            record_.playedFrames += static_cast<int64_t>(got);
+        }
         if (static_cast<int>(got) < span)
             s->NoteLostFrames(span - got);   // an underrun: nothing was queued
         at += span;
@@ -509,6 +528,8 @@ void LoopbackCard::CaptureLocked(Running& in, int frames)
     LoopbackWaveStream* s = in.stream;
     if (!s->IsRunning())
         return;
+    if (record_.firstRecorded < 0)
+        record_.firstRecorded = now_;
     const PcmWaveFormat& f = s->GetFormat();
     const int bits = f.bitsPerSample;
     const int channels = f.channels;
@@ -590,4 +611,5 @@ void LoopbackCard::StepLocked()
         if (r.stream->GetDirection() == WaveStream::Direction::Input)
             CaptureLocked(r, frames);
     now_ += frames;
+    record_.frames = now_;
 }

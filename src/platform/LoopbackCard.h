@@ -4,7 +4,9 @@
 // gain, impulse response, seeded noise, clipping), with faults injected at chosen frames. Its
 // playback and recording share one clock and streams started between two steps start together,
 // so the system delay is a fixed number of frames. One program-wide instance.
+#include <chrono>
 #include <complex>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,6 +46,20 @@ public:
     // The fast clock's message (its wParam): runs the next step.
     void OnClockMessage(uintptr_t generation);
 
+    // What the clock did since it last started (a run's devices start it): the real-time
+    // clock's frame f falls at started + f / rate on the steady clock.
+    struct ClockRecord {
+        std::chrono::steady_clock::time_point started{};
+        int rate = 0;
+        int stepFrames = 0;
+        int64_t frames = 0;          // frames stepped
+        int64_t playedFrames = 0;    // frames the playback took from its queued buffers
+        int64_t firstPlayed = -1;    // clock frame of the first of them
+        int64_t endPlayed = -1;      // clock frame one past the last of them
+        int64_t firstRecorded = -1;  // clock frame of the first frame a recording captured
+    };
+    ClockRecord LastClock() const;
+
     // ---- for LoopbackWaveStream -------------------------------------------------------------
     void StartStream(LoopbackWaveStream* stream);
     void StopStream(LoopbackWaveStream* stream);
@@ -76,6 +92,8 @@ private:
     bool clockActive_ = false;
     uint64_t generation_ = 0;
     std::thread thread_;
+    std::condition_variable stopClock_;   // wakes the real-time clock's thread when it ends
+    ClockRecord record_;
 
     struct Spectrum {
         int source;

@@ -13,6 +13,8 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/TransformChannel.h"
+#include "engine/TransformPlansAhead.h"
+#include "dsp/CFFTEngine.h"
 
 namespace {
 
@@ -147,6 +149,53 @@ TEST_F(TransformChannelTest, SweepResponsesForBothSweepKindsAndWidths)
         ASSERT_EQ(TransformChannel(nullptr, 0), 1);
         expectResponse(0, h, 1e-3);
         EXPECT_EQ(host.records[0].GetMeasurementMode().str(), "Sweep");
+    }
+}
+
+// The plans made while the card plays are the ones the end of the run looks for: the responses
+// are then computed without planning, and come out as without the plans made ahead. A length no
+// other test transforms, so that its plans cannot be left from elsewhere.
+TEST_F(TransformChannelTest, SweepEndFindsThePlansMadeWhileTheCardPlays)
+{
+    settings().signalType = settings().excitationType = 0;
+    settings().sweepSequenceLength = 24576;
+    settings().sweepDuration = 24576 / 48000.0;
+    settings().sweepAveragesText = "1";
+    settings().deconvolveAtEnd = true;
+    start();
+    ASSERT_TRUE(CExcitationSpectra::Instance().Prepare());
+    ASSERT_EQ(TransformPlansAhead::LengthToPlan(), 24576);
+    const double beforeAhead = CFFTEngine::PlanningSeconds();
+    TransformPlansAhead ahead;
+    ahead.Start(host.FFT());
+    ahead.Wait();
+    ASSERT_GT(CFFTEngine::PlanningSeconds(), beforeAhead) << "nothing was planned ahead";
+    const auto h = resonance(20, 256, 48000.0);
+    record(0, h, 1);
+    const double beforeEnd = CFFTEngine::PlanningSeconds();
+    ASSERT_EQ(TransformChannel(nullptr, 0), 1);
+    EXPECT_EQ(CFFTEngine::PlanningSeconds(), beforeEnd) << "the end of the run planned again";
+    expectResponse(0, h, 1e-3);
+}
+
+// Runs whose end makes no FFT plans of its own start no planning.
+TEST_F(TransformChannelTest, NothingIsPlannedAheadForRunsWithoutAnFftAtTheirEnd)
+{
+    struct Case {
+        const char* what;
+        int signalType;
+        bool atEnd;
+    };
+    for (const Case c : {Case{"MLS", 1, true}, Case{"sweep divided period by period", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        engine().Reset();
+        settings().signalType = settings().excitationType = c.signalType;
+        settings().mlsOrderText = "12";
+        settings().sweepSequenceLength = 16384;
+        settings().sweepDuration = 16384 / 48000.0;
+        settings().deconvolveAtEnd = c.atEnd;
+        start();
+        EXPECT_EQ(TransformPlansAhead::LengthToPlan(), 0);
     }
 }
 

@@ -180,6 +180,58 @@ TEST_F(LoopbackCardTest, LongResponseIsTheDirectConvolution)
     EXPECT_LE(worst, 1);
 }
 
+// The clock's record of a run counts the frames played from queued buffers, and where on the
+// clock they lie: silence the card plays for an underrun is no played frame, but moves the end.
+TEST_F(LoopbackCardTest, ClockRecordCountsTheFramesPlayedFromBuffers)
+{
+    struct Case {
+        const char* what;
+        std::vector<LoopbackFault> faults;
+        int64_t endPlayed;
+    };
+    const std::vector<Case> cases = {
+        {"continuous", {}, 15000},
+        {"underrun of 1000 frames", {LoopbackFault{LoopbackFault::Kind::Underrun, -1, 5000, 1000, 0}}, 16000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackConfig config;
+        config.fastClock = true;
+        config.stepFrames = 1024;
+        config.faults = c.faults;
+        LoopbackCard::Instance().Configure(config);
+        const PcmWaveFormat f = pcmFormat(2, 16, 48000);
+        WaveTestSink sink;
+        auto out = open(-1, f, &sink);
+        auto in = open(0, f, &sink);
+        std::vector<std::unique_ptr<Buffer>> played;
+        for (int b = 0; b < 3; ++b)
+            played.push_back(std::make_unique<Buffer>(5000u * f.blockAlign));
+        Buffer recorded(20480u * f.blockAlign);
+        in->PrepareHeader(&recorded.header);
+        in->AddBuffer(&recorded.header);
+        out->Pause();
+        for (auto& b : played) {
+            out->PrepareHeader(&b->header);
+            out->AddBuffer(&b->header);
+        }
+        in->Start();
+        out->Start();
+        bool full = false;
+        ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { full = full || m.message == MM_WIM_DATA; },
+                              [&] { return full; }));
+        const LoopbackCard::ClockRecord r = LoopbackCard::Instance().LastClock();
+        in->Close();
+        out->Close();
+        EXPECT_EQ(r.rate, 48000);
+        EXPECT_EQ(r.playedFrames, 15000);
+        EXPECT_EQ(r.firstPlayed, 0);
+        EXPECT_EQ(r.endPlayed, c.endPlayed);
+        EXPECT_EQ(r.firstRecorded, 0);
+        EXPECT_GE(r.frames, 20480);
+    }
+}
+
 // The real-time clock (what users get) paces the recording at the rate on its own thread.
 TEST_F(LoopbackCardTest, RealTimeClockDeliversAtTheRate)
 {

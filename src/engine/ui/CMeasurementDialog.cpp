@@ -13,6 +13,7 @@
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "engine/RunMessageDispatch.h"
+#include "engine/RunTimeline.h"
 #include "engine/CAdvancedOptions.h"
 #include "engine/CSyncSwitchRecorder.h"
 #include "engine/CMixer.h"
@@ -261,6 +262,8 @@ void CMeasurementDialog::StartRun()
         host.StopMeasurement();
         return;
     }
+    RunTimeline& timeline = RunTimeline::Instance();
+    timeline.Begin();
     settings.TakeSoundCardSetup();
     if (InitMeasurement(this, engine) != 1)
         return FailedStart();
@@ -294,6 +297,7 @@ void CMeasurementDialog::StartRun()
             if (host.GetSystemCorrectionFileName(c, rate).IsEmpty())
                 return FailedStart();
     }
+    timeline.Set(RunTimeline::Mark::Initialised);
     if (GenerateExcitation(this) != 0) {
         MessageBoxWithCaption("Could not get Excitation Signal", "Error");
         return FailedStart();
@@ -306,9 +310,11 @@ void CMeasurementDialog::StartRun()
             return FailedStart();
         }
     }
+    timeline.Set(RunTimeline::Mark::ExcitationReady);
     if ((engine.signalType != 1 || engine.loopbackReference) && engine.impulseResponseComputed && !engine.levelTest &&
         !CExcitationSpectra::Instance().Prepare())
         return FailedStart();
+    timeline.Set(RunTimeline::Mark::SpectraReady);
 
     CString name = settings.playbackDeviceName;
     name.MakeLower();
@@ -363,6 +369,7 @@ void CMeasurementDialog::StartRun()
         layout.piecesPerPeriod = w.sizing.pieces;
         CSyncSwitchRecorder::Instance().Start(layout, engine.deviceCount);
     }
+    timeline.Set(RunTimeline::Mark::DevicesOpen);
     // Opening may have closed a device of the last run, which halts the run again.
     engine.engineHalted = false;
     if (host.PrepareMixerForRun() != 0 || host.StartDevices() != 0) {
@@ -373,6 +380,8 @@ void CMeasurementDialog::StartRun()
         host.StopMeasurement();
         return;
     }
+    timeline.Set(RunTimeline::Mark::DevicesStarted);
+    m_plansAhead.Start(host.FFT());
     host.ShowWaitCursor(true);
     host.SetStatusText(0, FormatRecordingStatus(engine.recordingFormat.bitsPerSample,
                                                 engine.recordingFormat.samplesPerSec, engine.recordingFormat.channels));
@@ -391,6 +400,7 @@ void CMeasurementDialog::CancelRun()
     host.StopMeasurement();
     DumpStateBlocks();
     CloseDevices();
+    m_plansAhead.Wait();
     host.RestoreMixerAfterRun();
     m_bRunActive = false;
     FreeMeasurementBuffers(engine);
@@ -426,6 +436,7 @@ LRESULT CMeasurementDialog::OnRunFinished(WPARAM wParam, LPARAM lParam)
 
 void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
 {
+    RunTimeline::Instance().Set(RunTimeline::Mark::FinishHandled);
     DumpStateBlocks();
     if (wParam != 1 || lParam != 4)
         return;
@@ -442,6 +453,8 @@ void CMeasurementDialog::FinishRun(WPARAM wParam, LPARAM lParam)
     host.RestoreMixerAfterRun();
     EnableStartButton(true);
     DumpSignalFiles();
+    RunTimeline::Instance().Set(RunTimeline::Mark::DevicesClosed);
+    m_plansAhead.Wait();
 
     if (TransformChannel(this, ComputeTransformShift()) != 1) {
         AfxMessageBox("An error may have occured when post-processing the measurement.");

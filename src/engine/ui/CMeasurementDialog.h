@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/TransformPlansAhead.h"
 #include "framework/CDialog.h"
 
 class EscapeKeyFilter;
@@ -75,6 +76,7 @@ private:
     Scheduler m_scheduler;
     std::function<void()> m_pendingStep;
     std::unique_ptr<EscapeKeyFilter> m_escapeFilter;
+    TransformPlansAhead m_plansAhead;   // the end's FFT plans, made while the card plays
 
     DECLARE_MESSAGE_MAP()
 };
