@@ -15,9 +15,10 @@ namespace {
 // Ends the runtime and drops its FFT plans, so that a call leaves only the runtime's and
 // FFTW's process-lifetime state behind. That state lives as long as the process: the library
 // is linked to stay mapped after dlclose, so a host may unload and load it between calls.
-// The bands' buffers were freed on the call's own threads, into the allocator's per-thread
-// arenas, which keep freed memory for their next user; it goes back to the system here, so
-// that the host does not carry the call's peak.
+// The arrays of a megabyte and more went back to the system when they were freed (they are
+// mappings of their own); the smaller ones were freed on the call's own threads, into the
+// allocator's per-thread arenas, which keep freed memory for their next user: it goes back to
+// the system here, so that the host does not carry the call's peak.
 void endRuntime() noexcept
 {
     try {
