@@ -253,6 +253,26 @@ double integrateInPlace(double* r, long first, long last, double rest)
     return toDecibels(r, dlen);
 }
 
+// The backward integral's last and first values (the tail alone plus the last sample, and the
+// total) by the very additions of integrate, without storing the others.
+void integralEnds(const double* r, long first, long last, double rest, double& lastSum, double& total)
+{
+    double acc = rest;
+    lastSum = mlib::NaN;
+    for (long k = last; k >= first; --k) {
+        acc += r[k - 1];
+        if (k == last)
+            lastSum = acc;
+    }
+    total = acc;
+}
+
+bool usableLimits(const M<double>& r, double first, const DecayLimits& limits)
+{
+    return !std::isnan(limits.limit) && first >= 1.0 && limits.limit >= first &&
+           limits.limit <= static_cast<double>(r.numel()) && !r.iscomplex();
+}
+
 Result compute(const M<double>& rm, double fs, double decopt, double firstD, bool lfflag)
 {
     Result res = findLimits(rm.re(), rm.numel(), fs, decopt, firstD, lfflag);
@@ -301,8 +321,7 @@ M<double> decayCurveInPlace(M<double>&& r, double first, const DecayLimits& limi
 {
     MLIB_FUNCTION("RoomAC_DLL/Skardel/decay");
     etot = mlib::NaN;
-    if (std::isnan(limits.limit) || !(first >= 1.0) || !(limits.limit >= first) ||
-        limits.limit > static_cast<double>(r.numel()) || r.iscomplex())
+    if (!usableLimits(r, first, limits))
         return M<double>(mlib::NaN);
     const long f = static_cast<long>(first), last = static_cast<long>(limits.limit);
     std::vector<double> v = std::move(r.reVec());
@@ -311,6 +330,18 @@ M<double> decayCurveInPlace(M<double>&& r, double first, const DecayLimits& limi
     const int dlen = static_cast<int>(last - f + 1);
     v.resize(static_cast<size_t>(dlen));
     return M<double>::fromData(dlen, 1, std::move(v));
+}
+
+double decayCurveEnd(const M<double>& r, double first, const DecayLimits& limits)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/decay");
+    if (!usableLimits(r, first, limits))
+        return mlib::NaN;
+    double lastSum = 0.0, total = 0.0;
+    integralEnds(r.re(), static_cast<long>(first), static_cast<long>(limits.limit), limits.rest, lastSum, total);
+    // As toDecibels computes the curve's last value.
+    const double ltot = K10L * std::log(total);
+    return K10L * std::log(lastSum) - ltot;
 }
 
 }  // namespace skardel

@@ -330,9 +330,8 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         const DecayLimits liml = decayLimits(rf2, rate, deccomp.scalar(), firstM.scalar(), FC(band) < 125.0);
         res.restl = liml.rest;
         if (!std::isnan(liml.limit)) {
-            double etotl = mlib::NaN;
-            const M<double> curvel = decayCurveInPlace(std::move(rf2), firstM.scalar(), liml, etotl);
-            res.DR2 = curvel(curvel.numel());
+            // Only the curve's end enters the table.
+            res.DR2 = decayCurveEnd(rf2, firstM.scalar(), liml);
             res.Eearlylateralm = bandEnergy(bb, ab, rearlyl);
             res.Elatelateralm = bandEnergy(bb, ab, col2, first + etmi + 1, static_cast<long>(liml.limit), zeropi);
         }
