@@ -45,13 +45,34 @@ Intervals sumIntervals(const double* r, long il, long nr)
     Intervals iv;
     iv.eint.resize(static_cast<size_t>(nr));
     iv.dec.resize(static_cast<size_t>(nr));
-    bool found = false;
-    for (long j = 0; j < nr; ++j) {
+    // Each interval's sum runs from its first sample to its last, as a plain loop adds them;
+    // four intervals at a time keep four independent additions in flight instead of one.
+    long j = 0;
+    for (; j + 4 <= nr; j += 4) {
+        const double* p0 = r + j * il;
+        const double *p1 = p0 + il, *p2 = p1 + il, *p3 = p2 + il;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (long k = 0; k < il; ++k) {
+            s0 += p0[k];
+            s1 += p1[k];
+            s2 += p2[k];
+            s3 += p3[k];
+        }
+        iv.eint[j] = s0;
+        iv.eint[j + 1] = s1;
+        iv.eint[j + 2] = s2;
+        iv.eint[j + 3] = s3;
+    }
+    for (; j < nr; ++j) {
         double s = 0.0;
         const double* p = r + j * il;
         for (long k = 0; k < il; ++k)
             s += p[k];
         iv.eint[j] = s;
+    }
+    bool found = false;
+    for (j = 0; j < nr; ++j) {
+        const double s = iv.eint[j];
         iv.dec[j] = K10L * std::log(s);
         if (!std::isnan(iv.dec[j]) && (!found || iv.dec[j] > iv.maxdec)) {
             iv.maxdec = iv.dec[j];
