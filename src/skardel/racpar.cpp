@@ -177,8 +177,20 @@ void racparSetMaxThreads(int threads)
 M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& option, const M<double>& deccomp,
                  const M<double>& temp, const M<double>& rtlimits, const M<double>& irname, const M<double>& outfile)
 {
+    // Only option 2 reads column 2; a missing one is the computation's error, raised in order.
+    M<double> col2 = r.cols() >= 2 && option.scalar() == 2.0 ? column(r, 2) : M<double>();
+    return racparColumns(r.cols() >= 1 ? column(r, 1) : M<double>(), std::move(col2), fs, option, deccomp, temp,
+                         rtlimits, irname, outfile, r.cols());
+}
+
+M<double> racparColumns(M<double>&& col1In, M<double>&& col2In, const M<double>& fs, const M<double>& option,
+                        const M<double>& deccomp, const M<double>& temp, const M<double>& rtlimits,
+                        const M<double>& irname, const M<double>& outfile, int columns)
+{
     MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
     WarningsOff quiet;
+    if (columns < 0)
+        columns = col2In.isempty() ? 1 : 2;
 
     const double rate = fs.scalar();
     const double opt = option.scalar();
@@ -190,7 +202,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         mlib::error("racpar: the sampling rate must be positive");
     if (rtuser && rtlimits.numel() != 2)
         mlib::error("racpar: the user decay-time range needs two levels");
-    if (r.cols() < (lateral ? 2 : 1))
+    if (columns < (lateral ? 2 : 1) || (lateral && col2In.rows() != col1In.rows()))
         mlib::error("racpar: the response matrix has too few columns");
 
     // Bands whose upper edge would reach the Nyquist frequency are dropped.
@@ -217,8 +229,8 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     for (const char* l : {"Tc(ms)", "C80(dB)", "D50(%)", "G(dB)"})
         addLabel(l);
 
-    const long n = r.rows();
-    const M<double> col1 = column(r, 1);
+    const long n = col1In.rows();
+    const M<double> col1 = std::move(col1In);
     const M<double> firstM = findstart(col1);
     if (std::isnan(firstM.scalar()))
         mlib::error("Could not detect start of impulse response.");
@@ -249,7 +261,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     if (lateral) {
         for (const char* l : {"LF", "LG(dB)"})
             addLabel(l);
-        col2 = column(r, 2);
+        col2 = std::move(col2In);
         rearlyl = padded(col2, first + samples(STLF, rate), first + etmi, zeropi);
     }
     if (iacc)
@@ -352,7 +364,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         // Each item in flight holds one envelope and, for the speech index, its spectrum.
         const double perItem =
             8.0 * (static_cast<double>(n) + (sti.active() ? static_cast<double>(sti.fftLength()) : 0.0));
-        mlib::WorkerPool pool(items, bandThreads(items, perItem, static_cast<double>(r.numel()) * 8.0),
+        mlib::WorkerPool pool(items, bandThreads(items, perItem, static_cast<double>(n) * columns * 8.0),
                               [&](int item, int) { run(item); });
         // The calling thread waits for the workers' first items: it plans the envelope
         // transform meanwhile, which the index bands would otherwise all wait for.
