@@ -64,6 +64,17 @@ void release(void* q) noexcept
 
 void* operator new(std::size_t n) { return host_heap::allocate(n); }
 void* operator new[](std::size_t n) { return host_heap::allocate(n); }
+// The standard's nothrow forms call the ones above, but a sanitizer's own do not: replaced here
+// too, so that their blocks (the standard library's temporary buffers) carry the mark as well.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return host_heap::allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { host_heap::release(p); }
 void operator delete[](void* p) noexcept { host_heap::release(p); }
 void operator delete(void* p, std::size_t) noexcept { host_heap::release(p); }
