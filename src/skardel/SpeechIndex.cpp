@@ -29,19 +29,6 @@ long riseIndex(const double* x, long len, double c)
     return lastReached(x, len, [c](double v) { return c >= v; });
 }
 
-// Room for an in-place real transform of n points (n + 2 doubles) from a 64-byte boundary,
-// as every buffer of one plan must be aligned alike. Not value-initialised.
-struct TransformBuffer {
-    explicit TransformBuffer(size_t n) : work(new double[n + 2 + 8])
-    {
-        data = work.get();
-        if (const size_t misalign = reinterpret_cast<uintptr_t>(data) % 64)
-            data += (64 - misalign) / sizeof(double);
-    }
-    std::unique_ptr<double[]> work;
-    double* data;
-};
-
 }  // namespace
 
 M<double> risefind(const M<double>& dec, const M<double>& c)
@@ -106,9 +93,11 @@ M<double> SpeechIndex::bandRow(int band, const double* e, long len) const
     // so neither the full complex spectrum nor a padded copy of the envelope is made. A band
     // in flight holds this one buffer.
     const size_t n = static_cast<size_t>(nfft_);
-    // The envelope and the zeros behind it are each written once.
-    const TransformBuffer work(n);
-    double* buf = work.data;
+    // Not value-initialised: the envelope and the zeros behind it are each written once.
+    std::unique_ptr<double[]> work(new double[n + 2 + 8]);
+    double* buf = work.get();
+    if (const size_t misalign = reinterpret_cast<uintptr_t>(buf) % 64)
+        buf += (64 - misalign) / sizeof(double);
     const size_t used = std::min(n, static_cast<size_t>(std::max(len, 0L)));
     std::copy(e, e + used, buf);
     std::fill(buf + used, buf + n + 2, 0.0);
@@ -126,16 +115,6 @@ M<double> SpeechIndex::bandRow(int band, const double* e, long len) const
         row(i + 1) = ((m2 - m1) * (FM[i] - f1) / (f2 - f1) + m1) / m0;
     }
     return row;
-}
-
-void SpeechIndex::prepareTransform() const
-{
-    if (!active_)
-        return;
-    const size_t n = static_cast<size_t>(nfft_);
-    const TransformBuffer work(n);
-    std::fill(work.data, work.data + n + 2, 0.0);
-    mlib::fftRealInPlace(work.data, static_cast<int>(nfft_));
 }
 
 void SpeechIndex::setRow(int band, const M<double>& row)

@@ -28,10 +28,6 @@ public:
     mlib::M<double> bandRow(int band, const mlib::M<double>& e) const;
     // The same from len samples at e, read where they lie.
     mlib::M<double> bandRow(int band, const double* e, long len) const;
-    // Has the envelope transform planned now, by one transform of zeros: planning takes several
-    // times as long as the transform and every index band waits for it, so a caller with a
-    // thread to spare calls this while the bands are being filtered. Nothing when inactive.
-    void prepareTransform() const;
     // Stores a row made by bandRow (an empty one changes nothing).
     void setRow(int band, const mlib::M<double>& row);
     // The index: NaN when a band's row was never filled.

@@ -366,10 +366,6 @@ M<double> racparColumns(M<double>&& col1In, M<double>&& col2In, const M<double>&
             8.0 * (static_cast<double>(n) + (sti.active() ? static_cast<double>(sti.fftLength()) : 0.0));
         mlib::WorkerPool pool(items, bandThreads(items, perItem, static_cast<double>(n) * columns * 8.0),
                               [&](int item, int) { run(item); });
-        // The calling thread waits for the workers' first items: it plans the envelope
-        // transform meanwhile, which the index bands would otherwise all wait for.
-        if (pool.threads() > 0)
-            sti.prepareTransform();
         for (int item = 0; item < items; ++item)
             if (!pool.take(item))
                 run(item);
