@@ -19,6 +19,8 @@ times side by side (bench_racpar on one thread and on the pool, and bench_skarde
 through libskardel.so's exported call).
 """
 import json
+import os
+import statistics
 import subprocess
 import sys
 import time
@@ -147,12 +149,17 @@ def racpar_chain(r, fs=48000.0):
     return out
 
 
-def best_of(fn, runs):
+def timed(fn, runs):
     times = []
     for _ in range(runs):
         t0 = time.perf_counter()
         fn()
         times.append(time.perf_counter() - t0)
+    return times
+
+
+def best_of(fn, runs):
+    times = timed(fn, runs)
     return min(times), sum(times) / len(times)
 
 
@@ -180,13 +187,16 @@ def main():
 
     print()
     print("room-acoustic parameters, omni + figure-of-eight, octave bands with the speech bands")
-    scipy_ms = {}
+    scipy_ms, scipy_median_ms = {}, {}
     for length in RACPAR_LENGTHS:
         r = racpar_response(length)
         racpar_chain(r)   # warm-up
-        best, mean = best_of(lambda: racpar_chain(r), 5)
+        times = timed(lambda: racpar_chain(r), 5)
+        best, mean = min(times), sum(times) / len(times)
         scipy_ms[length] = best * 1e3
-        print(f"scipy  {length / 48000:.0f} s: best {best * 1e3:.1f} ms, mean {mean * 1e3:.1f} ms")
+        scipy_median_ms[length] = statistics.median(times) * 1e3
+        print(f"scipy  {length / 48000:.0f} s: best {best * 1e3:.1f} ms, mean {mean * 1e3:.1f} ms, "
+              f"median {scipy_median_ms[length]:.1f} ms")
     if bench:
         lengths = "|".join(str(n) for n in RACPAR_LENGTHS)
         runs = run_benchmark(f"{bench}/bench_racpar", f"BM_racpar/({lengths})/2/", 3)
@@ -196,13 +206,18 @@ def main():
                 if ms:
                     print(f"tavelo {length / 48000:.0f} s, {what:10s}: best {min(ms):.1f} ms, "
                           f"{min(ms) / scipy_ms[length]:.2f} of scipy's best")
-        # The same work through the shared library's export, as an outside program calls it.
-        runs = run_benchmark(f"{bench}/bench_skardel", f"BM_dll_racpar/({lengths})/", 3)
+        # The same work through the shared library's export, as an outside program calls it:
+        # its median over the repetitions beside scipy's median, as other work on the machine
+        # moves single runs, and the load average it ran under.
+        runs = run_benchmark(f"{bench}/bench_skardel", f"BM_dll_racpar/({lengths})/", 5)
+        load = open("/proc/loadavg").read().split()[:3]
         for length in RACPAR_LENGTHS:
             ms = [t for name, v in runs.items() if name.startswith(f"BM_dll_racpar/{length}/") for t in v]
             if ms:
                 print(f"libskardel.so {length / 48000:.0f} s: best {min(ms):.1f} ms, "
-                      f"{min(ms) / scipy_ms[length]:.2f} of scipy's best")
+                      f"{min(ms) / scipy_ms[length]:.2f} of scipy's best; median {statistics.median(ms):.1f} ms, "
+                      f"{statistics.median(ms) / scipy_median_ms[length]:.2f} of scipy's median")
+        print(f"load average {' '.join(load)} on {os.cpu_count()} cores")
 
 
 if __name__ == "__main__":

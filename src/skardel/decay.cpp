@@ -45,13 +45,34 @@ Intervals sumIntervals(const double* r, long il, long nr)
     Intervals iv;
     iv.eint.resize(static_cast<size_t>(nr));
     iv.dec.resize(static_cast<size_t>(nr));
-    bool found = false;
-    for (long j = 0; j < nr; ++j) {
+    // Each interval's sum runs from its first sample to its last, as a plain loop adds them;
+    // four intervals at a time keep four independent additions in flight instead of one.
+    long j = 0;
+    for (; j + 4 <= nr; j += 4) {
+        const double* p0 = r + j * il;
+        const double *p1 = p0 + il, *p2 = p1 + il, *p3 = p2 + il;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (long k = 0; k < il; ++k) {
+            s0 += p0[k];
+            s1 += p1[k];
+            s2 += p2[k];
+            s3 += p3[k];
+        }
+        iv.eint[j] = s0;
+        iv.eint[j + 1] = s1;
+        iv.eint[j + 2] = s2;
+        iv.eint[j + 3] = s3;
+    }
+    for (; j < nr; ++j) {
         double s = 0.0;
         const double* p = r + j * il;
         for (long k = 0; k < il; ++k)
             s += p[k];
         iv.eint[j] = s;
+    }
+    bool found = false;
+    for (j = 0; j < nr; ++j) {
+        const double s = iv.eint[j];
         iv.dec[j] = K10L * std::log(s);
         if (!std::isnan(iv.dec[j]) && (!found || iv.dec[j] > iv.maxdec)) {
             iv.maxdec = iv.dec[j];
@@ -253,6 +274,26 @@ double integrateInPlace(double* r, long first, long last, double rest)
     return toDecibels(r, dlen);
 }
 
+// The backward integral's last and first values (the tail alone plus the last sample, and the
+// total) by the very additions of integrate, without storing the others.
+void integralEnds(const double* r, long first, long last, double rest, double& lastSum, double& total)
+{
+    double acc = rest;
+    lastSum = mlib::NaN;
+    for (long k = last; k >= first; --k) {
+        acc += r[k - 1];
+        if (k == last)
+            lastSum = acc;
+    }
+    total = acc;
+}
+
+bool usableLimits(const M<double>& r, double first, const DecayLimits& limits)
+{
+    return !std::isnan(limits.limit) && first >= 1.0 && limits.limit >= first &&
+           limits.limit <= static_cast<double>(r.numel()) && !r.iscomplex();
+}
+
 Result compute(const M<double>& rm, double fs, double decopt, double firstD, bool lfflag)
 {
     Result res = findLimits(rm.re(), rm.numel(), fs, decopt, firstD, lfflag);
@@ -301,8 +342,7 @@ M<double> decayCurveInPlace(M<double>&& r, double first, const DecayLimits& limi
 {
     MLIB_FUNCTION("RoomAC_DLL/Skardel/decay");
     etot = mlib::NaN;
-    if (std::isnan(limits.limit) || !(first >= 1.0) || !(limits.limit >= first) ||
-        limits.limit > static_cast<double>(r.numel()) || r.iscomplex())
+    if (!usableLimits(r, first, limits))
         return M<double>(mlib::NaN);
     const long f = static_cast<long>(first), last = static_cast<long>(limits.limit);
     std::vector<double> v = std::move(r.reVec());
@@ -311,6 +351,18 @@ M<double> decayCurveInPlace(M<double>&& r, double first, const DecayLimits& limi
     const int dlen = static_cast<int>(last - f + 1);
     v.resize(static_cast<size_t>(dlen));
     return M<double>::fromData(dlen, 1, std::move(v));
+}
+
+double decayCurveEnd(const M<double>& r, double first, const DecayLimits& limits)
+{
+    MLIB_FUNCTION("RoomAC_DLL/Skardel/decay");
+    if (!usableLimits(r, first, limits))
+        return mlib::NaN;
+    double lastSum = 0.0, total = 0.0;
+    integralEnds(r.re(), static_cast<long>(first), static_cast<long>(limits.limit), limits.rest, lastSum, total);
+    // As toDecibels computes the curve's last value.
+    const double ltot = K10L * std::log(total);
+    return K10L * std::log(lastSum) - ltot;
 }
 
 }  // namespace skardel

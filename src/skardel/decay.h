@@ -34,5 +34,9 @@ struct DecayLimits {
 };
 DecayLimits decayLimits(const mlib::M<double>& r, double fs, double decopt, double first, bool lfflag);
 mlib::M<double> decayCurveInPlace(mlib::M<double>&& r, double first, const DecayLimits& limits, double& etot);
+// The last value of the curve decayCurveInPlace makes, the level at the truncation point, for a
+// caller that needs no more of it: the same sums, read-only, and two logarithms instead of one
+// per sample. NaN where decayCurveInPlace gives the scalar NaN.
+double decayCurveEnd(const mlib::M<double>& r, double first, const DecayLimits& limits);
 
 }  // namespace skardel

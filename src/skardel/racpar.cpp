@@ -85,15 +85,17 @@ struct BandResult {
     double Edir = mlib::NaN, Eearlys = mlib::NaN, Eearlym = mlib::NaN, Elatem = mlib::NaN;
     double restl = mlib::NaN, DR2 = mlib::NaN, Eearlylateralm = mlib::NaN, Elatelateralm = mlib::NaN;
     double Edirst = mlib::NaN, Eearlyst = mlib::NaN;
+    bool evaluated = false;   // the main column's decay was found
 };
 
 std::atomic<int> g_maxThreads{0};
 
-// Threads for nb bands besides the calling thread: at most the cores and the bands in all, and
-// only as many extra bands in flight as fit into 256 MB or twice the response, whichever is more.
-int bandThreads(int nb, double perBandBytes, double responseBytes)
+// Threads for the bands' items besides the calling thread: at most the cores and the items in
+// all, and only as many extra items in flight as fit into 256 MB or twice the response,
+// whichever is more.
+int bandThreads(int items, double perItemBytes, double responseBytes)
 {
-    return mlib::WorkerPool::threadsFor(nb, perBandBytes, 2.0 * responseBytes, g_maxThreads.load()) - 1;
+    return mlib::WorkerPool::threadsFor(items, perItemBytes, 2.0 * responseBytes, g_maxThreads.load()) - 1;
 }
 
 // A time in seconds as a whole number of samples (halves away from zero).
@@ -175,8 +177,20 @@ void racparSetMaxThreads(int threads)
 M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& option, const M<double>& deccomp,
                  const M<double>& temp, const M<double>& rtlimits, const M<double>& irname, const M<double>& outfile)
 {
+    // Only option 2 reads column 2; a missing one is the computation's error, raised in order.
+    M<double> col2 = r.cols() >= 2 && option.scalar() == 2.0 ? column(r, 2) : M<double>();
+    return racparColumns(r.cols() >= 1 ? column(r, 1) : M<double>(), std::move(col2), fs, option, deccomp, temp,
+                         rtlimits, irname, outfile, r.cols());
+}
+
+M<double> racparColumns(M<double>&& col1In, M<double>&& col2In, const M<double>& fs, const M<double>& option,
+                        const M<double>& deccomp, const M<double>& temp, const M<double>& rtlimits,
+                        const M<double>& irname, const M<double>& outfile, int columns)
+{
     MLIB_FUNCTION("RoomAC_DLL/Skardel/racpar");
     WarningsOff quiet;
+    if (columns < 0)
+        columns = col2In.isempty() ? 1 : 2;
 
     const double rate = fs.scalar();
     const double opt = option.scalar();
@@ -188,7 +202,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         mlib::error("racpar: the sampling rate must be positive");
     if (rtuser && rtlimits.numel() != 2)
         mlib::error("racpar: the user decay-time range needs two levels");
-    if (r.cols() < (lateral ? 2 : 1))
+    if (columns < (lateral ? 2 : 1) || (lateral && col2In.rows() != col1In.rows()))
         mlib::error("racpar: the response matrix has too few columns");
 
     // Bands whose upper edge would reach the Nyquist frequency are dropped.
@@ -215,8 +229,8 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     for (const char* l : {"Tc(ms)", "C80(dB)", "D50(%)", "G(dB)"})
         addLabel(l);
 
-    const long n = r.rows();
-    const M<double> col1 = column(r, 1);
+    const long n = col1In.rows();
+    const M<double> col1 = std::move(col1In);
     const M<double> firstM = findstart(col1);
     if (std::isnan(firstM.scalar()))
         mlib::error("Could not detect start of impulse response.");
@@ -247,7 +261,7 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
     if (lateral) {
         for (const char* l : {"LF", "LG(dB)"})
             addLabel(l);
-        col2 = column(r, 2);
+        col2 = std::move(col2In);
         rearlyl = padded(col2, first + samples(STLF, rate), first + etmi, zeropi);
     }
     if (iacc)
@@ -269,10 +283,12 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         to = M<double>::fromCol({-10.0, -mlib::Inf});
     }
 
-    // The bands are independent: each is computed from the inputs above into its own results,
-    // on a few threads when there are cores to spare, and stored here in band order.
-    auto computeBand = [&](int band) {
-        BandResult res;
+    // The bands are independent, and within a band the figure-of-eight column is independent of
+    // the main one: each is computed from the inputs above into its own results, on a few
+    // threads when there are cores to spare, and stored here in band order. Two items per band
+    // keep the cores busy to the end where nine bands alone would leave one band running on its
+    // own after the others.
+    auto computeBand = [&](int band, BandResult& res) {
         const M<double> bb = b(band, mlib::c_p);
         const M<double> ab = a(band, mlib::c_p);
         // The envelope is read for the truncation, the centre time and the speech index, then
@@ -284,7 +300,8 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         res.rest = lim.rest;
         res.restt = lim.restt;
         if (std::isnan(lim.limit))
-            return res;
+            return;
+        res.evaluated = true;
         const long limit = static_cast<long>(lim.limit);
 
         // First moment of the envelope, in samples times energy from the start.
@@ -311,39 +328,52 @@ M<double> racpar(const M<double>& r, const M<double>& fs, const M<double>& optio
         res.Eearlym = bandEnergy(bb, ab, rearlym);
         res.Elatem = bandEnergy(bb, ab, col1, first + etmi + 1, limit, zeropi);
 
-        if (lateral) {
-            M<double> rf2 = bandEnvelope(bb, ab, col2);
-            const DecayLimits liml = decayLimits(rf2, rate, deccomp.scalar(), firstM.scalar(), lfflag);
-            res.restl = liml.rest;
-            if (!std::isnan(liml.limit)) {
-                double etotl = mlib::NaN;
-                const M<double> curvel = decayCurveInPlace(std::move(rf2), firstM.scalar(), liml, etotl);
-                res.DR2 = curvel(curvel.numel());
-                res.Eearlylateralm = bandEnergy(bb, ab, rearlyl);
-                res.Elatelateralm =
-                    bandEnergy(bb, ab, col2, first + etmi + 1, static_cast<long>(liml.limit), zeropi);
-            }
-        }
         if (stage) {
             res.Edirst = bandEnergy(bb, ab, rdirst);
             res.Eearlyst = bandEnergy(bb, ab, rearlyst);
         }
-        return res;
+    };
+    // The figure-of-eight column of a band, into the band's lateral results only. They count
+    // only where the main column's decay was evaluated, which the merge below sees.
+    auto computeLateral = [&](int band, BandResult& res) {
+        const M<double> bb = b(band, mlib::c_p);
+        const M<double> ab = a(band, mlib::c_p);
+        M<double> rf2 = bandEnvelope(bb, ab, col2);
+        const DecayLimits liml = decayLimits(rf2, rate, deccomp.scalar(), firstM.scalar(), FC(band) < 125.0);
+        res.restl = liml.rest;
+        if (!std::isnan(liml.limit)) {
+            // Only the curve's end enters the table.
+            res.DR2 = decayCurveEnd(rf2, firstM.scalar(), liml);
+            res.Eearlylateralm = bandEnergy(bb, ab, rearlyl);
+            res.Elatelateralm = bandEnergy(bb, ab, col2, first + etmi + 1, static_cast<long>(liml.limit), zeropi);
+        }
     };
 
     std::vector<BandResult> results(static_cast<size_t>(nb));
     {
-        // Each band in flight holds its envelopes and, for the speech index, its spectrum.
-        const double perBand = 8.0 * (static_cast<double>(n) * (lateral ? 2.0 : 1.0) +
-                                      (sti.active() ? static_cast<double>(sti.fftLength()) : 0.0));
-        mlib::WorkerPool pool(nb, bandThreads(nb, perBand, static_cast<double>(r.numel()) * 8.0),
-                              [&](int item, int) { results[static_cast<size_t>(item)] = computeBand(item + 1); });
-        for (int item = 0; item < nb; ++item)
+        // Items 0 .. nb-1 are the bands' main columns, the longer work, taken first; then the
+        // figure-of-eight columns. Each writes its own members of its band's results.
+        const int items = lateral ? 2 * nb : nb;
+        auto run = [&](int item) {
+            BandResult& res = results[static_cast<size_t>(item % nb)];
+            if (item < nb)
+                computeBand(item + 1, res);
+            else
+                computeLateral(item - nb + 1, res);
+        };
+        // Each item in flight holds one envelope and, for the speech index, its spectrum.
+        const double perItem =
+            8.0 * (static_cast<double>(n) + (sti.active() ? static_cast<double>(sti.fftLength()) : 0.0));
+        mlib::WorkerPool pool(items, bandThreads(items, perItem, static_cast<double>(n) * columns * 8.0),
+                              [&](int item, int) { run(item); });
+        for (int item = 0; item < items; ++item)
             if (!pool.take(item))
-                results[static_cast<size_t>(item)] = computeBand(item + 1);
+                run(item);
     }
     for (int band = 1; band <= nb; ++band) {
-        const BandResult& res = results[static_cast<size_t>(band - 1)];
+        BandResult& res = results[static_cast<size_t>(band - 1)];
+        if (!res.evaluated)   // the band is skipped whole: its lateral values stay NaN as well
+            res.restl = res.DR2 = res.Eearlylateralm = res.Elatelateralm = mlib::NaN;
         rest(band) = res.rest;
         restt(band) = res.restt;
         Etot(band) = res.Etot;

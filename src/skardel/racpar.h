@@ -26,6 +26,15 @@ mlib::M<double> racpar(const mlib::M<double>& r, const mlib::M<double>& fs, cons
                        const mlib::M<double>& deccomp, const mlib::M<double>& temp, const mlib::M<double>& rtlimits,
                        const mlib::M<double>& irname, const mlib::M<double>& outfile);
 
+// The same for the responses given as columns of n x 1, taken over without a copy: col2 is read
+// only for option 2 and may be empty otherwise. columns: the columns of the matrix they stand
+// for (below 0: 2 when col2 is given, else 1). The shared library's export calls this form, as
+// copying its caller's arrays once is enough.
+mlib::M<double> racparColumns(mlib::M<double>&& col1, mlib::M<double>&& col2, const mlib::M<double>& fs,
+                              const mlib::M<double>& option, const mlib::M<double>& deccomp,
+                              const mlib::M<double>& temp, const mlib::M<double>& rtlimits,
+                              const mlib::M<double>& irname, const mlib::M<double>& outfile, int columns = -1);
+
 // The bands run on a few threads of their own, every one joined before racpar returns, and give
 // the one-thread table byte for byte. At most this many threads from now on (never more than the
 // cores or the bands); 0, the default, as many as the memory of the bands in flight allows (the

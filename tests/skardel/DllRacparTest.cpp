@@ -6,11 +6,14 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,63 @@
 
 namespace fs = std::filesystem;
 using skardel_test::Line;
+
+// This host has an operator new and delete of its own, as some programs do: every block carries
+// a mark in front that delete checks, so a block of the library's freed here, or one of ours
+// freed by the library behind our back, ends the test program. The library's large arrays are
+// its own business; the sizes asked of us show whether they stay inside.
+namespace host_heap {
+
+constexpr std::uint64_t kMark = 0x486f737448656170ULL;
+std::atomic<long> blocks{0};
+std::atomic<std::size_t> largest{0};
+
+void* allocate(std::size_t n)
+{
+    auto* p = static_cast<std::uint64_t*>(std::malloc(n + 16));
+    if (!p)
+        throw std::bad_alloc();
+    p[0] = kMark;
+    p[1] = n;
+    ++blocks;
+    std::size_t seen = largest.load();
+    while (n > seen && !largest.compare_exchange_weak(seen, n)) {
+    }
+    return p + 2;
+}
+
+void release(void* q) noexcept
+{
+    if (!q)
+        return;
+    auto* p = static_cast<std::uint64_t*>(q) - 2;
+    if (p[0] != kMark) {
+        std::fputs("operator delete: a block this host did not allocate\n", stderr);
+        std::abort();
+    }
+    p[0] = 0;
+    std::free(p);
+}
+
+}  // namespace host_heap
+
+void* operator new(std::size_t n) { return host_heap::allocate(n); }
+void* operator new[](std::size_t n) { return host_heap::allocate(n); }
+// The standard's nothrow forms call the ones above, but a sanitizer's own do not: replaced here
+// too, so that their blocks (the standard library's temporary buffers) carry the mark as well.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return host_heap::allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { host_heap::release(p); }
+void operator delete[](void* p) noexcept { host_heap::release(p); }
+void operator delete(void* p, std::size_t) noexcept { host_heap::release(p); }
+void operator delete[](void* p, std::size_t) noexcept { host_heap::release(p); }
 
 namespace {
 
@@ -218,6 +278,21 @@ TEST_F(SkardelLibrary, SecondResponseAndOptions)
     ASSERT_NE(iacc, nullptr);
     for (const auto& f : iacc->fields)
         EXPECT_FALSE(f.has_value());
+}
+
+// The library's small allocations go to the host's operator new (the C++ runtime frees some of
+// them, a worker thread's start record for one, through the host's delete), its arrays of a
+// megabyte and more to mappings of its own. A mix-up ends the program in the host's delete.
+TEST_F(SkardelLibrary, SmallBlocksComeFromTheHostsAllocatorLargeOnesNot)
+{
+    std::vector<double> h = decay48();
+    std::vector<double> fig8 = skardel_test::synthResponse(48000.0, 96000, 1000, 0.7, 1e-4, 4242);
+    const long before = host_heap::blocks.load();
+    host_heap::largest = 0;
+    ASSERT_EQ(call(h, &fig8, 48000.0, 2, "pair.txt"), 0);   // a 1.5 MB pair, 768 KB columns
+    EXPECT_GT(host_heap::blocks.load() - before, 500);
+    EXPECT_LT(host_heap::largest.load(), std::size_t{1} << 20);
+    EXPECT_NE(skardel_test::findLine(skardel_test::readTable("pair.txt"), "LG(dB)"), nullptr);
 }
 
 TEST_F(SkardelLibrary, RefusedCallsReturnNonZeroAndWriteNothing)

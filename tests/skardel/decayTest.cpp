@@ -222,10 +222,10 @@ TEST(SkardelDecay, ThreeResultFormIsTheSameComputation)
     EXPECT_EQ(d(d.numel()), full.d(full.d.numel()));
 }
 
-// The two-step form turns the energy into the curve in its own storage; its results must be
-// the one-call form's to the bit, including where a start after sample 1 moves the curve down
-// and where no decay is found.
-TEST(SkardelDecay, TwoStepFormInPlaceGivesTheOneCallResults)
+// The two-step form turns the energy into the curve in its own storage, and the curve's end
+// alone is read without one; their results must be the one-call form's to the bit, including
+// where a start after sample 1 moves the curve down and where no decay is found.
+TEST(SkardelDecay, TwoStepFormInPlaceAndCurveEndGiveTheOneCallResults)
 {
     const std::vector<double> shallow(20000, 1.0);
     struct Case {
@@ -245,11 +245,15 @@ TEST(SkardelDecay, TwoStepFormInPlaceGivesTheOneCallResults)
         EXPECT_TRUE(std::isnan(lim.limit) ? std::isnan(one.limit.scalar()) : lim.limit == one.limit.scalar()) << c.what;
         EXPECT_TRUE(std::isnan(lim.rest) ? std::isnan(one.rest.scalar()) : lim.rest == one.rest.scalar()) << c.what;
         EXPECT_TRUE(std::isnan(lim.restt) ? std::isnan(one.restt.scalar()) : lim.restt == one.restt.scalar()) << c.what;
+        // The curve's end alone: the level at the truncation point, the very last value.
+        const double end = skardel::decayCurveEnd(c.r, c.first, lim);
+        if (!std::isnan(one.limit.scalar()))
+            EXPECT_EQ(end, one.d(one.d.numel())) << c.what;
         double etot = 0.0;
         const M<double> d = skardel::decayCurveInPlace(std::move(c.r), c.first, lim, etot);
         ASSERT_EQ(d.numel(), one.d.numel()) << c.what;
         if (std::isnan(one.limit.scalar())) {
-            EXPECT_TRUE(std::isnan(d.scalar()) && std::isnan(etot)) << c.what;
+            EXPECT_TRUE(std::isnan(d.scalar()) && std::isnan(etot) && std::isnan(end)) << c.what;
             continue;
         }
         EXPECT_EQ(etot, one.etot.scalar()) << c.what;
