@@ -127,7 +127,7 @@ void runPasses(int threads, std::initializer_list<int> counts, const Task& task)
         if (mine.fetch_add(1, std::memory_order_acq_rel) + 1 == count[static_cast<size_t>(p)])
             mine.notify_all();
     };
-    mlib::WorkerPool pool(total, threads - 1, run);
+    mlib::WorkerPool pool(total, threads - 1, run, mlib::WorkerPool::Threads::Parked);
     for (int i = 0; i < total; ++i)
         if (!pool.take(i))
             run(i, 0);
@@ -493,12 +493,18 @@ void MLSTransformPlan::GatherOutput(const float* W, float* data, int threads) co
 
 bool MLSTransformPlan::Run(float* data) const
 {
+    return Run(data, Threads());
+}
+
+bool MLSTransformPlan::Run(float* data, int threadsAsked) const
+{
     // The kept buffer has room for the most threads, so that it keeps its size (and its pages)
     // whether or not other jobs hold the cores this time.
-    float* const buffer = keptBuffer(WorkSize(threadsFor(order_)));
+    const int most = std::max(threadsFor(order_), threadsAsked);
+    float* const buffer = keptBuffer(WorkSize(most));
     if (!buffer)
         return false;
-    const int threads = Threads();
+    const int threads = std::max(1, threadsAsked);
     const size_t block = size_t{1} << blockBits_;
     const int blocks = 1 << highBits_;
     const Work w = places(buffer, L_, block, threads);
