@@ -38,8 +38,8 @@ constexpr int kStreamOrder = 22;
 // out of the first-level cache before their turn.
 constexpr size_t kAheadOut = kLine;
 
-// From this order on (a 1 MB buffer) the passes run on the cores: below it, starting the threads
-// costs about as much as the transform.
+// From this order on (a 1 MB buffer) the passes run on the cores: below it, handing the passes
+// between threads costs about as much as the transform.
 constexpr int kPoolOrder = 18;
 // At most this many threads; with more, the memory is the limit anyway.
 constexpr int kMaxThreads = 16;
@@ -253,10 +253,14 @@ std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_
 
 int MLSTransformPlan::Threads() const
 {
+    // Every core, even those other programs hold now: the parked threads cost nothing to ask
+    // for, an item no thread has started is the caller's, and on a loaded machine the caller
+    // alone gets only its share of one core. (Measured on 8 cores at a load of 15: order 20 took
+    // 10-16 ms on the caller alone, 4-7 ms with up to seven parked threads.)
     const int most = threadsFor(order_);
     if (most <= 1 || mlib::WorkerPool::running() > 0)
         return 1;
-    return std::min(most, mlib::WorkerPool::idleCores());
+    return most;
 }
 
 size_t MLSTransformPlan::WorkSize(int threads) const
