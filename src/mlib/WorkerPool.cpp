@@ -24,13 +24,18 @@ std::atomic<int> g_running{0};
 class Parked {
 public:
     // The set, made at the first call. A child process made by fork() has none of the parent's
-    // threads: it starts a set of its own.
+    // threads: it starts a set of its own, which keeps the parent's (of no more use there)
+    // reachable, so that a leak check at the child's end does not take it for lost memory.
     static Parked& get()
     {
         static std::once_flag once;
         std::call_once(once, [] {
             instance_.store(new Parked);
-            pthread_atfork(nullptr, nullptr, [] { instance_.store(new Parked); });
+            pthread_atfork(nullptr, nullptr, [] {
+                Parked* fresh = new Parked;
+                fresh->parent_ = instance_.load();
+                instance_.store(fresh);
+            });
         });
         return *instance_.load();
     }
@@ -135,6 +140,7 @@ private:
 
     static std::atomic<Parked*> instance_;
 
+    Parked* parent_ = nullptr;
     std::mutex lock_;
     std::condition_variable back_;
     std::vector<std::unique_ptr<Slot>> slots_;

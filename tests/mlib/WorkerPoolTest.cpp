@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -276,7 +277,7 @@ TEST(WorkerPool, ParkedThreadsServeJobAfterJobUntilReleased)
 }
 
 // A child process made by fork() has none of its parent's parked threads: its jobs start their
-// own rather than wait for threads that do not exist there.
+// own rather than wait for threads that do not exist there, and it ends normally.
 TEST(WorkerPool, ParkedJobsRunInAForkedChild)
 {
     const Outcome warm = runAll(25, 3, -1, -1, WorkerPool::Threads::Parked);
@@ -294,7 +295,9 @@ TEST(WorkerPool, ParkedJobsRunInAForkedChild)
                 if (!pool.take(i))
                     ++ran;
         }
-        _exit(ran == 40 ? 0 : 1);
+        // An ordinary exit: the threads the child started are joined on the way out, and a
+        // leak check (under the sanitizers) finds the parent's set still reachable.
+        std::exit(ran == 40 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
