@@ -253,14 +253,16 @@ std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_
 
 int MLSTransformPlan::Threads() const
 {
-    // Every core, even those other programs hold now: the parked threads cost nothing to ask
-    // for, an item no thread has started is the caller's, and on a loaded machine the caller
-    // alone gets only its share of one core. (Measured on 8 cores at a load of 15: order 20 took
-    // 10-16 ms on the caller alone, 4-7 ms with up to seven parked threads.)
+    // The idle cores, and two threads even when other programs hold every core: the parked
+    // threads cost little to ask for, an item no thread has started is the caller's, and on a
+    // loaded machine the caller alone gets only its share of one core. More threads than idle
+    // cores, though, wait for the one a busy core holds up at every pass. (Order 20 on 8 cores at
+    // a load of 15 to 18, medians of 9: 5.5-16 ms on the caller alone, 4.2-5.7 ms on two
+    // threads, 5.6-7.4 on four, 6.7-10.6 on eight.)
     const int most = threadsFor(order_);
     if (most <= 1 || mlib::WorkerPool::running() > 0)
         return 1;
-    return most;
+    return std::min(most, std::max(2, mlib::WorkerPool::idleCores()));
 }
 
 size_t MLSTransformPlan::WorkSize(int threads) const

@@ -41,7 +41,7 @@ public:
     bool Run(float* data, int threads) const;
 
     // The threads Run uses now: one for a small buffer, or while other jobs already run on
-    // worker threads (the channels of a run); else one per core.
+    // worker threads (the channels of a run); else the idle cores, and two at least.
     int Threads() const;
     // Floats of the working buffer for that many threads.
     size_t WorkSize(int threads) const;
