@@ -280,6 +280,9 @@ TEST(WorkerPool, ParkedThreadsServeJobAfterJobUntilReleased)
 // own rather than wait for threads that do not exist there, and it ends normally.
 TEST(WorkerPool, ParkedJobsRunInAForkedChild)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
+#endif
     const Outcome warm = runAll(25, 3, -1, -1, WorkerPool::Threads::Parked);
     ASSERT_EQ(warm.runs, std::vector<int>(25, 1));
     ASSERT_GE(WorkerPool::parkedThreads(), 1);
