@@ -208,6 +208,27 @@ void BM_MlsPass(benchmark::State& state)
     state.counters["threads"] = threads;
 }
 
+// The whole transform through its plan on a set number of threads (the transform itself takes
+// the idle cores), to show what each added thread buys and what waking it costs.
+void BM_MlsRun(benchmark::State& state)
+{
+    const int order = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const Period& p = period(order);
+    uint32_t mask = 0;
+    for (int i = 0; i < p.taps.count; ++i)
+        mask |= uint32_t{1} << (p.taps.taps[static_cast<size_t>(i)] - 1);
+    const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, mask);
+    std::vector<float> work(p.data.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.data(), p.data.data(), work.size() * sizeof(float));
+        state.ResumeTiming();
+        plan->Run(work.data(), threads);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+
 // Making the register's plan, which the first transform of a run with a new order or type pays.
 void BM_MlsPlan(benchmark::State& state)
 {
@@ -270,6 +291,11 @@ BENCHMARK(BM_MemcpyOfTheBuffer)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MlsPass)
     ->ArgsProduct({{0, 1, 2, 3}, {20, 24}, {1, 2, 4, 0}})
     ->ArgNames({"pass", "order", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MlsRun)
+    ->ArgsProduct({{20, 24}, {1, 2, 4, 8}})
+    ->ArgNames({"order", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_MlsPlan)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();

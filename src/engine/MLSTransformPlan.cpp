@@ -38,8 +38,8 @@ constexpr int kStreamOrder = 22;
 // out of the first-level cache before their turn.
 constexpr size_t kAheadOut = kLine;
 
-// From this order on (a 1 MB buffer) the passes run on the cores: below it, starting the threads
-// costs about as much as the transform.
+// From this order on (a 1 MB buffer) the passes run on the cores: below it, handing the passes
+// between threads costs about as much as the transform.
 constexpr int kPoolOrder = 18;
 // At most this many threads; with more, the memory is the limit anyway.
 constexpr int kMaxThreads = 16;
@@ -127,7 +127,7 @@ void runPasses(int threads, std::initializer_list<int> counts, const Task& task)
         if (mine.fetch_add(1, std::memory_order_acq_rel) + 1 == count[static_cast<size_t>(p)])
             mine.notify_all();
     };
-    mlib::WorkerPool pool(total, threads - 1, run);
+    mlib::WorkerPool pool(total, threads - 1, run, mlib::WorkerPool::Threads::Parked);
     for (int i = 0; i < total; ++i)
         if (!pool.take(i))
             run(i, 0);
@@ -253,10 +253,16 @@ std::shared_ptr<const MLSTransformPlan> MLSTransformPlan::Get(int order, uint32_
 
 int MLSTransformPlan::Threads() const
 {
+    // The idle cores, and two threads even when other programs hold every core: the parked
+    // threads cost little to ask for, an item no thread has started is the caller's, and on a
+    // loaded machine the caller alone gets only its share of one core. More threads than idle
+    // cores, though, wait for the one a busy core holds up at every pass. (Order 20 on 8 cores at
+    // a load of 15 to 18, medians of 9: 5.5-16 ms on the caller alone, 4.2-5.7 ms on two
+    // threads, 5.6-7.4 on four, 6.7-10.6 on eight.)
     const int most = threadsFor(order_);
     if (most <= 1 || mlib::WorkerPool::running() > 0)
         return 1;
-    return std::min(most, mlib::WorkerPool::idleCores());
+    return std::min(most, std::max(2, mlib::WorkerPool::idleCores()));
 }
 
 size_t MLSTransformPlan::WorkSize(int threads) const
@@ -493,12 +499,18 @@ void MLSTransformPlan::GatherOutput(const float* W, float* data, int threads) co
 
 bool MLSTransformPlan::Run(float* data) const
 {
+    return Run(data, Threads());
+}
+
+bool MLSTransformPlan::Run(float* data, int threadsAsked) const
+{
     // The kept buffer has room for the most threads, so that it keeps its size (and its pages)
     // whether or not other jobs hold the cores this time.
-    float* const buffer = keptBuffer(WorkSize(threadsFor(order_)));
+    const int most = std::max(threadsFor(order_), threadsAsked);
+    float* const buffer = keptBuffer(WorkSize(most));
     if (!buffer)
         return false;
-    const int threads = Threads();
+    const int threads = std::max(1, threadsAsked);
     const size_t block = size_t{1} << blockBits_;
     const int blocks = 1 << highBits_;
     const Work w = places(buffer, L_, block, threads);

@@ -37,9 +37,11 @@ public:
     // The working buffer (2^order floats and a cache-sized block per thread) is kept per thread
     // for the next call. False (data unchanged) when memory cannot be had.
     bool Run(float* data) const;
+    // The same on `threads` threads (1 or more): the same bits for any number.
+    bool Run(float* data, int threads) const;
 
     // The threads Run uses now: one for a small buffer, or while other jobs already run on
-    // worker threads (the channels of a run); else the cores that are idle.
+    // worker threads (the channels of a run); else the idle cores, and two at least.
     int Threads() const;
     // Floats of the working buffer for that many threads.
     size_t WorkSize(int threads) const;

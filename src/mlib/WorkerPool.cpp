@@ -1,11 +1,13 @@
 #include "mlib/WorkerPool.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace mlib {
@@ -16,9 +18,149 @@ constexpr signed char kPending = 0, kClaimed = 1, kDone = 2;
 
 std::atomic<int> g_running{0};
 
+// The process's parked threads: each waits for a job, runs it, and waits again. The set itself is
+// never freed, so that a pool may hand its threads back however late in the process's end; its
+// waiting threads are joined when the process or the library ends (see g_reaper).
+class Parked {
+public:
+    // The set, made at the first call. A child process made by fork() has none of the parent's
+    // threads: it starts a set of its own, which keeps the parent's (of no more use there)
+    // reachable, so that a leak check at the child's end does not take it for lost memory.
+    static Parked& get()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            instance_.store(new Parked);
+            pthread_atfork(nullptr, nullptr, [] {
+                Parked* fresh = new Parked;
+                fresh->parent_ = instance_.load();
+                instance_.store(fresh);
+            });
+        });
+        return *instance_.load();
+    }
+    // The set if one was made.
+    static Parked* find() { return instance_.load(); }
+
+    // Runs job on a waiting thread, or on a new one when none waits, counting it in *out (under
+    // the set's lock) until the thread waits again. False when no thread can be had.
+    bool lend(std::function<void()> job, int* out)
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        Slot* s = nullptr;
+        if (!waiting_.empty()) {
+            s = waiting_.back();
+            waiting_.pop_back();
+        } else {
+            if (slots_.size() >= kMost)
+                return false;
+            try {
+                slots_.push_back(std::make_unique<Slot>());
+                s = slots_.back().get();
+                s->thread = std::thread([this, s] { loop(s); });
+            } catch (...) {
+                if (!slots_.empty() && slots_.back().get() == s)
+                    slots_.pop_back();
+                return false;
+            }
+        }
+        s->job = std::move(job);
+        s->out = out;
+        ++*out;
+        s->wake.notify_one();
+        return true;
+    }
+
+    // Until every thread counted in *out waits again.
+    void wait(const int* out)
+    {
+        std::unique_lock<std::mutex> g(lock_);
+        back_.wait(g, [out] { return *out == 0; });
+    }
+
+    int count()
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        return static_cast<int>(slots_.size());
+    }
+
+    // Joins the waiting threads; those lent out stay with their pools.
+    void release()
+    {
+        std::vector<std::unique_ptr<Slot>> gone;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            for (Slot* s : waiting_) {
+                s->quit = true;
+                s->wake.notify_one();
+                const auto it = std::find_if(slots_.begin(), slots_.end(),
+                                             [s](const std::unique_ptr<Slot>& p) { return p.get() == s; });
+                gone.push_back(std::move(*it));
+                slots_.erase(it);
+            }
+            waiting_.clear();
+        }
+        for (const std::unique_ptr<Slot>& s : gone)
+            s->thread.join();
+    }
+
+private:
+    // More would only come from many jobs at once, each then slower on the shared cores.
+    static constexpr size_t kMost = 64;
+
+    struct Slot {
+        std::thread thread;
+        std::function<void()> job;
+        int* out = nullptr;
+        bool quit = false;
+        std::condition_variable wake;
+    };
+
+    void loop(Slot* s)
+    {
+        std::unique_lock<std::mutex> g(lock_);
+        for (;;) {
+            s->wake.wait(g, [s] { return s->quit || s->job; });
+            if (!s->job)
+                return;
+            std::function<void()> job = std::move(s->job);
+            s->job = nullptr;
+            g.unlock();
+            job();
+            job = nullptr;
+            g.lock();
+            // Waiting again before the pool hears it is back, so that the pool's next job finds
+            // the thread.
+            --*s->out;
+            s->out = nullptr;
+            waiting_.push_back(s);
+            back_.notify_all();
+        }
+    }
+
+    static std::atomic<Parked*> instance_;
+
+    Parked* parent_ = nullptr;
+    std::mutex lock_;
+    std::condition_variable back_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<Slot*> waiting_;
+};
+
+std::atomic<Parked*> Parked::instance_{nullptr};
+
+// Joins the waiting threads when the process ends or the library holding this code is unloaded.
+struct Reaper {
+    ~Reaper()
+    {
+        if (Parked* p = Parked::find())
+            p->release();
+    }
+} g_reaper;
+
 }  // namespace
 
-WorkerPool::WorkerPool(int count, int threads, Task task)
+WorkerPool::WorkerPool(int count, int threads, Task task, Threads from)
     : task_(std::move(task)), state_(static_cast<size_t>(count > 0 ? count : 0), kPending)
 {
     if (count < 1)
@@ -26,8 +168,15 @@ WorkerPool::WorkerPool(int count, int threads, Task task)
     const int n = threads < count - 1 ? threads : count - 1;   // the caller takes one item at least
     if (n < 1)
         return;
-    threads_.reserve(static_cast<size_t>(n));
     std::lock_guard<std::mutex> g(lock_);   // the workers wait until every thread is started
+    if (from == Threads::Parked) {
+        parked_ = true;
+        Parked& parked = Parked::get();
+        for (int w = 1; w <= n && parked.lend([this, w] { work(w); }, &lent_); ++w)
+            ++workers_;
+        return;
+    }
+    threads_.reserve(static_cast<size_t>(n));
     for (int w = 1; w <= n; ++w) {
         try {
             threads_.emplace_back([this, w] { work(w); });
@@ -35,6 +184,7 @@ WorkerPool::WorkerPool(int count, int threads, Task task)
             break;   // fewer threads; the caller computes what they leave
         }
     }
+    workers_ = static_cast<int>(threads_.size());
 }
 
 WorkerPool::~WorkerPool()
@@ -42,6 +192,20 @@ WorkerPool::~WorkerPool()
     stop();
     for (std::thread& t : threads_)
         t.join();
+    if (parked_)
+        Parked::get().wait(&lent_);
+}
+
+int WorkerPool::parkedThreads()
+{
+    Parked* p = Parked::find();
+    return p ? p->count() : 0;
+}
+
+void WorkerPool::releaseParked()
+{
+    if (Parked* p = Parked::find())
+        p->release();
 }
 
 bool WorkerPool::take(int item)

@@ -7,9 +7,16 @@
 // caller asks for each item with take(): it waits while a worker runs the item, and gets the item
 // back to run itself when no worker has started it (the caller is one more worker then) or when
 // the worker's task threw. A throwing task stops the pool, so the caller computes that item again
-// in its own context and raises the error from there. Every worker is joined before the
-// destructor returns, however the caller's loop ends (a cancel, an error): nothing is left
-// running behind a call.
+// in its own context and raises the error from there. However the caller's loop ends (a cancel,
+// an error), the destructor returns only when every worker has left the pool's items: nothing
+// is left running behind a call.
+//
+// The threads are the pool's own, started for it and joined by its destructor, unless the
+// caller asks for parked ones: threads of the process that wait between jobs, so that a job of
+// a millisecond does not pay for starting them each time. They are started when first asked
+// for, lent to one pool at a time, and joined by releaseParked() or when the process (or the
+// library holding this code) ends. Only the program's own jobs ask for them: a library whose
+// hosts count on no thread outliving a call leaves them alone.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -21,11 +28,12 @@ namespace mlib {
 class WorkerPool {
 public:
     using Task = std::function<void(int item, int worker)>;
+    enum class Threads { Own, Parked };
 
-    // Items 0..count-1; starts up to `threads` threads besides the caller (none when threads < 1
-    // or count < 2; fewer when the system refuses one). The task must be safe to run on several
-    // threads at once.
-    WorkerPool(int count, int threads, Task task);
+    // Items 0..count-1; up to `threads` threads besides the caller (none when threads < 1 or
+    // count < 2; fewer when the system refuses one), started for the pool or lent by the parked
+    // ones. The task must be safe to run on several threads at once.
+    WorkerPool(int count, int threads, Task task, Threads from = Threads::Own);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -35,8 +43,8 @@ public:
     bool take(int item);
     // No worker starts another item; those under way finish.
     void stop();
-    // The threads started.
-    int threads() const { return static_cast<int>(threads_.size()); }
+    // The threads working for the pool (started or lent).
+    int threads() const { return workers_; }
 
     // The cores this process may run on (at least 1).
     static int cores();
@@ -53,6 +61,11 @@ public:
     // jobs do not multiply their memory.
     static int threadsFor(int items, double itemBytes, double ownBytes, int limit);
 
+    // Parked threads that exist now, lent or waiting.
+    static int parkedThreads();
+    // Joins the parked threads that no pool holds; the next pool that asks starts new ones.
+    static void releaseParked();
+
 private:
     void work(int worker);
 
@@ -60,7 +73,10 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::vector<signed char> state_;   // per item: pending, claimed or done
-    std::vector<std::thread> threads_;
+    std::vector<std::thread> threads_;   // the pool's own
+    int lent_ = 0;   // parked threads lent to the pool and not yet back (under the parked threads' lock)
+    int workers_ = 0;
+    bool parked_ = false;
     int next_ = 0;   // the first item a worker may still find pending
     bool stop_ = false;
 };

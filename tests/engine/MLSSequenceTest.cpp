@@ -401,8 +401,9 @@ TEST_F(MLSSequence, TransformIsBitForBitThePreviousOne)
 
 // The passes split the work into stretches, blocks and groups on any number of threads: the
 // result is the same bits for one thread, a few, and more threads than the machine may have,
-// with few and with many row blocks, the lines written in place and around the caches; and so
-// is the transform called from a worker thread of another job (which keeps it to its thread).
+// with few and with many row blocks, the lines written in place and around the caches, pass by
+// pass or all four in one go; and so is the transform called from a worker thread of another job
+// (which keeps it to its thread).
 TEST_F(MLSSequence, PassesOnAnyNumberOfThreadsGiveTheSameBits)
 {
     std::mt19937 rng(29);
@@ -429,6 +430,13 @@ TEST_F(MLSSequence, PassesOnAnyNumberOfThreadsGiveTheSameBits)
                 plan->HighStages(W.data(), threads);
                 plan->GatherOutput(W.data(), d.data(), threads);
                 ASSERT_EQ(0, std::memcmp(d.data(), expected.data(), d.size() * sizeof(float)));
+                // The four passes at once, on the process's parked threads, twice: the second
+                // time the threads and the kept buffer hold the first call's values.
+                for (int call = 0; call < 2; ++call) {
+                    d = data;
+                    ASSERT_TRUE(plan->Run(d.data(), threads));
+                    ASSERT_EQ(0, std::memcmp(d.data(), expected.data(), d.size() * sizeof(float))) << call;
+                }
             }
             SCOPED_TRACE(testing::Message() << "order " << order << " type " << type << " on a worker");
             std::vector<float> d(data);

@@ -1,9 +1,14 @@
 // The worker pool: every item is run once, by a worker or by the caller it is handed back to; a
-// failing item, a stop or the lack of workers hands items back; no thread outlives the pool.
+// failing item, a stop or the lack of workers hands items back; no thread outlives the pool, and
+// parked threads serve job after job until they are released.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -23,7 +28,8 @@ struct Outcome {
     std::vector<bool> taken;
 };
 
-Outcome runAll(int count, int threads, int failFrom = -1, int stopAfter = -1)
+Outcome runAll(int count, int threads, int failFrom = -1, int stopAfter = -1,
+              WorkerPool::Threads from = WorkerPool::Threads::Own)
 {
     Outcome o;
     std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
@@ -34,7 +40,7 @@ Outcome runAll(int count, int threads, int failFrom = -1, int stopAfter = -1)
             if (failFrom >= 0 && item >= failFrom)
                 throw std::runtime_error("band failed");
             o.worker[static_cast<size_t>(item)] = worker;
-        });
+        }, from);
         EXPECT_LE(pool.threads(), std::max(0, std::min(threads, count - 1)));
         for (int i = 0; i < count; ++i) {
             const bool taken = pool.take(i);
@@ -162,4 +168,143 @@ TEST(WorkerPool, RunningTasksAndIdleCores)
     const int idle = WorkerPool::idleCores();
     EXPECT_GE(idle, 1);
     EXPECT_LE(idle, WorkerPool::cores());
+}
+
+namespace {
+
+// Every item ran once, and those a worker took ran on a worker 1..threads.
+void expectEveryItemOnce(const Outcome& o, int count, int threads)
+{
+    EXPECT_EQ(o.runs, std::vector<int>(static_cast<size_t>(count), 1));
+    for (int i = 0; i < count; ++i)
+        if (o.taken[static_cast<size_t>(i)])
+            EXPECT_TRUE(o.worker[static_cast<size_t>(i)] >= 1 && o.worker[static_cast<size_t>(i)] <= threads) << i;
+}
+
+}  // namespace
+
+// Parked threads are started by the first job that asks, lent to one job at a time and back
+// waiting when its pool is gone: job after job, failing or stopped, they are reused rather than
+// multiplied, jobs from several threads at once each get threads of their own, and releasing
+// them leaves the process with the threads it had.
+TEST(WorkerPool, ParkedThreadsServeJobAfterJobUntilReleased)
+{
+    using Threads = WorkerPool::Threads;
+    WorkerPool::releaseParked();
+    const int before = threadCount();
+    ASSERT_EQ(WorkerPool::parkedThreads(), 0);
+
+    expectEveryItemOnce(runAll(25, 3, -1, -1, Threads::Parked), 25, 3);
+    EXPECT_EQ(WorkerPool::parkedThreads(), 3);
+    EXPECT_EQ(threadCount(), before + 3);
+    EXPECT_EQ(WorkerPool::running(), 0);
+
+    for (int job = 0; job < 200; ++job) {
+        SCOPED_TRACE(job);
+        switch (job % 4) {
+        case 0:
+            expectEveryItemOnce(runAll(25, 3, -1, -1, Threads::Parked), 25, 3);
+            break;
+        case 1: {
+            // A failing item hands it back to the caller, as with the pool's own threads.
+            const Outcome o = runAll(12, 3, 6, -1, Threads::Parked);
+            for (int i = 6; i < 12; ++i)
+                EXPECT_FALSE(o.taken[static_cast<size_t>(i)]) << i;
+            break;
+        }
+        case 2:
+            expectEveryItemOnce(runAll(30, 3, -1, 1, Threads::Parked), 30, 3);
+            break;
+        default: {
+            // Left early, as after a cancel.
+            WorkerPool pool(1000, 3, [](int, int) {}, Threads::Parked);
+            pool.take(0);
+            break;
+        }
+        }
+        ASSERT_EQ(WorkerPool::running(), 0);
+    }
+    // Each job found the threads of the one before it waiting.
+    EXPECT_EQ(WorkerPool::parkedThreads(), 3);
+    EXPECT_EQ(threadCount(), before + 3);
+
+    // Four jobs at once, each asking for three threads, and each of their items running a job
+    // of its own on the parked threads.
+    std::vector<std::thread> callers;
+    std::atomic<int> wrong{0};
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&] {
+            for (int job = 0; job < 20; ++job) {
+                std::atomic<int> inner{0};
+                const Outcome o = [&] {
+                    Outcome out;
+                    std::vector<std::atomic<int>> runs(16);
+                    const auto item = [&](int i) {
+                        ++runs[static_cast<size_t>(i)];
+                        WorkerPool nested(4, 1, [&](int, int) { ++inner; }, Threads::Parked);
+                        for (int k = 0; k < 4; ++k)
+                            if (!nested.take(k))
+                                ++inner;
+                    };
+                    {
+                        WorkerPool pool(16, 3, [&](int i, int) { item(i); }, Threads::Parked);
+                        for (int i = 0; i < 16; ++i)
+                            if (!pool.take(i))
+                                item(i);
+                    }
+                    for (const auto& r : runs)
+                        out.runs.push_back(r.load());
+                    return out;
+                }();
+                if (o.runs != std::vector<int>(16, 1) || inner != 64)
+                    ++wrong;
+            }
+        });
+    for (std::thread& t : callers)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WorkerPool::running(), 0);
+    EXPECT_LE(WorkerPool::parkedThreads(), 4 * (3 + 3 * 1));
+
+    WorkerPool::releaseParked();
+    EXPECT_EQ(WorkerPool::parkedThreads(), 0);
+    EXPECT_EQ(threadCount(), before);
+
+    // After a release the next job starts threads again.
+    expectEveryItemOnce(runAll(25, 3, -1, -1, Threads::Parked), 25, 3);
+    WorkerPool::releaseParked();
+    EXPECT_EQ(threadCount(), before);
+}
+
+// A child process made by fork() has none of its parent's parked threads: its jobs start their
+// own rather than wait for threads that do not exist there, and it ends normally.
+TEST(WorkerPool, ParkedJobsRunInAForkedChild)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
+#endif
+    const Outcome warm = runAll(25, 3, -1, -1, WorkerPool::Threads::Parked);
+    ASSERT_EQ(warm.runs, std::vector<int>(25, 1));
+    ASSERT_GE(WorkerPool::parkedThreads(), 1);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // A watchdog ends a child that hangs.
+        alarm(20);
+        std::atomic<int> ran{0};
+        {
+            WorkerPool pool(40, 3, [&](int, int) { ++ran; }, WorkerPool::Threads::Parked);
+            for (int i = 0; i < 40; ++i)
+                if (!pool.take(i))
+                    ++ran;
+        }
+        // An ordinary exit: the threads the child started are joined on the way out, and a
+        // leak check (under the sanitizers) finds the parent's set still reachable.
+        std::exit(ran == 40 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    WorkerPool::releaseParked();
 }

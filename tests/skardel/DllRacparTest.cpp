@@ -153,7 +153,8 @@ constexpr bool kSanitized = false;
 #endif
 
 // Loads the library, makes one call and unloads it, `cycles` times; exits 0 when every call
-// gave the same file and resident memory grew by less than 1 MB after the first cycles.
+// gave the same file, no thread stayed after an unload, and resident memory grew by less than
+// 1 MB after the first cycles.
 [[noreturn]] void loadCallUnload(const fs::path& dir, int cycles)
 {
     auto failWith = [](const std::string& text) {
@@ -170,6 +171,7 @@ constexpr bool kSanitized = false;
     std::string name = "cycle";
     std::string first;
     long before = 0;
+    const int threadsBefore = threadCount();
     for (int k = 0; k < cycles; ++k) {
         if (k == 5)
             before = residentKiB();   // after the first loads have settled
@@ -184,6 +186,9 @@ constexpr bool kSanitized = false;
         dlclose(lib);
         if (result != 0)
             failWith("call " + std::to_string(k) + " returned " + std::to_string(result));
+        if (threadCount() != threadsBefore)
+            failWith("call " + std::to_string(k) + " left " + std::to_string(threadCount() - threadsBefore) +
+                     " threads behind after the unload");
         const std::string text = readWhole(out);
         if (k == 0)
             first = text;
