@@ -727,7 +727,13 @@ CString CPlot::MakeCurveTitle(CMeasurement* measurement, int channel, int series
     if (!measurement) {
         title = "Mean";
     } else if (measurement->snapshotNumber < 0) {
-        title.Format("%s%s", measurement->GetChannelTitleEx(channel, false, m_pHooks->RefreshText().includeInfo).c_str(),
+        // The window's legend options say how much of the file the name shows.
+        const RefreshTextValues& text = m_pHooks->RefreshText();
+        title.Format("%s%s",
+                     measurement
+                         ->GetChannelTitleShown(channel, text.CurveNameFolderDepth(), text.fileExtensionInNames,
+                                                text.includeInfo)
+                         .c_str(),
                      TakeTitleText().c_str());
     } else {
         title.Format("%s%s", m_pHooks->SnapshotCaption(measurement->snapshotNumber).c_str(), TakeTitleText().c_str());

@@ -431,6 +431,8 @@ struct TextRefreshSettings {
     bool legendInside = false;
     CString initialCurveName;   // at most 50 characters
 
+    // Curve names show a measurement's file with its own folder or with none.
+    int CurveNameFolderDepth() const { return folderInNames ? 1 : 0; }
     bool operator==(const TextRefreshSettings&) const = default;
 };
 
