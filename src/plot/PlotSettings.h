@@ -459,9 +459,9 @@ struct AddCurveSettings {
 // scope 0 the active plot, 1 all plots of the window, 2 all windows ("PlotErase_" keys). The
 // view sets the last three before each run from its windows and plots.
 struct EraseCurvesSettings {
-    int which = 2;              // "PlotErase_AllCurves"
-    int scope = 0;              // "PlotErase_ActivePlot"
-    bool clearMemory = false;   // "PlotErase_ClearMemory"
+    int which = 0;              // "PlotErase_AllCurves": 0 invisible, 1 visible, 2 all
+    int scope = 1;              // "PlotErase_ActivePlot": 0 active plot, 1 the window, 2 all windows
+    bool clearMemory = true;    // "PlotErase_ClearMemory"
     bool forceAll = false;      // not stored
     bool oneWindow = false;     // not stored
     bool onePlot = false;       // not stored
