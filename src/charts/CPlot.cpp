@@ -1240,6 +1240,9 @@ bool CPlot::SaveChartFile(const CString& pathIn, bool withData)
     }
     m_pHooks->RestoreAxisState(m_nIndex);
     const std::string native = StoredPath::Resolve(StoredPath::ExpandSetupsMacro(path.str()));
+    // The folder of a plot type's chart files may not exist yet in a fresh setups folder.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
     const bool ok = ChartFile::Save(Chart(), native, withData);
     if (ok) {
         if (automatic)

@@ -245,9 +245,9 @@ struct ParameterPlotSettings {
 // with the setup, the window title and the cursor after a new measurement ("PlotOpt_..." keys).
 struct AdvancedLayoutSettings {
     bool askUserSavePlot = false;    // "PlotOpt_AskUserSavePlot"
-    // "Sa&ve current Chart-file when saving post-processing setup": off until the window's chart
-    // files are stored without losing the curves shown.
-    bool saveChartFile = false;
+    // "Sa&ve current Chart-file when saving post-processing setup": a stored setup brings its
+    // plots' look back.
+    bool saveChartFile = true;
     bool plotOnlyEach = false;       // "Pl&ot only each"
     int plotEachStep = 5;            // "PlotOpt_PlotSeparation", 1..1000
     int plotEachThreshold = 70000;   // "PlotOpt_IncPlotSpeedLimit": more values than this are thinned

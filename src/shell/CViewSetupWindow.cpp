@@ -17,9 +17,14 @@ bool CViewSetupWindow::WritePostProcSetup(const CString& path)
     const int dot = name.ReverseFind('.');
     if (dot >= 0)
         name = name.Left(dot);
-    if (!view_.WritePostProcSetup(path))
-        return false;
+    // The file names itself ("PostProcName"): a setup stored under a new name must not carry the
+    // old one, or the window reopened from it is renamed and marked.
+    const CString before = view_.m_strStoredSetupName;
     view_.m_strStoredSetupName = name;
+    if (!view_.WritePostProcSetup(path)) {
+        view_.m_strStoredSetupName = before;
+        return false;
+    }
     return true;
 }
 
