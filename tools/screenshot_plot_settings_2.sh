@@ -19,6 +19,6 @@ run() {
 }
 run "$BUILD/tests/plotsettings/test_plotsettings" --gtest_filter=LayoutSettingsDialogs.Screenshots
 run "$BUILD/tests/shell/test_shell" \
-    --gtest_filter='StyleDialogsTest.CurveStyles*:StyleDialogsTest.RefreshErase*:StyleDialogsTest.CopyData*:StyleDialogsTest.Statistics*:OverlayExportDialogsTest.Weights*:OverlayExportDialogsTest.OverlaySettings*:OverlayExportDialogsTest.ExportOptions*:OverlayExportDialogsTest.ExportPlot*:PlotTypeRecordsTest.*'
+    --gtest_filter='StyleDialogsTest.CurveStyles*:StyleDialogsTest.RefreshErase*:StyleDialogsTest.EraseCurvesStarts*:StyleDialogsTest.CurveNamesFollow*:StyleDialogsTest.CopyData*:StyleDialogsTest.Statistics*:OverlayExportDialogsTest.Weights*:OverlayExportDialogsTest.OverlaySettings*:OverlayExportDialogsTest.ExportOptions*:OverlayExportDialogsTest.ExportPlot*:PlotTypeRecordsTest.*'
 ls "$OUT"/*.png
 echo "saved in $OUT"

@@ -727,7 +727,13 @@ CString CPlot::MakeCurveTitle(CMeasurement* measurement, int channel, int series
     if (!measurement) {
         title = "Mean";
     } else if (measurement->snapshotNumber < 0) {
-        title.Format("%s%s", measurement->GetChannelTitleEx(channel, false, m_pHooks->RefreshText().includeInfo).c_str(),
+        // The window's legend options say how much of the file the name shows.
+        const RefreshTextValues& text = m_pHooks->RefreshText();
+        title.Format("%s%s",
+                     measurement
+                         ->GetChannelTitleShown(channel, text.CurveNameFolderDepth(), text.fileExtensionInNames,
+                                                text.includeInfo)
+                         .c_str(),
                      TakeTitleText().c_str());
     } else {
         title.Format("%s%s", m_pHooks->SnapshotCaption(measurement->snapshotNumber).c_str(), TakeTitleText().c_str());
@@ -1234,6 +1240,9 @@ bool CPlot::SaveChartFile(const CString& pathIn, bool withData)
     }
     m_pHooks->RestoreAxisState(m_nIndex);
     const std::string native = StoredPath::Resolve(StoredPath::ExpandSetupsMacro(path.str()));
+    // The folder of a plot type's chart files may not exist yet in a fresh setups folder.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
     const bool ok = ChartFile::Save(Chart(), native, withData);
     if (ok) {
         if (automatic)

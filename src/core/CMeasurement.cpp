@@ -204,21 +204,25 @@ std::time_t CMeasurement::GetDateTime(int channel) const
 
 CString CMeasurement::GetChannelTitleEx(int channel, bool useDefaultDisplay, bool addChannelSuffix) const
 {
+    int depth = 1;
+    bool withExtension = true;
+    if (!useDefaultDisplay && !CProgramContext::Current().GetCurrentViewTitleDisplay(depth, withExtension)) {
+        depth = 1;
+        withExtension = true;
+    }
+    return GetChannelTitleShown(channel, depth, withExtension, addChannelSuffix);
+}
+
+CString CMeasurement::GetChannelTitleShown(int channel, int depth, bool withExtension, bool addChannelSuffix) const
+{
     if (channelCount_ == 0)
         return "";
     CString suffix;
     if (addChannelSuffix && (channelMode_ == 2 || channelMode_ == 3))
         suffix.Format(", ch. %u", static_cast<unsigned>(channel + 1));
     const CFilePath& file = GetFile(channel);
-    if (saved_ && !file.GetPath().IsEmpty()) {
-        int depth = 1;
-        bool withExtension = true;
-        if (!useDefaultDisplay && !CProgramContext::Current().GetCurrentViewTitleDisplay(depth, withExtension)) {
-            depth = 1;
-            withExtension = true;
-        }
+    if (saved_ && !file.GetPath().IsEmpty())
         return file.GetShortDisplayPath(depth, withExtension);
-    }
     CString title;
     title.Format("%s%u", CProgramContext::Current().GetInitialCurveTitle().c_str(),
                  static_cast<unsigned>(sequenceNumber_));

@@ -67,6 +67,9 @@ public:
     std::time_t GetDateTime(int channel) const;
     CString GetChannelTitle(int channel) const { return GetChannelTitleEx(channel, false, true); }
     CString GetChannelTitleEx(int channel, bool useDefaultDisplay, bool addChannelSuffix) const;
+    // The same title with the file shown as a plot window's curve-name options ask: `depth`
+    // folders kept, the extension or not.
+    CString GetChannelTitleShown(int channel, int depth, bool withExtension, bool addChannelSuffix) const;
     bool GetValueFromComment(int channel, const char* key, double& value) const;
 
     // ---- files ------------------------------------------------------------------------------

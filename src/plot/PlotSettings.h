@@ -246,9 +246,9 @@ struct ParameterPlotSettings {
 // with the setup, the window title and the cursor after a new measurement ("PlotOpt_..." keys).
 struct AdvancedLayoutSettings {
     bool askUserSavePlot = false;    // "PlotOpt_AskUserSavePlot"
-    // "Sa&ve current Chart-file when saving post-processing setup": off until the window's chart
-    // files are stored without losing the curves shown.
-    bool saveChartFile = false;
+    // "Sa&ve current Chart-file when saving post-processing setup": a stored setup brings its
+    // plots' look back.
+    bool saveChartFile = true;
     bool plotOnlyEach = false;       // "Pl&ot only each"
     int plotEachStep = 5;            // "PlotOpt_PlotSeparation", 1..1000
     int plotEachThreshold = 70000;   // "PlotOpt_IncPlotSpeedLimit": more values than this are thinned
@@ -451,6 +451,8 @@ struct TextRefreshSettings {
     bool legendInside = false;
     CString initialCurveName;   // at most 50 characters
 
+    // Curve names show a measurement's file with its own folder or with none.
+    int CurveNameFolderDepth() const { return folderInNames ? 1 : 0; }
     bool operator==(const TextRefreshSettings&) const = default;
 };
 
@@ -477,9 +479,9 @@ struct AddCurveSettings {
 // scope 0 the active plot, 1 all plots of the window, 2 all windows ("PlotErase_" keys). The
 // view sets the last three before each run from its windows and plots.
 struct EraseCurvesSettings {
-    int which = 2;              // "PlotErase_AllCurves"
-    int scope = 0;              // "PlotErase_ActivePlot"
-    bool clearMemory = false;   // "PlotErase_ClearMemory"
+    int which = 0;              // "PlotErase_AllCurves": 0 invisible, 1 visible, 2 all
+    int scope = 1;              // "PlotErase_ActivePlot": 0 active plot, 1 the window, 2 all windows
+    bool clearMemory = true;    // "PlotErase_ClearMemory"
     bool forceAll = false;      // not stored
     bool oneWindow = false;     // not stored
     bool onePlot = false;       // not stored

@@ -273,6 +273,7 @@ public:
     std::vector<CMeasurement*> DocumentMeasurements() override;
     CString SetupsFolder() override;
     CString TemporarySetupName() override { return m_strTempSetupName; }
+    bool IsSavingChartFilesAutomatically() override { return s_bWritingTemporary; }
     void RunAdvancedLayoutDialog() override;
     void RunTestOptionsDialog() override;
     const TestOptions& LimitTestOptions() override { return m_settings.testOptions; }
@@ -520,6 +521,11 @@ private:
     std::unique_ptr<PostProcSection> m_plotTypesSection, m_limitSection, m_layoutSection;
     bool m_bApplyingSetup = false;
     bool m_bLoadCommandRunning = false;
+    // Up while a window writes its temporary copy or its temporary chart files: the setup it
+    // writes then keeps the chart-file names, and charts go to their temporary files.
+    static bool s_bWritingTemporary;
+    // A stored setup names its own chart file, after the setup, for every plot type shown.
+    void SelectSetupChartFiles(const CString& setupName);
 public:
 
     // ---- curve and plot commands ---------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "core/CColumnDataFile.h"
 #include "core/CFilePath.h"
 #include "core/CMeasurement.h"
-#include "core/CProgramContext.h"
 #include "core/ColumnSeriesSink.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
@@ -547,10 +546,7 @@ bool CTaveloView::ReadColumnsIntoActivePlot(CColumnDataFile& file)
 {
     int depth = 1;
     bool withExtension = true;
-    if (!CProgramContext::Current().GetCurrentViewTitleDisplay(depth, withExtension)) {
-        depth = 1;
-        withExtension = true;
-    }
+    GetCurveNameDisplay(depth, withExtension);
     const CString name = CFilePath(file.GetFileName().c_str()).GetShortDisplayPath(depth, withExtension);
     const bool read = file.ReadIntoView(GetPlotSink(m_plots->GetActiveIndex()), name);
     if (CPlot* plot = m_plots->GetActivePlot())

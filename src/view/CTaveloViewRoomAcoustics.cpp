@@ -5,7 +5,6 @@
 #include "charts/CPlotCollection.h"
 #include "charts/CPlotTypeDlg.h"
 #include "core/CMeasurement.h"
-#include "core/CProgramContext.h"
 #include "core/TimeWindowLimits.h"
 #include "rat/RoomAcProgress.h"
 #include "view/CTaveloView.h"
@@ -60,10 +59,8 @@ bool CTaveloView::SetRoomAcStartInTimeWindow(int sample)
 
 void CTaveloView::GetCurveNameDisplay(int& depth, bool& withExtension)
 {
-    if (!CProgramContext::Current().GetCurrentViewTitleDisplay(depth, withExtension)) {
-        depth = 1;
-        withExtension = true;
-    }
+    depth = m_refreshText.CurveNameFolderDepth();
+    withExtension = m_refreshText.fileExtensionInNames;
 }
 
 RoomAcProgress* CTaveloView::GetRoomAcProgress()

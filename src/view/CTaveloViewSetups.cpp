@@ -129,8 +129,26 @@ CString CTaveloView::GetTempSetupPath(const CString& name) const
 
 CString CTaveloView::GetStoredSetupPath() const { return PostProcSetupsFolder() + m_strSetupName + ".tvq"; }
 
+bool CTaveloView::s_bWritingTemporary = false;
+
+void CTaveloView::SelectSetupChartFiles(const CString& setupName)
+{
+    if (!m_advancedLayout.saveChartFile || s_bWritingTemporary || setupName.IsEmpty())
+        return;
+    for (int i = 0; i < GetVisiblePlotCount(); ++i) {
+        const int type = m_plotTypeDlg->GetPlotType(i);
+        if (type >= 0 && type < CPlotInfo::kPlotTypes)
+            m_advancedLayout.records[static_cast<size_t>(type)].SetSelectedFile(setupName);
+    }
+}
+
 bool CTaveloView::WritePostProcSetup(const CString& path)
 {
+    // The chart files stored with this setup carry its name, so that loading it finds them.
+    CString stem = path.Mid(path.ReverseFind('/') + 1);
+    if (stem.ReverseFind('.') >= 0)
+        stem = stem.Left(stem.ReverseFind('.'));
+    SelectSetupChartFiles(stem);
     PostProcSetupFile& file = SetupFile();
     m_window.StoreInto(file);
     file.postProcName = m_strStoredSetupName;
@@ -148,7 +166,10 @@ bool CTaveloView::WritePostProcSetup(const CString& path)
 void CTaveloView::SaveTempSetup(const CString& name)
 {
     m_strStoredSetupName = m_strSetupName;
+    const bool before = s_bWritingTemporary;
+    s_bWritingTemporary = true;
     WritePostProcSetup(GetTempSetupPath(name));
+    s_bWritingTemporary = before;
 }
 
 bool CTaveloView::TempSetupsDiffer(const CString& a, const CString& b) const
@@ -325,6 +346,12 @@ bool CTaveloView::SaveChartFiles(int plot)
 {
     if (!m_advancedLayout.saveChartFile)
         return false;
+    // The window's own temporary chart files, never the chart files the setups name.
+    struct Temporary {
+        bool before = s_bWritingTemporary;
+        Temporary() { s_bWritingTemporary = true; }
+        ~Temporary() { s_bWritingTemporary = before; }
+    } temporary;
     const int first = plot < 0 ? 7 : plot, last = plot < 0 ? 0 : plot;
     for (int i = first; i >= last; --i) {
         CPlot* p = m_plots->GetPlot(i);
@@ -354,17 +381,17 @@ bool CTaveloView::SaveSetupChartFiles()
     // curves themselves in the chart files: nothing else brings them back with the setup.
     const bool withData = !m_bEraseBeforePlot || host.SetupsIncludeMeasurements();
     host.BeginWaitCursor();
+    bool saved = true;
+    // The setup just written named its chart files after itself (SelectSetupChartFiles).
     for (int i = GetVisiblePlotCount() - 1; i >= 0; --i) {
         const CPlotInfo* info = AdvancedLayoutPlotInfo(m_plotTypeDlg->GetPlotType(i));
-        if (!info || info->GetChartFileName().IsEmpty())
+        if (!info || info->GetSelectedFile().IsEmpty())
             continue;
-        const CString style = info->GetChartFileName();
-        const CString file = CString(StoredPath::SetupsRoot()) + style.Left(style.ReverseFind('/') + 1) +
-                             m_strSetupName + ".tee";
-        m_plots->GetPlot(i)->SaveChartFile(file, withData);
+        saved = m_plots->GetPlot(i)->SaveChartFile(CString(StoredPath::SetupsRoot()) + info->GetChartFileName(),
+                                                    withData) && saved;
     }
     host.EndWaitCursor();
-    return true;
+    return saved;
 }
 
 bool CTaveloView::LoadSetupChartFiles(bool temporary)

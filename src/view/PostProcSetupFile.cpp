@@ -485,9 +485,11 @@ void PostProcSetupFile::BuildTail2()
     t.Int("PlotErase_AllCurves", &v.eraseCurves.which).Int("PlotErase_ActivePlot", &v.eraseCurves.scope);
     t.Bool("LayoutText_AddAxisLabels", &v.textRefresh.units);
     t.Bool("PlotLevel_SeveralSlices", &v.parameterPlot.severalSlices);
-    t.IntList("SweepDistortion_Orders", &sweepDistortionOrders, 50);
-    t.IntList("SweepDistortion_Weights", &sweepDistortionWeights, 50);
     HarmonicDistortionSettings& h = v.harmonics;
+    // Orders 0 to 49 as flags; the weights of orders 2 to 51, held to the prompt's 1-100 because
+    // the power sum divides by their sum and takes its root.
+    t.FlagArray("SweepDistortion_Orders", &h.orderSelected[0], 50);
+    t.IntArray("SweepDistortion_Weights", &h.weight[2], 50, 1, 100);
     t.Bool("SweepDistortion_UseWeights", &h.useWeights).Int("SweepDistortion_nWindowType", &h.windowType);
     t.Int("SweepDistortion_nWinLenPercent", &h.winLenPercent).Bool("SweepDistortion_nDisplayWinDebug", &h.sweepInverted);
     t.Int("SweepDistortion_nInterpType", &h.interpType).Bool("SweepDistortion_bDivWithFundamental", &h.divWithFundamental);
@@ -573,15 +575,6 @@ const PostProcTable::Row* PostProcSetupFile::FindLine(const CString& key, int oc
     return nullptr;
 }
 
-void PostProcSetupFile::HarmonicsToLines()
-{
-    const HarmonicDistortionSettings& h = view_->harmonics;
-    for (int k = 0; k < 50; ++k) {
-        sweepDistortionOrders[static_cast<size_t>(k)] = h.orderSelected[k] ? 1 : 0;
-        sweepDistortionWeights[static_cast<size_t>(k)] = h.weight[k + 2];
-    }
-}
-
 void PostProcSetupFile::CheckStoredChoices()
 {
     view_->addCurve.CheckStoredValues();
@@ -590,23 +583,9 @@ void PostProcSetupFile::CheckStoredChoices()
     view_->copyPlot.CheckStoredSize();
 }
 
-void PostProcSetupFile::LinesToHarmonics(bool orders, bool weights)
-{
-    HarmonicDistortionSettings& h = view_->harmonics;
-    for (int k = 0; k < 50; ++k) {
-        if (orders && k < static_cast<int>(sweepDistortionOrders.size()))
-            h.orderSelected[k] = sweepDistortionOrders[static_cast<size_t>(k)] == 1;
-        // The power sum divides by the sum of the weights and takes its root: a stored weight
-        // outside 1-100 is held to that range.
-        if (weights && k < static_cast<int>(sweepDistortionWeights.size()))
-            h.weight[k + 2] = std::clamp(sweepDistortionWeights[static_cast<size_t>(k)], 1, 100);
-    }
-}
-
 bool PostProcSetupFile::WriteTo(std::ostream& os)
 {
     gridlinesCount = 8;
-    HarmonicsToLines();
     const auto section = [&](Slot s) { return !sections_[s] || sections_[s]->Write(os); };
     for (int s = 0; s < LimitSettings; ++s)
         if (!section(static_cast<Slot>(s)))
@@ -681,7 +660,6 @@ bool PostProcSetupFile::ReadFrom(std::istream& is)
     if (!middle_.Read(is) || !section(TestCurveStylesExtended) || !tail1_.Read(is) || !section(StatisticsStyles) ||
         !tail2_.Read(is))
         return false;
-    LinesToHarmonics(true, true);
     CheckStoredChoices();
     if (!readCount(is, "TeeCount", n))
         return false;
@@ -782,16 +760,6 @@ int PostProcSetupFile::ReadLines(std::istream& is)
     if (sections_[StatisticsStyles])
         sections_[StatisticsStyles]->Read(is);
     const bool tail2Read = tail2_.ReadEach(is, done);
-    {
-        size_t orders = 0, weights = 0;
-        for (size_t k = 0; k < tail2_.rows().size(); ++k) {
-            if (tail2_.rows()[k].key == "SweepDistortion_Orders")
-                orders = k;
-            if (tail2_.rows()[k].key == "SweepDistortion_Weights")
-                weights = k;
-        }
-        LinesToHarmonics(tail2Read || orders < done, tail2Read || weights < done);
-    }
     CheckStoredChoices();
     if (!tail2Read) {
         int group = 1;

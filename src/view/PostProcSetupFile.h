@@ -81,8 +81,6 @@ public:
     bool whiteBackground = false;
     CString description;
     std::vector<double> statWeights;
-    std::vector<int> sweepDistortionOrders = std::vector<int>(50, 0);
-    std::vector<int> sweepDistortionWeights = std::vector<int>(50, 0);
     std::vector<int> gridlines = std::vector<int>(8, 0);
     CString postProcName;
     CString onFocusMeasurementSetup;
@@ -152,9 +150,6 @@ private:
     void BuildSettingsSections();
     void BuildTail2();
     void BuildDialogSections();
-    // The harmonic orders and weights travel through the two list lines.
-    void HarmonicsToLines();
-    void LinesToHarmonics(bool orders, bool weights);
     // The dialogs' list choices read from a file: outside their lists, the first entry.
     void CheckStoredChoices();
 

@@ -1,5 +1,6 @@
 #include "view/PostProcTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -32,7 +33,20 @@ using Kind = PostProcTable::Kind;
 long long intOf(const Row& r) { return r.i ? *r.i : r.b ? (*r.b ? 1 : 0) : r.ownInt; }
 double doubleOf(const Row& r) { return r.d ? *r.d : r.f ? static_cast<double>(*r.f) : r.ownDouble; }
 const CString& stringOf(const Row& r) { return r.s ? *r.s : r.ownString; }
-const std::vector<int>& listOf(const Row& r) { return r.list ? *r.list : r.ownList; }
+std::vector<int> listOf(const Row& r)
+{
+    if (r.list)
+        return *r.list;
+    if (r.flags) {
+        std::vector<int> v(static_cast<size_t>(r.count));
+        for (int k = 0; k < r.count; ++k)
+            v[static_cast<size_t>(k)] = r.flags[k] ? 1 : 0;
+        return v;
+    }
+    if (r.ints)
+        return std::vector<int>(r.ints, r.ints + r.count);
+    return r.ownList;
+}
 
 }  // namespace
 
@@ -100,6 +114,26 @@ PostProcTable& PostProcTable::IntList(const CString& key, std::vector<int>* boun
     return *this;
 }
 
+PostProcTable& PostProcTable::FlagArray(const CString& key, bool* first, int count)
+{
+    Row& r = Add(key, Kind::IntList);
+    r.flags = first;
+    r.count = count;
+    r.ownList.assign(static_cast<size_t>(count), 0);
+    return *this;
+}
+
+PostProcTable& PostProcTable::IntArray(const CString& key, int* first, int count, int low, int high)
+{
+    Row& r = Add(key, Kind::IntList);
+    r.ints = first;
+    r.count = count;
+    r.low = low;
+    r.high = high;
+    r.ownList.assign(static_cast<size_t>(count), 0);
+    return *this;
+}
+
 bool PostProcTable::Write(std::ostream& os) const
 {
     for (const Row& r : rows_) {
@@ -111,7 +145,7 @@ bool PostProcTable::Write(std::ostream& os) const
         case Kind::String: WriteSetupString(r.key, stringOf(r), os); break;
         case Kind::IntList: {
             // Every value is followed by a TAB, the last one too.
-            const std::vector<int>& values = listOf(r);
+            const std::vector<int> values = listOf(r);
             os << '[' << r.key.str() << "]\t";
             for (int k = 0; k < r.count; ++k)
                 os << (static_cast<size_t>(k) < values.size() ? values[static_cast<size_t>(k)] : 0) << '\t';
@@ -214,6 +248,13 @@ void PostProcTable::Commit(Row& r, const Row& n)
         *r.s = n.ownString;
     else if (r.list)
         *r.list = n.ownList;
+    else if (r.flags) {
+        for (int k = 0; k < r.count && static_cast<size_t>(k) < n.ownList.size(); ++k)
+            r.flags[k] = n.ownList[static_cast<size_t>(k)] == 1;
+    } else if (r.ints) {
+        for (int k = 0; k < r.count && static_cast<size_t>(k) < n.ownList.size(); ++k)
+            r.ints[k] = std::clamp(n.ownList[static_cast<size_t>(k)], r.low, r.high);
+    }
     r.ownInt = n.ownInt;
     r.ownDouble = n.ownDouble;
     r.ownString = n.ownString;

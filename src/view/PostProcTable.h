@@ -23,6 +23,11 @@ public:
         float* f = nullptr;
         CString* s = nullptr;
         std::vector<int>* list = nullptr;
+        // A list line may instead be bound to a record's own array: flags (true only for 1) or
+        // integers held to [low, high].
+        bool* flags = nullptr;
+        int* ints = nullptr;
+        int low = 0, high = 0;
         int count = 0;   // values of an IntList line, each followed by a TAB
         long long ownInt = 0;
         double ownDouble = 0;
@@ -37,6 +42,8 @@ public:
     PostProcTable& Double(const CString& key, double* bound, double fallback = 0);
     PostProcTable& String(const CString& key, CString* bound, const CString& fallback = CString());
     PostProcTable& IntList(const CString& key, std::vector<int>* bound, int count);
+    PostProcTable& FlagArray(const CString& key, bool* first, int count);
+    PostProcTable& IntArray(const CString& key, int* first, int count, int low, int high);
 
     bool Write(std::ostream& os) const;
     bool Read(std::istream& is);

@@ -117,6 +117,7 @@ TEST_F(ChartFiles, SavingWritesTheFileOrTheWindowsTemporaryCopy)
     ASSERT_TRUE(ChartFile::Load(back, path.str()));
     EXPECT_EQ(back.Axis(ChartAxis::Left)->title, "Saved");
     // Automatic saving writes the temporary copy, and only with the layout option on.
+    hooks.layout.saveChartFile = false;
     hooks.automatic = true;
     p.Chart().Axis(ChartAxis::Left)->title = "Temporary";
     ASSERT_TRUE(p.SaveChartFile(path, false));
@@ -134,10 +135,15 @@ TEST_F(ChartFiles, SavingWritesTheFileOrTheWindowsTemporaryCopy)
     EXPECT_EQ(p.Chart().Axis(ChartAxis::Left)->title, "Temporary");
     EXPECT_TRUE(DeleteTempChartFiles(setups.string()));
     EXPECT_FALSE(fs::exists(temp));
-    // A file that cannot be written is reported.
-    EXPECT_FALSE(p.SaveChartFile((setups / "no" / "such" / "x.tee").string(), false));
+    // A missing folder is made; a file that cannot be written (a file stands where its folder
+    // would go) is reported and nothing is left behind.
+    EXPECT_TRUE(p.SaveChartFile((setups / "new" / "folder" / "x.tee").string(), false));
+    EXPECT_TRUE(fs::exists(setups / "new" / "folder" / "x.tee"));
+    std::ofstream(setups / "blocked") << "a file";
+    EXPECT_FALSE(p.SaveChartFile((setups / "blocked" / "x.tee").string(), false));
     ASSERT_FALSE(prompts.asked().empty());
     EXPECT_EQ(prompts.asked().back().text.Left(9), "The file ");
+    EXPECT_TRUE(fs::is_regular_file(setups / "blocked"));
 }
 
 }  // namespace

@@ -147,6 +147,41 @@ TEST(CPlotCurves, TitlesOfTheSameChannelAreNumbered)
     EXPECT_EQ(p.MakeCurveTitle(nullptr, 0, -1), "Mean");
 }
 
+// A curve of a stored file is named from its path as the window's legend options ask: its own
+// folder with "Include folder in curve names", the extension with "Include file extension in
+// curve name". An unsaved measurement keeps its "Meas" name with the channel whatever they say.
+TEST(CPlotCurves, FileCurvesAreNamedAsTheLegendOptionsAsk)
+{
+    struct Case {
+        bool folder, extension;
+        const char* title;
+    };
+    const Case cases[] = {
+        {false, false, ".../a"},
+        {false, true, ".../a.wav"},
+        {true, false, ".../room/a"},
+        {true, true, ".../room/a.wav"},
+    };
+    for (const Case& c : cases) {
+        PlotFixture f;
+        f.hooks.refresh.folderInNames = c.folder;
+        f.hooks.refresh.fileExtensionInNames = c.extension;
+        auto m = MakeMeasurement(1, TestGuid());
+        m->GetFile(0).SetPath("/data/room/a.wav");
+        m->SetSaved(true);
+        ASSERT_TRUE(f.Plot().AddCurve(Ramp(3), Ramp(3), m.get(), 0, 0, -1));
+        EXPECT_EQ(f.Plot().Chart().Series(0)->title, c.title) << c.folder << c.extension;
+    }
+
+    PlotFixture f;
+    f.hooks.refresh.folderInNames = true;
+    f.hooks.refresh.fileExtensionInNames = true;
+    auto unsaved = MakeMeasurement(2, TestGuid());
+    ASSERT_TRUE(f.Plot().AddCurve(Ramp(3), Ramp(3), unsaved.get(), 1, 0, -1));
+    EXPECT_EQ(f.Plot().Chart().Series(0)->title,
+              CString::Formatted("Meas%d, ch. 2", unsaved->GetSequenceNumber()));
+}
+
 TEST(CPlotCurves, BarKindsAndValueFormat)
 {
     PlotFixture f;

@@ -1,6 +1,7 @@
 // The curve style, refresh, erase, plot-text and copy-plot options dialogs as a user reaches them
 // in the program: their menu commands in a window showing a three-channel file (impulses at
 // samples 100, 110 and 120, 48 kHz).
+#include <QScreen>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileBytes.h"
 #include "LoopbackFixture.h"
+#include "framework/CComboBox.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
 #include "plotsettings/CCopyActivePlotOptionsDlg.h"
@@ -285,13 +288,117 @@ TEST_F(StyleDialogsTest, DialogChoicesTravelWithTheWindowsSetup)
     EXPECT_EQ(s.statisticsStyles.widths[0], 3);
     EXPECT_TRUE(s.statisticsStyles.showValues);
 
-    // The erase question's memory choice goes into the setup too.
-    script.on(CEraseCurvesDlg::IDD).check(CEraseCurvesDlg::IDC_CLEAR_MEMORY, 1).press(IDOK);
+    // The erase question's memory choice goes into the setup too (it starts checked).
+    ASSERT_TRUE(s.eraseCurves.clearMemory);
+    script.on(CEraseCurvesDlg::IDD).check(CEraseCurvesDlg::IDC_CLEAR_MEMORY, 0).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kEraseCommand));
-    EXPECT_TRUE(s.eraseCurves.clearMemory);
+    EXPECT_FALSE(s.eraseCurves.clearMemory);
     view()->SaveTempSetup("tmp_dialogs");
     std::ifstream again(path.str(), std::ios::binary);
     std::stringstream ss2;
     ss2 << again.rdbuf();
-    EXPECT_NE(ss2.str().find("[PlotErase_ClearMemory]\t1\n"), std::string::npos);
+    EXPECT_NE(ss2.str().find("[PlotErase_ClearMemory]\t0\n"), std::string::npos);
+}
+
+// A fresh window asks to erase the invisible curves of all its plots and to clear the memory.
+// With a curve hidden the user picks "all visible" and keeps the memory; once every curve is
+// shown the dialog forces "all" for this one erase, and the window keeps the user's choice for
+// the next time and in its setup.
+TEST_F(StyleDialogsTest, EraseCurvesStartsFromItsDefaultsAndKeepsTheChoiceWhenAllIsForced)
+{
+    ASSERT_TRUE(startOnFile());
+    using D = CEraseCurvesDlg;
+    struct Shown {
+        int scope = -1, scopeItems = 0, which = -1, clear = -1;
+        bool whichEnabled = false;
+    };
+    const auto look = [](Shown& shown) {
+        return [&shown](CDialog& d) {
+            auto* scope = static_cast<CComboBox*>(d.GetDlgItem(D::IDC_SCOPE));
+            auto* which = static_cast<CComboBox*>(d.GetDlgItem(D::IDC_WHICH));
+            shown.scope = scope->GetCurSel();
+            shown.scopeItems = scope->GetCount();
+            shown.which = which->GetCurSel();
+            shown.whichEnabled = which->IsWindowEnabled();
+            shown.clear = static_cast<int>(d.IsDlgButtonChecked(D::IDC_CLEAR_MEMORY));
+        };
+    };
+    ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
+    chart.Series(2)->active = false;   // unchecked in the legend
+    Shown fresh;
+    script.on(D::IDD).inspect(look(fresh)).inspect(shot("erase_curves_fresh")).select(D::IDC_WHICH, 1).check(D::IDC_CLEAR_MEMORY, 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kEraseCommand));
+    expectNoProblems();
+    EXPECT_EQ(fresh.scopeItems, 3);
+    EXPECT_EQ(fresh.scope, 1) << "all plots in active window?";
+    EXPECT_EQ(fresh.which, 0) << "all invisible";
+    EXPECT_TRUE(fresh.whichEnabled);
+    EXPECT_EQ(fresh.clear, 1);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 1) << "the hidden curve stays";
+    EXPECT_EQ(view()->m_erase.which, 1);
+    EXPECT_FALSE(view()->m_erase.clearMemory);
+
+    chart.Series(0)->active = true;
+    Shown forced;
+    script.on(D::IDD).inspect(look(forced)).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kEraseCommand));
+    expectNoProblems();
+    EXPECT_EQ(forced.which, 2) << "all";
+    EXPECT_FALSE(forced.whichEnabled);
+    EXPECT_EQ(chart.SeriesCount(), 0);
+    EXPECT_EQ(view()->m_erase.which, 1) << "the stored choice survives the forced one";
+    EXPECT_EQ(view()->m_erase.scope, 1);
+
+    view()->SaveTempSetup("tmp_erase");
+    const std::string tvq = readAll(view()->GetTempSetupPath("tmp_erase").str());
+    EXPECT_NE(tvq.find("[PlotErase_AllCurves]\t1\n[PlotErase_ActivePlot]\t1\n"), std::string::npos);
+    EXPECT_NE(tvq.find("[PlotErase_ClearMemory]\t0\n"), std::string::npos);
+}
+
+// Curve names show the measurement's file as the plot text dialog's legend options ask: without
+// folder and extension at first, with both once the user checks them in the dialog its menu
+// command opens; the window draws its curves again under the new names.
+TEST_F(StyleDialogsTest, CurveNamesFollowTheFolderAndExtensionOptionsOfThePlotTextDialog)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavelo-names-" + std::to_string(::getpid())) / "room";
+    std::filesystem::create_directories(folder);
+    file = (folder / "a.wav").string();
+    std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    RegisterPlotDialogRunners();
+    realDocument = true;
+    ASSERT_TRUE(start({file.c_str()}));
+    ASSERT_NE(view(), nullptr);
+    const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 3);
+    // The file's channels are kept one file each beside it: a_ch1.wav, a_ch2.wav, a_ch3.wav.
+    EXPECT_EQ(chart.Series(0)->title, ".../a_ch1");
+    EXPECT_EQ(chart.Series(1)->title, ".../a_ch2");
+
+    view()->m_bAutoRefresh = true;
+    view()->m_bRefreshAll = true;
+    using T = CRefreshTextDlg;
+    script.on(T::IDD).check(T::IDC_FOLDER, 1).check(T::IDC_FILE_EXTENSION, 1).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kTextCommand));
+    expectNoProblems();
+    EXPECT_TRUE(view()->m_refreshText.folderInNames);
+    EXPECT_TRUE(view()->m_refreshText.fileExtensionInNames);
+    ASSERT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 3);
+    EXPECT_EQ(chart.Series(0)->title, ".../room/a_ch1.wav");
+    EXPECT_EQ(chart.Series(2)->title, ".../room/a_ch3.wav");
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QWidget* top = frame()->GetSafeHwnd();
+        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
+        if (picture.isNull() || picture.size().isEmpty())
+            picture = top->grab();
+        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/curve_names_folder_extension.png"));
+    }
+
+    // The extension alone.
+    script.on(T::IDD).check(T::IDC_FOLDER, 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kTextCommand));
+    EXPECT_EQ(chart.Series(0)->title, ".../a_ch1.wav");
+    std::filesystem::remove_all(folder.parent_path());
 }

@@ -130,6 +130,7 @@ TEST(CurveCommands, EraseWithoutHiddenCurvesRemovesAllAndKeepsTheUsersChoice)
     addSeries(chart, "A", true);
     addSeries(chart, "Mean", true);
     view.m_erase.which = 1;
+    view.m_erase.scope = 0;   // the active plot: without a hidden curve there is nothing to choose
     bool forced = false;
     ScopedRunner runner(CTaveloView::IDD_ERASE_CURVES, [&](CTaveloView& v, int) {
         forced = v.m_erase.forceAll;
@@ -288,6 +289,7 @@ TEST(CurveCommands, ColumnFileWithoutHeaderNamesItsCurvesAfterTheFile)
     QueuedPrompts prompts;
     CTaveloDoc doc;
     OpenedView w(doc);
+    w.view.m_refreshText.fileExtensionInNames = true;   // "Include file extension in curve name"
     const std::string path = writeFile("curves_noheader.txt", "1\t5\t6\n2\t7\t8\n");
     CColumnDataFile file;
     file.SetFileName(path.c_str());

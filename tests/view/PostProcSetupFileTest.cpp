@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,7 +61,6 @@ TEST(PostProcSetupFile, FixtureRoundTripsAndReadsToItsValues)
     EXPECT_TRUE(file.view().freqDomain.timeWindow.adaptiveWin);
     EXPECT_EQ(file.view().freqDomain.timeWindow.adaptiveWinLen, "5");
     EXPECT_EQ(file.gridlines, (std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(file.sweepDistortionOrders[49], 1);
     EXPECT_TRUE(file.view().harmonics.orderSelected[49]);
     EXPECT_FALSE(file.view().harmonics.orderSelected[48]);
     EXPECT_EQ(file.view().harmonics.weight[2], 1);    // orders 2 to 51 from the first weight on
@@ -563,4 +563,79 @@ TEST(PostProcSetupFile, DialogLinesReadIntoTheirRecords)
     ASSERT_TRUE(older.ReadFrom(is));
     EXPECT_EQ(settings.statisticsStyles.colours[1], 77);
     EXPECT_EQ(settings.eraseCurves.scope, 2) << "the lines after them were read";
+}
+
+// The harmonic orders and weights lines are the window's harmonics record itself: what the
+// harmonics dialog left there is what the file writes, and what a file holds lands there with
+// the weights held to 1-100 (a zero weight would divide the power sum by zero, a negative one
+// take the root of a negative sum).
+TEST(PostProcSetupFile, HarmonicOrdersAndWeightsAreTheWindowsRecord)
+{
+    PlotViewSettings view;
+    PostProcSetupFile file(&view);
+    view.harmonics.orderSelected[2] = false;
+    view.harmonics.orderSelected[5] = true;
+    view.harmonics.weight[5] = 7;
+    view.harmonics.weight[51] = 42;
+    view.harmonics.weight[52] = 99;   // order 52 has no place in the line
+    std::ostringstream out;
+    ASSERT_TRUE(file.WriteTo(out));
+    const std::string text = out.str();
+    std::string orders = "[SweepDistortion_Orders]\t0\t0\t0\t0\t0\t1\t";
+    for (int k = 6; k < 50; ++k)
+        orders += "0\t";
+    EXPECT_NE(text.find(orders + "\n"), std::string::npos);
+    std::string weights = "[SweepDistortion_Weights]\t100\t100\t100\t7\t";
+    for (int k = 6; k < 51; ++k)
+        weights += "100\t";
+    weights += "42\t";
+    EXPECT_NE(text.find(weights + "\n"), std::string::npos);
+
+    // Stored weights for orders 2, 3, 4, 5 and 51: the range's ends hold what lies outside.
+    struct Case {
+        const char* stored;
+        int order;
+        int weight;
+    };
+    const Case cases[] = {{"0", 2, 1}, {"-5", 3, 1}, {"150", 4, 100}, {"37", 5, 37}, {"100", 51, 100}};
+    std::string line = "[SweepDistortion_Weights]\t";
+    for (int order = 2; order <= 51; ++order) {
+        const char* v = "60";
+        for (const Case& c : cases)
+            if (c.order == order)
+                v = c.stored;
+        line += std::string(v) + "\t";
+    }
+    std::string stored = text;
+    const size_t at = stored.find("[SweepDistortion_Weights]");
+    stored.replace(at, stored.find('\n', at) - at, line);
+    const size_t o = stored.find("[SweepDistortion_Orders]");
+    std::string ordersLine = "[SweepDistortion_Orders]\t0\t0\t1\t1\t";
+    for (int k = 4; k < 50; ++k)
+        ordersLine += k == 49 ? "1\t" : "0\t";
+    stored.replace(o, stored.find('\n', o) - o, ordersLine);
+
+    PlotViewSettings other;
+    PostProcSetupFile reader(&other);
+    std::istringstream in(stored);
+    ASSERT_TRUE(reader.ReadFrom(in));
+    for (const Case& c : cases)
+        EXPECT_EQ(other.harmonics.weight[c.order], c.weight) << c.stored;
+    EXPECT_EQ(other.harmonics.weight[30], 60);
+    EXPECT_TRUE(other.harmonics.orderSelected[2] && other.harmonics.orderSelected[3] &&
+                other.harmonics.orderSelected[49]);
+    EXPECT_FALSE(other.harmonics.orderSelected[5]);
+
+    // A weight that is no number: the read fails and the record keeps its weights and orders.
+    std::string broken = stored;
+    const size_t w = broken.find("[SweepDistortion_Weights]\t") + std::strlen("[SweepDistortion_Weights]\t");
+    broken.replace(w, 2, "x1");
+    PlotViewSettings kept;
+    kept.harmonics.weight[2] = 33;
+    PostProcSetupFile refused(&kept);
+    std::istringstream bad(broken);
+    EXPECT_FALSE(refused.ReadFrom(bad));
+    EXPECT_EQ(kept.harmonics.weight[2], 33);
+    EXPECT_TRUE(kept.harmonics.orderSelected[2]);
+    EXPECT_FALSE(kept.harmonics.orderSelected[3]);
 }
