@@ -12,7 +12,7 @@
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
-#include "charts/CPlotInfo.h"
+#include "plot/CPlotInfo.h"
 #include "core/SetupLines.h"
 #include "framework/CMDIChildWnd.h"
 #include "platform/StoredPath.h"
