@@ -308,6 +308,8 @@ public:
     // File > Report > Create: the plots as pictures and a copy of the report template, opened
     // with the program the desktop registers for it.
     void CreateReport();
+    // The airborne sound insulation report, made instead when a window "Airborne_Result" exists.
+    void CreateAirborneReport();
     // ---- sound insulation (CMainFrameInsulation.cpp) -------------------------------------------
     // The airborne or impact settings of the window named for the rating's result, else of the
     // active window; disabled where the program has no such dialog.

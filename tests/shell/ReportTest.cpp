@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <functional>
 #include <sstream>
 
+#include "chart/ChartSeries.h"
+#include "charts/CPlot.h"
 #include "framework/CWarningDlg.h"
 #include "framework/DesktopOpener.h"
 #include "FileBytes.h"
@@ -212,4 +215,117 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 3);
     EXPECT_FALSE(fs::exists(temp / "TempDoc1.odt"));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
+}
+
+// With a window "Airborne_Result" the report is the airborne one: the result plot's picture, the
+// data file of the rated curve, the paths in the program's profile and a Word copy of the template.
+TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    CPlotWindowView* receiving = view();
+    receiving->SetSetupName("Airborne_Level Receiving Room (LR)");
+    app->OnWindowNew();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    CPlotWindowView* result = view();
+    ASSERT_NE(result, receiving);
+    result->SetSetupName("Airborne_Result");
+    ChartModel& chart = result->Plots().GetPlot(result->Plots().GetActiveIndex())->Chart();
+    while (chart.SeriesCount() > 0)
+        chart.RemoveSeries(0);
+    // As the rating leaves it: the rated curve (R'w is drawn as "R") and the shifted reference.
+    for (const char* name : {"R", "Reference"}) {
+        ChartSeries& s = *chart.Series(chart.AddSeries(ChartSeries::Line));
+        s.name = name;
+        for (size_t i = 0; i < kCurve.size(); ++i)
+            s.AddXY(50.0 * std::pow(10.0, static_cast<double>(i) / 10.0), kCurve[i]);
+    }
+    AirborneSettings& airborne = result->m_settings.airborne;
+    airborne.parameterType = 0;
+    airborne.rating = 52;
+    airborne.adaptationTerms = {-1, -4, -2, -1, 0, -6, -5, -3};
+    airborne.volume = "62.5";
+    airborne.volumeSource = "80";
+    airborne.area = "10";
+
+    const fs::path setups(app->GetSetupsFolder().str());
+    const fs::path temp(app->GetTempFolder().str());
+    const fs::path program(app->GetProgramFolder().str());
+    fs::create_directories(setups / "docs");
+    std::ofstream(setups / "docs/airborne.dot", std::ios::binary) << "word template";
+    frame()->EnsureKeptLines();
+    for (auto& run : frame()->m_keptTail)
+        for (std::string& line : run)
+            if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
+                line = "[Report_StaticTemplateFileName]\tairborne.dot";
+    std::ofstream(temp / "TempMetafile4.svg") << "an earlier picture";
+    std::vector<CString> opened;
+    SetDesktopLauncher([&](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    prompts.clear();
+    script.on(CWarningDlg::IDD_WARN)
+        .inspect([](CDialog& dlg) {
+            EXPECT_EQ(dlg.GetDlgItem(CWarningDlg::IDC_MESSAGE)->GetWindowText().Left(46).str(),
+                      "VERY IMPORTANT: Please review Word's security ");
+        })
+        .press(CWarningDlg::IDC_BUTTON_OK);
+    script.on(CReportSettingsDlg::IDD).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33272));
+    SetDesktopLauncher(nullptr);
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].str(), (temp / "TempDoc0.doc").string());
+    EXPECT_EQ(readAll(temp / "TempDoc0.doc"), "word template");
+    ProfileStore& profile = ProfileStore::instance();
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "ReportTempCurrentPath").str(), (temp / "TempDoc0.doc").string());
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "ReportExportTeePath").str(), (program / "report.tee").string());
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "ReportMetafilePath").str(), (temp / "TempMetafile0.svg").string());
+    EXPECT_NE(readAll(temp / "TempMetafile0.svg").find("<svg"), std::string::npos);
+    EXPECT_FALSE(fs::exists(temp / "TempMetafile4.svg"));
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "ReportExportDataPath").str(), (program / "report.txt").string());
+    const std::string data = readAll(program / "report.txt");
+    EXPECT_NE(data.find("[Dn50]\n30.0\n[Dn63]\n33.5\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("[Dnw]\n52 ( -1; -4)\n[C50_3150]\n-2\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("[SourceRoomVolume]\n80\n[ReceivingRoomVolume]\n62.5\n[SeparatingArea]\n10\n"),
+              std::string::npos);
+    EXPECT_NE(data.find("[ReportType]\n2\n"), std::string::npos);
+
+    // What stops it, each with its own message and nothing opened.
+    profile.WriteProfileInt("Tavelo", "ShowReportInfoDlg", 0);
+    struct Stop {
+        const char* what;
+        std::function<void()> change, undo;
+        const char* message;
+    };
+    const Stop stops[] = {
+        {"a mode the report has no type for", [&] { airborne.parameterType = 1; }, [&] { airborne.parameterType = 0; },
+         "Error: Could not create report.  This airborne calculation mode is not supported."},
+        {"no rated curve", [&] { chart.Series(0)->name = "Dn"; }, [&] { chart.Series(0)->name = "R"; },
+         "Error: Could not create report, could not find the result curve"},
+        {"no receiving-room window", [&] { receiving->SetSetupName("Other"); },
+         [&] { receiving->SetSetupName("Airborne_Level Receiving Room (LR)"); },
+         "Error: Could not create report.  No active measurement"},
+        {"a result plot the rating has not filled", [&] { chart.RemoveSeries(1); }, [] {},
+         "Error: Could not create report.  The airborne data has not been calculated"},
+    };
+    for (const Stop& stop : stops) {
+        stop.change();
+        script.on(CReportSettingsDlg::IDD).press(IDOK);
+        prompts.clear();
+        opened.clear();
+        SetDesktopLauncher([&](const CString& path) {
+            opened.push_back(path);
+            return true;
+        });
+        ASSERT_TRUE(frame()->ExecuteCommand(33272));
+        SetDesktopLauncher(nullptr);
+        EXPECT_TRUE(opened.empty()) << stop.what;
+        ASSERT_EQ(prompts.asked().size(), 1u) << stop.what;
+        EXPECT_EQ(prompts.asked()[0].text.str(), stop.message) << stop.what;
+        stop.undo();
+    }
+    EXPECT_TRUE(script.problems().empty());
 }
