@@ -126,6 +126,7 @@ TEST_F(LimitTestEndToEnd, ExportPlotFromTheFileMenuWritesPictureAndCurveText)
     } cases[] = {
         {base + ".JPG", "\xFF\xD8"},
         {base + ".svg", "<?xml"},
+        {base + ".pcx", "\x0A\x05\x01\x08"},
         {base + ".txt", "x-axis\t"},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,12 @@
 #include "chart/ui/ChartPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSvgGenerator>
 #include <filesystem>
 
+#include "chart/PcxEncoder.h"
 #include "chart/ui/ChartWidget.h"
 
 bool ChartPicture::Save(ChartWidget& chart, const CString& path, int width, int height, CString* message)
@@ -13,11 +16,6 @@ bool ChartPicture::Save(ChartWidget& chart, const CString& path, int width, int 
     if (width <= 0 || height <= 0) {
         width = chart.width();
         height = chart.height();
-    }
-    if (ext == "pcx") {
-        if (message)
-            *message = kPcxMessage;
-        return false;
     }
     // Written beside the target first, so a failed export leaves no half file.
     const QString temp = target + ".part";
@@ -29,6 +27,20 @@ bool ChartPicture::Save(ChartWidget& chart, const CString& path, int width, int 
         ok = chart.saveJpg(temp, width, height, 1.0, 100);
     } else if (ext == "bmp") {
         ok = chart.saveBmp(temp, width, height);
+    } else if (ext == "pcx") {
+        const QImage image = chart.toPixmap(width, height).toImage().convertToFormat(QImage::Format_RGB888);
+        std::vector<std::uint8_t> rgb;
+        rgb.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 3);
+        for (int y = 0; y < image.height(); ++y) {
+            const std::uint8_t* row = image.constScanLine(y);
+            rgb.insert(rgb.end(), row, row + static_cast<std::size_t>(image.width()) * 3);
+        }
+        const std::string bytes = PcxEncoder::Encode(image.width(), image.height(), rgb);
+        QFile file(temp);
+        ok = !bytes.empty() && file.open(QIODevice::WriteOnly) &&
+             file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        file.close();
+        ok = ok && file.error() == QFileDevice::NoError;
     } else if (ext == "pdf") {
         ok = chart.savePdf(temp, width, height);
     } else if (ext == "svg" || ext == "emf" || ext == "wmf") {

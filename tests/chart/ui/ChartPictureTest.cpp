@@ -1,11 +1,12 @@
 // Pictures of a chart: the raster formats at the asked size, PDF and SVG files that are what
-// they claim, PCX refused without a file.
+// they claim, nothing left of a type we do not write.
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 
 #include "chart/ui/ChartPicture.h"
 #include "chart/ui/ChartWidget.h"
@@ -68,12 +69,23 @@ TEST_F(Exports, PdfAndSvgAreWhatTheyClaim)
     }
 }
 
-TEST_F(Exports, PcxAndUnknownTypesWriteNothing)
+TEST_F(Exports, PcxIsAPictureOfTheAskedSize)
 {
     CString message;
-    EXPECT_FALSE(ChartPicture::Save(chart, Path("h.pcx"), 100, 100, &message));
-    EXPECT_EQ(message, ChartPicture::kPcxMessage);
-    EXPECT_FALSE(std::filesystem::exists(dir / "h.pcx"));
+    ASSERT_TRUE(ChartPicture::Save(chart, Path("h.pcx"), 333, 200, &message)) << message.c_str();
+    std::ifstream in(dir / "h.pcx", std::ios::binary);
+    unsigned char header[128] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), sizeof header));
+    EXPECT_EQ(header[0], 0x0A);
+    EXPECT_EQ(header[65], 3) << "three colour planes";
+    EXPECT_EQ(header[8] | header[9] << 8, 332);
+    EXPECT_EQ(header[10] | header[11] << 8, 199);
+    EXPECT_FALSE(std::filesystem::exists(dir / "h.pcx.part"));
+}
+
+TEST_F(Exports, UnknownTypesWriteNothing)
+{
+    CString message;
     EXPECT_FALSE(ChartPicture::Save(chart, Path("i.xyz"), 100, 100, &message));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     // A folder that does not exist: reported, nothing left behind.
