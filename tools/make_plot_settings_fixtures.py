@@ -124,11 +124,12 @@ def advanced_layout():
         s += line("PlotInfo_Type", t) + line("PlotInfo_SelectedFile", "") + line("PlotInfo_Name", name)
         s += line("PlotInfo_SetupsName", name) + line("PlotInfo_AxesNo", 1) + line("PlotInfo_SelectedSeries", 0)
     # The texts: the comment in the footer only. Every 5th point above 70000 points, no range.
-    # A window saves its chart files with its setup ("SaveTeeOnSavePlotSetup" 1).
+    # "SaveTeeOnSavePlotSetup" starts off in this program: a window saves its chart files with
+    # its setup only once asked to (the dialog documents 1).
     rows = [("AddComment", 1), ("AddMeasurementDate", 0), ("AddPlotDate", 0), ("AddName", 0), ("AddTitle", 0),
             ("AddType", 0), ("PlotSeparation", 5), ("IncPlotSpeedLimit", 70000), ("AlwaysScopeMode", 0),
             ("PlotLimitRange", 0), ("LimitStart", 0), ("LimitEnd", 10000), ("AskUserSavePlot", 0),
-            ("SaveOnExport_NOTUSED", 1), ("SaveTeeOnSavePlotSetup", 1), ("SelectedPlotType", 0)]
+            ("SaveOnExport_NOTUSED", 1), ("SaveTeeOnSavePlotSetup", 0), ("SelectedPlotType", 0)]
     return s + "".join(line(f"PlotOpt_{k}", v) for k, v in rows)
 
 

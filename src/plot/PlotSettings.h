@@ -246,9 +246,10 @@ struct ParameterPlotSettings {
 // with the setup, the window title and the cursor after a new measurement ("PlotOpt_..." keys).
 struct AdvancedLayoutSettings {
     bool askUserSavePlot = false;    // "PlotOpt_AskUserSavePlot"
-    // "Sa&ve current Chart-file when saving post-processing setup": a stored setup brings its
-    // plots' look back.
-    bool saveChartFile = true;
+    // "Sa&ve current Chart-file when saving post-processing setup": off until asked. The chart
+    // files are one per plot type and setup, so two plots of one type would come back from a
+    // setup that carries its measurements with the first plot's curves in both.
+    bool saveChartFile = false;
     bool plotOnlyEach = false;       // "Pl&ot only each"
     int plotEachStep = 5;            // "PlotOpt_PlotSeparation", 1..1000
     int plotEachThreshold = 70000;   // "PlotOpt_IncPlotSpeedLimit": more values than this are thinned

@@ -87,7 +87,8 @@ TEST_F(SetupChartFilesTest, AStoredSetupBringsBackItsChartInTheSameRun)
     ASSERT_TRUE(start());
     CPlotWindowView* v = view();
     ASSERT_NE(v, nullptr);
-    EXPECT_TRUE(v->m_settings.layout.saveChartFile) << "a fresh window stores its charts with its setup";
+    // The advanced layout's "Sa&ve current Chart-file when saving post-processing setup", ticked.
+    v->m_settings.layout.saveChartFile = true;
     frequencyPlotBelow(v);
     chooseMls();
     ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
@@ -128,6 +129,7 @@ TEST_F(SetupChartFilesTest, AChartFileThatCannotBeWrittenIsReported)
     ASSERT_TRUE(start());
     CPlotWindowView* v = view();
     ASSERT_NE(v, nullptr);
+    v->m_settings.layout.saveChartFile = true;
     frequencyPlotBelow(v);
     // The chart folder of the frequency response is taken by a file.
     CPlotInfo probe = *v->AdvancedLayoutPlotInfo(kFrequencyResponse);
@@ -154,6 +156,7 @@ TEST_F(SetupChartFilesTest, TheNextStartOpensTheListedWindowWithItsChart)
     ASSERT_TRUE(start());
     CPlotWindowView* v = view();
     ASSERT_NE(v, nullptr);
+    v->m_settings.layout.saveChartFile = true;
     frequencyPlotBelow(v);
     chooseMls();
     ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();

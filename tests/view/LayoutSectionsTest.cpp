@@ -75,8 +75,7 @@ TEST(LayoutSections, FreshRecordsWriteTheDialogsDefaults)
     EXPECT_EQ(count(text, "[PlotInfo_"), 66);
     EXPECT_NE(text.find("[PlotOpt_PlotSeparation]\t5\n[PlotOpt_IncPlotSpeedLimit]\t70000\n"), std::string::npos);
     EXPECT_NE(text.find("[PlotOpt_LimitEnd]\t10000\n"), std::string::npos);
-    // A window stores its charts with its setup unless told not to.
-    EXPECT_NE(text.find("[PlotOpt_SaveOnExport_NOTUSED]\t1\n[PlotOpt_SaveTeeOnSavePlotSetup]\t1\n"), std::string::npos);
+    EXPECT_NE(text.find("[PlotOpt_SaveOnExport_NOTUSED]\t1\n[PlotOpt_SaveTeeOnSavePlotSetup]\t0\n"), std::string::npos);
     EXPECT_NE(text.find("[PlotOpt_SelectedPlotType]\t4\n"), std::string::npos);
 }
 
@@ -88,7 +87,7 @@ TEST(LayoutSections, WhatIsReadWritesTheSameBytes)
     changed.layout.plotEachStep = 17;
     changed.layout.rangeStart = 12;
     changed.layout.plotRange = true;
-    changed.layout.saveChartFile = false;
+    changed.layout.saveChartFile = true;
     changed.texts.comment = false;
     changed.texts.measurementTitle = true;
     changed.scope = true;
