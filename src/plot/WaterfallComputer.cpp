@@ -310,10 +310,9 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
     const int pooled = std::max(std::min(n, kMaxSlices + 1), 1);
     std::vector<Computed> computed(static_cast<size_t>(pooled));
     const double sliceBytes = 8.0 * 8.0 * std::max(fftSize_, 1);
-    // Threads start in about a tenth of a millisecond on a quiet machine and in milliseconds on
-    // a busy one: a job of a few milliseconds is worth them when quiet (a one-second CSD, 100
-    // slices of 8192 points, takes half the time on eight cores), a short energy-time plot (188
-    // slices of 1024) is not.
+    // The program's parked threads are woken, not started: a job of a few milliseconds is worth
+    // them (a one-second CSD, 100 slices of 8192 points, takes a third of the time on eight
+    // cores), a short energy-time plot (188 slices of 1024) is not.
     constexpr double kWorthThreads = 512.0 * 1024.0;   // transformed samples of all slices
     const bool worth = static_cast<double>(pooled) * std::max(fftSize_, 1) >= kWorthThreads || g_maxThreads > 1;
     const int extra =
@@ -323,7 +322,7 @@ bool WaterfallComputer::ComputeAll(PlotProgress* progress, const WaterfallPointR
         KeptMessages messages;
         c.ok = FinishSlice(k, refH, refF, &micFile, c.slice);
         c.messages = std::move(messages.kept);
-    });
+    }, mlib::WorkerPool::Threads::Parked);
     for (int k = 0; k < n; ++k) {
         if (progress) {
             if (progress->IsCancelled()) {
