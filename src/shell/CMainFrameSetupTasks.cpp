@@ -244,9 +244,24 @@ void CMainFrame::WireSetupBar()
                 return;
             CWnd* view = child->GetActiveView();
             const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
-            if (dynamic_cast<CTaveloView*>(view) && view != app->GetActiveView() &&
-                std::find(frames.begin(), frames.end(), child) != frames.end())
-                app->SetActiveView(view);
+            auto* window = dynamic_cast<CTaveloView*>(view);
+            auto* previous = dynamic_cast<CTaveloView*>(app->GetActiveView());
+            if (!window || view == app->GetActiveView() ||
+                std::find(frames.begin(), frames.end(), child) == frames.end())
+                return;
+            app->SetActiveView(view);
+            // A window that names a measurement setup for its focus brings it along when the user
+            // comes to it from another plot window with another one; not while the start-up
+            // setup is still being loaded, nor from inside such a load.
+            static bool activating = false;
+            const CString& focus = window->m_window.focusMeasurementSetup;
+            if (previous && !focus.IsEmpty() && window->m_window.applyFocusMeasurementSetup &&
+                focus != previous->m_window.focusMeasurementSetup && !m_bStartupSetup && !activating &&
+                m_pSetupsFrame) {
+                activating = true;
+                m_pSetupsFrame->ActivateMeasurementSetup(window, focus);
+                activating = false;
+            }
         });
     bar.newWindow = [viewCommand] { viewCommand(57600); };
     bar.loadSetupDialog = [this] { OnLoadSetup(); };

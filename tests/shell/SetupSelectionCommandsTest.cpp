@@ -382,3 +382,51 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsPostProcessingSaveStoresTheWindo
     bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_POSTPROC, BN_CLICKED), 0);
     EXPECT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
 }
+
+// A window that names a measurement setup for its focus loads it when the user comes to it from
+// another plot window; coming back to a window without one, or with its switch off, loads nothing.
+TEST_F(SetupSelectionCommandsTest, AWindowsFocusSetupIsLoadedWhenTheUserComesToIt)
+{
+    ASSERT_TRUE(start());
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    settings.description = "Small room, 1 m";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_A")));
+    settings.description = "Large room";
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_B")));
+    app->OnWindowNew();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    auto* first = dynamic_cast<CTaveloView*>(frames[0]->GetActiveView());
+    auto* second = dynamic_cast<CTaveloView*>(frames[1]->GetActiveView());
+    ASSERT_TRUE(first && second);
+    second->m_window.focusMeasurementSetup = "Room_B";
+    second->m_window.applyFocusMeasurementSetup = true;
+    auto comeTo = [&](CMDIChildWnd* child) {
+        child->MDIActivate();
+        tavelo_test::spinUntil([] { return false; }, 30);
+    };
+    comeTo(frames[0]);
+    const CString before = frame()->GetMeasSetupName();
+    comeTo(frames[1]);
+    EXPECT_EQ(frame()->GetMeasSetupName().str(), "Room_B");
+    EXPECT_EQ(settings.description.str(), "Large room");
+    EXPECT_EQ(app->GetMainDocumentFrames().size(), 2u) << "the setup's windows are not opened";
+    // Back to the window without a focus setup: the loaded one stays.
+    comeTo(frames[0]);
+    EXPECT_EQ(frame()->GetMeasSetupName().str(), "Room_B");
+    // Its switch off: coming to it loads nothing.
+    first->m_window.focusMeasurementSetup = "Room_A";
+    comeTo(frames[1]);
+    second->m_window.applyFocusMeasurementSetup = false;
+    comeTo(frames[0]);
+    EXPECT_EQ(frame()->GetMeasSetupName().str(), "Room_B") << "the first window's switch is off";
+    first->m_window.applyFocusMeasurementSetup = true;
+    comeTo(frames[1]);
+    comeTo(frames[0]);
+    EXPECT_EQ(frame()->GetMeasSetupName().str(), "Room_A");
+    EXPECT_EQ(settings.description.str(), "Small room, 1 m");
+    EXPECT_NE(before.str(), "Room_A");
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
