@@ -119,7 +119,18 @@ TEST(AirborneReportDataTest, MeasurementDateInTheShortFormatOrUnchanged)
         EXPECT_EQ(FormatMeasurementDate(c.text.c_str()).str(), c.expected) << c.text.substr(0, 20);
 }
 
-class ReportCommandTest : public LoopbackShellTest {};
+class ReportCommandTest : public LoopbackShellTest {
+protected:
+    // The report settings' static template, as the setup's main-frame lines keep it.
+    void useTemplate(const std::string& name)
+    {
+        frame()->EnsureKeptLines();
+        for (auto& run : frame()->m_keptTail)
+            for (std::string& line : run)
+                if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
+                    line = "[Report_StaticTemplateFileName]\t" + name;
+    }
+};
 
 TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTemplateCopy)
 {
@@ -135,11 +146,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     const fs::path temp(app->GetTempFolder().str());
     fs::create_directories(setups / "docs");
     std::ofstream(setups / "docs/lab report.odt", std::ios::binary) << "template bytes";
-    frame()->EnsureKeptLines();
-    for (auto& run : frame()->m_keptTail)
-        for (std::string& line : run)
-            if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
-                line = "[Report_StaticTemplateFileName]\tlab report.odt";
+    useTemplate("lab report.odt");
     // The copy of the last report is still open in the word processor; an older one is not.
     std::ofstream(temp / "TempDoc0.odt") << "open report";
     std::ofstream(temp / ".~lock.TempDoc0.odt#") << "lock";
@@ -185,10 +192,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     EXPECT_EQ(key.store().GetProfileString(key.path().c_str(), "MeasurementDate").GetLength(), 19);
 
     // A template that cannot be read: its message, nothing opened.
-    for (auto& run : frame()->m_keptTail)
-        for (std::string& line : run)
-            if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
-                line = "[Report_StaticTemplateFileName]\tgone.odt";
+    useTemplate("gone.odt");
     // This time the box is ticked (by its label): the information is not shown again.
     prompts.clear();
     script.on(CWarningDlg::IDD_WARN).inspect([](CDialog& dlg) {
@@ -254,11 +258,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
     const fs::path program(app->GetProgramFolder().str());
     fs::create_directories(setups / "docs");
     std::ofstream(setups / "docs/airborne.dot", std::ios::binary) << "word template";
-    frame()->EnsureKeptLines();
-    for (auto& run : frame()->m_keptTail)
-        for (std::string& line : run)
-            if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
-                line = "[Report_StaticTemplateFileName]\tairborne.dot";
+    useTemplate("airborne.dot");
     std::ofstream(temp / "TempMetafile4.svg") << "an earlier picture";
     std::vector<CString> opened;
     SetDesktopLauncher([&](const CString& path) {
