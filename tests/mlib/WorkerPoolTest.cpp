@@ -264,7 +264,9 @@ TEST(WorkerPool, ParkedThreadsServeJobAfterJobUntilReleased)
         t.join();
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(WorkerPool::running(), 0);
-    EXPECT_LE(WorkerPool::parkedThreads(), 4 * (3 + 3 * 1));
+    // At most, per caller: its pool's three threads, and one thread for the nested job of each
+    // item running at once (the caller's own and its three threads').
+    EXPECT_LE(WorkerPool::parkedThreads(), 4 * (3 + 4 * 1));
 
     WorkerPool::releaseParked();
     EXPECT_EQ(WorkerPool::parkedThreads(), 0);
