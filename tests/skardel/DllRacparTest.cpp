@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -135,9 +136,23 @@ long residentKiB()
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-int threadCount()
+int listedThreads()
 {
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// A joined thread can stay listed for a moment while the kernel finishes its exit: the count
+// once it holds still for a few milliseconds.
+int threadCount()
+{
+    int n = listedThreads();
+    for (int still = 0, tries = 0; still < 3 && tries < 500; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int m = listedThreads();
+        still = m == n ? still + 1 : 0;
+        n = m;
+    }
+    return n;
 }
 
 std::string readWhole(const fs::path& p)
