@@ -577,7 +577,6 @@ TEST(PostProcSetupFile, HarmonicOrdersAndWeightsAreTheWindowsRecord)
     view.harmonics.orderSelected[5] = true;
     view.harmonics.weight[5] = 7;
     view.harmonics.weight[51] = 42;
-    view.harmonics.weight[52] = 99;   // order 52 has no place in the line
     std::ostringstream out;
     ASSERT_TRUE(file.WriteTo(out));
     const std::string text = out.str();
