@@ -98,10 +98,17 @@ void CMainFrame::WireMeasPanel()
     };
     bar.plottedSnapshots = [this] {
         std::vector<int> numbers;
-        if (CTaveloView* view = ActivePanelView())
-            for (CMeasurement* m : view->GetPlottedMeasurements())
-                if (m && m->snapshotNumber >= 0)
-                    numbers.push_back(m->snapshotNumber);
+        CTaveloView* view = ActivePanelView();
+        CTaveloDoc* doc = view ? view->GetTaveloDoc() : nullptr;
+        if (!doc)
+            return numbers;
+        // A curve can outlive its measurement for a moment (deleted from the document while a
+        // dialog is open, the plot not yet refreshed): only measurements the document still
+        // holds are read.
+        const std::deque<CMeasurement*>& held = doc->GetMeasurements();
+        for (CMeasurement* m : view->GetPlottedMeasurements())
+            if (m && std::find(held.begin(), held.end(), m) != held.end() && m->snapshotNumber >= 0)
+                numbers.push_back(m->snapshotNumber);
         return numbers;
     };
     bar.saveActive = [active, replot](const CString& path, int n, bool replotAfter) {
