@@ -2,6 +2,8 @@
 // up by its C++ name, results read back from the file.
 #include <gtest/gtest.h>
 
+#include "mlib/ThreadCount.h"
+
 #include <dlfcn.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -134,25 +136,6 @@ long residentKiB()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
-int listedThreads()
-{
-    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
-}
-
-// A joined thread can stay listed for a moment while the kernel finishes its exit: the count
-// once it holds still for a few milliseconds.
-int threadCount()
-{
-    int n = listedThreads();
-    for (int still = 0, tries = 0; still < 3 && tries < 500; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const int m = listedThreads();
-        still = m == n ? still + 1 : 0;
-        n = m;
-    }
-    return n;
 }
 
 std::string readWhole(const fs::path& p)
