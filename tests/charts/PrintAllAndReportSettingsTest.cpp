@@ -187,20 +187,25 @@ class ReportSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        docs = fs::path(TAVELO_TEST_SCRATCH) / "report_docs";
+        // ctest runs each case in a process of its own, side by side on one profile: every case
+        // keeps its own folder and its own setup's key.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        docs = fs::path(TAVELO_TEST_SCRATCH) / ("report_docs_" + name);
         fs::remove_all(docs);
         fs::create_directories(docs);
+        setupName = "Lab_" + name;
         const RegistryKey key = RegistryKey::CurrentUser().Subkey(CReportSettingsDlg::kRegistryKey);
-        key.store().WriteProfileString(key.path().c_str(), "Prev_Lab", nullptr);
+        key.store().WriteProfileString(key.path().c_str(), ("Prev_" + setupName).c_str(), nullptr);
         dlg.m_strDocsFolder = (docs.string() + "/").c_str();
-        dlg.m_strSetupName = "Lab";
+        dlg.m_strSetupName = setupName.c_str();
     }
     void storePrevious(const std::string& path)
     {
         const RegistryKey key = RegistryKey::CurrentUser().Subkey(CReportSettingsDlg::kRegistryKey);
-        key.store().WriteProfileString(key.path().c_str(), "Prev_Lab", path.c_str());
+        key.store().WriteProfileString(key.path().c_str(), ("Prev_" + setupName).c_str(), path.c_str());
     }
     fs::path docs;
+    std::string setupName;
     CReportSettingsDlg dlg;
 };
 
