@@ -33,6 +33,11 @@ constexpr size_t kFewStreams = 16;
 // From this order on the buffer is much larger than the second-level cache, and whole lines
 // are written around the caches: the next pass reads them only after all the others.
 constexpr int kStreamOrder = 22;
+// From this order on, when the passes are shared by several cores, too: a line one core writes
+// is read next by another, so keeping it in the writer's cache buys nothing, and writing it
+// around the caches saves reading it in first (order 20 on 8 cores: 1.0 ms against 1.5 ms).
+// One thread alone keeps a buffer this size in its caches from pass to pass.
+constexpr int kSharedStreamOrder = 20;
 
 // How far ahead each output stream prefetches: one line. With B streams, more would push lines
 // out of the first-level cache before their turn.
@@ -90,10 +95,26 @@ void scatterByLines(const float* data, const uint8_t* blockOf, size_t count, flo
     }
 }
 
+// Until pass `done` has counted `needed` items. The items of a pass take tens of microseconds:
+// a short spin first, as a thread put to sleep and woken again costs about as much.
+void waitForPass(const std::atomic<int>& done, int needed)
+{
+    constexpr int kSpins = 4096;
+    for (int spin = 0; spin < kSpins; ++spin) {
+        if (done.load(std::memory_order_acquire) >= needed)
+            return;
+        _mm_pause();
+    }
+    for (int seen = done.load(std::memory_order_acquire); seen < needed;
+         seen = done.load(std::memory_order_acquire))
+        done.wait(seen, std::memory_order_acquire);
+}
+
 // Passes one after another, the items of each at once on up to `threads` threads:
-// task(pass, item, worker), worker 0..threads-1. A single set of threads serves all the passes:
-// the workers take the items in ascending order, so that an item only waits for the ones of the
-// previous pass already under way on other threads.
+// task(pass, item, worker), worker 0..threads-1 (0 the caller). A single set of threads serves
+// all the passes, the caller among them: each takes the next item from one counter, in
+// ascending order, so that an item only waits for the ones of the previous pass already under
+// way on other threads, and a thread woken late finds the work done by the others.
 template <typename Task>
 void runPasses(int threads, std::initializer_list<int> counts, const Task& task)
 {
@@ -111,26 +132,29 @@ void runPasses(int threads, std::initializer_list<int> counts, const Task& task)
     const std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[static_cast<size_t>(passes)]);
     for (int p = 0; p < passes; ++p)
         done[static_cast<size_t>(p)].store(0);
-    const auto run = [&](int flat, int worker) {
-        int p = 0;
-        while (flat >= count[static_cast<size_t>(p)])
-            flat -= count[static_cast<size_t>(p++)];
-        if (p > 0) {
-            std::atomic<int>& before = done[static_cast<size_t>(p - 1)];
-            const int needed = count[static_cast<size_t>(p - 1)];
-            for (int seen = before.load(std::memory_order_acquire); seen < needed;
-                 seen = before.load(std::memory_order_acquire))
-                before.wait(seen, std::memory_order_acquire);
+    std::atomic<int> next{0};
+    const auto work = [&](int worker) {
+        for (int flat = next.fetch_add(1, std::memory_order_relaxed); flat < total;
+             flat = next.fetch_add(1, std::memory_order_relaxed)) {
+            int p = 0;
+            while (flat >= count[static_cast<size_t>(p)])
+                flat -= count[static_cast<size_t>(p++)];
+            if (p > 0)
+                waitForPass(done[static_cast<size_t>(p - 1)], count[static_cast<size_t>(p - 1)]);
+            task(p, flat, worker);
+            std::atomic<int>& mine = done[static_cast<size_t>(p)];
+            if (mine.fetch_add(1, std::memory_order_acq_rel) + 1 == count[static_cast<size_t>(p)])
+                mine.notify_all();
         }
-        task(p, flat, worker);
-        std::atomic<int>& mine = done[static_cast<size_t>(p)];
-        if (mine.fetch_add(1, std::memory_order_acq_rel) + 1 == count[static_cast<size_t>(p)])
-            mine.notify_all();
     };
-    mlib::WorkerPool pool(total, threads - 1, run, mlib::WorkerPool::Threads::Parked);
-    for (int i = 0; i < total; ++i)
+    // One pool item per worker thread, each the whole loop; the caller runs the loop too, then
+    // waits for the workers (an item no worker has started yet is left with nothing to do).
+    mlib::WorkerPool pool(threads, threads - 1, [&](int, int worker) { work(worker); },
+                          mlib::WorkerPool::Threads::Parked);
+    work(0);
+    for (int i = 0; i < threads; ++i)
         if (!pool.take(i))
-            run(i, 0);
+            work(0);
 }
 
 // A block of this thread kept for its next transform: a fresh mapping's pages are cleared by
@@ -274,6 +298,16 @@ size_t MLSTransformPlan::WorkSize(int threads) const
            static_cast<size_t>(stretches_) * blocks * kLine;
 }
 
+bool MLSTransformPlan::streams(int threads) const
+{
+    return order_ >= kStreamOrder || (threads > 1 && order_ >= kSharedStreamOrder);
+}
+
+bool MLSTransformPlan::usesLines(bool stream) const
+{
+    return stream || (size_t{1} << highBits_) > kFewStreams;
+}
+
 namespace {
 
 // The places of the working buffer.
@@ -289,7 +323,7 @@ struct Work {
 // stretches before have filled; with many blocks a line at a time. A line shared with the
 // stretch before is written whole, the earlier part with whatever this stretch's line held
 // there: the stretch before writes its part again, once every stretch is done (see lowBlock).
-void MLSTransformPlan::scatterStretch(int s, const float* data, float* W, float* savedLines) const
+void MLSTransformPlan::scatterStretch(int s, const float* data, float* W, float* savedLines, bool stream) const
 {
     const size_t blocks = size_t{1} << highBits_;
     const size_t count = L_ - 1;
@@ -302,14 +336,13 @@ void MLSTransformPlan::scatterStretch(int s, const float* data, float* W, float*
     const float* const in = data + first;
     constexpr size_t kMaxBlocks = size_t{1} << (kMaxOrder - kBlockBits);
     float* dest[kMaxBlocks];
-    if (blocks <= kFewStreams) {
+    if (!usesLines(stream)) {
         for (size_t h = 0; h < blocks; ++h)
             dest[h] = W + (h << blockBits_) + cursor[h];
         for (size_t k = 0; k < n; ++k)
             *dest[blockOf[k]]++ = in[k];
         return;
     }
-    const bool stream = order_ >= kStreamOrder;
     alignas(64) float lines[kMaxBlocks][kLine];
     float* fill[kMaxBlocks];
     for (size_t h = 0; h < blocks; ++h) {
@@ -331,12 +364,13 @@ void MLSTransformPlan::scatterStretch(int s, const float* data, float* W, float*
 // stages at once, then the block takes its remaining low stages. When one thread does all
 // blocks, the next one's slots are fetched into the second-level cache meanwhile. Row 0 (no
 // register state) is zero.
-void MLSTransformPlan::lowBlock(size_t h, float* W, float* cache, const float* savedLines, bool fetchNext) const
+void MLSTransformPlan::lowBlock(size_t h, float* W, float* cache, const float* savedLines, bool fetchNext,
+                                bool stream) const
 {
     const size_t block = size_t{1} << blockBits_;
     const size_t blocks = size_t{1} << highBits_;
     float* const rows = W + (h << blockBits_);
-    if (blocks > kFewStreams) {
+    if (usesLines(stream)) {
         for (size_t s = 0; s < static_cast<size_t>(stretches_); ++s) {
             const size_t from = inputCursor_[s * blocks + h];
             const size_t to = inputCursor_[(s + 1) * blocks + h];
@@ -410,7 +444,7 @@ void MLSTransformPlan::highGroup(size_t g, float* W, float* cache, bool fetchNex
 // 4. Each output sample of a stretch is the next value of its group: B read streams that step
 // through a group's columns of one block, then jump to the next block. Each stretch starts every
 // group where the stretches before have left it.
-void MLSTransformPlan::gatherStretch(int s, const float* W, float* data) const
+void MLSTransformPlan::gatherStretch(int s, const float* W, float* data, bool stream) const
 {
     const size_t block = size_t{1} << blockBits_;
     const size_t blocks = size_t{1} << highBits_;
@@ -439,7 +473,7 @@ void MLSTransformPlan::gatherStretch(int s, const float* W, float* data) const
         return v;
     };
     size_t t = first;
-    if (order_ >= kStreamOrder) {
+    if (stream) {
         // Whole output lines go around the caches: the caller reads them later, if at all. The
         // lines shared with the neighbouring stretches are written value by value.
         for (; t < end && (reinterpret_cast<uintptr_t>(data + t) & 63) != 0; ++t)
@@ -471,15 +505,18 @@ Work places(float* W, size_t L, size_t block, int threads)
 void MLSTransformPlan::ScatterInput(const float* data, float* W, int threads) const
 {
     const Work w = places(W, L_, size_t{1} << blockBits_, threads);
-    runPasses(threads, {stretches_}, [&](int, int s, int) { scatterStretch(s, data, w.W, w.lines); });
+    const bool stream = streams(threads);
+    runPasses(threads, {stretches_}, [&](int, int s, int) { scatterStretch(s, data, w.W, w.lines, stream); });
 }
 
 void MLSTransformPlan::LowStages(float* W, int threads) const
 {
     const size_t block = size_t{1} << blockBits_;
     const Work w = places(W, L_, block, threads);
+    const bool stream = streams(threads);
     runPasses(threads, {1 << highBits_}, [&](int, int h, int worker) {
-        lowBlock(static_cast<size_t>(h), w.W, w.caches + static_cast<size_t>(worker) * block, w.lines, threads <= 1);
+        lowBlock(static_cast<size_t>(h), w.W, w.caches + static_cast<size_t>(worker) * block, w.lines, threads <= 1,
+                 stream);
     });
 }
 
@@ -494,7 +531,8 @@ void MLSTransformPlan::HighStages(float* W, int threads) const
 
 void MLSTransformPlan::GatherOutput(const float* W, float* data, int threads) const
 {
-    runPasses(threads, {stretches_}, [&](int, int s, int) { gatherStretch(s, W, data); });
+    const bool stream = streams(threads);
+    runPasses(threads, {stretches_}, [&](int, int s, int) { gatherStretch(s, W, data, stream); });
 }
 
 bool MLSTransformPlan::Run(float* data) const
@@ -515,20 +553,21 @@ bool MLSTransformPlan::Run(float* data, int threadsAsked) const
     const int blocks = 1 << highBits_;
     const Work w = places(buffer, L_, block, threads);
     const bool alone = threads <= 1;
+    const bool stream = streams(threads);
     runPasses(threads, {stretches_, blocks, blocks, stretches_}, [&](int pass, int item, int worker) {
         float* const cache = w.caches + static_cast<size_t>(worker) * block;
         switch (pass) {
         case 0:
-            scatterStretch(item, data, w.W, w.lines);
+            scatterStretch(item, data, w.W, w.lines, stream);
             break;
         case 1:
-            lowBlock(static_cast<size_t>(item), w.W, cache, w.lines, alone);
+            lowBlock(static_cast<size_t>(item), w.W, cache, w.lines, alone, stream);
             break;
         case 2:
             highGroup(static_cast<size_t>(item), w.W, cache, alone);
             break;
         default:
-            gatherStretch(item, w.W, data);
+            gatherStretch(item, w.W, data, stream);
             break;
         }
     });

@@ -54,10 +54,14 @@ public:
     void GatherOutput(const float* W, float* data, int threads) const;
 
 private:
-    void scatterStretch(int s, const float* data, float* W, float* savedLines) const;
-    void lowBlock(size_t h, float* W, float* cache, const float* savedLines, bool fetchNext) const;
+    // Whether the input and output passes on that many threads write whole lines around the
+    // caches, and whether the input goes to the blocks a line at a time (always when it streams).
+    bool streams(int threads) const;
+    bool usesLines(bool stream) const;
+    void scatterStretch(int s, const float* data, float* W, float* savedLines, bool stream) const;
+    void lowBlock(size_t h, float* W, float* cache, const float* savedLines, bool fetchNext, bool stream) const;
     void highGroup(size_t g, float* W, float* cache, bool fetchNext) const;
-    void gatherStretch(int s, const float* W, float* data) const;
+    void gatherStretch(int s, const float* W, float* data, bool stream) const;
 
     int order_;
     uint32_t tapMask_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,7 +17,19 @@ namespace {
 
 constexpr signed char kPending = 0, kClaimed = 1, kDone = 2;
 
+// A hint to the core that it is spinning (less power, the sibling thread gets the pipeline).
+inline void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 std::atomic<int> g_running{0};
+// Parked threads spinning for their next job: runnable to the system, yet idle to us.
+std::atomic<int> g_spinning{0};
 
 // The process's parked threads: each waits for a job, runs it, and waits again. The set itself is
 // never freed, so that a pool may hand its threads back however late in the process's end; its
@@ -46,27 +59,32 @@ public:
     // the set's lock) until the thread waits again. False when no thread can be had.
     bool lend(std::function<void()> job, int* out)
     {
-        std::lock_guard<std::mutex> g(lock_);
         Slot* s = nullptr;
-        if (!waiting_.empty()) {
-            s = waiting_.back();
-            waiting_.pop_back();
-        } else {
-            if (slots_.size() >= kMost)
-                return false;
-            try {
-                slots_.push_back(std::make_unique<Slot>());
-                s = slots_.back().get();
-                s->thread = std::thread([this, s] { loop(s); });
-            } catch (...) {
-                if (!slots_.empty() && slots_.back().get() == s)
-                    slots_.pop_back();
-                return false;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (!waiting_.empty()) {
+                s = waiting_.back();
+                waiting_.pop_back();
+            } else {
+                if (slots_.size() >= kMost)
+                    return false;
+                try {
+                    slots_.push_back(std::make_unique<Slot>());
+                    s = slots_.back().get();
+                    s->thread = std::thread([this, s] { loop(s); });
+                } catch (...) {
+                    if (!slots_.empty() && slots_.back().get() == s)
+                        slots_.pop_back();
+                    return false;
+                }
             }
+            s->job = std::move(job);
+            s->out = out;
+            ++*out;
+            s->ready.store(true, std::memory_order_release);
         }
-        s->job = std::move(job);
-        s->out = out;
-        ++*out;
+        // Woken once the lock is free, so that a sleeping thread does not wake only to wait for
+        // it again. The slot stays the pool's until the thread is back, so it is still there.
         s->wake.notify_one();
         return true;
     }
@@ -92,6 +110,7 @@ public:
             std::lock_guard<std::mutex> g(lock_);
             for (Slot* s : waiting_) {
                 s->quit = true;
+                s->ready.store(true, std::memory_order_release);
                 s->wake.notify_one();
                 const auto it = std::find_if(slots_.begin(), slots_.end(),
                                              [s](const std::unique_ptr<Slot>& p) { return p.get() == s; });
@@ -113,16 +132,39 @@ private:
         std::function<void()> job;
         int* out = nullptr;
         bool quit = false;
+        std::atomic<bool> ready{false};   // a job or quit is there: ends the spin before the sleep
         std::condition_variable wake;
     };
+
+    // A thread put to sleep costs tens of microseconds to wake (more on a virtual machine), as
+    // much as a short job takes: a thread back from one first watches for the next a while, as
+    // a job that splits a run's channels, or a transform's passes, asks again at once.
+    static void spinFor(const Slot* s)
+    {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kSpin = std::chrono::microseconds(500);
+        const Clock::time_point until = Clock::now() + kSpin;
+        g_spinning.fetch_add(1, std::memory_order_relaxed);
+        do {
+            for (int i = 0; i < 64 && !s->ready.load(std::memory_order_acquire); ++i)
+                pause();
+        } while (!s->ready.load(std::memory_order_acquire) && Clock::now() < until);
+        g_spinning.fetch_sub(1, std::memory_order_relaxed);
+    }
 
     void loop(Slot* s)
     {
         std::unique_lock<std::mutex> g(lock_);
         for (;;) {
+            if (!s->ready.load(std::memory_order_relaxed)) {
+                g.unlock();
+                spinFor(s);
+                g.lock();
+            }
             s->wake.wait(g, [s] { return s->quit || s->job; });
             if (!s->job)
                 return;
+            s->ready.store(false, std::memory_order_relaxed);
             std::function<void()> job = std::move(s->job);
             s->job = nullptr;
             g.unlock();
@@ -168,14 +210,16 @@ WorkerPool::WorkerPool(int count, int threads, Task task, Threads from)
     const int n = threads < count - 1 ? threads : count - 1;   // the caller takes one item at least
     if (n < 1)
         return;
-    std::lock_guard<std::mutex> g(lock_);   // the workers wait until every thread is started
     if (from == Threads::Parked) {
+        // The workers start at once: the items and their states are in place, and a worker that
+        // blocked on the pool's lock here would have to be woken once more.
         parked_ = true;
         Parked& parked = Parked::get();
         for (int w = 1; w <= n && parked.lend([this, w] { work(w); }, &lent_); ++w)
             ++workers_;
         return;
     }
+    std::lock_guard<std::mutex> g(lock_);   // the workers wait until every thread is started
     threads_.reserve(static_cast<size_t>(n));
     for (int w = 1; w <= n; ++w) {
         try {
@@ -262,7 +306,8 @@ int WorkerPool::idleCores()
     std::fclose(f);
     if (read != 5 || runnable < 1)
         return all;
-    return std::max(1, std::min(all, all - (runnable - 1)));
+    const int busy = runnable - 1 - g_spinning.load(std::memory_order_relaxed);
+    return std::max(1, std::min(all, all - busy));
 }
 
 int WorkerPool::threadsFor(int items, double itemBytes, double ownBytes, int limit)

@@ -401,14 +401,14 @@ TEST_F(MLSSequence, TransformIsBitForBitThePreviousOne)
 
 // The passes split the work into stretches, blocks and groups on any number of threads: the
 // result is the same bits for one thread, a few, and more threads than the machine may have,
-// with few and with many row blocks, the lines written in place and around the caches, pass by
-// pass or all four in one go; and so is the transform called from a worker thread of another job
-// (which keeps it to its thread).
+// with few and with many row blocks, the lines written in place and around the caches (order 20
+// on one thread and on several), pass by pass or all four in one go; and so is the transform
+// called from a worker thread of another job (which keeps it to its thread).
 TEST_F(MLSSequence, PassesOnAnyNumberOfThreadsGiveTheSameBits)
 {
     std::mt19937 rng(29);
     std::normal_distribution<float> g(0.0f, 1.0f);
-    for (int order : {18, 21, 22})
+    for (int order : {18, 20, 21, 22})
         for (int type : {0, 1}) {
             CMeasurementEngine::TapSet taps;
             ASSERT_TRUE(GetMlsTapSet(order, type, taps));
