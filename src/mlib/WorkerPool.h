@@ -16,7 +16,9 @@
 // a millisecond does not pay for starting them each time. They are started when first asked
 // for, lent to one pool at a time, and joined by releaseParked() or when the process (or the
 // library holding this code) ends. Only the program's own jobs ask for them: a library whose
-// hosts count on no thread outliving a call leaves them alone.
+// hosts count on no thread outliving a call leaves them alone. A parked thread back from a job
+// watches for the next one half a millisecond before it sleeps: waking a sleeping thread costs
+// tens of microseconds, and jobs such as a run's transforms come one right after another.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -51,7 +53,8 @@ public:
     // Tasks running on the workers of all pools at this moment: a job that could split itself
     // over the cores stays on its thread while others already use them.
     static int running();
-    // The cores no thread of any process runs on at this moment (at least 1, the caller's):
+    // The cores no thread of any process runs on at this moment (at least 1, the caller's; a
+    // parked thread watching for its next job counts as idle):
     // threads started beyond them wait for a core, and a job that waits for its slowest thread
     // at every step takes longer on them than on its own thread.
     static int idleCores();
