@@ -59,32 +59,31 @@ public:
     // the set's lock) until the thread waits again. False when no thread can be had.
     bool lend(std::function<void()> job, int* out)
     {
+        std::lock_guard<std::mutex> g(lock_);
         Slot* s = nullptr;
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            if (!waiting_.empty()) {
-                s = waiting_.back();
-                waiting_.pop_back();
-            } else {
-                if (slots_.size() >= kMost)
-                    return false;
-                try {
-                    slots_.push_back(std::make_unique<Slot>());
-                    s = slots_.back().get();
-                    s->thread = std::thread([this, s] { loop(s); });
-                } catch (...) {
-                    if (!slots_.empty() && slots_.back().get() == s)
-                        slots_.pop_back();
-                    return false;
-                }
+        if (!waiting_.empty()) {
+            s = waiting_.back();
+            waiting_.pop_back();
+        } else {
+            if (slots_.size() >= kMost)
+                return false;
+            try {
+                slots_.push_back(std::make_unique<Slot>());
+                s = slots_.back().get();
+                s->thread = std::thread([this, s] { loop(s); });
+            } catch (...) {
+                if (!slots_.empty() && slots_.back().get() == s)
+                    slots_.pop_back();
+                return false;
             }
-            s->job = std::move(job);
-            s->out = out;
-            ++*out;
-            s->ready.store(true, std::memory_order_release);
         }
-        // Woken once the lock is free, so that a sleeping thread does not wake only to wait for
-        // it again. The slot stays the pool's until the thread is back, so it is still there.
+        s->job = std::move(job);
+        s->out = out;
+        ++*out;
+        // A thread still watching for a job sees this and needs no call: the call costs nothing
+        // then. (Under the lock: once it is free, the thread may finish the job, come back, and
+        // be ended by releaseParked().)
+        s->ready.store(true, std::memory_order_release);
         s->wake.notify_one();
         return true;
     }
