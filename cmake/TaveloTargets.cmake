@@ -25,7 +25,7 @@ endfunction()
 
 # One test program per folder of tests/, linked with the library of the same name; every
 # TEST() is its own CTest test. TAVELO_HOME points at a scratch folder so that tests never
-# touch the user's profile.
+# touch the user's profile; each test process takes a home of its own inside it.
 function(tavelo_tests name)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -36,7 +36,7 @@ function(tavelo_tests name)
   if(NOT _src OR NOT TARGET ${name})
     return()
   endif()
-  add_executable(test_${name} ${_src})
+  add_executable(test_${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/PerProcessHome.cpp)
   target_link_libraries(test_${name} PRIVATE ${name} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
