@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,17 @@ protected:
         if (picture.isNull() || picture.size().isEmpty())
             picture = main->grab();
         return picture;
+    }
+
+    // With TAVELO_SCREENSHOT_DIR set, the screen as the user sees it, a moment after the last
+    // change (for the windows to be drawn), saved there under name.
+    void grabScreen(const char* name) const
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
     }
 
     static std::vector<double> samples(const CMeasurement& m, int channel)

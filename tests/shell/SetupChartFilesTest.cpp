@@ -64,19 +64,6 @@ protected:
             ADD_FAILURE() << p.str();
     }
     static bool marked(CPlotWindowView* v) { return v->GetFrameTitle().Find(" *") >= 0; }
-    // With TAVELO_SCREENSHOT_DIR set, the program's main window as the user sees it.
-    void grab(const char* name)
-    {
-        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
-        if (!dir || !*dir)
-            return;
-        tavelo_test::spinUntil([] { return false; }, 300);
-        QWidget* top = frame()->GetSafeHwnd();
-        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
-        if (picture.isNull() || picture.size().isEmpty())
-            picture = top->grab();
-        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/" + name));
-    }
 };
 
 }  // namespace
@@ -214,5 +201,5 @@ TEST_F(SetupChartFilesTest, TheNextStartOpensTheListedWindowWithItsChart)
     EXPECT_FALSE(marked(again)) << again->GetFrameTitle().str() << "\n"
                                 << differingLines(readAll(again->GetStoredSetupPath().str()),
                                                   readAll(again->GetTempSetupPath("temp").str()));
-    grab("setup_chart_after_restart.png");
+    grabScreen("setup_chart_after_restart.png");
 }

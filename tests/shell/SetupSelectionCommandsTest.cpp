@@ -33,18 +33,6 @@ protected:
         d.m_tree.UserSelect(nullptr);
         d.m_tree.UserSelect(item);
     }
-    void grab(const char* name)
-    {
-        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
-        if (!dir || !*dir)
-            return;
-        tavelo_test::spinUntil([] { return false; }, 300);
-        QWidget* top = frame()->GetSafeHwnd();
-        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
-        if (picture.isNull() || picture.size().isEmpty())
-            picture = top->grab();
-        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/" + name));
-    }
 };
 
 }  // namespace
@@ -68,7 +56,7 @@ TEST_F(SetupSelectionCommandsTest, SetupLoadPicksATreeLeafAndLoadsThatMeasuremen
             EXPECT_EQ(caption, CString("Load Measurement Setup"));
             pick(dlg, "Room_A");
             EXPECT_EQ(dlg.m_list.GetLBText(dlg.m_list.GetCurSel()), CString("Room_A"));
-            grab("setup_load.png");
+            grabScreen("setup_load.png");
         })
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(32827));
@@ -177,7 +165,7 @@ TEST_F(SetupSelectionCommandsTest, WindowLoadPostProcessingLoadsTheChosenSetupIn
             EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
             pick(dlg, "Speaker_Near");
             EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled());
-            grab("postproc_load.png");
+            grabScreen("postproc_load.png");
         })
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(32831));
@@ -199,7 +187,7 @@ TEST_F(SetupSelectionCommandsTest, SetupStoreWritesTheMeasurementSetupAndTheWind
         .set(CStoreSetupDlg::IDC_NAME, "Room_A")
         .check(CStoreSetupDlg::IDC_STORE_POSTPROC, 1)
         .set(CStoreSetupDlg::IDC_POSTPROC_NAME, "Left")
-        .inspect([&](CDialog&) { grab("setup_store.png"); })
+        .inspect([&](CDialog&) { grabScreen("setup_store.png"); })
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33009));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
@@ -227,7 +215,7 @@ TEST_F(SetupSelectionCommandsTest, WindowSavePostProcessingStoresUnderTheNameTyp
     ASSERT_TRUE(frame()->IsCommandEnabled(33012));
     script.on(CStorePostProcSetupDlg::IDD)
         .set(CStorePostProcSetupDlg::IDC_NAME, "Speaker_Mid")
-        .inspect([&](CDialog&) { grab("postproc_store.png"); })
+        .inspect([&](CDialog&) { grabScreen("postproc_store.png"); })
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33012));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
@@ -282,7 +270,7 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsSaveStoresEveryWindowsSetupUnder
     EXPECT_NE(windows.Find("Left"), -1) << windows.str();
     EXPECT_NE(windows.Find("Right"), -1) << windows.str();
     frame()->UpdateAllCommandUI();
-    grab("setups_bar_store.png");
+    grabScreen("setups_bar_store.png");
     // Each file holds its own window's smoothing.
     right->m_settings.freqResponse.smoothing.fraction = "1/3";
     right->LoadPostProcessingSetup("Right", false, true);
@@ -342,7 +330,7 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsPostProcessingSaveStoresTheWindo
             auto* list = static_cast<CComboBox*>(d.GetDlgItem(CStorePostProcSetupDlg::IDC_MEAS_SETUPS));
             list->SetCurSel(list->FindStringExact(-1, "Room_B"));
             EXPECT_TRUE(list->IsWindowEnabled());
-            grab("setups_bar_postproc_store.png");
+            grabScreen("setups_bar_postproc_store.png");
         })
         .press(IDOK);
     bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_POSTPROC, BN_CLICKED), 0);

@@ -100,19 +100,6 @@ protected:
             names += " " + e.path().filename().string();
         return names;
     }
-    // With TAVELO_SCREENSHOT_DIR set, the screen as the user sees it.
-    void grab(const char* name)
-    {
-        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
-        if (!dir || !*dir)
-            return;
-        tavelo_test::spinUntil([] { return false; }, 300);
-        QWidget* top = frame()->GetSafeHwnd();
-        QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
-        if (picture.isNull() || picture.size().isEmpty())
-            picture = top->grab();
-        EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/" + name));
-    }
 };
 
 }  // namespace
@@ -282,25 +269,25 @@ TEST_F(WizardEndToEnd, EveryWizardDialogOpensFromItsMenuItemOrButton)
 
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+W"));
     ASSERT_NE(open(), nullptr);
-    grab("wizard-step-run.png");
+    grabScreen("wizard-step-run.png");
 
     prompts.queue(IDYES);   // "Are you sure you want to cancel?"
     script.on(CWizardEditorDlg::IDD)
         .select(CWizardEditorDlg::IDC_STEPS, 0)
-        .inspect([this](CDialog&) { grab("wizard-editor.png"); })
+        .inspect([this](CDialog&) { grabScreen("wizard-editor.png"); })
         .press(CWizardEditorDlg::IDC_EDIT)
         .press(CWizardEditorDlg::IDC_LANGUAGES)
         .press(CWizardEditorDlg::IDC_IMPORT)
         .press(IDCANCEL);
-    script.on(CWizardStepDlg::IDD).inspect([this](CDialog&) { grab("wizard-step-edit.png"); }).press(IDCANCEL);
+    script.on(CWizardStepDlg::IDD).inspect([this](CDialog&) { grabScreen("wizard-step-edit.png"); }).press(IDCANCEL);
     script.on(CWizardLanguagesDlg::IDD)
-        .inspect([this](CDialog&) { grab("wizard-languages.png"); })
+        .inspect([this](CDialog&) { grabScreen("wizard-languages.png"); })
         .press(CWizardLanguagesDlg::IDC_ADD)
         .press(IDCANCEL);
     script.on(CAddNewLanguageDlg::IDD)
         .inspect([this](CDialog& d) {
             EXPECT_EQ(static_cast<CComboBox*>(d.GetDlgItem(CAddNewLanguageDlg::IDC_LIST))->GetCount(), 80);
-            grab("wizard-add-language.png");
+            grabScreen("wizard-add-language.png");
         })
         .press(IDCANCEL);
     script.on(CImportWizardStepsDlg::IDD)
@@ -314,7 +301,7 @@ TEST_F(WizardEndToEnd, EveryWizardDialogOpensFromItsMenuItemOrButton)
             auto* steps = static_cast<CListBox*>(d.GetDlgItem(CImportWizardStepsDlg::IDC_STEPS));
             ASSERT_EQ(steps->GetCount(), 3);
             EXPECT_EQ(steps->GetText(1), "Measure twice");
-            grab("wizard-import.png");
+            grabScreen("wizard-import.png");
         })
         .press(IDCANCEL);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+W"));
@@ -323,7 +310,7 @@ TEST_F(WizardEndToEnd, EveryWizardDialogOpensFromItsMenuItemOrButton)
         EXPECT_EQ(script.opened(id), 1) << id;
     EXPECT_EQ(wizard().GetSteps().size(), 3u);   // cancelled: unchanged
 
-    script.on(CConvertWizardsDlg::IDD).inspect([this](CDialog&) { grab("wizard-convert.png"); }).press(IDCANCEL);
+    script.on(CConvertWizardsDlg::IDD).inspect([this](CDialog&) { grabScreen("wizard-convert.png"); }).press(IDCANCEL);
     frame()->SendMessage(WM_COMMAND, 33283, 0);
     EXPECT_EQ(script.opened(CConvertWizardsDlg::IDD), 1);
     EXPECT_TRUE(script.problems().empty());
