@@ -130,6 +130,18 @@ protected:
                 if (line.rfind("[Report_StaticTemplateFileName]", 0) == 0)
                     line = "[Report_StaticTemplateFileName]\t" + name;
     }
+    // File > Report > Create, the desktop's opener recording what it is asked to open.
+    std::vector<CString> createReport()
+    {
+        std::vector<CString> opened;
+        SetDesktopLauncher([&](const CString& path) {
+            opened.push_back(path);
+            return true;
+        });
+        EXPECT_TRUE(frame()->ExecuteCommand(33272));
+        SetDesktopLauncher(nullptr);
+        return opened;
+    }
 };
 
 TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTemplateCopy)
@@ -137,11 +149,6 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     ASSERT_TRUE(start());
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
-    std::vector<CString> opened;
-    SetDesktopLauncher([&](const CString& path) {
-        opened.push_back(path);
-        return true;
-    });
     const fs::path setups(app->GetSetupsFolder().str());
     const fs::path temp(app->GetTempFolder().str());
     fs::create_directories(setups / "docs");
@@ -163,8 +170,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
         .press(CWarningDlg::IDC_BUTTON_OK);
     // Then the report settings, as they ask to be shown by default.
     script.on(CReportSettingsDlg::IDD).press(IDOK);
-    ASSERT_TRUE(frame()->ExecuteCommand(33272));
-    SetDesktopLauncher(nullptr);
+    std::vector<CString> opened = createReport();
     EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), 1);
     EXPECT_EQ(script.opened(CReportSettingsDlg::IDD), 1);
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "ShowReportInfoDlg", -1), 1);
@@ -199,13 +205,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CWarningDlg::IDC_LABEL, STN_CLICKED), 0);
     }).press(CWarningDlg::IDC_BUTTON_OK);
     script.on(CReportSettingsDlg::IDD).press(IDOK);
-    opened.clear();
-    SetDesktopLauncher([&](const CString& path) {
-        opened.push_back(path);
-        return true;
-    });
-    ASSERT_TRUE(frame()->ExecuteCommand(33272));
-    SetDesktopLauncher(nullptr);
+    opened = createReport();
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text.str(), "Error: Could not read the template file '" +
@@ -260,11 +260,6 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
     std::ofstream(setups / "docs/airborne.dot", std::ios::binary) << "word template";
     useTemplate("airborne.dot");
     std::ofstream(temp / "TempMetafile4.svg") << "an earlier picture";
-    std::vector<CString> opened;
-    SetDesktopLauncher([&](const CString& path) {
-        opened.push_back(path);
-        return true;
-    });
     prompts.clear();
     script.on(CWarningDlg::IDD_WARN)
         .inspect([](CDialog& dlg) {
@@ -273,8 +268,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
         })
         .press(CWarningDlg::IDC_BUTTON_OK);
     script.on(CReportSettingsDlg::IDD).press(IDOK);
-    ASSERT_TRUE(frame()->ExecuteCommand(33272));
-    SetDesktopLauncher(nullptr);
+    std::vector<CString> opened = createReport();
     EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].str(), (temp / "TempDoc0.doc").string());
@@ -315,13 +309,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
         stop.change();
         script.on(CReportSettingsDlg::IDD).press(IDOK);
         prompts.clear();
-        opened.clear();
-        SetDesktopLauncher([&](const CString& path) {
-            opened.push_back(path);
-            return true;
-        });
-        ASSERT_TRUE(frame()->ExecuteCommand(33272));
-        SetDesktopLauncher(nullptr);
+        opened = createReport();
         EXPECT_TRUE(opened.empty()) << stop.what;
         ASSERT_EQ(prompts.asked().size(), 1u) << stop.what;
         EXPECT_EQ(prompts.asked()[0].text.str(), stop.message) << stop.what;
