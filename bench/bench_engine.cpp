@@ -33,6 +33,15 @@ struct Period {
     CMeasurementEngine::TapSet taps;
 };
 
+// The register's taps as the plan takes them: bit t-1 for tap t.
+uint32_t tapMask(const CMeasurementEngine::TapSet& taps)
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < taps.count; ++i)
+        mask |= uint32_t{1} << (taps.taps[static_cast<size_t>(i)] - 1);
+    return mask;
+}
+
 const Period& period(int order)
 {
     static std::map<int, Period> cache;
@@ -162,10 +171,7 @@ void BM_MlsPass(benchmark::State& state)
     const int pass = static_cast<int>(state.range(0));
     const int order = static_cast<int>(state.range(1));
     const Period& p = period(order);
-    uint32_t mask = 0;
-    for (int i = 0; i < p.taps.count; ++i)
-        mask |= uint32_t{1} << (p.taps.taps[static_cast<size_t>(i)] - 1);
-    const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, mask);
+    const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, tapMask(p.taps));
     const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2)) : plan->Threads();
     // The transform's own kind of buffer (huge pages where the system gives them).
     const size_t size = plan->WorkSize(threads);
@@ -215,10 +221,7 @@ void BM_MlsRun(benchmark::State& state)
     const int order = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const Period& p = period(order);
-    uint32_t mask = 0;
-    for (int i = 0; i < p.taps.count; ++i)
-        mask |= uint32_t{1} << (p.taps.taps[static_cast<size_t>(i)] - 1);
-    const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, mask);
+    const std::shared_ptr<const MLSTransformPlan> plan = MLSTransformPlan::Get(order, tapMask(p.taps));
     std::vector<float> work(p.data.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -235,9 +238,7 @@ void BM_MlsPlan(benchmark::State& state)
     const int order = static_cast<int>(state.range(0));
     CMeasurementEngine::TapSet taps;
     GetMlsTapSet(order, 0, taps);
-    uint32_t mask = 0;
-    for (int i = 0; i < taps.count; ++i)
-        mask |= uint32_t{1} << (taps.taps[static_cast<size_t>(i)] - 1);
+    const uint32_t mask = tapMask(taps);
     for (auto _ : state) {
         MLSTransformPlan plan(order, mask);
         benchmark::DoNotOptimize(&plan);
