@@ -1,3 +1,48 @@
+# Build speed. A clean build spends most of its time parsing the same headers (the standard
+# library, Qt, GoogleTest) again for every source file and compiling the inline code they hold
+# once per file. Each target therefore precompiles the headers of its kind (cmake/pch/) and
+# compiles its sources in batches of a few files per compiler run (a unity build). A file that
+# cannot share a batch (its file-local names clash with another's) is listed in
+# TAVELO_UNITY_ALONE below. Both can be turned off for a build tree (-DTAVELO_UNITY=OFF,
+# -DTAVELO_PCH=OFF), for instance to check that every file includes what it uses.
+option(TAVELO_UNITY "Compile each target's sources in batches" ON)
+set(TAVELO_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+option(TAVELO_PCH "Precompile the common headers of each target" ON)
+# The libraries whose sources reach Qt (directly or through the framework's window classes).
+set(TAVELO_QT_LIBRARIES framework chart_ui core_ui engine_ui building_ui rat_ui charts view shell setups
+    plotsettings app_runners)
+
+# kind: Std, Qt, Test or QtTest (a header of cmake/pch/).
+function(tavelo_build_speed target kind)
+  if(TAVELO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVELO_UNITY_BATCH})
+    get_target_property(_srcs ${target} SOURCES)
+    foreach(_src ${_srcs})
+      get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_abs})
+      set(_alone FALSE)
+      if(_rel IN_LIST TAVELO_UNITY_ALONE)
+        set(_alone TRUE)
+      elseif(_abs MATCHES "\\.cpp$" AND EXISTS ${_abs})
+        # A dialog registers its template through file-local names that every dialog uses.
+        file(STRINGS ${_abs} _local REGEX "CDialogTemplate::Registrar|^using D = |^const bool kRegistered" LIMIT_COUNT 1)
+        if(_local)
+          set(_alone TRUE)
+        endif()
+      endif()
+      if(_alone)
+        set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+  if(TAVELO_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  endif()
+endfunction()
+
+# Sources that are compiled on their own in a unity build (paths from the project's root).
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+
 # One static library per folder of src/: every .cpp of the folder belongs to it, so adding a
 # source file never needs a CMake edit. The folder's CMakeLists.txt names what it links.
 # DIR names a subfolder instead (the Qt dialogs of a subsystem whose core is GUI-free live in
@@ -21,6 +66,11 @@ function(tavelo_library name)
   if(ARG_PRIVATE)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
+  if(name IN_LIST TAVELO_QT_LIBRARIES)
+    tavelo_build_speed(${name} Qt)
+  else()
+    tavelo_build_speed(${name} Std)
+  endif()
 endfunction()
 
 # One test program per folder of tests/, linked with the library of the same name; every
@@ -42,6 +92,11 @@ function(tavelo_tests name)
   target_compile_definitions(test_${name} PRIVATE
     TAVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TAVELO_TEST_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/scratch_${name}")
+  if(name IN_LIST TAVELO_QT_LIBRARIES)
+    tavelo_build_speed(test_${name} QtTest)
+  else()
+    tavelo_build_speed(test_${name} Test)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST

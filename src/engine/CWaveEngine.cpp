@@ -155,7 +155,7 @@ bool CWaveEngine::AllocStdWaveInHdr(int bytes, int slot, int device)
 {
     if (device < 0 || device >= kDevices)
         return false;
-    return allocateSlot(devices[static_cast<size_t>(device)].slots, bytes, slot, device);
+    return allocateSlot(devices[static_cast<size_t>(device)].slotTable, bytes, slot, device);
 }
 
 void CWaveEngine::FreeOutputSlots()
@@ -172,7 +172,7 @@ void CWaveEngine::FreeRecordingSlots(int device)
     RecordingDevice& d = devices[static_cast<size_t>(device)];
     if (d.stream)
         d.stream->Reset();
-    freeTable(d.slots);
+    freeTable(d.slotTable);
     d.bufferCount = 0;
 }
 
@@ -379,7 +379,7 @@ int CWaveEngine::StartDevices()
             alsaIn->LinkTo(*alsaOut);
         d.blocksSeen = 0;
         for (int s = 0; s < d.bufferCount; ++s) {
-            WaveHeader* h = d.slots[static_cast<size_t>(s)].header.get();
+            WaveHeader* h = d.slotTable[static_cast<size_t>(s)].header.get();
             if (d.stream->PrepareHeader(h) != MMSYSERR_NOERROR) {
                 EngineErrorSink::Report("WaveInPrepareHeader error");
                 CloseDiagnosis();
@@ -478,7 +478,7 @@ int CWaveEngine::CloseRecordingDevice(int device)
     const bool wasOpen = d.open;
     if (d.open && d.stream) {
         CMeasurementEngine::Instance().engineHalted = true;
-        for (WaveSlot& s : d.slots)
+        for (WaveSlot& s : d.slotTable)
             if (s.header && (s.header->flags & WHDR_PREPARED))
                 d.stream->UnprepareHeader(s.header.get());
         d.stream->Close();

@@ -46,7 +46,7 @@ public:
     static constexpr unsigned kNextBlockState = 0x80000000u;
 
     struct RecordingDevice {
-        std::vector<WaveSlot> slots;
+        std::vector<WaveSlot> slotTable;   // not "slots": a keyword macro of Qt
         int recState = 0;
         int blocksSeen = 0;
         int bufferCount = 0;

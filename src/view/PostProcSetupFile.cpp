@@ -311,10 +311,10 @@ PostProcSetupFile::PostProcSetupFile(PlotViewSettings* view)
     sections_[RefTimeWindow] = &refTimeWindow_;
     SmoothingSettings* smoothing[] = {&view_->freqResponse.smoothing, &view_->phase.smoothing,
                                       &view_->groupDelay.smoothing};
-    const Slot slots[] = {FreqResponseSmoothing, PhaseSmoothing, GroupDelaySmoothing};
+    const Slot smoothingSlots[] = {FreqResponseSmoothing, PhaseSmoothing, GroupDelaySmoothing};
     for (int k = 0; k < 3; ++k) {
         smoothing_[k].s = smoothing[k];
-        sections_[slots[k]] = &smoothing_[k];
+        sections_[smoothingSlots[k]] = &smoothing_[k];
     }
     BuildSettingsSections();
     BuildDialogSections();

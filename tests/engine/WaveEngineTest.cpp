@@ -26,7 +26,7 @@ TEST_F(WaveEngineTest, FailingThirdDeviceClosesTheFirstTwo)
     EXPECT_EQ(w.OpenRecording(CString("x.wav"), nullptr, 0), 2);
     for (int d = 0; d < 3; ++d) {
         EXPECT_FALSE(w.devices[d].open) << d;
-        EXPECT_TRUE(w.devices[d].slots.empty()) << d;
+        EXPECT_TRUE(w.devices[d].slotTable.empty()) << d;
         EXPECT_EQ(w.devices[d].stream, nullptr) << d;
     }
     EXPECT_NE(EngineErrorSink::Last().Find("Virtual loopback 5-6"), -1);

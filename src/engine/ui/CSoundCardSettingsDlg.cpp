@@ -1,4 +1,3 @@
-// Before any Qt header: the engine names a member "slots", which Qt defines as a keyword.
 #include "engine/CWaveEngine.h"
 
 #include "engine/ui/CSoundCardSettingsDlg.h"

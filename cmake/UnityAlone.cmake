@@ -1,0 +1,57 @@
+# Sources compiled on their own in a unity build, as paths from the project's root: their
+# file-local names or macros clash with those of other files of their target.
+set(TAVELO_UNITY_ALONE
+  src/building/airborne1997.cpp
+  src/building/impactISO717.cpp
+  src/building/ui/RatingWindowChecks.cpp
+  src/core/ui/CTaveloDoc.cpp
+  src/dsp/BandSmoothing.cpp
+  src/engine/CExcitationSpectra.cpp
+  src/engine/MLSTransformPlan.cpp
+  src/mlib/Fourier.cpp
+  src/mlib/StateSpace.cpp
+  src/mlib/Text.cpp
+  src/platform/WaveDevices.cpp
+  src/plot/CPlotCalculatorParameter.cpp
+  src/setups/CMeasSheetSetupRows.cpp
+  src/setups/CPostProcSetupDlg.cpp
+  src/shell/CShellEngineHost.cpp
+  src/shell/CShellPlotViewHost.cpp
+  src/shell/CShellPlotViewHostMeasurement.cpp
+  src/shell/CShellPlotViewHostTasks.cpp
+  src/shell/CShellSetupsHost.cpp
+  src/shell/CShellWizardHost.cpp
+  src/view/PostProcSetupFile.cpp
+  tests/building/impactISO717Test.cpp
+  tests/core/MeasFileReadersFuzzTest.cpp
+  tests/core/MeasurementTest.cpp
+  tests/core/PlotDataTest.cpp
+  tests/core/UtilitiesTest.cpp
+  tests/dsp/ResampleTest.cpp
+  tests/dsp/TimeDataTest.cpp
+  tests/engine/GainStepSearchTest.cpp
+  tests/engine/WaveEngineTest.cpp
+  tests/mlib/FourierTest.cpp
+  tests/mlib/InterpTest.cpp
+  tests/mlib/LinAlgTest.cpp
+  tests/mlib/MatrixTest.cpp
+  tests/mlib/ReduceTest.cpp
+  tests/mlib/ShapeTest.cpp
+  tests/platform/LoopbackCardTest.cpp
+  tests/platform/StoredPathTest.cpp
+  tests/plot/HarmonicDistortionTest.cpp
+  tests/plot/StrengthCalibrationRunTest.cpp
+  tests/plot/SweepThroughCardTest.cpp
+  tests/plotsettings/ResponseSettingsDialogsTest.cpp
+  tests/rat/ParameterGroupsTest.cpp
+  tests/rat/RoomAcResultsTableTest.cpp
+  tests/rat/SchroederTest.cpp
+  tests/rat/decayTest.cpp
+  tests/rat/initmtfTest.cpp
+  tests/setups/MeasSetupFileTest.cpp
+  tests/setups/MeasSheetTest.cpp
+  tests/setups/StoreSetupDlgTest.cpp
+  tests/shell/PlotTypeSwitchTest.cpp
+  tests/view/PostProcSetupFileTest.cpp
+  tests/view/SettingsSectionsTest.cpp
+)

@@ -1,0 +1,5 @@
+// Precompiled for the test programs of the layers without Qt.
+#pragma once
+#include "Std.h"
+
+#include <gtest/gtest.h>
