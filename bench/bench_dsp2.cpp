@@ -6,6 +6,7 @@
 // data.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -116,5 +117,21 @@ void BM_EnergyTimeCurve_16M(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kChannel));
 }
 BENCHMARK(BM_EnergyTimeCurve_16M)->Unit(benchmark::kMillisecond);
+
+// The first energy-time curve of a process, which also pays for whatever the transforms of a
+// new length prepare. Meaningful only as the first curve of its process:
+//   build/bench/bench_dsp2 --benchmark_filter=EnergyTimeCurveFirst
+// (tools/bench_dsp2_scipy.py runs it so). The test signal is made before the clock starts.
+void BM_EnergyTimeCurveFirst_16M(benchmark::State& state)
+{
+    const M<double>& x = channel();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        M<double> etc = EnergyTimeCurve(x, 48000.0, 3.0, 1000.0, 1.0, 1.0);
+        benchmark::DoNotOptimize(etc.re());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_EnergyTimeCurveFirst_16M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,11 +2,12 @@
 """Times the two filter benchmarks of bench/bench_dsp2.cpp against scipy.signal.lfilter on the
 same data (the benchmark's deterministic sequence) and the same designs, and the energy-time
 curve against scipy.signal.hilbert plus 20 log10 of the magnitude on the same length, in one
-run. Not part of CI.
+run; the energy-time curve twice: in steady state, and as the first curve of a fresh process
+(which also pays for whatever the transforms of a new length prepare). Not part of CI.
 
     /usr/bin/python3 tools/bench_dsp2_scipy.py [path/to/bench_dsp2]
 
-The benchmark program defaults to build/bench/bench_dsp2. Each side reports its best time of
+The benchmark program defaults to build/bench/bench_dsp2 (configure with -DTAVELO_BUILD_BENCH=ON). Each side reports its best time of
 several repetitions.
 """
 import json
@@ -75,6 +76,16 @@ def main():
         t = r["real_time"] * scale
         ours[r["run_name"]] = min(t, ours.get(r["run_name"], t))
 
+    # The first curve of a process: one fresh process per repetition.
+    firsts = []
+    for _ in range(3):
+        res = subprocess.run([bench, "--benchmark_filter=BM_EnergyTimeCurveFirst_16M", "--benchmark_format=json"],
+                             check=True, capture_output=True, text=True)
+        for r in json.loads(res.stdout)["benchmarks"]:
+            if r.get("run_type") == "iteration":
+                firsts.append(r["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[r["time_unit"]])
+    t_first = min(firsts)
+
     print("%-36s %12s %12s" % ("case", "ours [ms]", "scipy [ms]"))
     print("%-36s %12.1f %12.1f" % ("6th-order band-pass, 16.7 M samples", ours["BM_BandPass6_16M"] * 1e3,
                                     t_band * 1e3))
@@ -82,6 +93,7 @@ def main():
                                     t_bank * 1e3))
     print("%-36s %12.1f %12.1f" % ("energy-time curve, 16.7 M samples", ours["BM_EnergyTimeCurve_16M"] * 1e3,
                                     t_etc * 1e3))
+    print("%-36s %12.1f %12.1f" % ("  the same, first in its process", t_first * 1e3, t_etc * 1e3))
 
 
 if __name__ == "__main__":

@@ -203,12 +203,19 @@ CFFTEngine::CFFTEngine(CString wisdomPath) : wisdomPath_(std::move(wisdomPath)) 
 
 CFFTEngine::~CFFTEngine()
 {
-    stopRequested_ = true;
+    {
+        std::lock_guard<std::mutex> g(plansLock_);
+        stopRequested_ = true;
+    }
+    measureWake_.notify_all();
+    measuredDone_.notify_all();
     const bool tuning = IsTuning();
-    // The worker stops after the plan it is making (each plan is time-limited); forgetting the
-    // wisdom under it would pull the planner's state away from that plan.
+    // The workers stop after the plan they are making (each plan is time-limited); forgetting
+    // the wisdom under them would pull the planner's state away from that plan.
     if (worker_.joinable())
         worker_.join();
+    if (measurer_.joinable())
+        measurer_.join();
     if (!tuning)
         SaveWisdom();
     DestroyCachedPlans();
@@ -298,8 +305,11 @@ fftw_plan CFFTEngine::MakePlan(const PlanKey& key, unsigned flags, bool* estimat
     if (IsTuning() && (flags & kUseWisdom))
         flags &= ~(kMeasure | kUseWisdom);
     *estimated = !(flags & kMeasure);
-    unsigned fftwFlags = *estimated ? FFTW_ESTIMATE : FFTW_MEASURE;
+    return PlanWithFlags(key, *estimated ? FFTW_ESTIMATE : FFTW_MEASURE, true);
+}
 
+fftw_plan CFFTEngine::PlanWithFlags(const PlanKey& key, unsigned fftwFlags, bool callerWaits)
+{
     // Plan on scratch arrays with the callers' alignments; odd byte offsets get a plan that
     // fits any array.
     int inOffset = key.inAlignment;
@@ -315,15 +325,21 @@ fftw_plan CFFTEngine::MakePlan(const PlanKey& key, unsigned flags, bool* estimat
         return nullptr;
     double* in = inBuf.at(inOffset);
     double* out = key.inPlace ? in : outBuf.at(outOffset);
+    const fftw_r2r_kind kind = key.direction == kForward ? FFTW_R2HC : FFTW_HC2R;
 
     const auto started = std::chrono::steady_clock::now();
     fftw_plan plan = nullptr;
-    {
+    if (callerWaits) {
         PlannerLock guard;
         fftw_set_timelimit(kPlannerTimeLimit);
-        plan = fftw_plan_r2r_1d(key.n, in, out, key.direction == kForward ? FFTW_R2HC : FFTW_HC2R, fftwFlags);
+        plan = fftw_plan_r2r_1d(key.n, in, out, kind, fftwFlags);
+        g_planningNanoseconds +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+    } else {
+        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        fftw_set_timelimit(kPlannerTimeLimit);
+        plan = fftw_plan_r2r_1d(key.n, in, out, kind, fftwFlags);
     }
-    g_planningNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     return plan;
 }
 
@@ -346,39 +362,90 @@ void CFFTEngine::DestroyPlan(fftw_plan plan)
     fftw_destroy_plan(plan);
 }
 
-fftw_plan CFFTEngine::PlanFor(int n, int direction, const double* in, const double* out, bool* temporary)
+CFFTEngine::PlanHandle CFFTEngine::PlanFor(int n, int direction, const double* in, const double* out)
 {
-    *temporary = false;
     const PlanKey key{n, direction, in == out, fftw_alignment_of(const_cast<double*>(in)),
                       fftw_alignment_of(const_cast<double*>(out))};
     {
         std::lock_guard<std::mutex> g(plansLock_);
         const auto it = plans_.find(key);
         if (it != plans_.end())
-            return it->second;
+            return it->second.plan;
     }
-    bool estimated = false;
-    fftw_plan p = MakePlan(key, kMeasure | kUseWisdom, &estimated);
+    preparePlanner();
+    // Wisdom for the length (the tuned lengths, or lengths measured in earlier sessions) gives
+    // the measured plan at once; while tuning runs the wisdom is left to the worker.
+    fftw_plan p = IsTuning() ? nullptr : PlanWithFlags(key, FFTW_MEASURE | FFTW_WISDOM_ONLY, true);
+    const bool measured = p != nullptr;
+    if (!p)
+        p = PlanWithFlags(key, FFTW_ESTIMATE, true);
     if (!p)
         return nullptr;
-    if (estimated) {
-        // Made while tuning runs: used once, so that the tuned plan replaces it later.
-        *temporary = true;
-        return p;
-    }
+    PlanHandle made(p, &CFFTEngine::DestroyPlan);
     std::lock_guard<std::mutex> g(plansLock_);
-    const auto [it, inserted] = plans_.emplace(key, p);
-    if (!inserted)
-        DestroyPlan(p);
-    return it->second;
+    const auto [it, inserted] = plans_.emplace(key, CachedPlan{made, measured});
+    if (inserted && !measured && !stopRequested_) {
+        toMeasure_.push_back(key);
+        if (!measurer_.joinable()) {
+            try {
+                measurer_ = std::thread([this] { MeasureQueuedPlans(); });
+            } catch (const std::system_error&) {
+                toMeasure_.clear();   // no thread: the estimated plans stay
+            }
+        }
+        measureWake_.notify_one();
+    }
+    return it->second.plan;
+}
+
+void CFFTEngine::MeasureQueuedPlans()
+{
+    setLowestPriority();
+    std::unique_lock<std::mutex> lock(plansLock_);
+    for (;;) {
+        measureWake_.wait(lock, [this] { return stopRequested_ || !toMeasure_.empty(); });
+        if (stopRequested_)
+            break;
+        const PlanKey key = toMeasure_.front();
+        lock.unlock();
+        // Tuning measures the common lengths into the wisdom: measure after it, and let the
+        // transforms waiting for the planner go first, as the tuning does.
+        while ((IsTuning() || g_plannerWaiters > 0) && !stopRequested_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fftw_plan p = stopRequested_ ? nullptr : PlanWithFlags(key, FFTW_MEASURE, false);
+        PlanHandle replaced;
+        lock.lock();
+        if (p) {
+            const auto it = plans_.find(key);
+            if (it != plans_.end() && !it->second.measured)
+                replaced = std::exchange(it->second, CachedPlan{PlanHandle(p, &CFFTEngine::DestroyPlan), true}).plan;
+            else
+                plans_.insert_or_assign(key, CachedPlan{PlanHandle(p, &CFFTEngine::DestroyPlan), true});
+        }
+        toMeasure_.erase(toMeasure_.begin());
+        // The estimated plan is destroyed outside the lock (a transform may still hold it).
+        lock.unlock();
+        replaced.reset();
+        measuredDone_.notify_all();
+        lock.lock();
+    }
+    measuredDone_.notify_all();
+}
+
+void CFFTEngine::WaitForMeasuredPlans()
+{
+    std::unique_lock<std::mutex> lock(plansLock_);
+    measuredDone_.wait(lock, [this] { return stopRequested_ || toMeasure_.empty(); });
 }
 
 void CFFTEngine::DestroyCachedPlans()
 {
-    std::lock_guard<std::mutex> g(plansLock_);
-    for (auto& [key, plan] : plans_)
-        DestroyPlan(plan);
-    plans_.clear();
+    std::map<PlanKey, CachedPlan> dropped;
+    {
+        std::lock_guard<std::mutex> g(plansLock_);
+        dropped.swap(plans_);
+    }
+    // Released outside the lock; a transform still running keeps its plan until it ends.
 }
 
 int CFFTEngine::LoadWisdom()
@@ -405,14 +472,11 @@ int CFFTEngine::RealFFTForward(const double* input, int n, double* output)
 {
     if (n < 1)
         return 0;
-    bool temporary = false;
-    fftw_plan p = PlanFor(n, kForward, input, output, &temporary);
+    const PlanHandle p = PlanFor(n, kForward, input, output);
     if (!p)
         return 0;
     // An out-of-place real-to-half-complex plan leaves its input as it was.
-    fftw_execute_r2r(p, const_cast<double*>(input), output);
-    if (temporary)
-        DestroyPlan(p);
+    fftw_execute_r2r(p.get(), const_cast<double*>(input), output);
     return 1;
 }
 
@@ -420,13 +484,10 @@ int CFFTEngine::RealFFTInverse(double* output, int n, double* input)
 {
     if (n < 1)
         return 0;
-    bool temporary = false;
-    fftw_plan p = PlanFor(n, kBackward, input, output, &temporary);
+    const PlanHandle p = PlanFor(n, kBackward, input, output);
     if (!p)
         return 0;
-    fftw_execute_r2r(p, input, output);
-    if (temporary)
-        DestroyPlan(p);
+    fftw_execute_r2r(p.get(), input, output);
     const double dn = n;
     for (int k = 0; k < n; ++k)
         output[k] /= dn;

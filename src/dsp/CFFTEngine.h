@@ -8,20 +8,29 @@
 // of bin 0; for k = 1 .. (n+1)/2 - 1 element k is the real part and element n - k the imaginary
 // part of bin k; for even n element n/2 is the real part of bin n/2.
 //
-// Threads: transforms are made by one thread (the GUI thread); the tuning worker only plans.
-// Every planner call holds mlib::fftPlannerMutex(), which the matrix runtime's own transforms
-// hold too, and FFTW's planner is made thread-safe besides. While tuning runs, plans made for
-// transforms are estimated, so a transform waits at most for the one plan the worker is making
-// (each plan is time-limited), never for the whole tuning.
+// Threads: transforms may be made by several threads at once (a run's channels, the plans made
+// ahead during a run); the tuning worker and the measuring worker only plan. Every planner call
+// holds mlib::fftPlannerMutex(), which the matrix runtime's own transforms hold too, and FFTW's
+// planner is made thread-safe besides.
+//
+// A length's first transform never waits for a measured plan: it runs on the plan the wisdom
+// holds for it, or on an estimated plan that is cheap to make, while a low-priority worker
+// measures the length's plan and then puts it in the estimated one's place (a transform still
+// running on the estimated plan keeps it until it ends). Both plans give the same numbers
+// within rounding. While tuning runs, nothing is measured: the tuning's wisdom serves after it.
 #include <fftw3.h>
 
 #include <atomic>
 #include <compare>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "platform/CString.h"
 
@@ -87,6 +96,10 @@ public:
     // Shows the wait cursor while tuning starts; the application installs it.
     static void SetWaitCursorHook(std::function<void()> hook);
 
+    // Waits until every length transformed so far runs on its measured plan (or the engine is
+    // being destroyed): tests and benchmarks that compare the two plans.
+    void WaitForMeasuredPlans();
+
     // Seconds FFTW may spend measuring one plan.
     static constexpr double kPlannerTimeLimit = 5.0;
     // Seconds the transforms have spent making their plans since the program started (all
@@ -102,12 +115,22 @@ private:
         int outAlignment;
         auto operator<=>(const PlanKey&) const = default;
     };
+    using PlanHandle = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
+    struct CachedPlan {
+        PlanHandle plan;
+        bool measured;
+    };
     // A plan fitting arrays of the given alignments; *estimated tells whether it was estimated
-    // because tuning runs.
+    // because tuning runs or the flags ask for no measuring.
     fftw_plan MakePlan(const PlanKey& key, unsigned flags, bool* estimated);
-    // The cached measured plan for these arrays, or a fresh estimated one (*temporary set) while
-    // tuning runs.
-    fftw_plan PlanFor(int n, int direction, const double* in, const double* out, bool* temporary);
+    // FFTW's plan for the key with FFTW's own flags; callerWaits counts its time as the
+    // callers' planning time and lets it go before the workers' plans.
+    fftw_plan PlanWithFlags(const PlanKey& key, unsigned fftwFlags, bool callerWaits);
+    // The cached plan for these arrays; a new length gets the wisdom's plan or an estimated one
+    // that the measuring worker replaces.
+    PlanHandle PlanFor(int n, int direction, const double* in, const double* out);
+    // The measuring worker's body: measures the queued lengths one by one.
+    void MeasureQueuedPlans();
     void DestroyCachedPlans();
 
     CString wisdomPath_;
@@ -115,8 +138,12 @@ private:
     int tuneLast_ = 21;
     std::thread worker_;
     std::atomic<bool> stopRequested_{false};
-    std::mutex plansLock_;
-    std::map<PlanKey, fftw_plan> plans_;
+    std::mutex plansLock_;   // guards plans_, toMeasure_ and measurer_
+    std::map<PlanKey, CachedPlan> plans_;
+    std::vector<PlanKey> toMeasure_;   // the first is being measured
+    std::condition_variable measureWake_;
+    std::condition_variable measuredDone_;
+    std::thread measurer_;
 };
 
 // Wisdom file forms: plain FFTW text, recognised by "FFTW" (any letter case) in its first 12

@@ -116,6 +116,46 @@ TEST(CFFTEngineTransforms, ForwardGivesHalfComplexLayoutAndInverseRoundTrips)
     }
 }
 
+// A length's first transform runs on a cheap plan while the worker measures the real one; the
+// measured plan then takes its place and gives the same numbers. The reference is analytic: a
+// cosine of f cycles has n/2 in bin f and nothing elsewhere. (Whether FFTW keeps the measured
+// plan as wisdom depends on the planner's time limit on a loaded machine: not asserted.)
+TEST(CFFTEngineTransforms, NewLengthRunsOnACheapPlanUntilItsMeasuredPlanTakesOverWithTheSameNumbers)
+{
+    const int n = 6000;
+    const int f = 7;
+    const auto hasWisdomFor = [n] {
+        std::vector<double> a(static_cast<size_t>(n)), b(a.size());
+        fftw_plan p = fftw_plan_r2r_1d(n, a.data(), b.data(), FFTW_R2HC, FFTW_MEASURE | FFTW_WISDOM_ONLY);
+        if (p)
+            fftw_destroy_plan(p);
+        return p != nullptr;
+    };
+    ASSERT_FALSE(hasWisdomFor()) << "the length must be new to this process";
+
+    CFFTEngine engine(scratchPath(".fpla"));
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        x[static_cast<size_t>(k)] = std::cos(2.0 * M_PI * f * k / n);
+    const auto spectrum = [&] {
+        std::vector<double> out(x.size());
+        EXPECT_EQ(engine.RealFFTForward(x.data(), n, out.data()), 1);
+        return out;
+    };
+    const std::vector<double> first = spectrum();
+    engine.WaitForMeasuredPlans();
+    const std::vector<double> later = spectrum();
+    for (int k = 0; k < n; ++k) {
+        const double expected = k == f ? n / 2.0 : 0.0;
+        EXPECT_NEAR(first[static_cast<size_t>(k)], expected, 1e-9) << "k " << k;
+        EXPECT_NEAR(later[static_cast<size_t>(k)], first[static_cast<size_t>(k)], 1e-12 * n) << "k " << k;
+    }
+    std::vector<double> work = later, back(x.size());
+    ASSERT_EQ(engine.RealFFTInverse(back.data(), n, work.data()), 1);
+    for (int k = 0; k < n; ++k)
+        EXPECT_NEAR(back[static_cast<size_t>(k)], x[static_cast<size_t>(k)], 1e-12);
+}
+
 TEST(CFFTEngineTransforms, OddLengthMatchesOctaveForAnyArrayAlignmentAndInPlace)
 {
     CFFTEngine engine(scratchPath(".fpla"));
