@@ -1,6 +1,7 @@
 // Saving and opening a measurement of 24 channels of 2^20 samples: as 24 binary files and as one
 // WAV file, beside a raw write (same fsync and rename) and a raw read of the same bytes. The
 // counter peak_MB is the process's peak resident memory during the run (reset before each).
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

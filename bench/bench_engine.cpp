@@ -6,6 +6,7 @@
 // Orders 20 and 24 (1 M and 16.7 M samples).
 //
 // The transform's "per_stage" counter (time / order) compares with the memcpy time directly.
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <fftw3.h>

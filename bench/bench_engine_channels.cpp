@@ -8,6 +8,7 @@
 // (1 the calling thread alone, 0 automatic). Counters: input_MB (the averaged periods), peak_MB
 // (the largest resident memory above what was resident when the call began; the kernel's
 // high-water mark, reset before each call through /proc/self/clear_refs).
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "ResidentMemory.h"
 #include "engine/CEngineHost.h"
+#include "../tests/EngineHostBase.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
@@ -29,10 +31,10 @@
 namespace {
 
 // Takes the channels as a document would, without keeping them.
-class Host : public CEngineHost {
+class Host : public EngineHostBase {
 public:
     Host() { CEngineHost::Install(this); }
-    ~Host() override { CEngineHost::Install(nullptr); }
+    ~Host() override { EngineHostBase::InstallNeutral(); }
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
     bool SetMeasurementChannels(int, const float* const*, const CChannelInfo*) override { return true; }

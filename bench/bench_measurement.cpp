@@ -13,6 +13,8 @@
 //   delivery, and the finish (message, closing, transforms, hand-over); FFT planning inside
 //   them is counted apart. The counters are medians of the runs.
 //   build/bench/bench_measurement [--benchmark_filter=...]
+#define TAVELO_BENCH_DOCUMENT_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -31,6 +33,7 @@
 #include "dsp/CFFTEngine.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CEngineHost.h"
+#include "../tests/EngineHostBase.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
@@ -51,10 +54,10 @@
 namespace {
 
 // Takes the responses and keeps the clock in step with the periods.
-class BenchHost : public CEngineHost {
+class BenchHost : public EngineHostBase {
 public:
     BenchHost() { CEngineHost::Install(this); }
-    ~BenchHost() override { CEngineHost::Install(nullptr); }
+    ~BenchHost() override { EngineHostBase::InstallNeutral(); }
     bool SetMeasurementChannels(int, const float* const*, const CChannelInfo*) override { return true; }
 };
 
@@ -174,10 +177,10 @@ void BM_SweepDeconvolution(benchmark::State& state)
 BENCHMARK(BM_SweepDeconvolution)->RangeMultiplier(2)->Range(1 << 16, 1 << 20)->Unit(benchmark::kMicrosecond);
 
 // The program's side of a run: the responses handed over end it.
-class RunHost : public CEngineHost {
+class RunHost : public EngineHostBase {
 public:
     RunHost() { CEngineHost::Install(this); }
-    ~RunHost() override { CEngineHost::Install(nullptr); }
+    ~RunHost() override { EngineHostBase::InstallNeutral(); }
     bool SetMeasurementChannels(int, const float* const*, const CChannelInfo*) override
     {
         handedOver = true;

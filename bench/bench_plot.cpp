@@ -3,6 +3,7 @@
 // reports its peak heap use (bytes and in response-length arrays of doubles).
 //   build/bench/bench_plot [--benchmark_filter=...]
 // tools/bench_plot_scipy.py runs the same cases with numpy and prints both side by side.
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>

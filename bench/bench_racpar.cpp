@@ -9,6 +9,7 @@
 // benchmark reports an error when it does not; with the pool each worker holds its own band
 // buffers, bounded by the pool's memory budget rather than by the input. The peak comes from the kernel's high-water mark (/proc/self/status,
 // VmHWM), reset before each call through /proc/self/clear_refs.
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>

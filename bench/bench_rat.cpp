@@ -2,6 +2,7 @@
 // filtering and the Schroeder decay of every band of a 10 s response at 48 kHz.
 //   build/bench/bench_rat [--benchmark_filter=...]
 // tools/bench_rat_scipy.py times the same work with scipy (lfilter and a cumulative sum).
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>

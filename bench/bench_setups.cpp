@@ -1,6 +1,9 @@
 // Setup files are rewritten on every change of a setting (the temporary setups) and compared
 // with the stored ones: writing and reading a whole measurement setup (.tvm) and post-processing
 // setup (.tvq), beside one raw write of the same bytes.
+#define TAVELO_BENCH_DOCUMENT_HOST
+#define TAVELO_BENCH_SETUPS_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

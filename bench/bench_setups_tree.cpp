@@ -1,6 +1,9 @@
 // The setup tree reads three header keys of every measurement setup it lists. With 200 setups of
 // 500 lines each, one pass per file that takes the three keys is set against three separate
 // lookups of one key each, which read the file up to three times.
+#define TAVELO_BENCH_DOCUMENT_HOST
+#define TAVELO_BENCH_SETUPS_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,6 +1,9 @@
 // Writing a whole measurement setup, as every change of the measure bar does (the temporary
 // setup), beside the same lines written to memory: the difference is the file and the profile
 // passage of the dock state.
+#define TAVELO_BENCH_DOCUMENT_HOST
+#define TAVELO_BENCH_SETUPS_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

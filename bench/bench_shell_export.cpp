@@ -3,6 +3,7 @@
 // deflate; the measurements are 16-bit responses in noise, as recorded, so they shrink little.
 // Run from the build tree: build/bench/bench_shell_export (needs `zip` on the PATH for the
 // reference; it is skipped with a message when missing).
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>

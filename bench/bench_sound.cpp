@@ -2,6 +2,7 @@
 // pair k delayed 40 + k frames at a gain, on the fast clock; the same with a 4096-tap response
 // on every channel; and a plain memcpy of the same recorded bytes for scale. The counter
 // "realtime" is seconds of sound per second of computation.
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,6 +1,8 @@
 // A plot window plotting a 24-channel run of 2^20 samples per channel (routing: every channel)
 // beside the same computations into chart models without widgets. Peak memory is the process's
 // high-water mark (VmHWM). Run one benchmark per process (--benchmark_filter) for fair figures.
+#define TAVELO_BENCH_DOCUMENT_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

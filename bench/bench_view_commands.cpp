@@ -1,6 +1,8 @@
 // The cost of a plot window's setup bookkeeping: the bare setup-file write, the modified check
 // that every settings change runs (temporary copy and comparison with the stored setup), and the
 // chart files of eight plots holding a 2^20-point curve each.
+#define TAVELO_BENCH_DOCUMENT_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

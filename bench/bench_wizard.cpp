@@ -1,5 +1,8 @@
 // The wizard's share of storing the temporary setup: its section and one language file per
 // language for 30 steps in 3 languages, beside one raw write of the same bytes.
+#define TAVELO_BENCH_DOCUMENT_HOST
+#define TAVELO_BENCH_SETUPS_HOST
+#include "NeutralHosts.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -457,8 +457,11 @@ bool CMeasurement::Save(CFileNameManager* manager, bool askOverwrite)
             channels_[c].channelIndex = c;
             ++saved;
         }
+        // The files hold processed data, not this measurement: it stays unsaved and modified. The
+        // write itself succeeded, though, and a caller (an automatic series, a scripted run) must
+        // not take it for a failure.
         if (processed)
-            return false;   // the files hold processed data, not this measurement
+            return saved == channelCount_;
     }
     if (saved == channelCount_) {
         modified_ = false;

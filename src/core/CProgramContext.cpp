@@ -1,14 +1,10 @@
 #include "core/CProgramContext.h"
 
-#include "platform/AppFolders.h"
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace {
-
-CProgramContext& defaultContext()
-{
-    static CProgramContext context;
-    return context;
-}
 
 CProgramContext*& installed()
 {
@@ -21,15 +17,15 @@ CProgramContext*& installed()
 CProgramContext& CProgramContext::Current()
 {
     CProgramContext* c = installed();
-    return c ? *c : defaultContext();
+    if (!c) {
+        // A call with nothing installed would be answered by nobody: stop where it happens.
+        std::fputs("Tavelo: no CProgramContext is installed\n", stderr);
+        std::abort();
+    }
+    return *c;
 }
 
-void CProgramContext::Install(CProgramContext* context)
+CProgramContext* CProgramContext::Install(CProgramContext* context)
 {
-    installed() = context;
-}
-
-CString CProgramContext::GetSavingDefaultsFolder() const
-{
-    return CString(AppFolders::dataDir());
+    return std::exchange(installed(), context);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What the measurement data ask of the rest of the program: the current measurement settings,
 // the current plot view, the main frame's saving defaults and the sequencer. The application
-// installs its own implementation once those exist; until then (and in tests that install a
-// fake) the defaults below answer.
+// installs its own implementation before its main frame; tests install a fake.
 #include <ctime>
 #include <vector>
 
@@ -15,66 +14,45 @@ class CProgramContext {
 public:
     virtual ~CProgramContext() = default;
 
-    // The installed context (never null); Install(nullptr) restores the defaults.
+    // The installed context; the program installs one before its main frame, and a call without
+    // one stops the program.
     static CProgramContext& Current();
-    static void Install(CProgramContext* context);
+    // Returns the one installed before (null when none).
+    static CProgramContext* Install(CProgramContext* context);
 
     // Measurement settings: the current sampling frequency and the sweep-count value that
     // multiple-sweep channels are divided by.
-    virtual float GetSamplingRate() const { return 48000.0f; }
-    virtual double GetSweepCount() const { return 1.0; }
+    virtual float GetSamplingRate() const = 0;
+    virtual double GetSweepCount() const = 0;
 
     // The engine's calibration-test flag (set while the calibrator or the level test runs).
-    virtual bool IsCalibrationTestOn() const { return false; }
+    virtual bool IsCalibrationTestOn() const = 0;
 
     // The current plot view: its scope mode (-1 when no view is current) and its title display
     // options (false when no view is current).
-    virtual int GetCurrentViewScopeMode() const { return -1; }
-    virtual bool GetCurrentViewTitleDisplay(int& folderDepth, bool& withExtension) const
-    {
-        (void)folderDepth;
-        (void)withExtension;
-        return false;
-    }
+    virtual int GetCurrentViewScopeMode() const = 0;
+    virtual bool GetCurrentViewTitleDisplay(int& folderDepth, bool& withExtension) const = 0;
     // The title of that channel of the measurement the active plot view shows; "Unknown" when
     // it shows none.
-    virtual CString GetActiveViewChannelTitle(int channel) const
-    {
-        (void)channel;
-        return "Unknown";
-    }
+    virtual CString GetActiveViewChannelTitle(int channel) const = 0;
 
     // The main frame's saving defaults and measurement setup.
-    virtual bool SavesTwoChannelsSeparately() const { return false; }
-    virtual CString GetSavingDefaultsComment(int channel) const
-    {
-        (void)channel;
-        return "";
-    }
+    virtual bool SavesTwoChannelsSeparately() const = 0;
+    virtual CString GetSavingDefaultsComment(int channel) const = 0;
     // The saving-defaults folder, created (after asking) when missing.
-    virtual CString GetSavingDefaultsFolder() const;
-    virtual CString GetInitialCurveTitle() const { return "Meas"; }
+    virtual CString GetSavingDefaultsFolder() const = 0;
+    virtual CString GetInitialCurveTitle() const = 0;
     // The main frame's option to normalise WAV files when they are saved.
-    virtual bool IsNormaliseWavOn() const { return false; }
-    virtual void SetNormaliseWav(bool on) { (void)on; }
+    virtual bool IsNormaliseWavOn() const = 0;
+    virtual void SetNormaliseWav(bool on) = 0;
 
     // The main document has a measurement running.
-    virtual bool IsMeasurementRunning() const { return false; }
+    virtual bool IsMeasurementRunning() const = 0;
 
     // The processed time data of a channel as the current plot view shows it; false when no
     // plot view is current.
-    virtual bool GetProcessedTimeData(CMeasurement& measurement, int channel, std::vector<float>& out)
-    {
-        (void)measurement;
-        (void)channel;
-        (void)out;
-        return false;
-    }
+    virtual bool GetProcessedTimeData(CMeasurement& measurement, int channel, std::vector<float>& out) = 0;
 
     // Starts a measurement into the document through the sequencer; false when there is none.
-    virtual bool StartMeasurement(CTaveloDoc* document)
-    {
-        (void)document;
-        return false;
-    }
+    virtual bool StartMeasurement(CTaveloDoc* document) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "core/CChannelInfo.h"
 #include "core/CMeasFileIO.h"
@@ -16,12 +18,6 @@
 
 namespace {
 
-CEngineHost& defaultHost()
-{
-    static CEngineHost host;
-    return host;
-}
-
 CEngineHost*& installed()
 {
     static CEngineHost* host = nullptr;
@@ -33,19 +29,17 @@ CEngineHost*& installed()
 CEngineHost& CEngineHost::Current()
 {
     CEngineHost* h = installed();
-    return h ? *h : defaultHost();
+    if (!h) {
+        // A call with nothing installed would be answered by nobody: stop where it happens.
+        std::fputs("Tavelo: no CEngineHost is installed\n", stderr);
+        std::abort();
+    }
+    return *h;
 }
 
-void CEngineHost::Install(CEngineHost* host)
+CEngineHost* CEngineHost::Install(CEngineHost* host)
 {
-    installed() = host;
-}
-
-CString CEngineHost::GetSystemCorrectionFileName(int channelNumber, int rate)
-{
-    (void)channelNumber;
-    (void)rate;
-    return "";
+    return std::exchange(installed(), host);
 }
 
 bool CEngineHost::ReadMeasurementSamples(const CString& path, std::vector<double>& samples)
@@ -68,14 +62,6 @@ double CEngineHost::Now()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-CFFTEngine& CEngineHost::FFT()
-{
-    // Without an application (tools, tests) one engine without a wisdom file serves; it lives
-    // to the end of the process so that no transform outlives it.
-    static CFFTEngine* engine = new CFFTEngine(CString());
-    return *engine;
 }
 
 namespace {

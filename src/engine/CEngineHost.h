@@ -1,7 +1,8 @@
 #pragma once
 // What the engine asks of the rest of the program while it runs and when it finishes: the
 // sequencer, the main document and frame, the levels window and the calibration dialogs. The
-// application installs its implementation; tests install a fake. Values that are only read
+// application installs its implementation; tests install a fake. The device layer, the files and the
+// clock have the engine's own behaviour as their bodies; every other call is the program's to answer. Values that are only read
 // before a run live in CMeasurementSettings instead.
 #include <cstdint>
 #include <functional>
@@ -16,14 +17,16 @@ class CEngineHost {
 public:
     virtual ~CEngineHost() = default;
 
-    // The installed host (never null); Install(nullptr) restores the defaults below.
+    // The installed host; the program installs one before its main frame, and a call without one
+    // stops the program (an unanswered call is a fault, never a silent default).
     static CEngineHost& Current();
-    static void Install(CEngineHost* host);
+    // Returns the one installed before (null when none).
+    static CEngineHost* Install(CEngineHost* host);
 
     // ---- files --------------------------------------------------------------------------------
     // The measurement system correction file of a channel (1-based) at a rate, or "" after the
     // settings page has reported the missing file.
-    virtual CString GetSystemCorrectionFileName(int channelNumber, int rate);
+    virtual CString GetSystemCorrectionFileName(int channelNumber, int rate) = 0;
     // The samples of the first channel of a measurement file; false when it cannot be read.
     virtual bool ReadMeasurementSamples(const CString& path, std::vector<double>& samples);
     // The setups folder (native path, with its trailing separator).
@@ -32,21 +35,15 @@ public:
     // ---- hand-over and the end of a run ---------------------------------------------------------
     // Hands the channels to the target document's newest measurement; false when there is no
     // target document.
-    virtual bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* records)
-    {
-        (void)count;
-        (void)samples;
-        (void)records;
-        return false;
-    }
-    virtual void UpdateViews(int hint) { (void)hint; }
-    virtual void OnMeasurementFinished() {}
+    virtual bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* records) = 0;
+    virtual void UpdateViews(int hint) = 0;
+    virtual void OnMeasurementFinished() = 0;
     // The main frame's cancel command (also ends a running sequence).
-    virtual void CancelMeasurement() {}
+    virtual void CancelMeasurement() = 0;
     // The sequencer's stop.
-    virtual void StopMeasurement() {}
+    virtual void StopMeasurement() = 0;
     // The current view's document starts a new measurement.
-    virtual void StartMeasurement() {}
+    virtual void StartMeasurement() = 0;
 
     // ---- the run controller --------------------------------------------------------------------------
     // Message 953 (wParam 1, lParam 4): every period is averaged. By default through the poster
@@ -77,85 +74,55 @@ public:
     virtual void RestoreMixerAfterRun();
 
     // ---- the levels window and the main frame ------------------------------------------------------
-    virtual void EnableStartStop(bool enable) { (void)enable; }
+    virtual void EnableStartStop(bool enable) = 0;
     // A channel's clip count and maximum level after a run (channel counted from 0, as the
     // meters are).
-    virtual void ShowChannelResult(int channel, int clips, double level)
-    {
-        (void)channel;
-        (void)clips;
-        (void)level;
-    }
-    virtual void StartMeasurementProgress() {}
+    virtual void ShowChannelResult(int channel, int clips, double level) = 0;
+    virtual void StartMeasurementProgress() = 0;
     // The input device closed: the run's progress stops where it is.
-    virtual void StopMeasurementProgress() {}
-    virtual void CloseMainWindow() {}
+    virtual void StopMeasurementProgress() = 0;
+    virtual void CloseMainWindow() = 0;
 
     // A measurement setup read from or written to a file (the run window's own setup commands);
     // false after the setup's own message.
-    virtual bool ReadMeasurementSetup(const CString& path) { (void)path; return false; }
-    virtual bool WriteMeasurementSetup(const CString& path) { (void)path; return false; }
+    virtual bool ReadMeasurementSetup(const CString& path) = 0;
+    virtual bool WriteMeasurementSetup(const CString& path) = 0;
 
     // The levels window reopens with the template that now fits (force: also before it was
     // first shown) and refreshes its sliders and labels.
-    virtual void RefreshLevelsWindow(bool force) { (void)force; }
-    // The levels window's sliders, edits and labels from the sound-card setup.
-    virtual void UpdateLevelsControls() {}
+    virtual void RefreshLevelsWindow(bool force) = 0;
     // One step of the automatic input or output volume (the levels window does it); true to
     // measure again. `advice` receives a warning for the end of the run.
-    virtual bool AutoVolumeStep(double level, int channel, CString& advice)
-    {
-        (void)level;
-        (void)channel;
-        (void)advice;
-        return false;
-    }
+    virtual bool AutoVolumeStep(double level, int channel, CString& advice) = 0;
     // One recorded block (channel 1) of the mixer gain-step search on the input or output side;
     // no samples: the recording opened and a new search starts. False when the search has ended
     // (the block is dropped).
-    virtual bool ProcessGainStepBlock(bool input, const double* samples, int n)
-    {
-        (void)input;
-        (void)samples;
-        (void)n;
-        return true;
-    }
+    virtual bool ProcessGainStepBlock(bool input, const double* samples, int n) = 0;
 
     // ---- feedback while a run goes on -------------------------------------------------------------
-    virtual void SetStatusText(int pane, const CString& text) { (void)pane; (void)text; }
+    virtual void SetStatusText(int pane, const CString& text) = 0;
     // An item of the levels window (243 status, 244 and 245 messages).
-    virtual void SetLevelsItemText(int id, const CString& text) { (void)id; (void)text; }
+    virtual void SetLevelsItemText(int id, const CString& text) = 0;
     // A meter of the levels window (-1 the sync meter; up to 23 channel texts) with the number
     // of averages done, dB.
-    virtual void SetMeter(int index, int average, double level)
-    {
-        (void)index;
-        (void)average;
-        (void)level;
-    }
-    virtual void SetProgress(int percent) { (void)percent; }
-    virtual void ShowWaitCursor(bool wait) { (void)wait; }
+    virtual void SetMeter(int index, int average, double level) = 0;
+    virtual void SetProgress(int percent) = 0;
+    virtual void ShowWaitCursor(bool wait) = 0;
     // "Preparing for measurement" progress dialog while the spectra are made.
-    virtual void ShowPreparing(bool show) { (void)show; }
+    virtual void ShowPreparing(bool show) = 0;
 
     // ---- level calibration ----------------------------------------------------------------------
     // The channel that a calibration run records (the calibration dialog's channel).
-    virtual int GetCalibrationChannel() { return 0; }
+    virtual int GetCalibrationChannel() = 0;
     // A finished calibration recording: the scaled samples, the channel and the two calibrated
     // mixer volumes.
-    virtual void OnCalibrationMeasured(const std::vector<double>& samples, int channel, double mixerIn, double mixerOut)
-    {
-        (void)samples;
-        (void)channel;
-        (void)mixerIn;
-        (void)mixerOut;
-    }
+    virtual void OnCalibrationMeasured(const std::vector<double>& samples, int channel, double mixerIn, double mixerOut) = 0;
     // The calibrator dialog goes back to "Redo Calibration".
-    virtual void RedoCalibration() {}
+    virtual void RedoCalibration() = 0;
 
     // ---- services -----------------------------------------------------------------------------------
     // The program's FFT engine (the application owns it).
-    virtual CFFTEngine& FFT();
+    virtual CFFTEngine& FFT() = 0;
 
     // ---- clock ------------------------------------------------------------------------------------
     // Seconds of a steady clock (the Multi real-time check).

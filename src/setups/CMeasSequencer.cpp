@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/MessageMap.h"
 #include "platform/PromptService.h"
@@ -14,6 +15,14 @@
 
 namespace {
 CTaveloDoc* g_target = nullptr;
+
+// "A run is on" is one fact, the target: the engine's record of the run (which the sound-card
+// setup and the engine's start read) follows it at every change.
+void setTarget(CTaveloDoc* document)
+{
+    g_target = document;
+    CMeasurementSettings::Current().measurementRunning = document != nullptr;
+}
 }  // namespace
 
 // Main-window commands routed here do nothing.
@@ -28,7 +37,7 @@ void CMeasSequencer::OnNoCommand(unsigned) {}
 CMeasSequencer::CMeasSequencer(CWnd* runWindow)
     : m_pRunWindow(runWindow), m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
-    g_target = nullptr;
+    setTarget(nullptr);
     // The start goes through this window's own queue so that a cancel can still withdraw it.
     CreateMessageOnly();
 }
@@ -44,7 +53,7 @@ void CMeasSequencer::SetSleeper(Sleeper sleeper)
 
 CTaveloDoc* CMeasSequencer::GetTargetDocument() { return g_target; }
 
-void CMeasSequencer::SetTargetDocument(CTaveloDoc* document) { g_target = document; }
+void CMeasSequencer::SetTargetDocument(CTaveloDoc* document) { setTarget(document); }
 
 bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
 {
@@ -57,13 +66,13 @@ bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
     }
     if (g_target)
         return false;
-    g_target = document;
+    setTarget(document);
     if (host.ReportPendingSoundCardError()) {
-        g_target = nullptr;
+        setTarget(nullptr);
         return false;
     }
     if (m_beforeRun && !m_beforeRun()) {
-        g_target = nullptr;
+        setTarget(nullptr);
         return false;
     }
     host.EnableMeasureBar(false);
@@ -111,7 +120,7 @@ bool CMeasSequencer::OnMeasurementFinished()
     const bool goOn = host.OnMeasurementCompleted(g_target);
     host.OnMeasurementDone();
     ++m_nRunCount;
-    g_target = nullptr;
+    setTarget(nullptr);
     if (!ApplyLevelStep())
         m_bAutoRestart = false;
     if (m_bAutoRestart && goOn) {
@@ -138,7 +147,7 @@ bool CMeasSequencer::StopMeasurement()
     SetupsHost& host = SetupsHost::Current();
     if (host.CurrentMeasurementIsEmpty(g_target))
         host.RemoveCurrentMeasurement(g_target);
-    g_target = nullptr;
+    setTarget(nullptr);
     m_pendingStart = 0;
     if (m_pRunWindow && m_pRunWindow->IsWindow())
         m_pRunWindow->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CANCEL_MEASUREMENT, 0), 0);

@@ -1,20 +1,30 @@
 #include "setups/SetupsHost.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "engine/CSoundCardSetup.h"
 #include "setups/CMeasBarSettings.h"
 
 namespace {
-SetupsHost& defaults()
-{
-    static SetupsHost host;
-    return host;
-}
 SetupsHost* installed = nullptr;
 }  // namespace
 
-SetupsHost& SetupsHost::Current() { return installed ? *installed : defaults(); }
+SetupsHost& SetupsHost::Current()
+{
+    if (!installed) {
+        // A call with nothing installed would be answered by nobody: stop where it happens.
+        std::fputs("Tavelo: no SetupsHost is installed\n", stderr);
+        std::abort();
+    }
+    return *installed;
+}
 
-void SetupsHost::Install(SetupsHost* host) { installed = host; }
+SetupsHost* SetupsHost::Install(SetupsHost* host)
+{
+    return std::exchange(installed, host);
+}
 
 SetupsHost::Tasks SetupsHost::GetTasks() const
 {

@@ -1123,6 +1123,31 @@ void CMainFrame::EnsureKeptLines()
         m_keptTail = defaultKeptLines(kTailParts, kDefaultTail);
 }
 
+CString CMainFrame::GetKeptSetupValue(const char* tag)
+{
+    EnsureKeptLines();
+    const std::string prefix = std::string("[") + tag + "]\t";
+    for (const auto* runs : {&m_keptMiddle, &m_keptTail})
+        for (const std::vector<std::string>& run : *runs)
+            for (const std::string& line : run)
+                if (startsWith(line, prefix.c_str()))
+                    return line.substr(prefix.size()).c_str();
+    return CString();
+}
+
+void CMainFrame::SetKeptSetupValue(const char* tag, const CString& value)
+{
+    EnsureKeptLines();
+    const std::string prefix = std::string("[") + tag + "]\t";
+    for (auto* runs : {&m_keptMiddle, &m_keptTail})
+        for (std::vector<std::string>& run : *runs)
+            for (std::string& line : run)
+                if (startsWith(line, prefix.c_str())) {
+                    line = prefix + value.str();
+                    return;
+                }
+}
+
 bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareApplied, bool loadHardwareSettings)
 {
     m_strClientRect = "";

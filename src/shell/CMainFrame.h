@@ -411,6 +411,11 @@ public:
     // The data export options held in the section's export lines: read from them, and written
     // back into them (the other lines stay as they were).
     CDataExportOptions GetExportOptions();
+    // A value the section keeps among its lines ("[tag]" TAB value), such as the initial curve
+    // title "Legend_strInitCurveTitle" or the marker link "UpdateMarkerXPosInAllViews"; setting one
+    // the section does not hold does nothing.
+    CString GetKeptSetupValue(const char* tag);
+    void SetKeptSetupValue(const char* tag, const CString& value);
     // After each measurement: export choice 2 of the tasks appends every window's curves to the
     // tasks' results file ("Could not append data to file %s" when refused).
     void RunAfterMeasurementAction();

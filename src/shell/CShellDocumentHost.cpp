@@ -1,5 +1,7 @@
 #include "shell/CShellDocumentHost.h"
 
+#include <cstdlib>
+
 #include "setups/CMeasBarSettings.h"
 
 #include "engine/CSoundCardSetup.h"
@@ -9,6 +11,7 @@
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/GenerateExcitation.h"
+#include "engine/MixerSwitching.h"
 #include "engine/InitMeasurement.h"
 #include "engine/OfflineRecording.h"
 #include "engine/TransformChannel.h"
@@ -324,3 +327,93 @@ void CShellDocumentHost::UpdateSetupModified()
     if (CMainFrame* frame = mainFrame())
         frame->UpdateSetupModified();
 }
+
+// ---- measurement tasks, the frame's bars and the engine's modes ------------------------------------
+
+namespace {
+CMeasTasksDlg* editableTasks()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? &frame->GetMeasTasksDlg() : nullptr;
+}
+}  // namespace
+
+int CShellDocumentHost::GetPlotting() const
+{
+    // Never chosen (-1) plots as "Plot in all windows" does.
+    const CMeasTasksDlg* t = tasks();
+    return t && t->m_nPlotting >= 0 ? t->m_nPlotting : 2;
+}
+
+int CShellDocumentHost::GetMemory() const
+{
+    const CMeasTasksDlg* t = tasks();
+    return t ? t->m_nMemory : 1;
+}
+
+void CShellDocumentHost::SetMemory(int memory)
+{
+    if (CMeasTasksDlg* t = editableTasks())
+        t->m_nMemory = memory;
+}
+
+bool CShellDocumentHost::GetCalculateParameters() const
+{
+    const CMeasTasksDlg* t = tasks();
+    return t && t->m_bCalculateParameters != 0;
+}
+
+void CShellDocumentHost::SetCalculateParameters(bool on)
+{
+    if (CMeasTasksDlg* t = editableTasks())
+        t->m_bCalculateParameters = on ? 1 : 0;
+}
+
+bool CShellDocumentHost::GetAutoNewMeasurement() const
+{
+    const CMeasTasksDlg* t = tasks();
+    return t && t->m_bRunNew == 1;
+}
+
+bool CShellDocumentHost::IsSaveToDiskOn() const { return CSoundCardSetup::Instance().IsSaveToDiskOn(); }
+
+CString CShellDocumentHost::GetSaveToDiskFileName() const { return CSoundCardSetup::Instance().GetSaveToDiskFileName(); }
+
+void CShellDocumentHost::CancelLevelTest()
+{
+    // The frame's cancel ends the test's run and its sequence, as the Cancel command does.
+    if (CMainFrame* frame = mainFrame())
+        frame->CancelMeasurement();
+}
+
+void CShellDocumentHost::RefillMeasurementCombos()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->GetImpulseSelectBar()->UpdateCombos();
+}
+
+void CShellDocumentHost::SetSelectionForAllPlots(bool all)
+{
+    // "Update in: All plots" routes the choice to every plot of the window: the bar shows the
+    // same measurement in both its lists from then on.
+    if (CMainFrame* frame = mainFrame())
+        frame->GetImpulseSelectBar()->m_nSame = all ? 1 : 0;
+}
+
+int CShellDocumentHost::GetMarkerLink() const
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? std::atoi(frame->GetKeptSetupValue("UpdateMarkerXPosInAllViews").c_str()) : 0;
+}
+
+void CShellDocumentHost::SetMarkerLink(int link)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetKeptSetupValue("UpdateMarkerXPosInAllViews", CString::Formatted("%d", link));
+}
+
+bool CShellDocumentHost::IsLevelTestMode() const { return engine().levelTest; }
+
+bool CShellDocumentHost::IsListenMode() const { return engine().listen; }
+
+void CShellDocumentHost::ResetEngineModeFlags() { ::ResetEngineModeFlags(); }

@@ -59,6 +59,23 @@ public:
     // A run that was not started because its diagnosis file exists: the sound-card settings.
     void DoSoundCardSettings() override;
 
+    int GetPlotting() const override;
+    int GetMemory() const override;
+    void SetMemory(int memory) override;
+    bool GetCalculateParameters() const override;
+    void SetCalculateParameters(bool on) override;
+    bool GetAutoNewMeasurement() const override;
+    bool IsSaveToDiskOn() const override;
+    CString GetSaveToDiskFileName() const override;
+    void CancelLevelTest() override;
+    void RefillMeasurementCombos() override;
+    void SetSelectionForAllPlots(bool all) override;
+    int GetMarkerLink() const override;
+    void SetMarkerLink(int link) override;
+    bool IsLevelTestMode() const override;
+    bool IsListenMode() const override;
+    void ResetEngineModeFlags() override;
+
 private:
     // The spectra of the last preparation were made; a failed one has shown its message.
     bool spectraPrepared_ = false;

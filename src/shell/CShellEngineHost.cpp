@@ -3,6 +3,9 @@
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "engine/ui/CLevelCalibrationDlg.h"
+
+#include <QApplication>
+#include <QCursor>
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CStatusBar.h"
 #include "setups/CMeasBarSettings.h"
@@ -92,7 +95,11 @@ void CShellEngineHost::SetStatusText(int pane, const CString& text)
 }
 
 CShellEngineHost::CShellEngineHost() = default;
-CShellEngineHost::~CShellEngineHost() = default;
+CShellEngineHost::~CShellEngineHost()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
 
 void CShellEngineHost::ShowPreparing(bool show)
 {
@@ -157,11 +164,6 @@ void CShellEngineHost::RefreshLevelsWindow(bool force)
     CLevelsWindow::Instance().Refresh();
 }
 
-void CShellEngineHost::UpdateLevelsControls()
-{
-    CLevelsWindow::Instance().UpdateControls();
-}
-
 bool CShellEngineHost::AutoVolumeStep(double level, int channel, CString& advice)
 {
     return CLevelsWindow::Instance().AutoVolumeStep(level, channel, advice);
@@ -180,4 +182,22 @@ bool CShellEngineHost::ReadMeasurementSetup(const CString& path)
 bool CShellEngineHost::WriteMeasurementSetup(const CString& path)
 {
     return CMeasBarSettings::Instance().Write(path);
+}
+
+void CShellEngineHost::ShowWaitCursor(bool wait)
+{
+    // One wait cursor however often the run asks for it; the first "done" puts the arrow back.
+    if (wait == m_waitCursor)
+        return;
+    m_waitCursor = wait;
+    if (wait)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+CFFTEngine& CShellEngineHost::FFT()
+{
+    // The application owns the engine (and its wisdom); this host only lives inside it.
+    return CTaveloApp::Get()->GetFFTEngine();
 }

@@ -28,7 +28,6 @@ public:
     void SetMeter(int index, int average, double level) override;
     void SetProgress(int percent) override;
     void RefreshLevelsWindow(bool force) override;
-    void UpdateLevelsControls() override;
     bool AutoVolumeStep(double level, int channel, CString& advice) override;
     bool ProcessGainStepBlock(bool input, const double* samples, int n) override;
     // The calibration dialogs.
@@ -38,6 +37,8 @@ public:
 
     // The run's "Preparing for measurement" window while the excitation spectra are made.
     void ShowPreparing(bool show) override;
+    void ShowWaitCursor(bool wait) override;
+    CFFTEngine& FFT() override;
     // The levels window's progress bar runs over the run's expected duration.
     void StartMeasurementProgress() override;
     void StopMeasurementProgress() override;
@@ -47,4 +48,5 @@ public:
 
 private:
     std::unique_ptr<CProgressDlg> m_preparing;
+    bool m_waitCursor = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
+#include "engine/CMeasurementEngine.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CMDIChildWnd.h"
@@ -221,4 +222,12 @@ int CShellSetupsHost::RunFilterSettingsDialog(FilterSettings& filter, bool singl
 {
     const FilterDialogRunner& run = filterDialogRunner();
     return run ? run(filter, singleBand) : IDCANCEL;
+}
+
+bool CShellSetupsHost::EngineStopRequested() const
+{
+    // The user pressed Escape during the run, or the engine left an abort for its cancel
+    // handler: either way nobody wants the next run of the series.
+    const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    return engine.escapePressed || !engine.abortText.IsEmpty();
 }

@@ -35,6 +35,7 @@ public:
     int PlotsHarmonicDistortion() const override;
     void SetPlotsHarmonicDistortion(bool on) override;
     int RunFilterSettingsDialog(FilterSettings& filter, bool singleBand) override;
+    bool EngineStopRequested() const override;
 
     // The filter settings dialog belongs to a library above the shell: the program hands it in.
     using FilterDialogRunner = std::function<int(FilterSettings& filter, bool singleBand)>;

@@ -42,6 +42,8 @@
 #include "shell/CShellEngineHost.h"
 #include "shell/CShellFrameHost.h"
 #include "shell/CShellPlotViewHost.h"
+#include "shell/CShellProgramContext.h"
+#include "dsp/CFFTEngine.h"
 #include "shell/CShellSetupsHost.h"
 #include "shell/CShellWizardHost.h"
 #include "setups/WizardHost.h"
@@ -99,14 +101,20 @@ CTaveloApp::~CTaveloApp()
     CWaveEngine::Instance().openSoundCardSettings = nullptr;
     m_pMainFrame.reset();
     m_templates.clear();
+    // After the frame and its windows: no transform runs any more. Saves the wisdom unless
+    // tuning still runs (then it stops after its current plan, and the next start tunes again).
+    m_fft.reset();
+    CFFTEngine::SetTuningNoticeHook(nullptr);
     if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
-        SetupsHost::Install(nullptr);
+        SetupsHost::Install(m_previousSetupsHost);
     if (m_wizardHost && &WizardHost::Current() == m_wizardHost.get())
         WizardHost::Install(nullptr);
     if (m_documentHost && &MainDocumentHost::Current() == m_documentHost.get())
-        MainDocumentHost::Install(nullptr);
+        MainDocumentHost::Install(m_previousDocumentHost);
     if (m_engineHost && &CEngineHost::Current() == m_engineHost.get())
-        CEngineHost::Install(nullptr);
+        CEngineHost::Install(m_previousEngineHost);
+    if (m_programContext && &CProgramContext::Current() == m_programContext.get())
+        CProgramContext::Install(m_previousProgramContext);
     if (m_frameHost && DocumentHost::Current() == m_frameHost.get())
         DocumentHost::Install(nullptr);
     if (m_plotViewHost && &PlotViewHost::Current() == m_plotViewHost.get())
@@ -119,6 +127,14 @@ CTaveloApp::~CTaveloApp()
 }
 
 CTaveloApp* CTaveloApp::Get() { return g_theApp; }
+
+CFFTEngine& CTaveloApp::GetFFTEngine()
+{
+    // Its wisdom file is in the data folder (the default of the engine).
+    if (!m_fft)
+        m_fft = std::make_unique<CFFTEngine>();
+    return *m_fft;
+}
 
 void CTaveloApp::SetDocumentFactory(DocumentFactory factory) { g_documentFactory = std::move(factory); }
 
@@ -191,13 +207,15 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         makeFrame, makeView));
 
     m_setupsHost = std::make_unique<CShellSetupsHost>();
-    SetupsHost::Install(m_setupsHost.get());
+    m_previousSetupsHost = SetupsHost::Install(m_setupsHost.get());
     m_wizardHost = std::make_unique<CShellWizardHost>();
     WizardHost::Install(m_wizardHost.get());
     m_documentHost = std::make_unique<CShellDocumentHost>();
-    MainDocumentHost::Install(m_documentHost.get());
+    m_previousDocumentHost = MainDocumentHost::Install(m_documentHost.get());
     m_engineHost = std::make_unique<CShellEngineHost>();
-    CEngineHost::Install(m_engineHost.get());
+    m_previousEngineHost = CEngineHost::Install(m_engineHost.get());
+    m_programContext = std::make_unique<CShellProgramContext>();
+    m_previousProgramContext = CProgramContext::Install(m_programContext.get());
     m_frameHost = std::make_unique<CShellFrameHost>();
     DocumentHost::Install(m_frameHost.get());
     m_plotViewHost = std::make_unique<CShellPlotViewHost>();
@@ -226,6 +244,16 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     CopyDefaultSetups();
     if (!hasSoundCard())
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
+
+    // The FFT engine imports its wisdom, or tunes on a worker while the program is used; the
+    // note that it may be slow meanwhile goes to the status bar.
+    CFFTEngine::SetTuningNoticeHook([this](const CString& text) {
+        if (!m_pMainFrame)
+            return;
+        QString line = QString::fromStdString(text.str()).simplified();
+        m_pMainFrame->SetMessageText(line.toStdString().c_str());
+    });
+    GetFFTEngine().StartTuning();
 
     // The start-up help, unless nobody is there to read it.
     if (m_bInteractive && !UnattendedMode::IsOn() && !m_bSkipStartupHelp)

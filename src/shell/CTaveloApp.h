@@ -11,10 +11,16 @@
 
 class CCmdTarget;
 class CMainFrame;
+class CFFTEngine;
+class CProgramContext;
 class CShellDocumentHost;
 class CShellEngineHost;
 class CShellFrameHost;
 class CShellPlotViewHost;
+class CShellProgramContext;
+class MainDocumentHost;
+class SetupsHost;
+class CEngineHost;
 class CShellSetupsHost;
 class CShellWizardHost;
 class CMDIChildWnd;
@@ -46,6 +52,8 @@ public:
     int GetExitCode() const { return m_nExitCode; }
 
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    // The program's FFT engine; its wisdom file lives in the data folder.
+    CFFTEngine& GetFFTEngine();
     IMainDocument* GetMainDocument() const { return m_pMainDocumentIf; }
     void ForgetMainDocument();
     // Closes the main document when none of its windows is left.
@@ -122,6 +130,13 @@ private:
     std::unique_ptr<CShellEngineHost> m_engineHost;
     std::unique_ptr<CShellFrameHost> m_frameHost;
     std::unique_ptr<CShellPlotViewHost> m_plotViewHost;
+    std::unique_ptr<CShellProgramContext> m_programContext;
+    // What was installed before this application (a test's neutral hosts): put back at the end.
+    SetupsHost* m_previousSetupsHost = nullptr;
+    MainDocumentHost* m_previousDocumentHost = nullptr;
+    CEngineHost* m_previousEngineHost = nullptr;
+    CProgramContext* m_previousProgramContext = nullptr;
+    std::unique_ptr<CFFTEngine> m_fft;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     CCmdTarget* m_pMainDocument = nullptr;

@@ -1164,10 +1164,15 @@ CChannelRef CTaveloView::GetPlotChannel(int curve) const
     return CChannelRef();
 }
 
-bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool)
+bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool redraw)
 {
     m_plotTypeDlg->UpdateRoutings();
-    return m_plotTypeDlg->SetRouting(plot, channel);
+    if (!m_plotTypeDlg->SetRouting(plot, channel))
+        return false;
+    // The plot shows its new channel at once when asked (the information dialog's Update).
+    if (redraw)
+        UpdatePlot(plot);
+    return true;
 }
 
 int CTaveloView::GetPlotType(int n)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CProgramContext.h"
+#include "ProgramContextBase.h"
 #include "platform/ScratchFolder.h"
 
 namespace meastest {
@@ -67,10 +68,10 @@ inline std::string FmtBody(uint16_t channels, uint32_t rate, uint16_t bits)
 }
 
 // Answers a test sets; everything else as the defaults.
-class TestContext : public CProgramContext {
+class TestContext : public ProgramContextBase {
 public:
     TestContext() { CProgramContext::Install(this); }
-    ~TestContext() override { CProgramContext::Install(nullptr); }
+    ~TestContext() override { ProgramContextBase::InstallNeutral(); }
     TestContext(const TestContext&) = delete;
     TestContext& operator=(const TestContext&) = delete;
 

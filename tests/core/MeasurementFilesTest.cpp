@@ -214,10 +214,11 @@ TEST(MeasurementFiles, RefusalsAndTheOverwriteQuestions)
               CString::Formatted("%s and \n%s already exist,\nDo you want to overwrite?", (dir + "/same.tvx").c_str(),
                                  (dir + "/other.tvx").c_str()));
 
-    // The processed-data copy writes the files but the measurement stays unsaved.
+    // The processed-data copy writes the files but the measurement stays unsaved; the written
+    // copy still counts as success for the caller (an automatic series goes on).
     fm.saveProcessedCopy = true;
     two.SetSaved(false);
-    EXPECT_FALSE(two.Save(&fm, false));
+    EXPECT_TRUE(two.Save(&fm, false));
     EXPECT_FALSE(two.IsSaved());
 }
 

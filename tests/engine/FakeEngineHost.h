@@ -7,11 +7,12 @@
 
 #include "core/CChannelInfo.h"
 #include "engine/CEngineHost.h"
+#include "EngineHostBase.h"
 
-class FakeEngineHost : public CEngineHost {
+class FakeEngineHost : public EngineHostBase {
 public:
     FakeEngineHost() { CEngineHost::Install(this); }
-    ~FakeEngineHost() override { CEngineHost::Install(nullptr); }
+    ~FakeEngineHost() override { EngineHostBase::InstallNeutral(); }
     FakeEngineHost(const FakeEngineHost&) = delete;
     FakeEngineHost& operator=(const FakeEngineHost&) = delete;
 

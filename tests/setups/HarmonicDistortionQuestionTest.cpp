@@ -9,12 +9,13 @@
 #include "platform/StoredPath.h"
 #include "setups/CMeasSheet.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Host : public SetupsHost {
+class Host : public SetupsHostBase {
 public:
     int PlotsHarmonicDistortion() const override { return plotted; }
     void SetPlotsHarmonicDistortion(bool on) override { plotted = on ? 1 : 0; }
@@ -70,6 +71,6 @@ TEST(HarmonicDistortionQuestion, TheAnswerSetsTheWindowsOptionOrPutsTheTickBack)
         EXPECT_EQ(page.IsDlgButtonChecked(CMeasGeneral::IDC_HARM_DIST), c.tickAfter) << label;
         sheet.OnClose();
     }
-    SetupsHost::Install(nullptr);
+    SetupsHostBase::InstallNeutral();
     StoredPath::SetSetupsRootProvider({});
 }

@@ -16,12 +16,13 @@
 #include "platform/StoredPath.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class MatchingDevicesHost : public SetupsHost {
+class MatchingDevicesHost : public SetupsHostBase {
 public:
     bool SoundDevicesMatch(const CString&) const override { return true; }
 };
@@ -42,7 +43,7 @@ protected:
     {
         forget();
         StoredPath::SetSetupsRootProvider({});
-        SetupsHost::Install(nullptr);
+        SetupsHostBase::InstallNeutral();
     }
     // The program as it starts.
     static void forget()

@@ -8,6 +8,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
     std::vector<Command> commands;
 };
 
-class FakeHost : public SetupsHost {
+class FakeHost : public SetupsHostBase {
 public:
     Tasks GetTasks() const override { return tasks; }
     void EnableMeasureBar(bool enable) override { barEnabled = enable; }
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        SetupsHost::Install(nullptr);
+        SetupsHostBase::InstallNeutral();
         CMeasBarSettings::Instance().Sheet() = saved;
         CMeasSequencer::SetTargetDocument(nullptr);
     }

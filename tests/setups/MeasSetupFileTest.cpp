@@ -16,6 +16,7 @@
 #include "platform/WaveDevices.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 #include "setups/SoundCardSetupSection.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ std::string replaceLine(std::string text, const std::string& from, const std::st
 }
 
 // The file format does not depend on this machine's sound cards.
-class MatchingDevicesHost : public SetupsHost {
+class MatchingDevicesHost : public SetupsHostBase {
 public:
     bool SoundDevicesMatch(const CString&) const override { return true; }
 };
@@ -54,7 +55,7 @@ protected:
     void TearDown() override
     {
         StoredPath::SetSetupsRootProvider({});
-        SetupsHost::Install(nullptr);
+        SetupsHostBase::InstallNeutral();
     }
 
     CString path(const char* name) const { return CString((root / name).string().c_str()); }
@@ -249,7 +250,7 @@ TEST_F(MeasSetupFile, FailedWritesKeepTheOldFile)
 }
 
 namespace {
-class OtherDevicesHost : public SetupsHost {
+class OtherDevicesHost : public SetupsHostBase {
 public:
     bool SoundDevicesMatch(const CString&) const override { return false; }
     void ShowSoundCardSettings() override { ++dialogs; }

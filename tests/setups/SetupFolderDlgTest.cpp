@@ -15,12 +15,13 @@
 #include "platform/PromptService.h"
 #include "setups/CSetupFolderDlg.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class StatusHost : public SetupsHost {
+class StatusHost : public SetupsHostBase {
 public:
     void SetStatusText(const CString& text) override { texts.push_back(text.str()); }
     std::vector<std::string> texts;
@@ -51,7 +52,7 @@ protected:
             profile.DeleteSection(section.c_str());
         SetupsHost::Install(&host);
     }
-    void TearDown() override { SetupsHost::Install(nullptr); }
+    void TearDown() override { SetupsHostBase::InstallNeutral(); }
 
     std::vector<std::string> asked() const
     {

@@ -14,6 +14,7 @@
 #include "setups/CStoreSetupDlg.h"
 #include "setups/SetupWindow.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 #include "setups/StoreSetupRules.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ public:
     CString description, name = "Left";
 };
 
-class Host : public SetupsHost {
+class Host : public SetupsHostBase {
 public:
     CString GetMeasSetupName() const override { return current; }
     CString current = "Room A";
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        SetupsHost::Install(nullptr);
+        SetupsHostBase::InstallNeutral();
         StoredPath::SetSetupsRootProvider({});
     }
     void touch(const std::string& rel) { std::ofstream(root / rel) << "[SetupDescription]\tstored\n"; }

@@ -21,13 +21,14 @@
 #include "setups/CMeasWizard.h"
 #include "setups/CWizardStepDlg.h"
 #include "setups/SetupsHost.h"
+#include "SetupsHostBase.h"
 #include "setups/WizardHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FakeSetupsHost : public SetupsHost {
+class FakeSetupsHost : public SetupsHostBase {
 public:
     CString GetMeasSetupName() const override { return "Room"; }
 };
@@ -71,7 +72,7 @@ protected:
         wizard.Clear();
         QApplication::processEvents();
         WizardHost::Install(nullptr);
-        SetupsHost::Install(nullptr);
+        SetupsHostBase::InstallNeutral();
         StoredPath::SetSetupsRootProvider({});
     }
 

@@ -19,6 +19,7 @@
 #include "ShellFixture.h"
 #include "core/ui/ShowHelpTopic.h"
 #include "engine/CEngineHost.h"
+#include "EngineHostBase.h"
 #include "engine/CMeasurementEngine.h"
 #include "framework/CWarningDlg.h"
 #include "rat/racparTestSignals.h"
@@ -144,7 +145,7 @@ TEST(ProgressTimer, StepIsAHundredthOfTheRunInWholeMilliseconds)
 }
 
 namespace {
-class RecordingEngineHost : public CEngineHost {
+class RecordingEngineHost : public EngineHostBase {
 public:
     void SetProgress(int percent) override { values.push_back(percent); }
     std::vector<int> values;

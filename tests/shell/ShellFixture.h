@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fftw3.h>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -80,6 +83,10 @@ protected:
         if (!overlayBeforePlot)
             ProfileStore::instance().WriteProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", 0);
         CSplashWnd::SetAllowed(splash);
+        // A new home has no FFT wisdom, and the program would tune its transforms on a worker for
+        // minutes: only the tests of that tuning see it.
+        if (!fftTuning)
+            writeFftWisdom();
         app = std::make_unique<CTaveloApp>();
         const bool ok = app->InitInstance(args);
         tavelo_test::spinUntil([] { return false; }, 50);
@@ -88,10 +95,21 @@ protected:
 
     CMainFrame* frame() const { return app ? app->GetMainFrame() : nullptr; }
 
+    // The wisdom file the program's FFT engine reads at start, with what this process knows.
+    static std::string wisdomPath() { return AppFolders::dataDir() + "/.fpla"; }
+    static void writeFftWisdom()
+    {
+        std::filesystem::create_directories(AppFolders::dataDir());
+        char* text = fftw_export_wisdom_to_string();
+        std::ofstream(wisdomPath(), std::ios::binary) << (text ? text : "");
+        std::free(text);
+    }
+
     bool realDocument = false;
     bool startupHelp = false;
     bool overlayBeforePlot = false;
     bool splash = false;
+    bool fftTuning = false;
     QueuedPrompts prompts;
     DialogScript script;
     std::unique_ptr<CTaveloApp> app;

@@ -192,8 +192,8 @@ void CSavingDefaultsDlg::OnComments()
     GetDlgItemText(IDC_COMMENT2, comment2_);
     working_.SetComment(comment1_.c_str(), 0);
     working_.SetComment(comment2_.c_str(), 1);
-    if (editComments)
-        editComments(working_);
+    // The program's "Multi-channel Comments" dialog (138) edits all 24 working comments.
+    working_.ShowDialog(this);
     comment1_ = working_.GetCommentString(0);
     comment2_ = working_.GetCommentString(1);
     SetDlgItemText(IDC_COMMENT1, comment1_);

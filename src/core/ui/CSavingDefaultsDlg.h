@@ -45,8 +45,6 @@ public:
 
     // The file of the word list, in "FilenameAdd/" under the setups folder ("" for none).
     CString wordListFile;
-    // Edits the 24 working comments ("Multi-channel comments..."); unset, the button does nothing.
-    std::function<void(CChannelComments&)> editComments;
 
     // The words of a list file joined with "|" (an empty line is an empty word); "" when the
     // file is not named or cannot be read.

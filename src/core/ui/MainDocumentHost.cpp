@@ -1,16 +1,24 @@
 #include "core/ui/MainDocumentHost.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 namespace {
-MainDocumentHost defaults;
 MainDocumentHost* installed = nullptr;
 }  // namespace
 
 MainDocumentHost& MainDocumentHost::Current()
 {
-    return installed ? *installed : defaults;
+    if (!installed) {
+        // A call with nothing installed would be answered by nobody: stop where it happens.
+        std::fputs("Tavelo: no MainDocumentHost is installed\n", stderr);
+        std::abort();
+    }
+    return *installed;
 }
 
-void MainDocumentHost::Install(MainDocumentHost* host)
+MainDocumentHost* MainDocumentHost::Install(MainDocumentHost* host)
 {
-    installed = host;
+    return std::exchange(installed, host);
 }

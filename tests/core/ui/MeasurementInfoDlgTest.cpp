@@ -16,6 +16,7 @@
 #include "core/ui/CMeasurementInfoDlg.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
+#include "DocumentHostBase.h"
 #include "core/ui/MeasurementCombo.h"
 #include "core/ui/PlotViewCalls.h"
 #include "FakePlotView.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-struct Bar : MainDocumentHost {
+struct Bar : DocumentHostBase {
     Bar() { Install(this); }
-    ~Bar() override { Install(nullptr); }
+    ~Bar() override { InstallNeutral(); }
     CSavingDefaults* GetSavingDefaults() override { return nullptr; }
     bool all = false;
     int refills = 0;

@@ -11,7 +11,9 @@
 #include "core/MeasFileTestSupport.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
+#include "DocumentHostBase.h"
 #include "engine/CEngineHost.h"
+#include "EngineHostBase.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
@@ -29,7 +31,7 @@ CMeasurementEngine& engine()
     return CMeasurementEngine::Instance();
 }
 
-class EngineSteps : public MainDocumentHost, public CEngineHost {
+class EngineSteps : public DocumentHostBase, public EngineHostBase {
 public:
     EngineSteps()
     {
@@ -38,8 +40,8 @@ public:
     }
     ~EngineSteps() override
     {
-        MainDocumentHost::Install(nullptr);
-        CEngineHost::Install(nullptr);
+        DocumentHostBase::InstallNeutral();
+        EngineHostBase::InstallNeutral();
     }
     CMeasurement* target = nullptr;
     bool multi = false;

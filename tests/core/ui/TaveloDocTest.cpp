@@ -16,6 +16,7 @@
 #include "core/ui/CMeasurementHint.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/MainDocumentHost.h"
+#include "DocumentHostBase.h"
 #include "core/ui/PlotViewCalls.h"
 #include "FakePlotView.h"
 #include "framework/CView.h"
@@ -28,7 +29,7 @@ namespace {
 using FakeView = FakePlotView;
 using Hint = FakePlotView::Hint;
 
-class FakeHost : public MainDocumentHost {
+class FakeHost : public DocumentHostBase {
 public:
     FakeHost()
     {

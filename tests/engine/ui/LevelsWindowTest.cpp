@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/CEngineHost.h"
+#include "EngineHostBase.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
@@ -23,7 +24,7 @@ namespace {
 
 using W = CLevelsWindow;
 
-class StatusHost : public CEngineHost {
+class StatusHost : public EngineHostBase {
 public:
     void SetStatusText(int pane, const CString& text) override { panes[pane] = text.str(); }
     std::map<int, std::string> panes;
@@ -41,7 +42,7 @@ protected:
     void TearDown() override
     {
         W::Instance().Close();
-        CEngineHost::Install(nullptr);
+        EngineHostBase::InstallNeutral();
         CMeasurementSettings::Current() = settings_;
         CSoundCardSetup::Instance().Values() = card_;
         CMeasurementEngine::Instance().autoInputVolume = false;

@@ -9,6 +9,7 @@
 #include "engine/CAdvancedOptions.h"
 #include "engine/CBlockAccumulator.h"
 #include "engine/CEngineHost.h"
+#include "EngineHostBase.h"
 #include "engine/CWaveEngine.h"
 #include "platform/PromptService.h"
 #include "engine/CExcitationSpectra.h"
@@ -25,10 +26,10 @@ namespace {
 
 // The program's side of the engine, with the real device layer: only the hand-over and the
 // status bar are kept here.
-class ProgramHost : public CEngineHost {
+class ProgramHost : public EngineHostBase {
 public:
     ProgramHost() { CEngineHost::Install(this); }
-    ~ProgramHost() override { CEngineHost::Install(nullptr); }
+    ~ProgramHost() override { EngineHostBase::InstallNeutral(); }
     bool SetMeasurementChannels(int count, const float* const* samples, const CChannelInfo* recs) override
     {
         channels.assign(static_cast<size_t>(count), {});

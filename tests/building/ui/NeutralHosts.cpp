@@ -1,0 +1,16 @@
+// Every host the libraries of this program reach answers neutrally until a test installs its own
+// fake (a call with none installed would stop the program).
+#include "DocumentHostBase.h"
+#include "EngineHostBase.h"
+#include "ProgramContextBase.h"
+
+namespace {
+
+const bool g_neutralHosts = [] {
+    DocumentHostBase::InstallNeutral();
+    EngineHostBase::InstallNeutral();
+    ProgramContextBase::InstallNeutral();
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,14 @@
+// Every host the libraries of this program reach answers neutrally until a test installs its own
+// fake (a call with none installed would stop the program).
+#include "EngineHostBase.h"
+#include "ProgramContextBase.h"
+
+namespace {
+
+const bool g_neutralHosts = [] {
+    EngineHostBase::InstallNeutral();
+    ProgramContextBase::InstallNeutral();
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,12 @@
+// Every host the libraries of this program reach answers neutrally until a test installs its own
+// fake (a call with none installed would stop the program).
+#include "ProgramContextBase.h"
+
+namespace {
+
+const bool g_neutralHosts = [] {
+    ProgramContextBase::InstallNeutral();
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,62 @@
+// What the measurement data ask of the running program, seen where the user meets it: a number
+// list opened as a measurement takes the settings' sampling rate, an unsaved run is named by the
+// setup's initial curve title, and a level in the "Automatic" scope mode asks about the signal.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LoopbackFixture.h"
+#include "core/CChannelInfo.h"
+#include "core/ScopeSettings.h"
+#include "view/CTaveloView.h"
+
+TEST_F(LoopbackShellTest, ANumberListOpensAtTheSettingsSamplingRate)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(document(), nullptr);
+    frame()->GetMeasSheet()->Values().general.strFs = "44100";
+    const std::string path = AppFolders::dataDir() + "/numbers.txt";
+    std::ofstream(path) << "0.1\n0.5\n-0.25\n0.0\n0.125\n";
+    // "You have opened a text-file..." Yes: as a measurement.
+    prompts.queue(IDYES);
+    document()->OpenMeasurementFile(path.c_str());
+    const CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_EQ(m->GetChannelCount(), 1);
+    EXPECT_EQ(m->GetChannelInfo(0).samplingFrequency, 44100.0f);
+    EXPECT_EQ(m->GetData(0).numel(), 5);
+}
+
+TEST_F(LoopbackShellTest, AnUnsavedRunIsNamedByTheSetupsInitialCurveTitle)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 0;
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    const CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_FALSE(m->IsSaved());
+    // The setup's "Legend_strInitCurveTitle" of a new user is "Meas.".
+    EXPECT_EQ(m->GetChannelTitle(0).str(), "Meas." + std::to_string(m->GetSequenceNumber()));
+}
+
+TEST_F(LoopbackShellTest, AnUnknownSignalInTheAutomaticScopeModeIsAskedAboutByItsTitle)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 0;
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    auto* plotView = dynamic_cast<CTaveloView*>(view());
+    ASSERT_NE(plotView, nullptr);
+    plotView->Settings().freqDomain.scope.scopeMode = 2;   // "Automatic"
+    CChannelInfo record = m->GetChannelInfo(0);
+    CChannelInfo::SetText(record.measurementMode, "Unknown");
+    record.sourceKind = 0;
+    prompts.clear();
+    prompts.queue(IDYES);
+    EXPECT_FALSE(record.IsTransient());
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    const std::string title = m->GetChannelTitle(0).str();
+    EXPECT_NE(prompts.asked()[0].text.str().find("the measurement named '" + title + "'"), std::string::npos)
+        << prompts.asked()[0].text.str();
+    EXPECT_EQ(std::string(record.GetMeasurementMode().c_str()), "Stationary");
+}
