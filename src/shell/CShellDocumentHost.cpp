@@ -324,3 +324,9 @@ void CShellDocumentHost::UpdateSetupModified()
     if (CMainFrame* frame = mainFrame())
         frame->UpdateSetupModified();
 }
+
+int CShellDocumentHost::GetMarkerLink() const
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMarkerLink() : 0;
+}

@@ -1164,10 +1164,14 @@ CChannelRef CTaveloView::GetPlotChannel(int curve) const
     return CChannelRef();
 }
 
-bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool)
+bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool redraw)
 {
     m_plotTypeDlg->UpdateRoutings();
-    return m_plotTypeDlg->SetRouting(plot, channel);
+    const bool routed = m_plotTypeDlg->SetRouting(plot, channel);
+    // The time window follows the measurement chosen, as it follows a new one.
+    if (routed && redraw)
+        ApplyNewMeasurementWindow(channel);
+    return routed;
 }
 
 int CTaveloView::GetPlotType(int n)
@@ -1282,7 +1286,7 @@ void CTaveloView::RememberVisibleSeries(int n)
 bool CTaveloView::ConfirmAutoRefresh(int type)
 {
     PlotViewHost& host = PlotViewHost::Current();
-    if (!host.AskToRefreshPlot())
+    if (m_bRefreshQuestionHeld || !host.AskToRefreshPlot())
         return true;
     const char* name = CPlotInfo::TypeName(type);
     return host.RunRefreshCurvesDialog(*this, CString::Formatted("Refresh curve(s) in %s Plot", name ? name : ""));
