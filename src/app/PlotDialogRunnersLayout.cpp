@@ -6,7 +6,6 @@
 #include "plot/CPlotInfo.h"
 #include "core/CChannelInfo.h"
 #include "core/CMeasurement.h"
-#include "core/ui/MainDocumentHost.h"
 #include "platform/StoredPath.h"
 #include "plotsettings/CAdvancedLayoutSettingsDlg.h"
 #include "plotsettings/CGuidelinesSettingsDlg.h"
@@ -15,6 +14,7 @@
 #include "plotsettings/CWaterfallSettingsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
+#include "view/PlotViewHost.h"
 
 namespace {
 
@@ -249,7 +249,8 @@ int RunAdvancedLayoutSettings(CTaveloView& view, int)
     dlg.m_nLimitEnd = r.rangeEnd;
     dlg.m_bCursorToMax = r.cursorToMax;
     dlg.m_bNameOnlyTitle = view.m_bNameOnlyTitle;
-    dlg.m_bLinkMarkers = MainDocumentHost::Current().GetMarkerLink() == 1;
+    PlotViewHost& host = PlotViewHost::Current();
+    dlg.m_bLinkMarkers = host.GetMarkerLink() == 1 ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return IDCANCEL;
     r.askUserSavePlot = dlg.m_bAskUserSavePlot != 0;
@@ -262,6 +263,7 @@ int RunAdvancedLayoutSettings(CTaveloView& view, int)
     r.rangeEnd = dlg.m_nLimitEnd;
     r.cursorToMax = dlg.m_bCursorToMax != 0;
     view.m_bNameOnlyTitle = dlg.m_bNameOnlyTitle != 0;
+    host.SetMarkerLink(dlg.m_bLinkMarkers != 0 ? 1 : 0);
     // The chart file chosen (or stored under a new name) becomes the plot type's.
     if (dlg.m_bChartFiles)
         r.records[static_cast<size_t>(type)].SetSelectedFile(

@@ -17,6 +17,7 @@
 #include "plotsettings/CTestOptionsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
+#include "view/PlotViewHost.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ int RunCopyDataOptions(CTaveloView& view, int instance)
     return IDOK;
 }
 
-// Automatic refresh: on or off, and whether it draws all measurements or the active one.
+// Automatic refresh: on or off, whether it draws all measurements or the active one, and whether
+// the question comes before it.
 int RunRefreshCurves(CTaveloView& view, int)
 {
     CRefreshCurvesDlg dlg(&view);
@@ -201,8 +203,12 @@ int RunRefreshCurves(CTaveloView& view, int)
     dlg.m_bAutoRefresh = view.m_bAutoRefresh ? 1 : 0;
     dlg.m_nRefreshScope = view.m_bRefreshAll ? 1 : 0;
     dlg.m_bEraseAdded = view.m_bEraseAddedAuto ? 1 : 0;
+    // "Display this before next auto-refresh" is the main window's option, for every window.
+    PlotViewHost& host = PlotViewHost::Current();
+    dlg.m_bDisplayBeforeRefresh = host.AskToRefreshPlot() ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return IDCANCEL;
+    host.SetAskToRefreshPlot(dlg.m_bDisplayBeforeRefresh != 0);
     view.m_bAutoRefresh = dlg.m_bAutoRefresh != 0;
     view.m_bRefreshAll = dlg.m_nRefreshScope == 1;
     view.m_bEraseAddedAuto = dlg.m_bEraseAdded != 0;

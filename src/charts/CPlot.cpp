@@ -625,8 +625,6 @@ bool CPlot::AddCurveEx(const M<double>& xIn, const M<double>& yIn, bool hasLabel
         series.horizontalAxis = m_nHorizontalAxis;
         series.verticalAxis = m_nVerticalAxis;
         series.color = cs.color;
-        if (!snapshot)
-            m_pHooks->NextSlotStyle(m_nIndex);
     }
 
     series.Clear();
@@ -745,7 +743,7 @@ CString CPlot::MakeCurveTitle(CMeasurement* measurement, int channel, int series
             title.Format("%s (%d)", first.c_str(), k++);
         } while (CountSeriesWithTitle(title, seriesIndex) > 0);
     }
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
+    const FreqDomainValues fd = m_pHooks->FreqDomain();
     if (IsFrequencyPlot() && fd.referenceMode > 0 && fd.referenceSet && m_pHooks->RefreshText().includeInfo) {
         const char* sep = fd.referenceMode == 1 ? " / " : (fd.referenceMode == 2 ? " .* " : " , ");
         title += sep;
@@ -756,7 +754,7 @@ CString CPlot::MakeCurveTitle(CMeasurement* measurement, int channel, int series
 
 bool CPlot::AverageCurve(M<double>& y, CMeasurement* measurement, int channel, bool inDecibels)
 {
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
+    const FreqDomainValues fd = m_pHooks->FreqDomain();
     if (!m_pHooks->IsMeasurementRunning() || !fd.average)
         return true;
     const double tau = StrtodC(fd.timeConstant.c_str(), nullptr);
@@ -1187,7 +1185,10 @@ bool CPlot::LoadChartFileEx(const CString& pathIn, bool useTemporary, bool remov
         return false;
     const std::string native = StoredPath::Resolve(StoredPath::ExpandSetupsMacro(path.str()));
     bool opened = std::ifstream(native).is_open();
-    if (!opened) {
+    // A plot type without a chart file chosen (a bare extension) has no file to miss.
+    const std::string fileName = std::filesystem::path(native).filename().string();
+    const bool named = !fileName.empty() && fileName.front() != '.';
+    if (!opened && named) {
         if (m_pHooks->TakeMissingChartFileWarning()) {
             CString message;
             message.Format("Could not find the chart file:\n%s\nThis file used when plotting and contains plot "
@@ -1201,7 +1202,6 @@ bool CPlot::LoadChartFileEx(const CString& pathIn, bool useTemporary, bool remov
                 return false;
         }
     }
-    m_pHooks->SaveAxisState(m_nIndex);
     ChartModel& chart = Chart();
     if (opened) {
         // The file is read whole into a fresh model first: a bad file leaves the chart as it was.
@@ -1219,7 +1219,7 @@ bool CPlot::LoadChartFileEx(const CString& pathIn, bool useTemporary, bool remov
     m_panelState.valid = true;
     if (removeSeries)
         ClearChart();
-    m_pHooks->RestoreAxisState(m_nIndex);
+    m_pHooks->ApplyAxisState(m_nIndex, true);
     chart.Repaint();
     return true;
 }
@@ -1250,10 +1250,11 @@ bool CPlot::SaveChartFile(const CString& pathIn, bool withData)
         else
             m_strLastChartFile = path;
     } else if (!automatic) {
+        m_pHooks->ApplyAxisState(m_nIndex, false);
         AfxMessageBox(CString::Formatted("The file %s\ncould not be written", path.c_str()));
         return false;
     }
-    m_pHooks->SetLogAxisMinorTicks(m_nIndex);
+    m_pHooks->ApplyAxisState(m_nIndex, false);
     return ok || automatic;
 }
 

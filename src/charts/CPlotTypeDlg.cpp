@@ -276,7 +276,7 @@ void CPlotTypeDlg::ForgetMeasurement(const CMeasurement* m)
 
 bool CPlotTypeDlg::IsDivisionUpdateOn() const
 {
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
+    const FreqDomainValues fd = m_pHooks->FreqDomain();
     return !fd.referenceFromFile && fd.updateAfterNew;
 }
 
@@ -403,7 +403,7 @@ bool CPlotTypeDlg::OnInitDialog()
             routing->SetItemData(routing->AddString(entries[k]), static_cast<std::uintptr_t>(static_cast<intptr_t>(k) - 2));
         m_strEditedLimitFile[row] = m_strLimitFile[row];
     }
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
+    const FreqDomainValues fd = m_pHooks->FreqDomain();
     m_nReferenceOperation = std::clamp(fd.referenceMode, 0, 2);
     m_bUpdateAfter = fd.updateAfterNew ? 1 : 0;
     CDialog::OnInitDialog();
@@ -526,10 +526,10 @@ void CPlotTypeDlg::OnReferenceChange() { ApplyReferenceControls(); }
 
 void CPlotTypeDlg::OnSettings()
 {
-    FreqDomainValues& fd = m_pHooks->FreqDomain();
-    fd.referenceMode = static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel();
-    fd.updateAfterNew = IsDlgButtonChecked(IDC_UPDATE_AFTER) != 0;
+    m_pHooks->SetFreqDomainReference(static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel(),
+                                     IsDlgButtonChecked(IDC_UPDATE_AFTER) != 0);
     m_pHooks->EditFrequencyDomainSettings();
+    const FreqDomainValues fd = m_pHooks->FreqDomain();
     static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->SetCurSel(std::clamp(fd.referenceMode, 0, 2));
     CheckDlgButton(IDC_UPDATE_AFTER, fd.updateAfterNew ? 1 : 0);
     ApplyReferenceControls();
@@ -543,9 +543,7 @@ void CPlotTypeDlg::OnOK()
         return;
     for (int row = 0; row < kCharts; ++row)
         m_strLimitFile[row] = m_strEditedLimitFile[row];
-    FreqDomainValues& fd = m_pHooks->FreqDomain();
-    fd.referenceMode = m_nReferenceOperation;
-    fd.updateAfterNew = m_bUpdateAfter != 0;
+    m_pHooks->SetFreqDomainReference(m_nReferenceOperation, m_bUpdateAfter != 0);
     m_pHooks->RepaintView();
     EndDialog(IDOK);
 }

@@ -1433,6 +1433,11 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     // user last left it (a setup picked there brings its own), unless the caller keeps the
     // window choice, which nothing sets; a caller that opens windows always does.
     const bool dialogOpensWindows = m_pMeasSetupDlg && m_pMeasSetupDlg->m_bLoadPostProc != 0;
+    ++m_nLoadingMeasSetup;
+    struct LoadingEnds {
+        int& depth;
+        ~LoadingEnds() { --depth; }
+    } loadingEnds{m_nLoadingMeasSetup};
     const bool openChoice = openWindows || (!keepWindowChoice && dialogOpensWindows);
     const bool temp = name.CompareNoCase(kTempSetup) == 0;
     CString current = name;

@@ -158,6 +158,12 @@ public:
 
     // ---- setups -----------------------------------------------------------------------------------
     bool LoadMeasSetup(const CString& name, bool keepWindowChoice, bool openWindows, bool askToStore);
+    // "&Link marker positions in all windows" (1: a marker moved in one window moves in all), kept
+    // with the measurement setup.
+    int GetMarkerLink();
+    void SetMarkerLink(int link);
+    // True while LoadMeasSetup runs (the windows it opens plot meanwhile).
+    bool IsLoadingMeasSetup() const { return m_nLoadingMeasSetup > 0; }
     bool LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows);
     CString GetMeasSetupPath(const CString& name) const;
     CString GetMeasSetupName() const { return m_strCurrentSetup; }
@@ -391,6 +397,8 @@ public:
     bool m_bDeletePrevious = false;
     int m_nDisplayOverlaySettingsBeforePlot = 1;
     int m_nAskToRefreshPlot = 1;
+    int m_nOpenPlotWindows = 0;   // plot windows open now
+    int m_nLoadingMeasSetup = 0;
     int m_nLevelsTop = 0;
     int m_nLevelsLeft = 0;
     CString m_strExcitationFile = "Taveloexcitation.wav";

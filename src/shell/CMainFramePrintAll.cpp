@@ -1,5 +1,6 @@
-// The main frame's print-all commands (every plot of every plot window on one page) and the
-// report settings, whose values the setup keeps among the main frame's own lines.
+// The main frame's print-all commands (every plot of every plot window on one page), and the
+// report settings and the marker link, whose values the setup keeps among the main frame's own
+// lines.
 #include "chart/ui/ChartWidget.h"
 #include "charts/CPrintPreviewAllDlg.h"
 #include "charts/CReportSettingsDlg.h"
@@ -120,6 +121,18 @@ void CMainFrame::StoreReportSettings()
     setKeptLine(m_keptTail, "Report_StaticTemplateFileName", d.m_strTemplateFileName);
     setKeptLine(m_keptTail, "Report_OpenDlgBeforeCreating", d.m_bShowBeforeCreating ? "1" : "0");
     setKeptLine(m_keptTail, "ReportMeasurementWindow", d.m_strWindowName);
+}
+
+int CMainFrame::GetMarkerLink()
+{
+    EnsureKeptLines();
+    return keptLine(m_keptTail, "UpdateMarkerXPosInAllViews") == "1" ? 1 : 0;
+}
+
+void CMainFrame::SetMarkerLink(int link)
+{
+    EnsureKeptLines();
+    setKeptLine(m_keptTail, "UpdateMarkerXPosInAllViews", link == 1 ? "1" : "0");
 }
 
 void CMainFrame::OnReportSettings()

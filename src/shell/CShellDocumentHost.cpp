@@ -403,13 +403,13 @@ void CShellDocumentHost::SetSelectionForAllPlots(bool all)
 int CShellDocumentHost::GetMarkerLink() const
 {
     CMainFrame* frame = mainFrame();
-    return frame ? std::atoi(frame->GetKeptSetupValue("UpdateMarkerXPosInAllViews").c_str()) : 0;
+    return frame ? frame->GetMarkerLink() : 0;
 }
 
 void CShellDocumentHost::SetMarkerLink(int link)
 {
     if (CMainFrame* frame = mainFrame())
-        frame->SetKeptSetupValue("UpdateMarkerXPosInAllViews", CString::Formatted("%d", link));
+        frame->SetMarkerLink(link);
 }
 
 bool CShellDocumentHost::IsLevelTestMode() const { return engine().levelTest; }

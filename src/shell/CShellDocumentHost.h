@@ -58,6 +58,7 @@ public:
     bool TransformChannel(CMeasurement& target) override;
     // A run that was not started because its diagnosis file exists: the sound-card settings.
     void DoSoundCardSettings() override;
+    int GetMarkerLink() const override;
 
     int GetPlotting() const override;
     int GetMemory() const override;

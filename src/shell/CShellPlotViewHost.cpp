@@ -23,6 +23,7 @@
 #include "core/CChannelRef.h"
 #include "engine/CLevelCalibration.h"
 #include "platform/PromptService.h"
+#include "platform/ProfileStore.h"
 #include "framework/AfxConstants.h"
 #include "framework/CMDIChildWnd.h"
 #include "setups/COptionsDlg.h"
@@ -42,7 +43,7 @@ CMainFrame* mainFrame()
 CTaveloView* CShellPlotViewHost::GetActiveView()
 {
     CTaveloApp* app = CTaveloApp::Get();
-    return app ? dynamic_cast<CTaveloView*>(app->GetActiveView()) : PlotViewHost::GetActiveView();
+    return app ? dynamic_cast<CTaveloView*>(app->GetActiveView()) : m_active;
 }
 
 void CShellPlotViewHost::SetActiveView(CTaveloView* view)
@@ -50,13 +51,13 @@ void CShellPlotViewHost::SetActiveView(CTaveloView* view)
     if (CTaveloApp* app = CTaveloApp::Get())
         app->SetActiveView(view);
     else
-        PlotViewHost::SetActiveView(view);
+        m_active = view;
 }
 
 bool CShellPlotViewHost::OverlaySettingsBeforePlot()
 {
     const CMainFrame* frame = mainFrame();
-    return frame ? frame->m_nDisplayOverlaySettingsBeforePlot != 0 : PlotViewHost::OverlaySettingsBeforePlot();
+    return frame ? frame->m_nDisplayOverlaySettingsBeforePlot != 0 : m_overlayBeforePlot;
 }
 
 void CShellPlotViewHost::SetOverlaySettingsBeforePlot(bool on)
@@ -64,14 +65,57 @@ void CShellPlotViewHost::SetOverlaySettingsBeforePlot(bool on)
     if (CMainFrame* frame = mainFrame())
         frame->m_nDisplayOverlaySettingsBeforePlot = on ? 1 : 0;
     else
-        PlotViewHost::SetOverlaySettingsBeforePlot(on);
+        m_overlayBeforePlot = on;
 }
 
 bool CShellPlotViewHost::ShowPopupOnRightClick()
 {
     // The start-up options' "Show popup on mouse right-click in plot window".
     CMainFrame* frame = mainFrame();
-    return frame ? frame->GetOptionsDlg().m_bShowPopup != 0 : PlotViewHost::ShowPopupOnRightClick();
+    return frame ? frame->GetOptionsDlg().m_bShowPopup != 0 : true;
+}
+
+bool CShellPlotViewHost::AskToRefreshPlot()
+{
+    const CMainFrame* frame = mainFrame();
+    return frame && frame->m_nAskToRefreshPlot != 0;
+}
+
+void CShellPlotViewHost::SetAskToRefreshPlot(bool on)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->m_nAskToRefreshPlot = on ? 1 : 0;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "AskToRefreshPlot", on ? 1 : 0);
+}
+
+bool CShellPlotViewHost::IsLoadingMeasurementSetup()
+{
+    const CMainFrame* frame = mainFrame();
+    return frame && frame->IsLoadingMeasSetup();
+}
+
+int CShellPlotViewHost::GetMarkerLink()
+{
+    CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMarkerLink() : 0;
+}
+
+void CShellPlotViewHost::SetMarkerLink(int link)
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->SetMarkerLink(link);
+}
+
+void CShellPlotViewHost::IncrementOpenWindows()
+{
+    if (CMainFrame* frame = mainFrame())
+        ++frame->m_nOpenPlotWindows;
+}
+
+void CShellPlotViewHost::DecrementOpenWindows()
+{
+    if (CMainFrame* frame = mainFrame())
+        frame->m_nOpenPlotWindows = std::max(0, frame->m_nOpenPlotWindows - 1);
 }
 
 bool CShellPlotViewHost::SetupsIncludeMeasurements()
@@ -198,12 +242,12 @@ void CShellPlotViewHost::CloseView(CTaveloView& view)
         }
 }
 
-int CShellPlotViewHost::ShowMeasurementInfo(CTaveloView& view, const CChannelRef& channel)
+int CShellPlotViewHost::ShowMeasurementInfo(CTaveloView&, const CChannelRef& channel)
 {
     CTaveloApp* app = CTaveloApp::Get();
     CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
     if (!frame)
-        return PlotViewHost::ShowMeasurementInfo(view, channel);
+        return 0;
     return frame->ShowMeasurementInfo(channel);
 }
 
@@ -233,7 +277,7 @@ bool CShellPlotViewHost::ExportPlot(CTaveloView&, CPlot& plot, const CString& pa
 CDataExportOptions CShellPlotViewHost::GetExportOptions()
 {
     CMainFrame* frame = mainFrame();
-    return frame ? frame->GetExportOptions() : PlotViewHost::GetExportOptions();
+    return frame ? frame->GetExportOptions() : m_exportOptions;
 }
 
 void CShellPlotViewHost::SetExportOptions(const CDataExportOptions& options)
@@ -241,7 +285,7 @@ void CShellPlotViewHost::SetExportOptions(const CDataExportOptions& options)
     if (CMainFrame* frame = mainFrame())
         frame->SetExportOptions(options);
     else
-        PlotViewHost::SetExportOptions(options);
+        m_exportOptions = options;
 }
 
 bool CShellPlotViewHost::ComputeRoomAcParameters(CTaveloView& view, bool secondary, RoomAcResults& results)
@@ -345,7 +389,7 @@ void CShellPlotViewHost::RefreshTimeWindowBar(CTaveloView& view)
 bool CShellPlotViewHost::SameMeasurementInBothPlots()
 {
     CMainFrame* frame = CMainFrame::BarsOwner();
-    return frame ? frame->GetImpulseSelectBar()->m_nSame != 0 : PlotViewHost::SameMeasurementInBothPlots();
+    return frame ? frame->GetImpulseSelectBar()->m_nSame != 0 : m_sameMeasurement;
 }
 
 void CShellPlotViewHost::SetSameMeasurementInBothPlots(bool on)
@@ -353,7 +397,7 @@ void CShellPlotViewHost::SetSameMeasurementInBothPlots(bool on)
     if (CMainFrame* frame = CMainFrame::BarsOwner())
         frame->GetImpulseSelectBar()->m_nSame = on ? 1 : 0;
     else
-        PlotViewHost::SetSameMeasurementInBothPlots(on);
+        m_sameMeasurement = on;
 }
 
 void CShellPlotViewHost::AttachChartCommander(CTaveloView& view)

@@ -13,6 +13,15 @@ public:
     bool OverlaySettingsBeforePlot() override;
     void SetOverlaySettingsBeforePlot(bool on) override;
     bool ShowPopupOnRightClick() override;
+    // The main frame's "&Display this before next auto-refresh"; a change is kept in the profile
+    // at once.
+    bool AskToRefreshPlot() override;
+    void SetAskToRefreshPlot(bool on) override;
+    bool IsLoadingMeasurementSetup() override;
+    int GetMarkerLink() override;
+    void SetMarkerLink(int link) override;
+    void IncrementOpenWindows() override;
+    void DecrementOpenWindows() override;
     // The link the main frame keeps with the measurement setup it read or stores.
     bool SetupsIncludeMeasurements() override;
     // The main frame's pending snapshot number and the measurement panel's captions.
@@ -84,4 +93,9 @@ public:
 
 private:
     int m_waitDepth = 0;
+    // What the calls answer before the main frame exists.
+    CTaveloView* m_active = nullptr;
+    bool m_overlayBeforePlot = false;
+    CDataExportOptions m_exportOptions;
+    bool m_sameMeasurement = false;
 };

@@ -50,10 +50,10 @@ void CShellPlotViewHost::StartListening(CTaveloView&)
     frame->OnTestLevels();
 }
 
-void CShellPlotViewHost::ClearUnplottedMeasurements(CTaveloView& view, bool ask)
+void CShellPlotViewHost::ClearUnplottedMeasurements(CTaveloView&, bool ask)
 {
     CMainFrame* frame = CMainFrame::BarsOwner();
     if (!frame)
-        return PlotViewHost::ClearUnplottedMeasurements(view, ask);
+        return;
     frame->GetImpulseSelectBar()->ClearUnplottedMeasurements(ask);
 }

@@ -29,19 +29,19 @@ int CShellPlotViewHost::PlottingOption()
         return 0;
     // Never chosen (-1) plots as "Plot in all windows" does.
     const CMeasTasksDlg* t = tasks();
-    return t && t->m_nPlotting >= 0 ? t->m_nPlotting : PlotViewHost::PlottingOption();
+    return t && t->m_nPlotting >= 0 ? t->m_nPlotting : 2;
 }
 
 int CShellPlotViewHost::KeepUnplottedOption()
 {
     const CMeasTasksDlg* t = tasks();
-    return t ? t->m_nMemory : PlotViewHost::KeepUnplottedOption();
+    return t ? t->m_nMemory : 1;
 }
 
 bool CShellPlotViewHost::CalculateParametersOption()
 {
     const CMeasTasksDlg* t = tasks();
-    return t ? t->m_bCalculateParameters != 0 : PlotViewHost::CalculateParametersOption();
+    return t && t->m_bCalculateParameters != 0;
 }
 
 void CShellPlotViewHost::CalculateRoomAcoustics(CTaveloView& view)

@@ -34,6 +34,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CSetupWindows.h"
 #include "shell/CPlaceholderView.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotCollection.h"
 #include "core/ui/CTaveloDoc.h"
 #include "shell/CPlotWindowView.h"
 #include "shell/CSaveDialogRunner.h"
@@ -41,6 +43,7 @@
 #include "shell/CShellDocumentHost.h"
 #include "shell/CShellEngineHost.h"
 #include "shell/CShellFrameHost.h"
+#include "view/CTaveloView.h"
 #include "shell/CShellPlotViewHost.h"
 #include "shell/CShellProgramContext.h"
 #include "dsp/CFFTEngine.h"
@@ -117,7 +120,7 @@ CTaveloApp::~CTaveloApp()
         CProgramContext::Install(m_previousProgramContext);
     if (m_frameHost && DocumentHost::Current() == m_frameHost.get())
         DocumentHost::Install(nullptr);
-    if (m_plotViewHost && &PlotViewHost::Current() == m_plotViewHost.get())
+    if (m_plotViewHost && PlotViewHost::Installed() == m_plotViewHost.get())
         PlotViewHost::Install(nullptr);
     if (g_theApp == this)
         g_theApp = nullptr;
@@ -599,7 +602,6 @@ void CTaveloApp::OpenStartupWindows()
 
 void CTaveloApp::OnStartMeasurement()
 {
-    // No plot is touched here: without a view there is none, and the view marks its own plot.
     if (!m_pMainDocument)
         OnWindowNew();
     // The run's file names start from the saving defaults as the loaded setup left them.
@@ -620,6 +622,10 @@ void CTaveloApp::OnStartMeasurement()
     if (m_pMainDocument) {
         CMDIChildWnd* active = m_pMainFrame->MDIGetActive();
         auto* doc = active ? dynamic_cast<IMainDocument*>(active->GetActiveDocument()) : nullptr;
+        // A run's exponential average starts afresh on the active plot.
+        if (auto* view = dynamic_cast<CTaveloView*>(GetActiveView()))
+            if (CPlot* plot = view->Plots().GetActivePlot())
+                plot->m_bFirstAverage = true;
         if (doc)
             doc->StartMeasurement();
         else

@@ -1169,9 +1169,12 @@ bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool redraw
     m_plotTypeDlg->UpdateRoutings();
     if (!m_plotTypeDlg->SetRouting(plot, channel))
         return false;
-    // The plot shows its new channel at once when asked (the information dialog's Update).
-    if (redraw)
+    // The plot shows its new channel at once when asked (the information dialog's Update), and
+    // the time window follows the measurement chosen, as it follows a new one.
+    if (redraw) {
+        ApplyNewMeasurementWindow(channel);
         UpdatePlot(plot);
+    }
     return true;
 }
 
@@ -1287,7 +1290,7 @@ void CTaveloView::RememberVisibleSeries(int n)
 bool CTaveloView::ConfirmAutoRefresh(int type)
 {
     PlotViewHost& host = PlotViewHost::Current();
-    if (!host.AskToRefreshPlot())
+    if (m_bRefreshQuestionHeld || !host.AskToRefreshPlot())
         return true;
     const char* name = CPlotInfo::TypeName(type);
     return host.RunRefreshCurvesDialog(*this, CString::Formatted("Refresh curve(s) in %s Plot", name ? name : ""));

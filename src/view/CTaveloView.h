@@ -197,7 +197,6 @@ public:
     RoomAcResults m_lastRoomAcResults;
     PlotTextValues m_texts;
     AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
-    FreqDomainValues m_freqDomainValues;
     RefreshTextValues& m_refreshText = m_settings.textRefresh;
     CChartColors m_savedColors;
     CString m_strSetupName;
@@ -230,7 +229,8 @@ public:
     void HidePassFail() override;
     std::vector<CMeasurement*> CollectUsedMeasurements() override;
     void SyncCurveMaps() override;
-    void RefillMeasurementCombos() override {}
+    // The measurement-selection bar reloads its lists for this window.
+    void RefillMeasurementCombos() override;
     int GetVisiblePlotCount() const override;
     bool WriteReferenceCurve(int plot, const CString& path) override;
     bool GetSoloCurve() const override { return m_bSoloCurve; }
@@ -242,9 +242,11 @@ public:
     CChannelRef GetPlotChannel(int curve) const override;
     int GetPlotCount() const override { return m_plots->GetCount(); }
     ColumnSeriesSink* GetPlotSink(int plot) override;
-    // The marker commands and the frequency-domain reference are built with the view's commands.
-    void SyncMarkerFrom(PlotViewCalls*, int) override {}
-    void SaveFreqReferenceMeasurement() override {}
+    // The marker of plot n of another window moves this window's plots of its type to its place.
+    void SyncMarkerFrom(PlotViewCalls* source, int n) override;
+    // The reference measurement's file goes into the frequency-domain settings, which the
+    // window's setup stores.
+    void SaveFreqReferenceMeasurement() override;
 
     // ---- the plots' calls (PlotHooks) ------------------------------------------------------------
     CChannelRef ActivePlotChannel() override { return GetActivePlotChannel(); }
@@ -267,7 +269,21 @@ public:
     {
         return m_settings.layout.Record(type);
     }
-    FreqDomainValues& FreqDomain() override { return m_freqDomainValues; }
+    FreqDomainValues FreqDomain() override;
+    void SetFreqDomainReference(int referenceMode, bool updateAfterNew) override;
+    int MarksLabelOption() override { return m_settings.roomAcPlot.displaySnrTransparent ? 1 : 0; }
+    void GuidelineMarks(bool* shown, int* option) override;
+    void RestoreAxisState(int plot) override;
+    void ApplyAxisState(int plot, bool takeFromChart) override;
+    void SetLayoutChanged() override;
+    bool TakeMissingChartFileWarning() override;
+    void SetMainFrameReplotFlag(bool on) override { m_bRefreshQuestionHeld = !on; }
+    bool AddStatisticsAsCurve() override { return m_bAddingStatistics; }
+    void SyncMarkersInAllViews(int plot) override;
+    bool IsMeasurementRunning() override;
+    int RunBlockLength() override;
+    void ShowHelpTopic(unsigned topic) override;
+    void RepaintView() override;
     const RefreshTextValues& RefreshText() override { return m_refreshText; }
     ParameterPlotValues& ParameterPlot() override { return m_settings.parameterPlot; }
     std::vector<CMeasurement*> DocumentMeasurements() override;
@@ -364,6 +380,9 @@ private:
     bool m_bShowingDocument = false;   // a new window draws the document's measurements
     bool m_bMaximised = false;
     bool m_bLayoutUpToDate = false;
+    bool m_bLayoutChanged = false;             // a chart's tools or layout changed by the user
+    bool m_bMissingChartFileWarning = true;    // armed until the first missing chart file is told
+    bool m_bRefreshQuestionHeld = false;       // a plot-type change re-plots: no refresh question
     bool m_bWindowLineDragged = false;
     // The data each plot's time-window tracker cuts the window against (it keeps a pointer).
     std::array<std::shared_ptr<ViewTimeWindowSource>, CPlotCollection::kPlots> m_trackerSources;
@@ -560,8 +579,6 @@ public:
     // The overlay dialog's caption and the axes it chose for new curves.
     CString m_strOverlayCaption;
     CString m_strNewCurveXAxis = "Bottom", m_strNewCurveYAxis = "Left";
-    // The refresh-options dialog edits these four.
-    bool m_bDisplayBeforeAutoRefresh = false;
 
     // Curves: erase, add, refresh, statistics, clearing and listening (CTaveloViewCurves.cpp).
     void OnPlotEraseCurves();

@@ -176,7 +176,8 @@ void CTaveloView::OnPlotEraseCurves()
         m_erase.which = whichBefore;
     if (m_erase.clearMemory)
         ClearUnplottedMeasurements(false);
-    MainDocumentHost::Current().RefillMeasurementCombos();
+    // The selection bar lists only what is left.
+    RefillMeasurementCombos();
     host.EndWaitCursor();
 }
 
@@ -500,7 +501,7 @@ void CTaveloView::OnMeasurementClearMemoryActiveMeasurement()
         doc->RemoveMeasurement(m, true);
     for (CTaveloView* v : documentViews(*this))
         v->SyncCurveMaps();
-    MainDocumentHost::Current().RefillMeasurementCombos();
+    RefillMeasurementCombos();
 }
 
 void CTaveloView::OnUpdateMeasurementClearMemoryActiveMeasurement(CCmdUI* ui) { OnUpdateNeedsRoutedMeasurement(ui); }

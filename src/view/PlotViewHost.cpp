@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "view/CTaveloView.h"
 #include "view/DefaultPlotCalculation.h"
 #include "view/PlotDialogRegistry.h"
@@ -13,11 +16,17 @@ PlotViewHost* g_installed = nullptr;
 
 PlotViewHost& PlotViewHost::Current()
 {
-    static PlotViewHost fallback;
-    return g_installed ? *g_installed : fallback;
+    // A host that answers nothing would let every program call go unanswered without a trace.
+    if (!g_installed) {
+        std::fputs("PlotViewHost: no host installed\n", stderr);
+        std::abort();
+    }
+    return *g_installed;
 }
 
 void PlotViewHost::Install(PlotViewHost* host) { g_installed = host; }
+
+PlotViewHost* PlotViewHost::Installed() { return g_installed; }
 
 void PlotViewHost::CloseView(CTaveloView& view)
 {

@@ -74,7 +74,12 @@ struct FakePlotHooks : PlotHooks {
     CurveStyle GetSlotStyle(int slot) override { return {0x010000 * (slot + 1), 2, 0}; }
     const AdvancedLayoutValues& AdvancedLayout() override { return layout; }
     const CPlotInfo* AdvancedLayoutPlotInfo(int type) override { return CPlotInfo::Template(type); }
-    FreqDomainValues& FreqDomain() override { return freq; }
+    FreqDomainValues FreqDomain() override { return freq; }
+    void SetFreqDomainReference(int mode, bool updateAfterNew) override
+    {
+        freq.referenceMode = mode;
+        freq.updateAfterNew = updateAfterNew;
+    }
     const RefreshTextValues& RefreshText() override { return refresh; }
     ParameterPlotValues& ParameterPlot() override { return parameter; }
     void SetStatusText(int, const CString& text) override { status.push_back(text); }
@@ -82,6 +87,68 @@ struct FakePlotHooks : PlotHooks {
     bool IsMeasurementRunning() override { return running; }
     int RunBlockLength() override { return blockLength; }
     CString SetupsFolder() override { return setups; }
+
+    // The rest answer as a window with nothing of its own to say.
+    CPlotTypeDlg* PlotTypeDialog() override { return nullptr; }
+    bool IsReplotting() override { return false; }
+    bool IsOverlayOff() override { return false; }
+    int MarksLabelOption() override { return 0; }
+    void SetLogAxisMinorTicks(int) override {}
+    void ApplyCurveStyles(int) override {}
+    void RestoreAxisState(int) override {}
+    void ApplyAxisState(int, bool) override {}
+    void SetLayoutChanged() override {}
+    void PlotActiveChannel() override {}
+    void ReplotCurves(const std::vector<CChannelRef>&) override {}
+    bool TakeMissingChartFileWarning() override { return false; }
+    void RunAdvancedLayoutDialog() override {}
+    CString TemporarySetupName() override { return "temp_1"; }
+    bool IsSavingChartFilesAutomatically() override { return false; }
+    void SetMainFrameReplotFlag(bool) override {}
+    void SetSlotCounter(int, int) override {}
+    void GuidelineMarks(bool* shown, int* option) override
+    {
+        *shown = false;
+        *option = 0;
+    }
+    const TestOptions& LimitTestOptions() override
+    {
+        static const TestOptions defaults;
+        return defaults;
+    }
+    const TestCurveStyles& LimitTestStyles() override
+    {
+        static const TestCurveStyles defaults;
+        return defaults;
+    }
+    const StatisticsStyles& StatisticsStyle() override
+    {
+        static const StatisticsStyles defaults;
+        return defaults;
+    }
+    int StatisticsType(int) override { return 0; }
+    BandLabelFacts BandLabels() override { return BandLabelFacts(); }
+    bool StatisticsWeights(std::vector<double>&) override { return false; }
+    bool AddStatisticsAsCurve() override { return false; }
+    int CurrentSnapshotNumber() override { return -1; }
+    CString SnapshotCaption(int) override { return CString(); }
+    void SpeedOfSound(double* metresPerSecond, int* distanceUnit) override
+    {
+        *metresPerSecond = 344.0;
+        *distanceUnit = 0;
+    }
+    void SyncMarkersInAllViews(int) override {}
+    CString PostProcSetupName() override { return CString(); }
+    int DocumentViewCount() override { return 1; }
+    int VisiblePlotCount() override { return 1; }
+    CString ProgramFolder() override { return CString(); }
+    bool AllWindowsCurveDataText(const CDataExportOptions&, const CString&, CString&) override { return false; }
+    bool TrackerClickSeries(int, int, int, int, int, int, int) override { return false; }
+    void TrackerMouseMove(int, int, int, int) override {}
+    void RunTestOptionsDialog() override {}
+    bool EditFrequencyDomainSettings() override { return false; }
+    void ShowHelpTopic(unsigned) override {}
+    void RepaintView() override {}
 };
 
 // The eight plots of a window on the fake view, each a frequency response plot.

@@ -84,9 +84,11 @@ TEST_F(PlotViewHostTest, TheProgramsHostAnswersFromTheMainFrameAndTheApplication
     EXPECT_NE(QApplication::overrideCursor(), nullptr) << "someone else's cursor stays";
     QApplication::restoreOverrideCursor();
 
-    // Gone with the application: the view's defaults answer again.
+    // Gone with the application: nothing answers, and a call then stops the program, naming
+    // what was missing, rather than going unanswered.
     app.reset();
-    EXPECT_EQ(dynamic_cast<CShellPlotViewHost*>(&PlotViewHost::Current()), nullptr);
+    EXPECT_EQ(PlotViewHost::Installed(), nullptr);
+    EXPECT_DEATH(PlotViewHost::Current(), "PlotViewHost");
 }
 
 TEST_F(PlotViewHostTest, ClosingAViewClosesItsWindowAndLeavesTheProgramRunning)

@@ -12,6 +12,7 @@
 #include "platform/PromptService.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
+#include "NeutralPlotViewHost.h"
 #include "view/PlotViewHost.h"
 
 namespace {
@@ -41,10 +42,10 @@ struct DriverRun {
 
 // A driver that notes each run with the options it found and fills a result; the results window
 // and the text writer only count.
-class FakeRoomAcHost : public PlotViewHost {
+class FakeRoomAcHost : public NeutralPlotViewHost {
 public:
     FakeRoomAcHost() { Install(this); }
-    ~FakeRoomAcHost() override { Install(nullptr); }
+    ~FakeRoomAcHost() override { Install(&Shared()); }
 
     bool ComputeRoomAcParameters(CTaveloView& view, bool secondary, RoomAcResults& results) override
     {

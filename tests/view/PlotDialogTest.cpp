@@ -8,6 +8,7 @@
 #include "platform/PromptService.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
+#include "NeutralPlotViewHost.h"
 #include "view/PlotViewHost.h"
 
 namespace {
@@ -41,10 +42,10 @@ private:
 };
 
 // A host that asks before an automatic refresh; its dialogs are the registered ones.
-class AskingHost : public PlotViewHost {
+class AskingHost : public NeutralPlotViewHost {
 public:
     AskingHost() { Install(this); }
-    ~AskingHost() override { Install(nullptr); }
+    ~AskingHost() override { Install(&Shared()); }
     bool AskToRefreshPlot() override { return true; }
 };
 
@@ -169,9 +170,9 @@ TEST(PlotDialogs, OverlayAndRefreshQuestionsGoThroughTheirDialogs)
 
 TEST(PlotDialogs, AnInstalledHostTakesEveryDialogOfTheView)
 {
-    struct Host : PlotViewHost {
+    struct Host : NeutralPlotViewHost {
         Host() { Install(this); }
-        ~Host() override { Install(nullptr); }
+        ~Host() override { Install(&Shared()); }
         int RunDialog(CTaveloView& view, int templateId, int instance) override
         {
             seen.push_back({&view, templateId, instance, {}});

@@ -14,6 +14,7 @@
 #include "platform/PromptService.h"
 #include "plot/PlotTarget.h"
 #include "view/CTaveloView.h"
+#include "NeutralPlotViewHost.h"
 #include "view/PlotViewHost.h"
 
 namespace {
@@ -101,10 +102,10 @@ private:
     Recorder& r_;
 };
 
-class TestHost : public PlotViewHost {
+class TestHost : public NeutralPlotViewHost {
 public:
     TestHost() { Install(this); }
-    ~TestHost() override { Install(nullptr); }
+    ~TestHost() override { Install(&Shared()); }
 
     Recorder recorder;
     int plotting = 2;
@@ -126,9 +127,13 @@ public:
     bool RunOverlayDialog(CTaveloView&) override { return overlayDialogAnswer; }
     int ComputeRating(CTaveloView&, int, CString& name) override
     {
+        ++ratings;
         name = ratingName;
         return 0;
     }
+    int ratings = 0;
+    bool loadingSetup = false;
+    bool IsLoadingMeasurementSetup() override { return loadingSetup; }
     std::vector<std::pair<CTaveloView*, CString>> exports;
     bool ExportPlot(CTaveloView& view, CPlot&, const CString& path) override
     {
@@ -446,6 +451,13 @@ TEST_F(ViewTest, FrequencyResponseHarmonicsPercentAndRatingNames)
     host.ratingName = "L'nT,w";
     deliver(addMeasurement(doc, 1, 64));
     EXPECT_EQ(view->GetLastRatingName(), "LnT,w");
+
+    // While a measurement setup loads, its windows plot without asking for a rating (its
+    // settings dialog would stop the load).
+    const int ratings = host.ratings;
+    host.loadingSetup = true;
+    deliver(addMeasurement(doc, 1, 64));
+    EXPECT_EQ(host.ratings, ratings);
 }
 
 TEST_F(ViewTest, ParameterPlotSlicesByTheTimeWindowAndRestoresIt)
@@ -656,7 +668,7 @@ TEST_F(ViewTest, RenamingMatchesWholeChannelIdsAndTitlesFollow)
 
 TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)
 {
-    view->m_freqDomainValues.updateAfterNew = true;
+    view->m_settings.freqDomain.updateRefMeasInMemoryOnMeas = true;
     view->PlotTypeSettings().m_nUpdateChannel = 1;
     struct Case {
         int channels;

@@ -16,14 +16,15 @@
 #include "framework/QtTestApp.h"
 #include "platform/PromptService.h"
 #include "view/CTaveloView.h"
+#include "NeutralPlotViewHost.h"
 #include "view/PlotViewHost.h"
 
 namespace {
 
-class EventsHost : public PlotViewHost {
+class EventsHost : public NeutralPlotViewHost {
 public:
     EventsHost() { Install(this); }
-    ~EventsHost() override { Install(nullptr); }
+    ~EventsHost() override { Install(&Shared()); }
     bool popupOption = true;
     std::vector<std::array<int, 3>> popups;
     bool ShowPopupOnRightClick() override { return popupOption; }
