@@ -245,6 +245,10 @@ TEST_F(SelectionBarTest, ItsControlsShowTheirPromptsAndPictures)
     }
     if (std::getenv("TAVELO_SCREENSHOT_DIR")) {
         // The bar with the prompt of its same button showing, as the mouse over it brings it up.
+        if (frame()->GetRunWindow())
+            frame()->GetRunWindow()->ShowWindow(SW_HIDE);
+        frame()->ShowControlBar(&bar(), true, false);
+        tavelo_test::spinUntil([] { return false; }, 200);
         QWidget* same = bar().GetDlgItem(CImpulseSelectDlgBar::IDC_SAME)->m_hWnd;
         QToolTip::showText(same->mapToGlobal(QPoint(same->width() / 2, same->height())), same->toolTip(), same);
         grabScreen("selection_bar.png");
