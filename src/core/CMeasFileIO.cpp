@@ -170,20 +170,10 @@ SNDFILE* openSoundFile(const CString& path, const PcmWaveFormat& format, uint64_
     return sf;
 }
 
-// Integer PCM comes back in the file's own integer units, so a 16-bit file gives its sample
-// values; float files keep the 32-bit full scale.
-double sampleUnitOf(const SF_INFO& info)
-{
-    switch (info.format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8: return 128.0;
-    case SF_FORMAT_PCM_24: return 8388608.0;
-    case SF_FORMAT_PCM_32: return 2147483648.0;
-    case SF_FORMAT_FLOAT:
-    case SF_FORMAT_DOUBLE: return 2147483647.0;
-    default: return 32768.0;   // 16-bit PCM; companded and ADPCM data decode to 16 bits
-    }
-}
+// Every sample format comes back on the 16-bit PCM scale (full scale 32768), so a 16-bit file
+// gives its sample values and the same signal has the same level whether it was saved as 8, 16,
+// 24 or 32-bit PCM or as float: libsndfile hands every format over normalised to full scale 1.
+double sampleUnitOf(const SF_INFO&) { return 32768.0; }
 
 enum class SoundRead { Done, Failed, OutOfMemory };
 
@@ -202,6 +192,10 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, Take take)
     for (int done = 0; done < frames;) {
         const int want = frames - done < blockFrames ? frames - done : blockFrames;
         if (sf_readf_double(sf, block.data(), want) != want)
+            return SoundRead::Failed;
+        // A float file with a NaN or an infinite sample is damaged, not a measurement.
+        const size_t values = static_cast<size_t>(want) * static_cast<size_t>(info.channels);
+        if (!std::all_of(block.data(), block.data() + values, [](double v) { return std::isfinite(v); }))
             return SoundRead::Failed;
         take(block.data(), done, want);
         done += want;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kMaxValue = 1023;       // what one positional string read returns at most
+constexpr size_t kMaxLine = 64 * 1024;   // far above any value the program writes
 constexpr size_t kMaxKeyWord = 255;      // the system's keys are short words
 constexpr size_t kMaxNumberToken = 64;
 constexpr int kMaxLookupLines = 10000;
@@ -98,9 +98,10 @@ bool readNumber(std::istream& is, T& value)
     return true;
 }
 
-// ReadSetupValue's work; with discardRest the part of an over-long line beyond what is returned
-// is skipped, so that a section reader stays on its lines.
-CString readValue(std::istream& is, bool discardRest)
+// ReadSetupValue's work: the rest of the line, whatever its length, so that every value the
+// program writes reads back whole and the next read starts on the next line. A line beyond
+// kMaxLine is no setup the program wrote: the stream fails and the caller reports the file.
+CString readValue(std::istream& is)
 {
     using traits = std::char_traits<char>;
     if (is.fail())
@@ -117,40 +118,23 @@ CString readValue(std::istream& is, bool discardRest)
         return CString();
     }
     std::string value;
-    bool lineEnded = false;
-    while (value.size() < kMaxValue) {
+    for (;;) {
         c = is.get();
         if (c == traits::eof()) {
             is.clear(std::ios::eofbit);   // the last line had no line end: not a failure
             break;
         }
-        if (c == '\n') {
-            lineEnded = true;
+        if (c == '\n')
             break;
-        }
         if (c == '\r' && is.peek() == '\n') {
             is.get();
-            lineEnded = true;
             break;
         }
-        value += static_cast<char>(c);
-    }
-    if (!lineEnded && value.size() == kMaxValue && !is.eof()) {
-        // The buffer is full: a line end right here still belongs to this value.
-        c = is.peek();
-        if (c == '\n') {
-            is.get();
-        } else if (c == '\r') {
-            is.get();
-            if (is.peek() == '\n')
-                is.get();
-            else
-                is.unget();
+        if (value.size() == kMaxLine) {
+            is.setstate(std::ios::failbit);
+            return CString();
         }
-        if (discardRest)
-            while ((c = is.get()) != traits::eof() && c != '\n') {}
-        if (is.eof())
-            is.clear(std::ios::eofbit);
+        value += static_cast<char>(c);
     }
     return CString(std::move(value));
 }
@@ -190,7 +174,7 @@ bool ReadSetupBool(std::istream& is)
     return readNumber(is, v) && v == 1;
 }
 
-CString ReadSetupValue(std::istream& is) { return readValue(is, false); }
+CString ReadSetupValue(std::istream& is) { return readValue(is); }
 
 CString ReadSetupTextBlock(std::istream& is, char stop)
 {
@@ -266,7 +250,7 @@ CString ReadNextSetupString(std::istream& is)
 {
     SkipSetupKey(is);
     is >> std::ws;
-    CString v = readValue(is, true);
+    CString v = readValue(is);
     CheckSetupStream(is);
     return v;
 }
@@ -287,6 +271,8 @@ void ReadSetupLineValue(std::istream& is, const CString& expectedKey, CString& v
     std::getline(is, line);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    if (line.size() > kMaxLine + kMaxKeyWord)
+        throw InvalidConfigFileException();
     if (line.empty() || line[0] != '[')
         throw InvalidConfigFileException();
     const size_t close = line.find(']');

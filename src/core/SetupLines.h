@@ -26,9 +26,9 @@ void WriteSetupEntry(const CString& key, const CString& value, std::ostream& os)
 // Integer extraction (blanks and line ends skipped); true only for 1. A failed extraction leaves
 // the stream failed for the caller to test.
 bool ReadSetupBool(std::istream& is);
-// The rest of the current line (at most 1023 characters, line end consumed, not stored); empty on
+// The rest of the current line, whatever its length (line end consumed, not stored); empty on
 // a failed stream, at end of file (state cleared) and when the next character is "[" (nothing
-// consumed). When nothing could be read the stream is left failed.
+// consumed). When nothing could be read, or the line exceeds 64 KiB, the stream is left failed.
 CString ReadSetupValue(std::istream& is);
 // Text of several lines up to a line that begins with `stop` (not consumed) or the end of the
 // stream; one trailing line end removed.

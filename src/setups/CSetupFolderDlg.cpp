@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/vfs.h>
+#include <vector>
 
 #include "core/FileUtilities.h"
 #include "core/ui/CFolderBrowser.h"
@@ -164,6 +165,11 @@ bool CSetupFolderDlg::OnInitDialog()
         SetDlgItemText(IDC_FOLDER, m_strCurrentFolder.c_str());
         m_strFolder = m_strCurrentFolder;
     }
+    if (m_bRestore && !m_bMustChoose) {
+        ShowWindow(SW_HIDE);
+        RestoreDefaults();
+        return true;
+    }
     if (m_bRestore) {
         ShowWindow(SW_HIDE);
         if (m_bMustChoose)
@@ -268,6 +274,53 @@ void CSetupFolderDlg::OnOK()
             AfxMessageBox("Warning: An error occured during the copying.", MB_ICONEXCLAMATION);
     }
     CDialog::OnOK();
+}
+
+void CSetupFolderDlg::RestoreDefaults()
+{
+    // Into the folder in use, whichever it is: restoring must not move the user to another
+    // folder, where the setups they stored would vanish from the selection.
+    const CString target = withSlash(m_bUseOwn && !m_strFolder.IsEmpty() ? m_strFolder : m_strCurrentFolder);
+    const CString source = withSlash(m_strProgramFolder);
+    if (target.IsEmpty() || resolved(source) == resolved(target)) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    // What the copy would bring, and which of it has a file of the same name in the folder.
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(source.str(), ec))
+        if (entry.is_directory(ec))
+            for (auto it = fs::recursive_directory_iterator(entry.path(), ec); it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                if (it->is_regular_file(ec))
+                    files.push_back(fs::relative(it->path(), source.str(), ec));
+    if (fs::exists(fs::path(source.str()) / ".fpla", ec))
+        files.emplace_back(".fpla");
+    size_t replaced = 0;
+    for (const fs::path& f : files)
+        if (fs::exists(fs::path(target.str()) / f, ec))
+            ++replaced;
+    if (replaced > 0) {
+        const CString text = "If you have changed any setups in your setups folder '" + target +
+                             "', they will be overwritten by the default setups.\n\nDo you wish to overwrite "
+                             "the setups in this folder with the default setups?";
+        if (AfxMessageBox(text, MB_YESNO) == IDNO) {
+            EndDialog(IDCANCEL);
+            return;
+        }
+    }
+    if (!CopySetups(source, target)) {
+        AfxMessageBox("Warning: An error occured during the copying.", MB_ICONEXCLAMATION);
+        EndDialog(IDOK);
+        return;
+    }
+    CString text;
+    text.Format("The default setups were copied into the setups folder\n'%s'.\n\n%d files were copied; %d of them "
+                "replaced files of the same name. Your other setups and the choice of setups folder are unchanged.",
+                target.c_str(), static_cast<int>(files.size()), static_cast<int>(replaced));
+    AfxMessageBox(text, MB_ICONINFORMATION);
+    EndDialog(IDOK);
 }
 
 bool CSetupFolderDlg::CopySetups(const CString& source, const CString& target)

@@ -2,7 +2,7 @@
 // "Setup Folder": the root under which the setups live (measurement and post-processing setups,
 // the folders setups use, the FFT wisdom file ".fpla"). The user may keep a folder of their own,
 // normally "Tavelo Files/" in their documents; choosing a new one copies the setups of the folder
-// in use into it. Restore mode copies the program's default setups into the user's folder.
+// in use into it. Restore mode copies the program's default setups into the folder in use.
 #include <functional>
 
 #include "framework/CButton.h"
@@ -47,6 +47,9 @@ protected:
 
 private:
     bool CopySetups(const CString& source, const CString& target);
+    // Restore mode: the program's default setups copied into the folder in use, after a
+    // question when they would replace files of the same name; the folder choice stays.
+    void RestoreDefaults();
     CString FolderText() const;
     DECLARE_MESSAGE_MAP()
 };

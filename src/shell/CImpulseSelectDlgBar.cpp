@@ -1,9 +1,11 @@
 #include "shell/CImpulseSelectDlgBar.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <istream>
+#include <utility>
 #include <ostream>
 
 #include "charts/CPlot.h"
@@ -20,6 +22,7 @@
 #include "framework/CComboBox.h"
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
+#include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 #include "setups/SetupKeyTable.h"
 #include "shell/IPlotView.h"
@@ -30,9 +33,9 @@ namespace {
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CImpulseSelectDlgBar::IDD, "", {
     rc::ROW({
-        rc::PUSHBUTTON(CImpulseSelectDlgBar::IDC_CLEAR, "Clear"),
+        rc::PUSHBUTTON(CImpulseSelectDlgBar::IDC_CLEAR, ""),
         rc::COMBOBOX(CImpulseSelectDlgBar::IDC_PRIMARY, CBS_DROPDOWNLIST, {}, 24),
-        rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_SAME, "Same"),
+        rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_SAME, ""),
         rc::COMBOBOX(CImpulseSelectDlgBar::IDC_SECONDARY, CBS_DROPDOWNLIST, {}, 24),
         rc::HIDDEN(rc::COMBOBOX(CImpulseSelectDlgBar::IDC_MODE_LIST, CBS_DROPDOWNLIST, {}, 10)),
         rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_LOWER_PLOT, "")),
@@ -52,12 +55,24 @@ void EmptyList(CComboBox* combo)
     combo->ResetContent();
 }
 
+// The picture of a button: the drawing in the resources' icons, the bitmap where there is none.
 void SetIconOf(CWnd* bar, int id, int icon)
 {
     CWnd* w = bar->GetDlgItem(id);
     auto* button = w ? qobject_cast<QAbstractButton*>(w->m_hWnd) : nullptr;
+    if (!button)
+        return;
+    const QString svg = QString::fromStdString(AppFolders::resourceDir()) + "/icons/" + QString::number(icon) + ".svg";
+    if (QFile::exists(svg)) {
+        const QIcon drawn(svg);
+        if (!drawn.pixmap(16, 16).isNull()) {
+            button->setIcon(drawn);
+            button->setIconSize(QSize(16, 16));
+            return;
+        }
+    }
     const QImage image = AfxLoadIconImage(icon, 16, 16);
-    if (button && !image.isNull())
+    if (!image.isNull())
         button->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
@@ -123,6 +138,20 @@ bool CImpulseSelectDlgBar::OnInitDialogBar()
     SetIconOf(this, IDC_SAME, 256);
     SetIconOf(this, IDC_LOWER_PLOT, 257);
     SetIconOf(this, IDC_CLEAR, 275);
+    const std::pair<int, const char*> tips[] = {
+        {IDC_CLEAR, "Clear active measurements from memory"},
+        {IDC_PRIMARY, "Active measurement in primary (upper) plot"},
+        {IDC_SAME, "Update both plots with the same active measurement"},
+        {IDC_SECONDARY, "Acitve measurement in secondary (lower) plot"},
+        {IDC_MODE_LIST, "Measurement mode"},
+        {IDC_LOWER_PLOT, "List box to left displays active measurement in lower plot"},
+        {IDC_REFERENCE, "List box to left displays reference measurement (for division)"},
+    };
+    for (const auto& [id, tip] : tips)
+        if (CWnd* w = GetDlgItem(id); w && w->m_hWnd) {
+            w->m_hWnd->setToolTip(QString::fromUtf8(tip));
+            w->m_hWnd->setStatusTip(QString::fromUtf8(tip));
+        }
     SetView(GetView());
     return true;
 }

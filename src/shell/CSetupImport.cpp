@@ -1,8 +1,12 @@
 #include "shell/CSetupImport.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/StoredPath.h"
 
@@ -21,6 +25,70 @@ struct ScratchFolder {
     }
 };
 
+// A name beside `target` that no file holds yet: ".<name>.<what>-XXXXXX", made as an empty file.
+bool makeHiddenName(const fs::path& target, const char* what, fs::path& made, std::error_code& ec)
+{
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + "." + what + "-XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        ec.assign(errno, std::generic_category());
+        made.clear();
+        return false;
+    }
+    close(fd);
+    made = pattern;
+    ec.clear();
+    return true;
+}
+
+// What an import changed, undone in reverse unless it was committed: files placed go, the files
+// they replaced come back, staged copies and the folders made for them go.
+struct Rollback {
+    std::vector<fs::path> folders;                           // made, outermost first
+    std::vector<fs::path> staged;                            // copies beside their targets
+    std::vector<std::pair<fs::path, fs::path>> replaced;    // kept copy, original place
+    std::vector<fs::path> placed;
+    bool committed = false;
+
+    bool makeFolders(const fs::path& folder, const std::string& root, std::error_code& ec)
+    {
+        std::vector<fs::path> missing;
+        for (fs::path up = folder; up.string().size() > root.size() && !fs::exists(up, ec); up = up.parent_path())
+            missing.push_back(up);
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (!fs::create_directory(*it, ec) && ec)
+                return false;
+            folders.push_back(*it);
+        }
+        ec.clear();
+        return true;
+    }
+
+    void commit()
+    {
+        committed = true;
+        std::error_code ec;
+        for (const auto& [kept, original] : replaced)
+            fs::remove(kept, ec);
+    }
+
+    ~Rollback()
+    {
+        std::error_code ec;
+        if (committed)
+            return;
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+            fs::remove(*it, ec);
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
+            fs::rename(it->first, it->second, ec);
+        for (const fs::path& p : staged)
+            if (!p.empty())
+                fs::remove(p, ec);
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+            fs::remove(*it, ec);
+    }
+};
+
 }  // namespace
 
 bool CSetupImport::Import(const CString& archive, const CString& setupsFolder, CString* error,
@@ -36,7 +104,8 @@ bool CSetupImport::Import(const CString& archive, const CString& setupsFolder, C
         root += '/';
     std::error_code ec;
     fs::create_directories(root, ec);
-    // In the setups folder itself, so that the files are moved into place by renaming.
+    // Unpacked whole into a scratch folder first: nothing of a refused or damaged archive
+    // reaches the setups.
     std::string pattern = root + ".import-XXXXXX";
     if (!mkdtemp(pattern.data()))
         return fail("a scratch folder cannot be made in " + root);
@@ -60,15 +129,41 @@ bool CSetupImport::Import(const CString& archive, const CString& setupsFolder, C
                 return fail(name + ": " + up.string() + " is not a folder");
         moves.emplace_back(scratch.path / name, target);
     }
+
+    // Every file is first copied beside its target (so the last step is a rename on the target's
+    // own file system, wherever a subfolder is mounted); a file it replaces is kept under a
+    // hidden name until every file is in place. Any failure puts back what was there.
+    Rollback undo;
     for (const auto& [from, to] : moves) {
-        fs::create_directories(to.parent_path(), ec);
+        if (!undo.makeFolders(to.parent_path(), root, ec))
+            return fail(to.string() + ": " + ec.message());
+        fs::path staged;
+        if (!makeHiddenName(to, "import", staged, ec))
+            return fail(to.string() + ": " + ec.message());
+        undo.staged.push_back(staged);
+        fs::copy_file(from, staged, fs::copy_options::overwrite_existing, ec);
         if (ec)
             return fail(to.string() + ": " + ec.message());
-        fs::rename(from, to, ec);
-        if (ec)
-            return fail(to.string() + ": " + ec.message());
-        if (imported)
-            imported->push_back(fs::relative(to, root, ec).generic_string().c_str());
     }
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const fs::path& to = moves[i].second;
+        if (fs::exists(fs::symlink_status(to, ec))) {
+            fs::path kept;
+            if (!makeHiddenName(to, "replaced", kept, ec))
+                return fail(to.string() + ": " + ec.message());
+            fs::rename(to, kept, ec);
+            if (ec)
+                return fail(to.string() + ": " + ec.message());
+            undo.replaced.emplace_back(kept, to);
+        }
+        fs::rename(undo.staged[i], to, ec);
+        if (ec)
+            return fail(to.string() + ": " + ec.message());
+        undo.placed.push_back(to);
+    }
+    undo.commit();
+    if (imported)
+        for (const auto& [from, to] : moves)
+            imported->push_back(fs::relative(to, root, ec).generic_string().c_str());
     return true;
 }

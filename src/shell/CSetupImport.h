@@ -1,7 +1,7 @@
 #pragma once
 // Unpacks a setup archive into the setups folder, all or nothing: the names are checked before
-// anything is written, every entry is unpacked whole (its CRC checked) into a scratch folder
-// inside the setups folder, and only then are the files moved into place.
+// anything is written, every entry is unpacked whole (its CRC checked), copied beside its target
+// and only then renamed into place; any failure puts back the files that were there.
 #include <vector>
 
 #include "platform/CString.h"

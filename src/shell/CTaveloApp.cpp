@@ -74,6 +74,28 @@ bool hasSoundCard()
         return false;
     return first.find("no soundcards") == std::string::npos;
 }
+
+// The user's own setups folder that holds no measurement setup (emptied, or on a disk that is
+// not mounted) would leave every setup load falling back one by one: the user is told, and the
+// program's folder is used from now on.
+void checkOwnSetupsFolder()
+{
+    ProfileStore& profile = ProfileStore::instance();
+    if (!profile.GetProfileInt("Tavelo", "Use specified setups folder", 0))
+        return;
+    const CString folder = CSetupFolderDlg::ChosenFolder() + "SetupsMeasurement/";
+    std::error_code ec;
+    bool any = false;
+    for (auto it = std::filesystem::directory_iterator(folder.str(), ec);
+         !ec && !any && it != std::filesystem::directory_iterator(); it.increment(ec))
+        any = it->path().extension() == ".tvm";
+    if (any)
+        return;
+    AfxMessageBox("Cannot find any setup files in the setup folder '" + folder +
+                      "'.\nYou will need to select another setups folder",
+                  MB_OK | MB_ICONEXCLAMATION);
+    profile.WriteProfileInt("Tavelo", "Use specified setups folder", 0);
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTaveloApp, CWinApp)
@@ -244,6 +266,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
     m_pMainFrame->CreateMeasSheet();
 
+    checkOwnSetupsFolder();
     CopyDefaultSetups();
     if (!hasSoundCard())
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");

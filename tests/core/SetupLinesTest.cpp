@@ -138,25 +138,39 @@ TEST(SetupLineReaders, EmptyValueIsFollowedByTheNextKey)
     }
 }
 
-TEST(SetupLineReaders, LongValueIsCutAndTheRestStaysInTheStream)
+TEST(SetupLineReaders, ValuesOfAnyLengthReadWholeAndInPlace)
 {
-    const std::string value(1500, 'v');
-    std::istringstream in(value.substr(0, 1000) + std::string(500, 'w') + "\n[Next]\t5\n");
-    const CString first = ReadSetupValue(in);
-    ASSERT_EQ(first.GetLength(), 1023);
-    EXPECT_EQ(first.str(), value.substr(0, 1000) + std::string(23, 'w'));
-    EXPECT_FALSE(in.fail());
-    EXPECT_EQ(ReadSetupValue(in).str(), std::string(477, 'w'));
+    // Around the length a fixed buffer would hold, and far beyond it: the value reads whole and
+    // the next key line is the next read, with LF and CR LF line ends alike.
+    for (const size_t length : {size_t{1022}, size_t{1023}, size_t{1024}, size_t{5000}}) {
+        const std::string value(length - 1, 'v');
+        for (const char* end : {"\n", "\r\n"}) {
+            const std::string text = "[A]\t" + value + "w" + end + "[B]\tsecond" + end + "[C]\t7" + end;
+            std::istringstream section(text);
+            EXPECT_EQ(ReadNextSetupString(section).str(), value + "w") << length;
+            EXPECT_EQ(ReadNextSetupString(section), "second") << length;
+            EXPECT_EQ(ReadNextSetupInt(section), 7) << length;
 
-    // A section reader keeps its place: it drops the part it cannot hold.
-    std::istringstream section("[Long]\t" + value + "\r\n[Next]\t5\n");
-    EXPECT_EQ(ReadNextSetupString(section).GetLength(), 1023);
-    EXPECT_EQ(ReadNextSetupInt(section), 5);
+            std::istringstream raw(value + "w" + end + "second" + end);
+            EXPECT_EQ(ReadSetupValue(raw).GetLength(), static_cast<int>(length));
+            EXPECT_EQ(ReadSetupValue(raw), "second") << length;
+        }
+    }
 
-    // Exactly 1023 characters: the line end still belongs to the value.
-    std::istringstream exact(std::string(1023, 'e') + "\nnext\n");
-    EXPECT_EQ(ReadSetupValue(exact).GetLength(), 1023);
-    EXPECT_EQ(ReadSetupValue(exact), "next");
+    // A line of 100 KiB is no setup the program wrote: the readers refuse it.
+    const std::string huge(100 * 1024, 'h');
+    std::istringstream section("[A]\t" + huge + "\n[B]\tsecond\n");
+    EXPECT_THROW(ReadNextSetupString(section), InvalidConfigFileException);
+    std::istringstream raw(huge + "\n");
+    EXPECT_EQ(ReadSetupValue(raw), "");
+    EXPECT_TRUE(raw.fail());
+    std::istringstream keyed("[A]\t" + huge + "\n");
+    CString v;
+    EXPECT_THROW(ReadSetupLineValue(keyed, "A", v), InvalidConfigFileException);
+    // 64 KiB itself still reads.
+    std::istringstream atBound("[A]\t" + std::string(64 * 1024, 'b') + "\n[B]\tsecond\n");
+    EXPECT_EQ(ReadNextSetupString(atBound).GetLength(), 64 * 1024);
+    EXPECT_EQ(ReadNextSetupString(atBound), "second");
 }
 
 TEST(SetupLineReaders, ValueStatesFollowTheStream)

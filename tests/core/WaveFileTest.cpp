@@ -230,10 +230,12 @@ TEST(WaveFile, PlainFilesOfAnotherProgram)
     EXPECT_EQ(r1.sourceKind, 2);
     EXPECT_EQ(r1.channelIndex, 1);
 
-    // 24-bit samples come back as their integers.
+    // 24-bit samples come back on the 16-bit scale: their integers over 256.
     CChannelInfo r24;
-    EXPECT_EQ(readChannel(kData + "plain24_stereo.wav", 1, &r24), (std::vector<float>{5, -70000, 4194304, 0, 12}));
-    EXPECT_EQ(readChannel(kData + "plain24_stereo.wav", 0), (std::vector<float>{0, 8388607, -8388608, 100000, -1}));
+    EXPECT_EQ(readChannel(kData + "plain24_stereo.wav", 1, &r24),
+              (std::vector<float>{5 / 256.f, -70000 / 256.f, 4194304 / 256.f, 0, 12 / 256.f}));
+    EXPECT_EQ(readChannel(kData + "plain24_stereo.wav", 0),
+              (std::vector<float>{0, 8388607 / 256.f, -8388608 / 256.f, 100000 / 256.f, -1 / 256.f}));
     EXPECT_EQ(r24.inputBits, 24);
     EXPECT_EQ(r24.samplingFrequency, 48000.0f);
 
@@ -249,6 +251,49 @@ TEST(WaveFile, PlainFilesOfAnotherProgram)
     EXPECT_EQ(records[0].sourceKind, 2);
     EXPECT_EQ(format.channels, 2);
     EXPECT_EQ(format.cbSize, 0);
+}
+
+// The same sine of amplitude 0.5 saved by another program in four sample formats
+// (tools/make_format_level_wavs.py): one level, that of the 16-bit file's sample values, through
+// both the one-channel reader and the document's all-channel reader.
+TEST(WaveFile, EverySampleFormatGivesTheSameLevel)
+{
+    meastest::TestContext ctx;
+    const double expectedDb = 20 * std::log10(0.5 * 32768 / std::sqrt(2.0));
+    const auto levelDb = [](const std::vector<float>& x) {
+        double sum = 0;
+        for (float v : x)
+            sum += static_cast<double>(v) * v;
+        return 10 * std::log10(sum / static_cast<double>(x.size()));
+    };
+    for (const char* name : {"sine_pcm16.wav", "sine_pcm24.wav", "sine_float32.wav", "sine_float64.wav"}) {
+        const std::vector<float> one = readChannel(kData + name, 0);
+        ASSERT_EQ(one.size(), 480u) << name;
+        EXPECT_NEAR(levelDb(one), expectedDb, 0.01) << name;
+        std::vector<std::vector<float>> all;
+        std::vector<CChannelInfo> records(1);
+        ASSERT_TRUE(CMeasFileIO::Instance().ReadSoundFileChannels((kData + name).c_str(), all, records)) << name;
+        EXPECT_EQ(all[0], one) << name;
+    }
+}
+
+TEST(WaveFile, NonFiniteSamplesAreRefused)
+{
+    meastest::TestContext ctx;
+    for (const char* name : {"sine_float32_nan.wav", "sine_float64_inf.wav"}) {
+        QueuedPrompts prompts;
+        std::vector<float> samples;
+        CChannelInfo r;
+        r.SetDefaults();
+        CString comment;
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile((kData + name).c_str(), samples, 0, r, comment)) << name;
+        ASSERT_EQ(prompts.asked().size(), 1u) << name;
+        EXPECT_EQ(prompts.asked()[0].text, "Could not read the audio file") << name;
+        std::vector<std::vector<float>> all;
+        std::vector<CChannelInfo> records(1);
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels((kData + name).c_str(), all, records)) << name;
+        EXPECT_EQ(prompts.asked().size(), 2u) << name;
+    }
 }
 
 TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)

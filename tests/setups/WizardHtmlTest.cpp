@@ -111,3 +111,30 @@ TEST_F(WizardHtml, OneWizardsPageNeedsExactlyFiveTemplatesAndLinksHelpPages)
     ASSERT_TRUE(w.ExportHtml({"H", "[$Step|$Text]", "P", "", "T"}, "", (scratch / "one").c_str(), "", "", ""));
     EXPECT_EQ(readAll(scratch / "one" / "en - English.html"), "H[1|a <b>b</b> c<BR><BR>\nd 'e]T");
 }
+
+// Setup names and language names are the user's own words and reach the index pages as text:
+// markup in them must show as written, not act (language names cannot hold "<", but "&" and
+// "'" they can).
+TEST_F(WizardHtml, IndexPagesShowMarkupInNamesAsText)
+{
+    const fs::path setups = scratch / "setups";
+    fs::copy_file(setups / "SetupsMeasurement" / "R&D_Lab.tvm", setups / "SetupsMeasurement" / "A<b>_x<b>&y.tvm");
+    fs::copy_file(setups / "WizardSteps" / "Room_de - German.txt", setups / "WizardSteps" / "Room_xx - R&D's.txt");
+    const fs::path out = scratch / "site";
+    ConvertWizardsToHtml(kTemplates.c_str(), CString(out.string() + "/"), "logo.png", "help/");
+    EXPECT_TRUE(prompts.asked().empty());
+
+    const std::string list = readAll(out / "index_en - English.html");
+    EXPECT_NE(list.find("<tr>\n<tr><td>A&lt;b&gt;</td>\n</tr>\n<tr>\n<td></td>\n"
+                        "<td><a href=\"A&lt;b&gt;_x&lt;b&gt;&amp;yen - English.html\">x&lt;b&gt;&amp;y</a></td>\n</tr>\n"),
+              std::string::npos)
+        << list;
+    EXPECT_EQ(list.find("<b>"), std::string::npos) << list;
+    EXPECT_EQ(parseProblems(list), 0);
+
+    const std::string index = readAll(out / "index.html");
+    EXPECT_NE(index.find("<li><a href=\"index_xx - R&amp;D&#39;s.html\">R&amp;D's</a></li>\n"), std::string::npos)
+        << index;
+    EXPECT_EQ(parseProblems(index), 0);
+    EXPECT_TRUE(fs::exists(out / "index_xx - R&D's.html"));
+}

@@ -2,7 +2,11 @@
 // virtual loopback card: what each list routes, the same button, the bar's lines in the
 // measurement setup, and clearing the measurements no plot shows.
 #include <QAbstractButton>
+#include <QIcon>
+#include <QToolTip>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <fstream>
 #include <sstream>
 
@@ -210,5 +214,44 @@ TEST_F(SelectionBarTest, ClearingUnplottedMeasurementsKeepsWhatThePlotsShowAndRe
         EXPECT_EQ(listsOnly(list(CImpulseSelectDlgBar::IDC_SECONDARY), shown), channelsOf(shown));
         // The plots go on showing what they showed.
         EXPECT_EQ(sorted(v->CollectUsedMeasurements()), sorted(shown));
+    }
+}
+
+TEST_F(SelectionBarTest, ItsControlsShowTheirPromptsAndPictures)
+{
+    CPlotWindowView* v = twoRunsFourPlots();
+    ASSERT_NE(v, nullptr) << CMeasurementEngine::Instance().abortText.str();
+    const std::pair<int, const char*> prompts[] = {
+        {CImpulseSelectDlgBar::IDC_CLEAR, "Clear active measurements from memory"},
+        {CImpulseSelectDlgBar::IDC_PRIMARY, "Active measurement in primary (upper) plot"},
+        {CImpulseSelectDlgBar::IDC_SAME, "Update both plots with the same active measurement"},
+        {CImpulseSelectDlgBar::IDC_SECONDARY, "Acitve measurement in secondary (lower) plot"},
+    };
+    for (const auto& [id, prompt] : prompts) {
+        QWidget* w = bar().GetDlgItem(id)->m_hWnd;
+        EXPECT_EQ(w->toolTip().toStdString(), prompt) << id;
+        EXPECT_EQ(w->statusTip().toStdString(), prompt) << id;
+    }
+    // The two buttons are pictures, not words: the drawings of the program's icons.
+    for (const auto& [id, icon] : {std::pair{CImpulseSelectDlgBar::IDC_CLEAR, 275}, std::pair{CImpulseSelectDlgBar::IDC_SAME, 256}}) {
+        auto* button = qobject_cast<QAbstractButton*>(bar().GetDlgItem(id)->m_hWnd);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        const QImage shown = button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString file = QString::fromStdString(AppFolders::resourceDir()) + "/icons/" + QString::number(icon) + ".svg";
+        const QImage drawn = QIcon(file).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(drawn.isNull()) << file.toStdString();
+        EXPECT_EQ(shown, drawn) << icon;
+    }
+    if (std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        // The bar with the prompt of its same button showing, as the mouse over it brings it up.
+        if (frame()->GetRunWindow())
+            frame()->GetRunWindow()->ShowWindow(SW_HIDE);
+        frame()->ShowControlBar(&bar(), true, false);
+        tavelo_test::spinUntil([] { return false; }, 200);
+        QWidget* same = bar().GetDlgItem(CImpulseSelectDlgBar::IDC_SAME)->m_hWnd;
+        QToolTip::showText(same->mapToGlobal(QPoint(same->width() / 2, same->height())), same->toolTip(), same);
+        grabScreen("selection_bar.png");
+        QToolTip::hideText();
     }
 }

@@ -7,6 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/CMeasurementEngine.h"
 #include "FileBytes.h"
 #include "platform/ZipArchive.h"
@@ -213,6 +219,116 @@ TEST(SetupImportTest, RefusedArchivesLeaveTheSetupsFolderAsItWas)
     EXPECT_TRUE(fs::is_regular_file(root / "filters/pink.emp"));
     EXPECT_FALSE(fs::exists(root / "Filters"));
     EXPECT_EQ(readAll(root / "filters/pink.emp").size(), 2048u);
+}
+
+// A folder nothing can be written into, also for root (which read-only modes do not stop): the
+// immutable flag where the file system has it. False when neither holds here.
+bool makeUnwritable(const fs::path& folder, bool on)
+{
+    std::error_code ec;
+    if (on)
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, ec);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        close(fd);
+    }
+    if (!on) {
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        return true;
+    }
+    const fs::path probe = folder / "probe";
+    std::ofstream test(probe);
+    if (!test.is_open())
+        return true;
+    test.close();
+    fs::remove(probe, ec);
+    return false;
+}
+
+TEST(SetupImportTest, AnImportThatFailsHalfWayPutsBackEveryFile)
+{
+    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-halfway";
+    fs::remove_all(base);
+    const fs::path root = base / "setups";
+    writeAll(root / "SetupsMeasurement/Lab.tvm", "my lab");
+    writeAll(root / "SetupsPostProcessing/Lab.tvq", "my windows");
+    writeAll(root / "SetupsPostProcessing/Other.tvq", "other");
+    writeAll(base / "new/Lab.tvm", "imported lab");
+    writeAll(base / "new/Lab.tvq", "imported windows");
+    writeAll(base / "new/New.emp", "a new filter");
+    const fs::path archive = base / "Lab.zip";
+    std::string why;
+    // The measurement setup first: it is in place before the second file fails.
+    ASSERT_TRUE(ZipArchive::Write(archive.string(),
+                                  {{"SetupsMeasurement/Lab.tvm", (base / "new/Lab.tvm").string()},
+                                   {"Filters/Deep/New.emp", (base / "new/New.emp").string()},
+                                   {"SetupsPostProcessing/Lab.tvq", (base / "new/Lab.tvq").string()}},
+                                  {}, &why))
+        << why;
+    const auto before = tree(root);
+    const auto folders = [&] {
+        std::vector<std::string> out;
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+            out.push_back(it->path().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto entriesBefore = folders();
+
+    const bool blocked = makeUnwritable(root / "SetupsPostProcessing", true);
+    CString error;
+    const bool imported = CSetupImport::Import(archive.string().c_str(), (root.string() + "/").c_str(), &error);
+    makeUnwritable(root / "SetupsPostProcessing", false);
+    if (!blocked)
+        GTEST_SKIP() << "no folder can be made unwritable here";
+    EXPECT_FALSE(imported);
+    EXPECT_NE(error.Find("Lab.tvq"), -1) << error.str();
+    EXPECT_EQ(tree(root), before);
+    EXPECT_EQ(folders(), entriesBefore);   // no folder made, no hidden copy left
+
+    // Into a writable folder the same archive applies whole.
+    std::vector<CString> placed;
+    ASSERT_TRUE(CSetupImport::Import(archive.string().c_str(), (root.string() + "/").c_str(), &error, &placed))
+        << error.str();
+    EXPECT_EQ(placed.size(), 3u);
+    EXPECT_EQ(readAll(root / "SetupsMeasurement/Lab.tvm"), "imported lab");
+    EXPECT_EQ(readAll(root / "SetupsPostProcessing/Lab.tvq"), "imported windows");
+    EXPECT_EQ(readAll(root / "Filters/Deep/New.emp"), "a new filter");
+    EXPECT_EQ(readAll(root / "SetupsPostProcessing/Other.tvq"), "other");
+    EXPECT_EQ(tree(root).size(), before.size() + 1);   // nothing left beside them
+}
+
+TEST(SetupImportTest, ASubfolderOnAnotherFileSystemTakesItsFiles)
+{
+    const fs::path other = "/dev/shm/tavelo-import-" + std::to_string(getpid());
+    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-device";
+    fs::remove_all(base);
+    std::error_code ec;
+    fs::remove_all(other, ec);
+    fs::create_directories(other, ec);
+    struct stat a {}, b {};
+    fs::create_directories(base);
+    if (ec || stat(other.c_str(), &a) != 0 || stat(base.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system here";
+    const fs::path root = base / "setups";
+    writeAll(other / "Lab.tvq", "my windows");
+    fs::create_directories(root);
+    fs::create_directory_symlink(other, root / "SetupsPostProcessing");
+    writeAll(base / "new/Lab.tvq", "imported windows");
+    const fs::path archive = base / "Lab.zip";
+    std::string why;
+    ASSERT_TRUE(ZipArchive::Write(archive.string(), {{"SetupsPostProcessing/Lab.tvq", (base / "new/Lab.tvq").string()}}, {},
+                                  &why));
+    CString error;
+    EXPECT_TRUE(CSetupImport::Import(archive.string().c_str(), (root.string() + "/").c_str(), &error)) << error.str();
+    EXPECT_EQ(readAll(other / "Lab.tvq"), "imported windows");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+    fs::remove_all(other, ec);
 }
 
 // Through the program's menus: Setup > Export of a setup, then Setup > Import of the archive on a

@@ -1,10 +1,15 @@
 #include <QDockWidget>
 #include <QMainWindow>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "ShellFixture.h"
 #include "core/SetupLines.h"
+#include "core/CMeasPanelSettings.h"
 #include "framework/CMDIChildWnd.h"
+#include "setups/CMeasPanelBar.h"
+#include "setups/CMeasSheet.h"
 
 namespace {
 
@@ -163,4 +168,58 @@ TEST_F(ShellTest, OlderBarCountsStopEarlyAndLargerOnesAreDropped)
         frame()->ReadBarPositions(in, false, false);
         EXPECT_EQ(ReadNextSetupInt(in), 42) << n;
     }
+}
+
+TEST_F(ShellTest, LongValuesStoredByTheProgramLoadBackInEveryField)
+{
+    ASSERT_TRUE(start());
+    CMainFrame* f = frame();
+    // A deep folder and values around and beyond what a fixed line buffer would hold: each
+    // must come back in its own field, and every later line in its own.
+    const CString folder(("/" + std::string(1998, 'd') + "/").c_str());
+    const CString caption1023(std::string(1023, 'c').c_str());
+    const CString caption1024(std::string(1024, 'k').c_str());
+    CMeasPanelSettings& panel = f->GetMeasPanelBar()->Settings();
+    panel.folder = folder;
+    panel.SetCaption(0, caption1023);
+    panel.SetCaption(1, caption1024);
+    panel.SetCaption(9, "last");
+    MeasSheetValues& sheet = f->GetMeasSheet()->Values();
+    const CString presends(std::string(1023, '2').c_str());
+    const CString rev(std::string(2000, '3').c_str());
+    sheet.sweep.strPreSends = presends;
+    sheet.general.strMaxRevTime = rev;
+    sheet.scope.strAvgNo = "4";
+
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(CTaveloApp::Get()->GetSetupsFolder().c_str()) / "SetupsMeasurement" / "Long.tvm";
+    ASSERT_TRUE(f->WriteMeasSetupFile(file.string().c_str()));
+    std::ostringstream first;
+    ASSERT_TRUE(f->WriteMeasSetup(first));
+
+    panel.folder = "x";
+    for (int n = 0; n < CMeasPanelSettings::kButtons; ++n)
+        panel.SetCaption(n, "y");
+    sheet.sweep.strPreSends = "1";
+    sheet.general.strMaxRevTime = "1";
+    sheet.scope.strAvgNo = "1";
+    std::istringstream in(first.str());
+    ASSERT_TRUE(f->ReadMeasSetup(in, true, false));
+    EXPECT_EQ(panel.folder, folder);
+    EXPECT_EQ(panel.GetCaption(0), caption1023);
+    EXPECT_EQ(panel.GetCaption(1), caption1024);
+    EXPECT_EQ(panel.GetCaption(2), "3");
+    EXPECT_EQ(panel.GetCaption(9), "last");
+    EXPECT_EQ(sheet.sweep.strPreSends, presends);
+    EXPECT_EQ(sheet.general.strMaxRevTime, rev);
+    EXPECT_EQ(sheet.scope.strAvgNo, "4");
+    std::ostringstream second;
+    ASSERT_TRUE(f->WriteMeasSetup(second));
+    EXPECT_EQ(second.str(), first.str());
+
+    // The whole file as the program stored it, read line after line.
+    std::ifstream stored(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << stored.rdbuf();
+    EXPECT_NE(bytes.str().find("[Snapshots_Dir]\t" + folder.str() + "\n"), std::string::npos);
 }

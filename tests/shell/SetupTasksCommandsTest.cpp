@@ -440,3 +440,49 @@ TEST_F(SetupTasksCommandsTest, WithoutAPlotWindowTheTasksOptionsButtonStillSetsT
     // The export a later run writes follows the choice.
     EXPECT_NE(frame()->GetExportOptions().includeHeader, header);
 }
+
+TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
+{
+    ASSERT_TRUE(start());
+    const CString folder = app->GetSetupsFolder();
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("A")));
+    const std::string mine = fileText(frame()->GetMeasSetupPath("A").str());
+    const fs::path shipped = fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm";
+    const fs::path restored = frame()->GetMeasSetupPath("Sound Cards_Default").str();
+    std::ofstream(restored, std::ios::binary | std::ios::trunc) << "[SetupDescription]\tchanged by the user\n";
+    ProfileStore& profile = ProfileStore::instance();
+    const int useOwn = profile.GetProfileInt("Tavelo", "Use specified setups folder", 0);
+    const CString ownFolder = profile.GetProfileString("Tavelo", "Specified setups folder", "");
+
+    // No at the question: nothing is replaced.
+    ASSERT_TRUE(frame()->IsCommandEnabled(33280));
+    prompts.queue(IDNO);
+    ASSERT_TRUE(frame()->ExecuteCommand(33280));
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_NE(asked()[0].find("they will be overwritten by the default setups"), std::string::npos);
+    EXPECT_EQ(fileText(restored), "[SetupDescription]\tchanged by the user\n");
+
+    // Yes: the default setup is back, the user's own setup and the folder choice stay, and the
+    // program says what it did.
+    prompts.clear();
+    prompts.queue(IDYES);
+    prompts.queue(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33280));
+    ASSERT_EQ(asked().size(), 2u);
+    EXPECT_NE(asked()[1].find("The default setups were copied into the setups folder"), std::string::npos);
+    EXPECT_NE(asked()[1].find(folder.str()), std::string::npos);
+    EXPECT_EQ(fileText(restored), fileText(shipped));
+    EXPECT_EQ(fileText(frame()->GetMeasSetupPath("A").str()), mine);
+    EXPECT_EQ(app->GetSetupsFolder(), folder);
+    EXPECT_EQ(profile.GetProfileInt("Tavelo", "Use specified setups folder", 0), useOwn);
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "Specified setups folder", ""), ownFolder);
+
+    // Nothing of the same name left: no question, the copy is made and reported.
+    fs::remove(restored);
+    prompts.clear();
+    prompts.queue(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33280));
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_NE(asked()[0].find("0 of them replaced"), std::string::npos) << asked()[0];
+    EXPECT_EQ(fileText(restored), fileText(shipped));
+}
