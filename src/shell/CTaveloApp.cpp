@@ -228,12 +228,17 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
 
     // The start-up help, unless nobody is there to read it.
+    int startupHelp = 0;
     if (m_bInteractive && !UnattendedMode::IsOn() && !m_bSkipStartupHelp)
-        m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
+        startupHelp =
+            m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
     m_bDevicePrompt = false;
     OnWindowNew();
     m_bDevicePrompt = true;
+    // "&Load..." in the start-up help leads on to the sound-card questions, once the window is there.
+    if (startupHelp == IDOK)
+        m_pMainFrame->LoadSoundCardSetup(true);
 
     m_bInteractive = true;
     if (m_nQuitSignal != 0) {
