@@ -15,6 +15,7 @@
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 #include "view/PlotViewHost.h"
+#include "view/ViewTimeWindowSource.h"
 
 namespace {
 
@@ -44,14 +45,17 @@ void CopySmoothing(const CSmoothingSettingsDlg& dlg, SmoothingSettings& r)
     r.bandwidthType = dlg.m_nBandwidthType;
 }
 
-// The active measurement's sampling rate, 0 when the window shows none.
+// The rate the general time window is cut at: the active plot's measurement, or without one the
+// measurement settings' rate, so that the FFT sizes show their milliseconds before a run too.
 double ActiveSampleRate(CTaveloView& view)
 {
     int channel = 0;
     const CMeasurement* m = view.GetActivePlotChannel(channel);
-    if (!m || channel < 0 || channel >= m->GetChannelCount())
-        return 0;
-    return m->GetChannelInfo(channel).samplingFrequency;
+    const ViewTimeWindowSource source(m, channel, m != nullptr);
+    double fs = 0;
+    int length = 0;
+    source.GetSampleRateAndLength(fs, length);
+    return fs;
 }
 
 }  // namespace

@@ -96,7 +96,11 @@ int main(int argc, char** argv)
         if (app.InitInstance(args)) {
             if (quitAfterStart)
                 QTimer::singleShot(0, &qapp, [&app] { app.CloseMainWindow(); });
-            QApplication::exec();
+            // Start-up turns the event loop while it waits (boxes, a run's first buffers), so a
+            // scripted run can end and close the main window before the loop below starts. The
+            // quit that closing asks for reaches no loop then, and the loop would wait for ever.
+            if (app.m_pMainWnd)
+                QApplication::exec();
         }
         result = app.ExitInstance();
         if (app.GetQuitSignal() != 0)

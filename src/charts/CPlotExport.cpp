@@ -222,8 +222,11 @@ bool CPlot::ExportToTextFile(const CString& path, const CDataExportOptions& opti
         if (!widget)
             return false;
         const bool metafile = ext == ".emf" || ext == ".wmf";
+        // No Windows metafile writer exists here: the vector picture is SVG, and it goes under
+        // its own name rather than one that promises a format the file is not.
+        const CString target = metafile ? path.Left(path.GetLength() - ext.GetLength()) + ".svg" : path;
         m_bMetafileExport = metafile;
-        ok = ChartPicture::Save(*widget, path, metafile ? metafileWidth : 0, metafile ? metafileHeight : 0, &message);
+        ok = ChartPicture::Save(*widget, target, metafile ? metafileWidth : 0, metafile ? metafileHeight : 0, &message);
         m_bMetafileExport = false;
     } else {
         return false;

@@ -12,6 +12,7 @@
 #include "charts/CPlotCollection.h"
 #include "charts/PlotHooks.h"
 #include "core/CMeasurement.h"
+#include "core/FileUtilities.h"
 #include "core/SetupLines.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
@@ -485,6 +486,9 @@ void CPlotTypeDlg::OnNew(unsigned id)
     request.open = true;
     request.title = "Select Limit curve";
     request.filter = "Column Text Files (*.txt)|*.txt||";
+    // Limit files have to come from this folder: it is made when missing, so that the dialog
+    // opens in it rather than somewhere the choice would be refused.
+    CreateFolderIfMissing(LimitFolder());
     request.initialFolder = LimitFolder();
     request.fileName = LimitFolder() + m_strEditedLimitFile[row];
     request.owner = this;

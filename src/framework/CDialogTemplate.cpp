@@ -392,6 +392,36 @@ public:
         return w;
     }
 
+    // A text's "&" marks the key that moves to the control after it in the dialog, so the "&"
+    // itself is not shown. A label that a form row already paired keeps its partner.
+    void buddyLabels()
+    {
+        for (size_t i = 0; i < built.size(); ++i) {
+            auto* label = built[i].kind == DlgKind::Static ? qobject_cast<QLabel*>(built[i].widget) : nullptr;
+            if (!label || label->buddy() || !hasMnemonic(label->text()))
+                continue;
+            for (size_t j = i + 1; j < built.size(); ++j) {
+                const DlgKind k = built[j].kind;
+                if (k == DlgKind::Static || k == DlgKind::GroupBox || k == DlgKind::Picture)
+                    continue;
+                label->setBuddy(built[j].widget);
+                break;
+            }
+        }
+    }
+
+    static bool hasMnemonic(const QString& text)
+    {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] != '&')
+                return true;
+            ++i;
+        }
+        return false;
+    }
+
     // A group of radio buttons starts at a radio button with WS_GROUP (or the first one) and ends
     // at the next control of any kind with WS_GROUP.
     void groupRadios(QWidget* container)
@@ -424,5 +454,6 @@ std::vector<CDialogTemplate::Built> CDialogTemplate::Build(QWidget* container) c
     for (const DlgItem& item : items)
         b.add(layout, container, item);
     b.groupRadios(container);
+    b.buddyLabels();
     return b.built;
 }

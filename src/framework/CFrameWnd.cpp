@@ -559,6 +559,13 @@ bool CFrameWnd::DestroyWindow()
     const bool result = CWnd::DestroyWindow();
     if (mainWindow) {
         AfxGetApp()->m_pMainWnd = nullptr;
+        // The program ends with its main window. Qt turns quit() into a close request to every
+        // top-level window still shown and gives up when one refuses (a dialog answers its close
+        // box with its own Cancel), which left the program running with no main window: what is
+        // still shown is hidden first, as the program goes anyway.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->hide();
         QCoreApplication::quit();
     }
     return result;

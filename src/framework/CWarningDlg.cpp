@@ -4,6 +4,11 @@
 #include "framework/CDataExchange.h"
 #include "framework/CDialogTemplate.h"
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <algorithm>
+
 namespace {
 using D = CWarningDlg;
 
@@ -49,8 +54,18 @@ int CWarningDlg::DoModal()
 bool CWarningDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CWnd* text = GetDlgItem(m_nMessageId))
+    if (CWnd* text = GetDlgItem(m_nMessageId)) {
         text->SetWindowText(m_strMessage.c_str());
+        // The messages are paragraphs written for a box of the system's width: they wrap at a
+        // readable width that always fits the screen, whatever their length.
+        if (auto* label = qobject_cast<QLabel*>(text->GetSafeHwnd())) {
+            label->setWordWrap(true);
+            int width = 560;
+            if (const QScreen* screen = label->screen() ? label->screen() : QGuiApplication::primaryScreen())
+                width = std::min(width, screen->availableGeometry().width() - 80);
+            label->setFixedWidth(std::max(width, 200));
+        }
+    }
     if (!m_strLabel.IsEmpty())
         if (CWnd* label = GetDlgItem(IDC_LABEL))
             label->SetWindowText(m_strLabel.c_str());

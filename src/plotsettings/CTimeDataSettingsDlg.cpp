@@ -163,7 +163,6 @@ bool CTimeDataSettingsDlg::OnInitDialog()
     SetWindowText(captions[m_nKind]);
     const bool timeData = m_nKind == 0;
     Show(this, IDC_REMOVE_DC, m_nKind == 0 || m_nKind == 2);
-    Show(this, IDC_PROCESS_TYPE, m_nKind != 1);
     Show(this, IDC_SPECIAL_GROUP, m_nKind == 2);
     Show(this, IDC_SPECIAL, m_nKind == 2);
     Show(this, IDC_FAST, m_nKind == 2);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "core/SetupLines.h"
 #include "core/ui/ComboUtilities.h"
 #include "engine/CLevelCalibration.h"
+#include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
@@ -341,6 +343,22 @@ void readKeptRun(std::istream& is, const SectionPart& part, std::vector<std::str
 void writeValueLine(std::ostream& os, const std::string& name, uint32_t value)
 {
     os << '[' << name << "]\t" << value << '\n';
+}
+
+// A floating bar placed over the main window's menu bar would hide the menus: it goes just below
+// them instead, at the same left edge.
+CRect belowMenuBar(const CRect& r, QMainWindow* main)
+{
+    const QWidget* menu = main ? main->menuBar() : nullptr;
+    if (!menu || !main->isVisible())
+        return r;
+    const QPoint topLeft = menu->mapToGlobal(QPoint(0, 0));
+    const QRect bar(topLeft, menu->size());
+    const QRect placed(r.left, r.top, r.Width(), r.Height());
+    if (!placed.intersects(bar))
+        return r;
+    const int down = bar.bottom() + 1 - r.top;
+    return CRect(r.left, r.top + down, r.right, r.bottom + down);
 }
 
 CRect screenRect()
@@ -711,7 +729,8 @@ void CMainFrame::ShowPlotTypeToolbar()
             ShowControlBar(&bar, false, false);
         // The user finds the buttons where the last toolbar was.
         if (floating) {
-            FloatControlBar(next, CPoint(where.left, where.top), CBRS_ALIGN_TOP);
+            const CRect placed = belowMenuBar(where, GetMainWindow());
+            FloatControlBar(next, CPoint(placed.left, placed.top), CBRS_ALIGN_TOP);
         } else if (next->GetDockWidget()) {
             const bool lower = where.top > main.top + main.Height() / 2;
             DockControlBar(next, lower ? AFX_IDW_DOCKBAR_BOTTOM : AFX_IDW_DOCKBAR_TOP, &where);
@@ -1283,7 +1302,7 @@ void CMainFrame::ReadBarPosition(std::istream& is, CControlBar* bar, const CRect
     const int absTop = SaturatingAdd(mainRect.top, top);
     CRect r(absLeft, absTop, SaturatingAdd(absLeft, current.Width()), SaturatingAdd(absTop, current.Height()));
     if (floating && apply) {
-        r = ClampRectToScreen(r, screen, 100);
+        r = belowMenuBar(ClampRectToScreen(r, screen, 100), GetMainWindow());
         TidyDockBars();
         // Our bar rectangle is the floating window's frame, caption included: the corner is
         // where the window goes.
@@ -1520,11 +1539,15 @@ void CMainFrame::OnStartMeasurement()
 
 void CMainFrame::OnCancelMeasurement()
 {
-    // Also ends a series that goes on.
+    // Also ends a series that goes on. Esc with nothing under way cancels nothing, and the
+    // status line does not claim it did.
+    const bool running = (m_pRunWindow && m_pRunWindow->IsRunActive()) || CMeasSequencer::GetTargetDocument() != nullptr ||
+                         CMeasurementEngine::Instance().levelTest;
     if (m_pSequencer)
         m_pSequencer->StopMeasurement();
     EndLevelTest();
-    SetMessageText("Measurement canceled");
+    if (running)
+        SetMessageText("Measurement canceled");
 }
 
 void CMainFrame::OnSavingDefaults()

@@ -25,6 +25,10 @@ constexpr const char* kSoundCardPrefix = "Sound Cards_";
 
 bool CMainFrame::IsSoundCardSetupName(const CString& name) { return name.Left(12) == kSoundCardPrefix; }
 
+namespace {
+void noteHardwareConfigured() { ProfileStore::instance().WriteProfileInt("Tavelo", "Has configured hardware", 1); }
+}  // namespace
+
 void CMainFrame::OnLoadSoundCard() { LoadSoundCardSetup(false); }
 
 std::vector<CString> CMainFrame::FindSoundCardSetups(const CString& deviceName) const
@@ -57,12 +61,18 @@ void CMainFrame::LoadSoundCardSetup(bool ask)
                              "want to analyze measurements or if you have already\nloaded your sound card setup (then "
                              "the sound card setup will not be loaded).",
                              MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+        // The user has the sound card set up, or measures nothing: either way the start-up help
+        // no longer sends them to the sound-card setup, and its Close goes on where they left off.
+        noteHardwareConfigured();
         AskLoadMeasurementSetup(false);
         return;
     }
     CLoadSoundCardSetupDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
+    // Our sound-card setups leave the hardware flag of the setup file off, so reading one never
+    // notes it: choosing the card here is the setting up.
+    noteHardwareConfigured();
     const std::vector<CString> candidates = FindSoundCardSetups(dlg.m_strDeviceName);
     CString chosen;
     if (candidates.empty()) {

@@ -282,12 +282,17 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     GetFFTEngine().StartTuning();
 
     // The start-up help, unless nobody is there to read it.
+    int startupHelp = 0;
     if (m_bInteractive && !UnattendedMode::IsOn() && !m_bSkipStartupHelp)
-        m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
+        startupHelp =
+            m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
     m_bDevicePrompt = false;
     OnWindowNew();
     m_bDevicePrompt = true;
+    // "&Load..." in the start-up help leads on to the sound-card questions, once the window is there.
+    if (startupHelp == IDOK)
+        m_pMainFrame->LoadSoundCardSetup(true);
 
     m_bInteractive = true;
     if (m_nQuitSignal != 0) {
@@ -538,7 +543,25 @@ bool CTaveloApp::LoadStartupSetup(const CString& name)
         }
     }
     m_pMainFrame->m_bStartupSetup = false;
+    // A setup named on the command line that cannot be read is a mistake of that one start: the
+    // default read in its place does not become the setup the next start remembers.
+    ProfileStore& profile = ProfileStore::instance();
+    const bool fromCommandLine = !m_cmdInfo.m_strMeasSetupName.IsEmpty();
+    const char* const kRemembered[] = {"MasterSetup", "Initialization Measurement setup"};
+    const char* const kAbsent = "\x01";
+    std::vector<std::pair<bool, CString>> remembered;
+    if (fromCommandLine)
+        for (const char* key : kRemembered)
+            remembered.emplace_back(profile.GetProfileString(kProfileSection, key, kAbsent) != kAbsent,
+                                    profile.GetProfileString(kProfileSection, key));
     const bool read = m_pMainFrame->LoadMeasSetup(chosen, false, true, false);
+    if (fromCommandLine && !read)
+        for (size_t i = 0; i < remembered.size(); ++i) {
+            if (remembered[i].first)
+                profile.WriteProfileString(kProfileSection, kRemembered[i], remembered[i].second.c_str());
+            else
+                profile.WriteProfileString(kProfileSection, kRemembered[i], nullptr);
+        }
     m_bStartingUp = false;
     return read;
 }

@@ -727,7 +727,15 @@ void CTaveloView::OnFileExportPlot()
     if (dlg.m_ofn.lpstrInitialDir.IsEmpty() || dlg.m_ofn.lpstrInitialDir.CompareNoCase("c:\\") == 0)
         dlg.m_ofn.lpstrInitialDir = CString(std::getenv("HOME") ? std::getenv("HOME") : "");
     if (dlg.DoModal() == IDOK) {
-        const CString path = dlg.GetPathName();
+        CString path = dlg.GetPathName();
+        // A name typed without an extension gets the chosen type's, as the data export's does:
+        // the extension is what picks the format, and without one nothing would be written.
+        if (const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+            path.Mid(slash + 1).ReverseFind('.') < 0) {
+            static const char* const kTypes[] = {".jpg", ".emf", ".wmf", ".bmp", ".png", ".pcx", ".tee", ".ttx"};
+            const int index = dlg.m_ofn.nFilterIndex;
+            path += kTypes[index >= 1 && index <= 8 ? index - 1 : 0];
+        }
         PlotViewHost::Current().ExportPlot(*this, *plot, path);
         const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
         const CString folder = slash >= 0 ? path.Left(slash + 1) : CString();

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <sstream>
 
 #include "FakePlotHooks.h"
@@ -229,6 +232,27 @@ TEST(CPlotTypeDlg, LimitFilesComeFromTheLimitCurveFolder)
     ASSERT_EQ(prompts.asked().size(), 2u);
     EXPECT_EQ(prompts.asked()[1].text, "No file is selected.\nClick the 'New...' button to select a file before you can "
                                        "modify it using this button.");
+}
+
+// A new user's setups folder has no limit curves yet: "New..." opens in the folder the file has
+// to come from, made for it, not in some other folder where the choice would be refused.
+TEST(CPlotTypeDlg, NewOpensInTheLimitCurveFolderEvenBeforeItHoldsAFile)
+{
+    const std::filesystem::path setups =
+        std::filesystem::temp_directory_path() / ("tavelo-limit-new-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(setups);
+    std::filesystem::create_directories(setups);
+    FakePlotHooks hooks;
+    hooks.setups = setups.string().c_str();
+    CPlotTypeDlg dlg(nullptr, &hooks);
+    QueuedPrompts prompts;
+    DialogScript script;
+    script.on(CPlotTypeDlg::IDD).press(CPlotTypeDlg::IDC_ROW_NEW).press(IDCANCEL);
+    dlg.DoModal();
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_EQ(prompts.askedFiles()[0].initialFolder, (setups.string() + "/LimitCurves/").c_str());
+    EXPECT_TRUE(std::filesystem::is_directory(setups / "LimitCurves"));
+    std::filesystem::remove_all(setups);
 }
 
 }  // namespace

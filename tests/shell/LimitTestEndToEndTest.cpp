@@ -121,27 +121,38 @@ TEST_F(LimitTestEndToEnd, ExportPlotFromTheFileMenuWritesPictureAndCurveText)
     ASSERT_TRUE(startOnResponse());
     const std::string base = fs::temp_directory_path().string() + "/tavelo-limit-export-" + std::to_string(::getpid());
     struct Case {
-        std::string path;
-        const char* starts;   // the file's first bytes
+        std::string path;      // as typed
+        int filterIndex;       // the type chosen in the dialog (1 JPEG ... 5 PNG, 2 and 3 metafiles)
+        std::string written;   // where the file lands
+        const char* starts;    // the file's first bytes
     } cases[] = {
-        {base + ".JPG", "\xFF\xD8"},
-        {base + ".svg", "<?xml"},
-        {base + ".pcx", "\x0A\x05\x01\x08"},
-        {base + ".txt", "x-axis\t"},
+        {base + ".JPG", 1, base + ".JPG", "\xFF\xD8"},
+        {base + ".svg", 1, base + ".svg", "<?xml"},
+        {base + ".pcx", 1, base + ".pcx", "\x0A\x05\x01\x08"},
+        {base + ".txt", 1, base + ".txt", "x-axis\t"},
+        // A name without an extension takes the chosen type's.
+        {base, 5, base + ".png", "\x89PNG"},
+        {base, 6, base + ".pcx", "\x0A\x05\x01\x08"},
+        // The metafile types write SVG, under a name that says so.
+        {base + ".emf", 2, base + ".svg", "<?xml"},
+        {base, 3, base + ".svg", "<?xml"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        fs::remove(c.path);
+        SCOPED_TRACE(c.path + " as type " + std::to_string(c.filterIndex));
+        fs::remove(c.written);
         FileDialogAnswer answer;
         answer.result = IDOK;
+        answer.filterIndex = c.filterIndex;
         answer.paths = {c.path.c_str()};
         prompts.queueFile(answer);
         ASSERT_TRUE(frame()->ExecuteCommand(32847));
-        std::ifstream in(c.path, std::ios::binary);
+        std::ifstream in(c.written, std::ios::binary);
         std::string head(std::strlen(c.starts), '\0');
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         EXPECT_EQ(head, c.starts);
-        fs::remove(c.path);
+        if (c.written != c.path)
+            EXPECT_FALSE(fs::exists(c.path));
+        fs::remove(c.written);
     }
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();

@@ -347,6 +347,69 @@ TEST(ProgramRun, TheListedWindowReopensAtEveryStartAsItsStoredSetup)
     fs::remove_all(home);
 }
 
+// Scripted runs end by themselves whatever the setup keeps of the user's screen: a maximised
+// stored window and the floating plot-type toolbar shown at 0,0 (the setup a user stored after
+// measuring a room with MLS), as well as the shipped sweep setup. The hang this guards against
+// came in some runs and not in others, so each case runs ten times: every run writes its file and
+// exits 0, and into a folder that cannot be made every run exits 1 with the reason.
+TEST(ProgramRun, EveryScriptedRunEndsByItselfWhateverWindowsAndBarsTheSetupKeeps)
+{
+    const fs::path home = makeHome("scripted");
+    // A room: the direct sound, then exponentially decaying noise (RT60 0.4 s) for 0.5 s.
+    const fs::path room = home / "room.wav";
+    {
+        constexpr int kRate = 48000, kTaps = 24000;
+        std::vector<short> taps(kTaps, 0);
+        taps[137] = 16384;
+        uint32_t state = 7;
+        for (int i = 300; i < kTaps; ++i) {
+            state = state * 1664525u + 1013904223u;
+            const double uniform = static_cast<double>(state >> 8) / static_cast<double>(1u << 24) - 0.5;
+            taps[static_cast<size_t>(i)] = static_cast<short>(3000.0 * uniform * std::exp(-6.9 * i / (0.4 * kRate)));
+        }
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(room.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(sf_writef_short(file, taps.data(), kTaps), kTaps);
+        sf_close(file);
+    }
+    std::ofstream(home / "config" / "tavelo.ini", std::ios::app) << "ResponseFile1=" << room.string() << "\n";
+    writeSetup(home / "data" / "SetupsMeasurement" / "MlsRoom.tvm",
+               {{"[MainSeqOrder]", "16"}, {"[WindowSize_IsZoomed]", "1"}, {"[PlotTypeToolBar_Top]", "0"},
+                {"[PlotTypeToolBar_Left]", "0"}, {"[PlotTypeToolBar_IsFloating]", "1"}, {"[PlotTypeToolBar_IsVisible]", "1"}});
+
+    // A folder below a plain file cannot be made, not even by root.
+    const fs::path blocked = home / "config" / "tavelo.ini";
+    struct Case {
+        const char* setup;
+        fs::path target;
+        int status;
+    } cases[] = {
+        {"MlsRoom", home / "out" / "mls.tvx", 0},
+        {"MlsRoom", blocked / "mls.tvx", 1},
+        {"Sound Cards_Default", home / "out" / "sweep.tvx", 0},
+        {"Sound Cards_Default", blocked / "sweep.tvx", 1},
+    };
+    for (const Case& c : cases)
+        for (int run = 1; run <= 10; ++run) {
+            SCOPED_TRACE(std::string(c.setup) + " into " + c.target.string() + ", run " + std::to_string(run));
+            std::error_code ec;
+            fs::remove(c.target, ec);
+            const Outcome o = runProgram({"/M", c.setup, "/F", QString::fromStdString(c.target.string()), "/R"},
+                                         offscreenHome(home), 30000);
+            ASSERT_TRUE(o.finished) << "the program did not exit by itself\n" << o.err;
+            EXPECT_EQ(o.exitCode, c.status) << o.err;
+            if (c.status == 0)
+                EXPECT_TRUE(fs::is_regular_file(c.target)) << o.err;
+            else
+                EXPECT_NE(o.err.find("was not saved to '" + c.target.string() + "'"), std::string::npos) << o.err;
+        }
+    fs::remove_all(home);
+}
+
 // "/?" answers on standard output too; without any display nobody can answer its box, so the
 // program goes on at once.
 TEST(ProgramRun, UsageGoesToStandardOutput)

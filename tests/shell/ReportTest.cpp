@@ -2,6 +2,8 @@
 // short format, and File > Report > Create leaving a picture per visible plot and a fresh copy of
 // the template (one still open in an office program is left alone) that the desktop opens.
 #include <QLocale>
+#include <QWidget>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +168,13 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
             EXPECT_EQ(dlg.GetDlgItem(CWarningDlg::IDC_MESSAGE)->GetWindowText().Left(14).str(), "VERY IMPORTANT");
             EXPECT_EQ(dlg.GetDlgItem(CWarningDlg::IDC_LABEL)->GetWindowText().str(),
                       "Do not show this dialog again\n(Enable this dialog from File->Report->Settings...).");
+            // The long paragraph wraps: the box stays a readable width on any screen (it was one
+            // line 1,600 pixels wide).
+            dlg.m_hWnd->adjustSize();
+            EXPECT_LE(dlg.m_hWnd->width(), 700);
+            EXPECT_GT(dlg.GetDlgItem(CWarningDlg::IDC_MESSAGE)->GetSafeHwnd()->height(), 60);
+            if (const char* path = std::getenv("TAVELO_SCREENSHOT_REPORT_BOX"))
+                dlg.m_hWnd->grab().save(QString::fromUtf8(path));
         })
         .press(CWarningDlg::IDC_BUTTON_OK);
     // Then the report settings, as they ask to be shown by default.

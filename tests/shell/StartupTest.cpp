@@ -175,6 +175,34 @@ TEST_F(ShellTest, BadSetupsAreReportedAndTheDefaultSetupTakesOver)
     EXPECT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
 }
 
+// A setup named on the command line that cannot be read is reported and the default measures
+// in its place, but the setup the user works with stays the one the next start remembers; a
+// setup that is read becomes it.
+TEST_F(ShellTest, ABadSetupOnTheCommandLineLeavesTheRememberedSetupAlone)
+{
+    ProfileStore& profile = ProfileStore::instance();
+    const std::string mine = AppFolders::dataDir() + "/SetupsMeasurement/Mine.tvm";
+    profile.WriteProfileString("Tavelo", "MasterSetup", mine.c_str());
+    profile.WriteProfileString("Tavelo", "Initialization Measurement setup", "Mine");
+    ASSERT_TRUE(start({"/M", "NoSuchSetup"}));
+    bool named = false;
+    for (const MessageBoxRequest& r : prompts.asked())
+        named = named || r.text.Find("NoSuchSetup") >= 0;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "MasterSetup"), mine.c_str());
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "Initialization Measurement setup"), "Mine");
+    // Leaving the program keeps it so.
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    EXPECT_EQ(profile.GetProfileString("Tavelo", "MasterSetup"), mine.c_str());
+
+    app.reset();
+    prompts.clear();
+    ASSERT_TRUE(start({"/M", "Sound Cards_Default"}));
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_NE(profile.GetProfileString("Tavelo", "MasterSetup").Find("Sound Cards_Default.tvm"), -1);
+}
+
 TEST_F(ShellTest, WithoutAnySetupTheMasterSetupErrorIsShownAndTheFrameWorks)
 {
     // An empty setups folder that is not empty of files: nothing is copied, nothing can be read.

@@ -1,8 +1,13 @@
 #include "core/ui/ShowHelpTopic.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +20,9 @@ namespace {
 
 const char* const kContents = "index.html";
 
+// The window that asked for the page, while it is being shown.
+QWidget* g_asking = nullptr;
+
 HelpViewer& viewer()
 {
     static HelpViewer v;
@@ -26,12 +34,31 @@ HelpViewer& viewer()
 bool helpWindow(const CString& path, unsigned)
 {
     static QPointer<QTextBrowser> window;
+    // Asked for from a modal dialog (the start-up help), the page belongs to that dialog: a window
+    // of its own would be blocked by it, neither painted nor scrolled until the dialog closed. It
+    // opens beside the dialog, so both can be read.
+    QWidget* modal = g_asking && qobject_cast<QDialog*>(g_asking) ? g_asking : QApplication::activeModalWidget();
+    if (window && modal && window->parentWidget() != modal) {
+        window->close();
+        window = nullptr;
+    }
+    const bool made = !window;
     if (!window) {
-        window = new QTextBrowser();
+        window = new QTextBrowser(modal);
+        window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle("Tavelo Help");
         window->setOpenExternalLinks(true);
         window->resize(720, 640);
+    }
+    if (made && modal) {
+        const QRect beside = modal->frameGeometry();
+        const QScreen* screen = modal->screen() ? modal->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+        int x = beside.right() + 8;
+        if (x + window->width() > room.right())
+            x = std::max(room.left(), beside.left() - 8 - window->width());
+        window->move(x, std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - window->height())));
     }
     const std::string p = path.str();
     const size_t hash = p.find('#');
@@ -96,7 +123,9 @@ void ShowHelpTopic(unsigned topic, CWnd* owner)
              "The README file of Tavelo tells where the help file is installed.");
         return;
     }
+    g_asking = owner && owner->m_hWnd ? owner->m_hWnd->window() : nullptr;
     const bool shown = viewer() ? viewer()(path, topic) : helpWindow(path, topic);
+    g_asking = nullptr;
     if (!shown)
         tell(owner,
              "An error has occured when trying to open the help file.\n"

@@ -1,0 +1,187 @@
+// What a new user meets in the first minutes: the start-up help's buttons, the floating plot-type
+// toolbar, Esc, and the texts of the first settings dialogs opened.
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTextBrowser>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "framework/CDialogTemplate.h"
+#include "framework/CStatusBar.h"
+#include "plotsettings/CParameterPlotSettingsDlg.h"
+#include "plotsettings/CTimeDataSettingsDlg.h"
+#include "plotsettings/CWaterfallSettingsDlg.h"
+#include "platform/StoredPath.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasSetupDlg.h"
+#include "shell/CStartupHelpDlg.h"
+
+namespace {
+
+class NewUserWalkTest : public LoopbackShellTest {};
+
+// A copy of the shipped setup with the given lines changed, stored in the setups folder.
+void storeSetup(const std::string& name, const std::map<std::string, std::string>& changed)
+{
+    const std::string folder = AppFolders::dataDir() + "/SetupsMeasurement/";
+    std::ifstream in(folder + "Sound Cards_Default.tvm");
+    ASSERT_TRUE(in.good());
+    std::ofstream out(folder + name + ".tvm");
+    for (std::string line; std::getline(in, line);) {
+        const auto it = changed.find(line.substr(0, line.find('\t')));
+        out << (it != changed.end() ? it->first + "\t" + it->second : line) << "\n";
+    }
+}
+
+QRect menuBarOnScreen(CMainFrame* frame)
+{
+    const QMenuBar* menu = frame->GetMainWindow()->menuBar();
+    return QRect(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+}
+
+}  // namespace
+
+// At the first start "&Close" sends the user to "&Load...", which leads on to the sound-card
+// question; from then on "&Close" goes on with the settings the program left at its exit. The
+// help page the dialog opens is shown beside it, not blocked behind it.
+TEST_F(NewUserWalkTest, StartupHelpLoadLeadsOnAndCloseContinuesAtTheNextStart)
+{
+    startupHelp = true;
+    prompts.queue(IDOK);   // "Please click the 'Load' button ..."
+    prompts.queue(IDNO);   // "Do you want to perform measurements ...?": analysis only
+    script.on(CStartupHelpDlg::IDD).press(IDCANCEL).press(IDOK);
+    script.on(CMeasSetupDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(start());
+    ASSERT_GE(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].text, "Please click the 'Load' button to load a setup to get started.");
+    EXPECT_EQ(prompts.asked()[1].text.Left(58), "Do you want to perform measurements (with your sound card)");
+    EXPECT_EQ(script.opened(CMeasSetupDlg::IDD), 1);
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    const std::string temp = CMeasBarSettings::GetTempSetupPath().c_str();
+    EXPECT_TRUE(std::filesystem::is_regular_file(StoredPath::Resolve(temp))) << temp;
+    app.reset();
+
+    prompts.clear();
+    bool helpShown = false;
+    bool helpOwned = false;
+    script.on(CStartupHelpDlg::IDD)
+        .press(1448)   // "First time user: Click here to get started"
+        .inspect([&](CDialog& dlg) {
+            tavelo_test::spinUntil([] { return false; }, 200);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == "Tavelo Help") {
+                    helpShown = true;
+                    helpOwned = w->parentWidget() == dlg.m_hWnd;
+                }
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(dir) + "/startup_help_page.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 2);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    EXPECT_TRUE(script.problems().empty());
+    // The page was open while the dialog was, in a window of the dialog's own, which the dialog
+    // does not block.
+    ASSERT_TRUE(helpShown);
+    EXPECT_TRUE(helpOwned);
+}
+
+// A setup stored with the floating plot-type toolbar at the main window's corner brings it back
+// below the menus, not over them; a place the user chose comes back as it was.
+TEST_F(NewUserWalkTest, TheFloatingPlotTypeToolbarComesBackWhereItWasNeverOverTheMenus)
+{
+    ASSERT_TRUE(start());
+    storeSetup("Corner", {{"[PlotTypeToolBar_Top]", "0"}, {"[PlotTypeToolBar_Left]", "0"},
+                          {"[PlotTypeToolBar_IsFloating]", "1"}, {"[PlotTypeToolBar_IsVisible]", "1"}});
+    frame()->LoadMeasSetupByName("Corner", false, false);
+    CToolBar* bar = frame()->GetPlotTypeToolbar();
+    ASSERT_TRUE(bar->IsBarVisible());
+    ASSERT_TRUE(bar->IsFloating());
+    const CRect corner = bar->GetBarRect();
+    EXPECT_GT(corner.top, menuBarOnScreen(frame()).bottom());
+    EXPECT_EQ(corner.left, frame()->GetMainWindowRect().left);
+    grabScreen("plot_type_toolbar_below_menus.png");
+
+    // Moved by the user, stored, and read again after the bar went elsewhere.
+    const CRect main = frame()->GetMainWindowRect();
+    bar->GetDockWidget()->move(main.left + 300, main.top + 250);
+    const CString path = frame()->GetMeasSetupPath("Moved");
+    ASSERT_TRUE(CMeasBarSettings::Instance().Write(path));
+    bar->GetDockWidget()->move(main.left + 10, main.top + 400);
+    frame()->LoadMeasSetupByName("Moved", false, false);
+    const CRect back = frame()->GetPlotTypeToolbar()->GetBarRect();
+    EXPECT_EQ(back.left - main.left, 300);
+    EXPECT_EQ(back.top - main.top, 250);
+}
+
+// Esc cancels a run; with nothing running the status line does not claim a cancelled one.
+TEST_F(NewUserWalkTest, EscWithNothingRunningReportsNoCancelledMeasurement)
+{
+    ASSERT_TRUE(start());
+    frame()->SetMessageText("Ready");
+    ASSERT_TRUE(frame()->TranslateAccelerator("Esc"));
+    EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0), "Ready");
+}
+
+// The first settings dialogs as a new user opens them, before any measurement: the step
+// response's processing type is there (fixed, so disabled), the waterfall's FFT sizes show
+// their milliseconds at the settings' 48 kHz (1024 samples: 21.33 ms), and a label's "&" marks
+// its key instead of being shown.
+TEST_F(NewUserWalkTest, FirstSettingsDialogsShowEveryControlTheirLabelsName)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    script.on(CTimeDataSettingsDlg::IDD_STEP_RESPONSE)
+        .inspect([](CDialog& dlg) {
+            QWidget* type = dlg.GetDlgItem(CTimeDataSettingsDlg::IDC_PROCESS_TYPE)->GetSafeHwnd();
+            EXPECT_TRUE(type->isVisibleTo(dlg.m_hWnd));
+            EXPECT_FALSE(type->isEnabled());
+            EXPECT_EQ(static_cast<QComboBox*>(type)->currentText(), "Integral (Step response)");
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                dlg.m_hWnd->grab().save(QString::fromUtf8(dir) + "/step_response_settings.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32904));
+    EXPECT_EQ(script.opened(CTimeDataSettingsDlg::IDD_STEP_RESPONSE), 1);
+
+    script.on(CWaterfallSettingsDlg::IDD)
+        .inspect([](CDialog& dlg) {
+            CString fft;
+            dlg.GetDlgItemText(CWaterfallSettingsDlg::IDC_FFT_MS, fft);
+            EXPECT_EQ(fft, "21.33");
+            CString shift;
+            dlg.GetDlgItemText(CWaterfallSettingsDlg::IDC_SHIFT_MS, shift);
+            EXPECT_EQ(shift, "21.33");
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                dlg.m_hWnd->grab().save(QString::fromUtf8(dir) + "/waterfall_settings.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32866));
+    EXPECT_EQ(script.opened(CWaterfallSettingsDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty());
+
+    QWidget container;
+    CDialogTemplate::Find(CParameterPlotSettingsDlg::IDD)->Build(&container);
+    bool found = false;
+    for (QLabel* label : container.findChildren<QLabel*>())
+        if (label->text() == "&Polarity-check detection limit [%]:") {
+            found = true;
+            ASSERT_NE(label->buddy(), nullptr);
+            EXPECT_EQ(label->buddy()->objectName(), QString::number(CParameterPlotSettingsDlg::IDC_POLARITY_LIMIT));
+        }
+    EXPECT_TRUE(found);
+}
