@@ -109,7 +109,7 @@ bool CSyncSearchRecorder::OnOpen()
     if (settings.syncMixer && !settings.loopbackSync)
         skip_ = settings.syncMode == 2 ? 127 : 87;
     if (!settings.impulseResponseMode)
-        skip_ += static_cast<long long>(settings.presendMilliseconds * 0.001 * fs);
+        skip_ += MillisecondsToSamples(settings.presendMilliseconds, fs);
     // What the playback plays before the averaged periods, lead-in included.
     if (engine.discardPreSends)
         skip_ = PreSendFrames(engine.preSends, engine.sequenceLength, fs);
@@ -246,7 +246,7 @@ int CSyncSearchRecorder::ProcessTriggered(int device, int n)
     const CMeasurementSettings& settings = CMeasurementSettings::Current();
     Device& dev = devices_[static_cast<size_t>(device)];
     const double threshold = std::pow(10.0, 0.05 * settings.triggerLevelDb) * engine.inputFullScale;
-    const int pre = static_cast<int>(settings.triggerMilliseconds * 0.001 * engine.recordingFormat.samplesPerSec);
+    const int pre = static_cast<int>(MillisecondsToSamples(settings.triggerMilliseconds, engine.recordingFormat.samplesPerSec));
     const bool two = engine.twoChannelDevices && engine.stereoRecording;
     int t = -1;
     double max1 = 0.0, max2 = 0.0;

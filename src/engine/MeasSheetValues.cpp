@@ -1,9 +1,25 @@
 #include "engine/MeasSheetValues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
+
+namespace {
+
+// A free-text number of the Scope page: the page's default when the text holds no number or a
+// number beyond double range, so that a typing slip cannot reach the recorder as a huge count.
+double scopeNumber(const CString& text, double fallback)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double x = std::strtod(begin, &end);
+    return end == begin || !std::isfinite(x) ? fallback : x;
+}
+
+}  // namespace
 
 double MeasSheetValues::GetSamplingRate() const { return SheetNumber(general.strFs); }
 
@@ -55,6 +71,7 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     s.systemCorrection = general.freqCalibOn;
     s.multiMode = general.result > 0;
     s.totalDuration = SheetNumber(general.strTotalDuration);
+    s.subtractChannel1 = general.computePressureGradient;
 
     s.mlsAveragesText = mls.averages;
     s.mlsPreSendsText = mls.preSends;
@@ -67,6 +84,9 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     s.sweepInvert = sweep.invert;
     s.sweepAveragesText = sweep.strAvgNo;
     s.sweepPreSendsText = sweep.strPreSends;
+    s.limitResponseLength = sweep.specifyImpLen;
+    s.limitResponseSeconds = sweep.impResLenInSec;
+    s.highPassNoiseFilter = sweep.filter;
     if (usable) {
         const SweepLength len = ComputeSweepSequenceLength(fs, sweep.sweepLenInSec, sweep.resample, lastRunExcitation,
                                                            s.endFrequency, sweep.resamplingMargin);
@@ -94,4 +114,8 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     s.scopeGeneratorOn = scope.useGenerator;
     s.scopeAveragesText = scope.strAvgNo;
     s.sineFrequencyText = scope.sineFreqInHz;
+    s.triggerLevelDb = scopeNumber(scope.strTriggerLevel, -30.0);
+    // A time before the start of the recording cannot be kept: negative times are none.
+    s.triggerMilliseconds = std::max(scopeNumber(scope.strTriggerMilliSec, 10.0), 0.0);
+    s.presendMilliseconds = std::max(scopeNumber(scope.strPresendMilliSec, 300.0), 0.0);
 }

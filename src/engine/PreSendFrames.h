@@ -9,3 +9,8 @@ long long PreSendLeadInFrames(double preSends, int samplingRate);
 
 // trunc(preSends) x sequenceLength + the lead-in.
 long long PreSendFrames(double preSends, int sequenceLength, int samplingRate);
+
+// trunc(milliseconds x 0.001 x samplingRate) for the Scope page's free-text times (pre-send,
+// pre-trigger): 0 for a negative or not finite time, at most 2^31 - 1 frames, so that any typed
+// number gives a count the recorder can hold.
+long long MillisecondsToSamples(double milliseconds, double samplingRate);

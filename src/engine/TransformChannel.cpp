@@ -460,7 +460,8 @@ int LimitImpulseResponseLength(int length, bool force)
     const CMeasurementSettings& settings = CMeasurementSettings::Current();
     if (engine.signalType == 0 && engine.impulseResponseComputed && (settings.limitResponseLength || force)) {
         const double limit = std::trunc(ResponseSamplingRate() * settings.limitResponseSeconds);
-        if (limit >= 0.0 && limit < length)
+        // A limit under one sample (or no number) would leave an empty measurement: it does not limit.
+        if (std::isfinite(limit) && limit >= 1.0 && limit < length)
             return static_cast<int>(limit);
     }
     return length;

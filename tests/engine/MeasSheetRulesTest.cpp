@@ -252,6 +252,59 @@ TEST(MeasSheetRules, FillsTheEngineRecordOnStore)
     EXPECT_DOUBLE_EQ(s.GetOutputLevel(1), -13.0);
 }
 
+TEST(MeasSheetRules, SweepAndImpResOptionsReachTheRun)
+{
+    MeasSheetValues v = at48k();
+    CMeasurementSettings s;
+    v.FillMeasurementSettings(s, 0);
+    // The low-frequency filter is on as the page comes; length limit and Ch 2 - Ch 1 are off.
+    EXPECT_TRUE(s.highPassNoiseFilter);
+    EXPECT_FALSE(s.limitResponseLength);
+    EXPECT_FALSE(s.subtractChannel1);
+
+    v.sweep.filter = false;
+    v.sweep.specifyImpLen = true;
+    v.sweep.impResLenInSec = 0.5;
+    v.general.computePressureGradient = true;
+    v.FillMeasurementSettings(s, 0);
+    EXPECT_FALSE(s.highPassNoiseFilter);
+    EXPECT_TRUE(s.limitResponseLength);
+    EXPECT_DOUBLE_EQ(s.limitResponseSeconds, 0.5);
+    EXPECT_TRUE(s.subtractChannel1);
+}
+
+// The Scope page's trigger and pre-send are free text: what is no number takes the page's
+// default, a time before the recording is none.
+TEST(MeasSheetRules, TriggerAndPreSendTexts)
+{
+    struct Case {
+        const char* level;
+        const char* trigger;
+        const char* presend;
+        double wantLevel, wantTrigger, wantPresend;
+    };
+    const Case cases[] = {
+        {"-30", "10", "300", -30, 10, 300},
+        {"-10.5", "2.5", "0", -10.5, 2.5, 0},
+        {"abc", "abc", "abc", -30, 10, 300},
+        {"", "", "", -30, 10, 300},
+        {"1e999", "1e999", "-1e999", -30, 10, 300},
+        {"-50", "-50", "-50", -50, 0, 0},
+        {"-6 dB", "1e12", "20ms", -6, 1e12, 20},
+    };
+    for (const Case& c : cases) {
+        MeasSheetValues v = at48k();
+        v.scope.strTriggerLevel = c.level;
+        v.scope.strTriggerMilliSec = c.trigger;
+        v.scope.strPresendMilliSec = c.presend;
+        CMeasurementSettings s;
+        v.FillMeasurementSettings(s, 0);
+        EXPECT_DOUBLE_EQ(s.triggerLevelDb, c.wantLevel) << c.level;
+        EXPECT_DOUBLE_EQ(s.triggerMilliseconds, c.wantTrigger) << c.trigger;
+        EXPECT_DOUBLE_EQ(s.presendMilliseconds, c.wantPresend) << c.presend;
+    }
+}
+
 TEST(MeasSheetRules, CorrectionAndEmphasisNames)
 {
     EXPECT_EQ(CorrectionBaseName("Room_ch1_Fs48000", true), "room");

@@ -88,6 +88,19 @@ TEST_F(PlaybackSequenceTest, FractionalPreSendLeadsInWithThePeriodsTail)
     EXPECT_EQ(wrong, 0);
 }
 
+// The Scope page's pre-send and pre-trigger times as sample counts: any number a user types
+// gives a count the recorder can hold.
+TEST(ScopeTimes, MillisecondsBecomeCountsWithinRange)
+{
+    EXPECT_EQ(MillisecondsToSamples(300, 48000), 14400);
+    EXPECT_EQ(MillisecondsToSamples(10, 48000), 480);
+    EXPECT_EQ(MillisecondsToSamples(0.01, 48000), 0);
+    EXPECT_EQ(MillisecondsToSamples(-50, 48000), 0);
+    EXPECT_EQ(MillisecondsToSamples(1e12, 48000), 2147483647LL);
+    EXPECT_EQ(MillisecondsToSamples(std::nan(""), 48000), 0);
+    EXPECT_EQ(MillisecondsToSamples(HUGE_VAL, 48000), 2147483647LL);
+}
+
 // The run has one halt flag: starting the devices clears what the last run's close left,
 // closing sets it, and a halt by the recording handlers stops the returned playback buffers
 // from being counted or queued again.

@@ -317,3 +317,74 @@ TEST_F(SyncSearchRecorderTest, TheGainStepSearchSeesChannelOneFirstAndEndsTheBlo
     EXPECT_EQ(host.finishedPosts, 0);
     engine().gainStepSecondPhase = engine().autoVolumeSecondPhase = false;
 }
+
+// Input-only recording with the Scope page's trigger: blocks of silence with a -20 dBFS burst
+// at frame 30000, handed over as a 16-bit card records them. The averaged block begins the
+// pre-trigger time before the burst; a trigger above the burst records nothing; the pre-send
+// time is skipped before the trigger is looked for.
+TEST_F(SyncSearchRecorderTest, TheTriggerStartsTheBlockItsPreTriggerTimeBeforeTheBurst)
+{
+    constexpr int kBlock = 4096;
+    constexpr long long kOnset = 30000;
+    const int burst = static_cast<int>(std::lround(32767 * std::pow(10.0, -20.0 / 20.0)));
+    struct Case {
+        const char* name;
+        double levelDb, triggerMs, presendMs;
+        long long blockStart;   // the input frame the block starts at; -1: nothing recorded
+    };
+    const Case cases[] = {
+        {"-30 dB, 10 ms", -30, 10, 0, kOnset - 480},
+        {"-10 dB", -10, 10, 0, -1},
+        {"no pre-trigger time", -30, 0, 0, kOnset},
+        {"pre-send 300 ms", -30, 10, 300, kOnset - 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().Reset();
+        settings() = CMeasurementSettings();
+        settings().signalType = settings().excitationType = 2;
+        settings().impulseResponseMode = false;
+        settings().impulseResponseComputed = false;
+        settings().triggeredRecording = true;
+        settings().channelCount = 1;
+        settings().loopbackSync = false;
+        settings().blockLength = kBlock;
+        settings().scopeAveragesText = "1";
+        settings().triggerLevelDb = c.levelDb;
+        settings().triggerMilliseconds = c.triggerMs;
+        settings().presendMilliseconds = c.presendMs;
+        host.finishedPosts = host.abortPosts = 0;
+        start();
+        EXPECT_EQ(rec().SkipSamples(), static_cast<long long>(c.presendMs * 48));
+        ASSERT_EQ(engine().sequenceLength, kBlock);
+        // The input: a ramp below every trigger level, so that where the block starts shows,
+        // and the burst from the onset on.
+        const auto input = [&](long long frame) {
+            return frame >= kOnset ? burst : static_cast<int>(frame % 1000);
+        };
+        const int width = 2;
+        for (long long pos = 0; pos < 20LL * kBlock && host.finishedPosts == 0 && !engine().engineHalted;
+             pos += kBlock) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(kBlock) * 2 * width, 0);
+            for (int i = 0; i < kBlock; ++i) {
+                const int v = input(pos + i);
+                bytes[static_cast<size_t>(i) * 2 * width] = static_cast<uint8_t>(v & 0xff);
+                bytes[static_cast<size_t>(i) * 2 * width + 1] = static_cast<uint8_t>((v >> 8) & 0xff);
+            }
+            CapturedBuffer buffer;
+            buffer.bytes = bytes.data();
+            buffer.byteCount = static_cast<int>(bytes.size());
+            if (!rec().OnCaptureBuffer(buffer))
+                break;
+        }
+        if (c.blockStart < 0) {
+            EXPECT_EQ(host.finishedPosts, 0);
+            continue;
+        }
+        ASSERT_EQ(host.finishedPosts, 1);
+        const auto& avg = engine().averaging[0][0];
+        ASSERT_GE(avg.size(), static_cast<size_t>(kBlock));
+        for (int i : {0, 1, 479, 480, 481, kBlock - 1})
+            EXPECT_EQ(avg[static_cast<size_t>(i)], input(c.blockStart + i)) << i;
+    }
+}

@@ -318,6 +318,22 @@ TEST_F(TransformChannelTest, LimitLengthAndHandOverFailure)
     EXPECT_EQ(prompts.asked().back().text.str(), "Internal error. The measurement structure was not obtained.");
 }
 
+// A limit shorter than one sample, or no number, would leave an empty measurement: it keeps
+// the whole response.
+TEST_F(TransformChannelTest, LimitsUnderOneSampleDoNotLimit)
+{
+    settings().signalType = settings().excitationType = 0;
+    settings().sweepSequenceLength = 65536;
+    settings().sweepDuration = 1.0;
+    settings().deconvolveAtEnd = true;
+    settings().limitResponseLength = true;
+    start();
+    for (const double seconds : {1e-6, 0.0, -1.0, std::nan(""), HUGE_VAL, 1.0 / 48000.0}) {
+        settings().limitResponseSeconds = seconds;
+        EXPECT_EQ(LimitImpulseResponseLength(65536, false), seconds == 1.0 / 48000.0 ? 1 : 65536) << seconds;
+    }
+}
+
 TEST_F(TransformChannelTest, CommonRotationByTheDetectedStarts)
 {
     // Raw averages (no response computed by the engine) keep their samples, so the rotation
