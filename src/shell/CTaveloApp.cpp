@@ -1,5 +1,6 @@
 #include "shell/CTaveloApp.h"
 
+#include "engine/CMixer.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CWaveEngine.h"
 #include "engine/ui/CLevelsWindow.h"
@@ -218,6 +219,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_pMainFrame->GetMainWindow()->setGeometry(screen->availableGeometry());
     m_pMainFrame->GetMainWindow()->showMaximized();
+    m_pMainFrame->OnShowWindow(true);
     m_bInteractive = !m_cmdInfo.m_bRunAndExit;
     CSplashWnd::EnableSplashScreen(m_cmdInfo.m_bShowSplash && !UnattendedMode::IsOn());
     CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
@@ -228,12 +230,17 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
 
     // The start-up help, unless nobody is there to read it.
+    int helpResult = 0;
     if (m_bInteractive && !UnattendedMode::IsOn() && !m_bSkipStartupHelp)
-        m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
+        helpResult =
+            m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
     m_bDevicePrompt = false;
     OnWindowNew();
     m_bDevicePrompt = true;
+    // "&Load..." in the start-up help: the user wants a setup, which begins with the sound card.
+    if (helpResult == IDOK && m_nQuitSignal == 0)
+        m_pMainFrame->LoadSoundCardSetup(true);
 
     m_bInteractive = true;
     if (m_nQuitSignal != 0) {
@@ -571,6 +578,17 @@ void CTaveloApp::OpenStartupWindows()
 
 void CTaveloApp::OnStartMeasurement()
 {
+    // A single-microphone interface records quietly at low input volumes: the inputs are freed
+    // from their holds and raised to at least 7500 before the run.
+    CSoundCardSetup& card = CSoundCardSetup::Instance();
+    if (CMixer* mixer = card.GetInputMixer(); mixer && mixer->HasSingleMicrophoneInput()) {
+        card.SetHoldCh1InputVolume(false);
+        card.SetHoldCh2InputVolume(false);
+        if (card.GetCh1InputVolume() < 7500)
+            card.SetCh1InputVolume(7500);
+        if (card.GetCh2InputVolume() < 7500)
+            card.SetCh2InputVolume(7500);
+    }
     // No plot is touched here: without a view there is none, and the view marks its own plot.
     if (!m_pMainDocument)
         OnWindowNew();
