@@ -12,6 +12,9 @@
 #include "core/SetupLines.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/MeasSheetRules.h"
+#include "framework/CButton.h"
+#include "framework/CComboBox.h"
+#include "framework/CDialogBar.h"
 #include "framework/AfxStrings.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProfileStore.h"
@@ -324,10 +327,10 @@ bool CMeasBarSettings::Read(const CString& path, bool keepWizard)
     const bool savedCalibrationRead = calibrationRead;
     const int savedLines = numberOfLinesToRead;
     WriteTo(before);
-    if (ReadFile(path))
+    if (ReadFile(path) || OnReadError(path)) {
+        ShowEmphasisInBar();
         return true;
-    if (OnReadError(path))
-        return true;
+    }
     restoring_ = true;
     std::istringstream back(before.str());
     ReadStream(back, CString());
@@ -335,7 +338,57 @@ bool CMeasBarSettings::Read(const CString& path, bool keepWizard)
     loadHardware = savedHardware;
     calibrationRead = savedCalibrationRead;
     numberOfLinesToRead = savedLines;
+    ShowEmphasisInBar();
     return false;
+}
+
+void CMeasBarSettings::ShowEmphasisInBar()
+{
+    if (!measureBar_)
+        return;
+    if (auto* pre = dynamic_cast<CButton*>(measureBar_->GetDlgItem(1013)))
+        pre->SetCheck(preEmphasis ? 1 : 0);
+    if (auto* de = dynamic_cast<CButton*>(measureBar_->GetDlgItem(1014)))
+        de->SetCheck(deEmphasis ? 1 : 0);
+}
+
+bool CMeasBarSettings::ReadMainParamsFromBar()
+{
+    if (!measureBar_)
+        return false;
+    auto* type = dynamic_cast<CComboBox*>(measureBar_->GetDlgItem(1003));
+    const int sequence = type ? type->GetCurSel() : -1;
+    if (sequence != 0 && sequence != 1)
+        return false;
+    // The emphasis switches live only in the bar.
+    if (auto* pre = dynamic_cast<CButton*>(measureBar_->GetDlgItem(1013)))
+        preEmphasis = pre->GetCheck() == 1;
+    if (auto* de = dynamic_cast<CButton*>(measureBar_->GetDlgItem(1014)))
+        deEmphasis = de->GetCheck() == 1;
+    return true;
+}
+
+bool CMeasBarSettings::TakeSequenceFieldsFromBar()
+{
+    if (!ReadMainParamsFromBar())
+        return false;
+    MeasSheetValues& v = *sheet_;
+    v.mls.type = static_cast<CComboBox*>(measureBar_->GetDlgItem(1003))->GetCurSel();
+    // A field typed over with something that is no count keeps the value the sheet holds.
+    auto take = [this](int id, CString& value) {
+        CWnd* field = measureBar_->GetDlgItem(id);
+        if (!field)
+            return;
+        CString text = field->GetWindowText();
+        text.Trim();
+        const double n = SheetNumber(text);
+        if (std::isfinite(n) && n >= 1.0 && n <= 2147483647.0 && n == std::trunc(n))
+            value = intText(static_cast<long long>(n));
+    };
+    take(1005, v.mls.order);
+    take(1002, v.mls.averages);
+    take(1010, v.mls.preSends);
+    return true;
 }
 
 bool CMeasBarSettings::ReadFile(const CString& path)

@@ -13,6 +13,8 @@
 #include "setups/SetupKeyTable.h"
 #include "setups/SoundCardSetupLines.h"
 
+class CDialogBar;
+
 class CMeasBarSettings {
 public:
     // The sections other owners write and read themselves, in file order.
@@ -49,6 +51,15 @@ public:
     // The whole setup as it would be written.
     bool WriteTo(std::ostream& os);
     bool StoreTemporarySetup();
+    // The measure bar (null until the main frame has made it). Its emphasis switches are the
+    // setup's; false without the bar or without a sequence type chosen, and a setup is written
+    // only after this succeeds.
+    void SetMeasureBar(CDialogBar* bar) { measureBar_ = bar; }
+    CDialogBar* GetMeasureBar() const { return measureBar_; }
+    bool ReadMainParamsFromBar();
+    // What the user chose or typed in the bar's sequence type, order, averages and pre-sends
+    // becomes the settings' (runs and stores use it); false as above.
+    bool TakeSequenceFieldsFromBar();
     static CString GetTempSetupPath();
     static CString GetFallbackSetupPath();
 
@@ -85,6 +96,7 @@ private:
     bool OnReadError(const CString& path);
     void SyncTablesFromSheet();
     void SyncSheetFromTables(bool calibration);
+    void ShowEmphasisInBar();
 
     MeasSheetValues ownSheet_;
     MeasSheetValues* sheet_ = &ownSheet_;
@@ -94,4 +106,5 @@ private:
     std::array<SetupSection*, kSlots> sections_{};
     bool fallback_ = false;
     bool restoring_ = false;
+    CDialogBar* measureBar_ = nullptr;
 };

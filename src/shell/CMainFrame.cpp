@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,16 +30,23 @@
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
+#include "engine/CSoundCardSetup.h"
+#include "engine/InitMeasurement.h"
+#include "engine/MixerSwitching.h"
+#include "engine/ui/CLevelsWindow.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CDockState.h"
+#include "framework/CInitDialogBar.h"
+#include "framework/CFileDialog.h"
 #include "framework/CMDIChildWnd.h"
 #include "platform/AppFolders.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProfileStore.h"
 #include "platform/RegistryKey.h"
+#include "platform/StoredPath.h"
 #include "core/RegistryUtilities.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
@@ -53,6 +61,7 @@
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/CMeasurementInfoDlg.h"
+#include "plot/PlotViewServices.h"
 #include "view/PostProcSetupFile.h"
 #include "view/CTaveloView.h"
 #include "framework/AfxStrings.h"
@@ -393,12 +402,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_CBN_SELCHANGE(1002, OnMeasureBarChange)
     ON_CBN_KILLFOCUS(1005, OnSettingChange)
     ON_CBN_KILLFOCUS(1002, OnSettingChange)
+    ON_CBN_EDITCHANGE(1005, TakeMeasureBarValues)
+    ON_CBN_EDITCHANGE(1002, TakeMeasureBarValues)
+    ON_CBN_EDITCHANGE(1010, TakeMeasureBarValues)
     ON_CBN_SELCHANGE(1010, OnPreSendsChange)
     ON_CBN_SELCHANGE(1003, OnSettingChange)
     ON_BN_CLICKED(1011, OnSettingChange)
     ON_BN_CLICKED(1013, OnSettingChange)
     ON_BN_CLICKED(1014, OnSettingChange)
     ON_CBN_SELCHANGE(1029, OnEmphasisChange)
+    ON_COMMAND(32779, OnSaveSetupFile)
+    ON_COMMAND(33261, OnMeasPanelRemoveMeasurements)
+    ON_COMMAND(33262, OnMeasPanelOptions)
     ON_COMMAND(33158, OnMeasurementSettings)
     ON_COMMAND(32781, OnSoundCardSettings)
     ON_COMMAND(33240, OnSystemDelay)
@@ -490,6 +505,8 @@ CMainFrame::~CMainFrame()
 {
     // Step windows close before the frame they belong to.
     m_wizard.Clear();
+    if (CMeasBarSettings::Instance().GetMeasureBar() == &m_wndMeasureBar)
+        CMeasBarSettings::Instance().SetMeasureBar(nullptr);
     if (s_barsOwner == this) {
         s_barsOwner = nullptr;
         CMeasBarSettings::Instance().SetSection(CMeasBarSettings::SelectionBar, nullptr);
@@ -621,6 +638,11 @@ bool CMainFrame::OnCreate()
         {&m_wndImpSelectBar, 272, IDW_IMPSELECT, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Measurement Selection"},
         {&m_wndMeasureBar, 110, IDW_MEASUREBAR, CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM, "Measurement Settings"},
     };
+    // A plot window's bars belong to its setup: made or closed, they change its " *".
+    CInitDialogBar::SetupModifiedCheck() = [](CView* view) {
+        if (auto* plot = dynamic_cast<PlotViewServices*>(view))
+            plot->CheckSetupModified();
+    };
     for (const BarDef& d : bars) {
         const bool made = d.bar->Create(this, d.templateId, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_HIDE_INPLACE, d.barId);
         if (!made && d.barId != IDW_TEECOMMANDER)
@@ -674,9 +696,20 @@ bool CMainFrame::OnCreate()
         c->AddString("B");
         c->SelectString(-1, "A");
     }
+    // The template holds one entry: it shows, so the field is not blank.
     if (CComboBox* c = combo(1028))
-        c->SetCurSel(2);   // the template holds one entry: nothing is selected
+        c->SetCurSel(0);
+    // The switches carry words where pictures would stand; the prompts say what they switch.
+    const std::pair<int, const char*> prompts[] = {{1011, "Measurement System Correction"},
+                                                   {1013, "Use Pre-emphasis (pre-filtering)"},
+                                                   {1014, "Use De-emphasis (post-filtering)"},
+                                                   {1029, "Type of emphasis (filtering)"}};
+    for (const auto& [id, prompt] : prompts)
+        if (CWnd* w = m_wndMeasureBar.GetDlgItem(id); w && w->GetSafeHwnd())
+            w->GetSafeHwnd()->setToolTip(QString::fromUtf8(prompt));
+    CMeasBarSettings::Instance().SetMeasureBar(&m_wndMeasureBar);
     ShowControlBar(&m_wndMeasureBar, false, true);
+    FillEmphasisFilterCombo();
     // 14. drop-down widths follow the widest entry; the fields themselves stay narrow, so the
     // bar fits beside the toolbar.
     const std::pair<int, int> widths[] = {{1028, 90}, {1007, 100}, {1005, 55}, {1003, 45}, {1002, 65}, {1010, 55}, {1029, 110}};
@@ -838,6 +871,8 @@ void CMainFrame::ShowSheetValuesInMeasureBar()
     // The sequence stays chosen (a setup is written only with A or B selected).
     if (CComboBox* c = combo(1003); c && (v.mls.type == 0 || v.mls.type == 1))
         c->SetCurSel(v.mls.type);
+    // The setup's filter among the ones the folder holds now.
+    FillEmphasisFilterCombo();
 }
 
 void CMainFrame::EnableMeasureBarControls(bool enable)
@@ -1005,6 +1040,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
                                   CMeasBarSettings::Instance().writingTemporary);
     }
     ampGainStepsToKeptLines(m_keptMiddle[kGainStepFilesRun]);
+    OwnersToKeptLines();
     const MeasSheetValues& sheet = CMeasBarSettings::Instance().Sheet();
     auto writeParts = [&](const auto& parts, const std::vector<std::vector<std::string>>& kept) {
         for (size_t i = 0; i < std::size(parts); ++i) {
@@ -1142,31 +1178,6 @@ void CMainFrame::EnsureKeptLines()
         m_keptTail = defaultKeptLines(kTailParts, kDefaultTail);
 }
 
-CString CMainFrame::GetKeptSetupValue(const char* tag)
-{
-    EnsureKeptLines();
-    const std::string prefix = std::string("[") + tag + "]\t";
-    for (const auto* runs : {&m_keptMiddle, &m_keptTail})
-        for (const std::vector<std::string>& run : *runs)
-            for (const std::string& line : run)
-                if (startsWith(line, prefix.c_str()))
-                    return line.substr(prefix.size()).c_str();
-    return CString();
-}
-
-void CMainFrame::SetKeptSetupValue(const char* tag, const CString& value)
-{
-    EnsureKeptLines();
-    const std::string prefix = std::string("[") + tag + "]\t";
-    for (auto* runs : {&m_keptMiddle, &m_keptTail})
-        for (std::vector<std::string>& run : *runs)
-            for (std::string& line : run)
-                if (startsWith(line, prefix.c_str())) {
-                    line = prefix + value.str();
-                    return;
-                }
-}
-
 bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareApplied, bool loadHardwareSettings)
 {
     m_strClientRect = "";
@@ -1231,6 +1242,7 @@ bool CMainFrame::ReadMeasSetup(std::istream& is, bool applyBars, bool hardwareAp
             CLinkedMeasurements::Reopen(linked, app->GetMainDocument());
     }
     keptLinesToAmpGainSteps(m_keptMiddle[kGainStepFilesRun]);
+    KeptLinesToOwners(hardwareApplied);
     // The sheet and the measure bar show what the setup measures with.
     if (m_pSheet && m_pSheet->IsOpen())
         m_pSheet->ShowStoredValues();
@@ -1430,13 +1442,15 @@ CString CMainFrame::GetMeasSetupPath(const CString& name) const
 bool CMainFrame::WriteMeasSetupTo(std::ostream& os)
 {
     StoreOpenMeasSheet();
-    return CMeasBarSettings::Instance().WriteTo(os);
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    return settings.ReadMainParamsFromBar() && settings.WriteTo(os);
 }
 
 bool CMainFrame::WriteMeasSetupFile(const CString& path)
 {
     StoreOpenMeasSheet();
-    return CMeasBarSettings::Instance().Write(path);
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    return settings.ReadMainParamsFromBar() && settings.Write(path);
 }
 
 void CMainFrame::StoreOpenMeasSheet()
@@ -1527,7 +1541,11 @@ void CMainFrame::RefreshCurrentSetupName(const CString& name)
     ProfileStore::instance().WriteProfileString("Tavelo", "MasterSetup", GetMeasSetupPath(name).c_str());
 }
 
-bool CMainFrame::SaveTempSetup() { return CMeasBarSettings::Instance().StoreTemporarySetup(); }
+bool CMainFrame::SaveTempSetup()
+{
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    return settings.ReadMainParamsFromBar() && settings.StoreTemporarySetup();
+}
 
 // ---- commands -------------------------------------------------------------------------------------
 
@@ -1558,6 +1576,7 @@ void CMainFrame::OnSavingDefaults()
     CTaveloApp* app = CTaveloApp::Get();
     if (auto* document = app ? dynamic_cast<CTaveloDoc*>(app->GetMainDocument()) : nullptr)
         document->GetFileNameManager().SetSavingDefaults(m_savingDefaults.get());
+    UpdateSetupModified();
 }
 
 void CMainFrame::OnImportMeasurement()
@@ -1617,9 +1636,18 @@ void CMainFrame::OnUpdateToggleStandardToolbar(CCmdUI* ui)
 
 void CMainFrame::OnChannelsChange()
 {
-    auto* c = static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(1028));
-    const int channels = c ? c->GetCurSel() + 1 : 1;
-    SetMessageText(CString::Formatted("Ready for %d channel measurement.", channels).c_str());
+    // The channel count is the sheet's; the levels window's layout depends on it, so an open one
+    // is made anew.
+    const bool levelsOpen = CLevelsWindow::Instance().IsOpen();
+    SetMessageText(
+        CString::Formatted("Ready for %d channel measurement.", CMeasurementSettings::Current().channelCount).c_str());
+    UpdateChannelsAndSync();
+    if (levelsOpen) {
+        ShowLevelsWindow(false);
+        ShowLevelsWindow(true);
+    }
+    CLevelsWindow::Instance().UpdateControls();
+    UpdateSetupModified();
 }
 
 void CMainFrame::OnMeasureBarChange()
@@ -1630,13 +1658,113 @@ void CMainFrame::OnMeasureBarChange()
         if (c && c->GetCurSel() >= 0)
             c->SetWindowText(c->GetLBText(c->GetCurSel()).c_str());
     }
+    OnSettingChange();
 }
 
-void CMainFrame::OnPreSendsChange() {}
+void CMainFrame::OnPreSendsChange()
+{
+    OnSettingChange();
+    if (m_wndSetupBar.GetSafeHwnd())
+        m_wndSetupBar.OnInitDialogBar();
+}
 
-void CMainFrame::OnEmphasisChange() {}
+void CMainFrame::OnEmphasisChange()
+{
+    auto* c = static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(1029));
+    if (c && c->GetCurSel() >= 0)
+        CMeasBarSettings::Instance().emphasisFile = c->GetLBText(c->GetCurSel());
+    OnSettingChange();
+    if (m_wndSetupBar.GetSafeHwnd())
+        m_wndSetupBar.OnInitDialogBar();
+}
 
-void CMainFrame::OnSettingChange() {}
+void CMainFrame::TakeMeasureBarValues()
+{
+    // What the bar shows is what a run measures with and a store writes, also when it is typed
+    // and the run starts before the field loses the focus.
+    if (!CMeasBarSettings::Instance().TakeSequenceFieldsFromBar())
+        return;
+    // The open sheet's MLS page shows the same fields: it follows, so that storing it keeps them.
+    if (m_pSheet && m_pSheet->m_pageMLS.GetSafeHwnd())
+        m_pSheet->m_pageMLS.UpdateData(false);
+}
+
+void CMainFrame::OnSettingChange()
+{
+    TakeMeasureBarValues();
+    UpdateSetupModified();
+}
+
+CString CMainFrame::GetFilterFilePath() const
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    const CString folder = app ? app->GetSetupsFolder() : CString();
+    return folder + "Filters/" + CMeasBarSettings::Instance().emphasisFile + "." + m_strEmphasisExt;
+}
+
+void CMainFrame::FillEmphasisFilterCombo()
+{
+    m_strEmphasisExt = "emp";
+    if (!m_bMeasureBarCreated)
+        return;
+    FillComboWithFileNames(&m_wndMeasureBar, 1029, 0, "$(Setups)Filters/", m_strEmphasisExt, CString());
+    auto* c = static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(1029));
+    if (c)
+        c->SetCurSel(c->FindStringExact(-1, CMeasBarSettings::Instance().emphasisFile.c_str()));
+}
+
+int CMainFrame::FillComboWithFileNames(CWnd* dialog, int comboId, int enableId, const CString& folder,
+                                       const CString& extension, const CString& current)
+{
+    auto* c = dialog ? dynamic_cast<CComboBox*>(dialog->GetDlgItem(comboId)) : nullptr;
+    if (!c)
+        return 0;
+    CTaveloApp* app = CTaveloApp::Get();
+    const CString expanded = app ? app->ExpandSetupsMacro(folder) : folder;
+    // Only regular files of exactly that extension (the case as the folder holds it).
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string wanted = "." + extension.str();
+    for (const auto& entry : std::filesystem::directory_iterator(StoredPath::Resolve(expanded.str()), ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError))
+            continue;
+        const std::filesystem::path& p = entry.path();
+        if (p.extension().string() == wanted && !p.stem().string().empty())
+            names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    c->ResetContent();
+    for (const std::string& name : names)
+        c->AddString(name.c_str());
+    c->SetCurSel(current.IsEmpty() ? -1 : c->FindStringExact(-1, current.c_str()));
+    if (enableId != 0)
+        if (CWnd* enable = dialog->GetDlgItem(enableId))
+            enable->EnableWindow(names.size() > 1);
+    return static_cast<int>(names.size());
+}
+
+void CMainFrame::OnSaveSetupFile()
+{
+    CFileDialog dlg(false, "tvm", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tavelo setup files(*.tvm)|*.tvm||",
+                    this);
+    dlg.m_ofn.lpstrTitle = "Save setup";
+    if (dlg.DoModal() != IDOK)
+        return;
+    StoreOpenMeasSheet();
+    CMeasBarSettings& settings = CMeasBarSettings::Instance();
+    if (settings.ReadMainParamsFromBar())
+        settings.Write(dlg.GetPathName());
+}
+
+void CMainFrame::OnShowWindow(bool show)
+{
+    if (!show)
+        return;
+    SaveInputMixerState();
+    CSoundCardSetup::Instance().MuteFeedbackLines();
+    ResetEngineModeFlags();
+}
 
 void CMainFrame::CreateMeasSheet()
 {
@@ -1645,6 +1773,19 @@ void CMainFrame::CreateMeasSheet()
     m_pSheet = std::make_unique<CMeasSheet>(this);
     // The setup files read and write the sheet's own values.
     CMeasBarSettings::Instance().AttachSheet(&m_pSheet->Values());
+    // A stored sheet is a changed setup: the bar shows its values, the titles their " *".
+    m_pSheet->onStored = [this] {
+        ShowSheetValuesInMeasureBar();
+        UpdateSetupModified();
+    };
+    // The levels window's layout depends on the channel count: an open one is made anew.
+    m_pSheet->onChannelsChanged = [this] {
+        if (CLevelsWindow::Instance().IsOpen()) {
+            ShowLevelsWindow(false);
+            ShowLevelsWindow(true);
+        }
+        CLevelsWindow::Instance().UpdateControls();
+    };
     m_pRunWindow = std::make_unique<CMeasurementDialog>();
     if (!m_pRunWindow->CreateHidden())
         m_pRunWindow.reset();
@@ -1698,9 +1839,16 @@ void CMainFrame::OnClose()
 
 // ---- external mixer programs -----------------------------------------------------------------------
 
-bool CMainFrame::OpenMixerApp(const CString& program)
+bool CMainFrame::OpenMixerApp()
 {
     CloseMixerApps();
+    const CSoundCardSetup::Settings& card = CSoundCardSetup::Instance().Values();
+    // The program sets the mixer itself: no other mixer is needed.
+    if (card.bMixer)
+        return true;
+    if (card.mixerMode != 1)
+        return false;
+    const CString& program = card.manufacturerMixerPath;
     if (program.IsEmpty())
         return false;
     // The program path is one argument: blanks in it never split it into a command line.

@@ -132,6 +132,15 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
+    // The emphasis filters of the setups folder ("Filters/*.emp") in combo 1029, the current one
+    // chosen; the path of the current one.
+    void FillEmphasisFilterCombo();
+    CString GetFilterFilePath() const;
+    // The names (without extension) of the files of one extension in a folder ("$(Setups)"
+    // expanded), sorted; `current` chosen by exact match; the control `enableId` (0: none) enabled
+    // only when there is a choice. The number of entries.
+    int FillComboWithFileNames(CWnd* dialog, int comboId, int enableId, const CString& folder, const CString& extension,
+                               const CString& current);
     // The open dialog of measurement files (multi-selection, "Perform deconvolution" starting
     // from and returned in `deconvolve`); the chosen paths are appended. False on Cancel.
     bool SelectMeasurementFiles(std::vector<CString>& paths, bool& deconvolve);
@@ -160,8 +169,6 @@ public:
     bool LoadMeasSetup(const CString& name, bool keepWindowChoice, bool openWindows, bool askToStore);
     // "&Link marker positions in all windows" (1: a marker moved in one window moves in all), kept
     // with the measurement setup.
-    int GetMarkerLink();
-    void SetMarkerLink(int link);
     // True while LoadMeasSetup runs (the windows it opens plot meanwhile).
     bool IsLoadingMeasSetup() const { return m_nLoadingMeasSetup > 0; }
     bool LoadMeasSetupByName(const CString& name, bool keepWindowChoice, bool openWindows);
@@ -208,6 +215,16 @@ public:
     void OnPreSendsChange();
     void OnEmphasisChange();
     void OnSettingChange();
+    void TakeMeasureBarValues();
+    // 32779: the current settings as a setup file chosen in a "Save setup" dialog.
+    void OnSaveSetupFile();
+    // Ctrl+Shift+D and Ctrl+Shift+S: the measurement panel's remove and options dialogs.
+    // They act as the panel's own "Del" and "..." buttons do.
+    void OnMeasPanelRemoveMeasurements();
+    void OnMeasPanelOptions();
+    // Once the main window shows: the input mixer's state kept, the feedback lines muted, the
+    // engine's special modes cleared.
+    void OnShowWindow(bool show);
     void OnClose();
 
     // ---- setup archives and reports (CMainFrameSetupArchive.cpp, CMainFrameReports.cpp) ----------
@@ -381,8 +398,10 @@ public:
     void OnConvertMeasurements();
 
     // ---- external mixer programs ------------------------------------------------------------------
-    // Starts the program (an argument vector, never a shell); false when it could not start.
-    bool OpenMixerApp(const CString& program);
+    // The sound card's own mixer program, when the sound-card setup names one ("Open manufacturer
+    // mixer:"), started as one argument vector, never through a shell. True when the program sets
+    // the mixer itself; false when no program is chosen or it could not start.
+    bool OpenMixerApp();
     // Asks every started program to quit (SIGTERM) and reaps it.
     void CloseMixerApps();
     int GetMixerAppCount() const { return static_cast<int>(m_mixerApps.size()); }
@@ -402,6 +421,7 @@ public:
     int m_nLevelsTop = 0;
     int m_nLevelsLeft = 0;
     CString m_strExcitationFile = "Taveloexcitation.wav";
+    CString m_strEmphasisExt;   // "emp" once the measure bar's list is filled
     CControlBarLayout m_layout;
     CLogWindowDlg m_wndLog;
     // Lines of the section that belong to parts of the program not built into this frame yet
@@ -415,15 +435,25 @@ public:
     // The sheet's two filter choices are kept in the setup as "Filter_" blocks among the kept lines.
     void KeptLinesToFilters();
     void FiltersToKeptLines();
+    // The section's rows whose values the sound card, the calibration, the levels window, the
+    // saving defaults, the excitation and this frame own: handed over after a read (the hardware
+    // ones only when the setup's hardware is applied), taken from the owners before a write.
+    struct OwnedSetupRow;
+    std::vector<OwnedSetupRow> OwnedRows();
+    void KeptLinesToOwners(bool hardwareApplied);
+    void OwnersToKeptLines();
+    CString m_strInitCurveTitle = "Meas.";   // "Legend_strInitCurveTitle"
+    bool m_bDisplayLevelsAndMixer = false;   // "DisplayLevelsAndMixer"
+    int m_nMarkerLink = 0;                   // "UpdateMarkerXPosInAllViews"
 public:
     // The data export options held in the section's export lines: read from them, and written
     // back into them (the other lines stay as they were).
     CDataExportOptions GetExportOptions();
-    // A value the section keeps among its lines ("[tag]" TAB value), such as the initial curve
-    // title "Legend_strInitCurveTitle" or the marker link "UpdateMarkerXPosInAllViews"; setting one
-    // the section does not hold does nothing.
-    CString GetKeptSetupValue(const char* tag);
-    void SetKeptSetupValue(const char* tag, const CString& value);
+    // The first words of an unsaved measurement's curve titles; whether markers move in every
+    // window together.
+    const CString& GetInitialCurveTitle() const { return m_strInitCurveTitle; }
+    int GetMarkerLink() const { return m_nMarkerLink; }
+    void SetMarkerLink(int link) { m_nMarkerLink = link; }
     // After each measurement: export choice 2 of the tasks appends every window's curves to the
     // tasks' results file ("Could not append data to file %s" when refused).
     void RunAfterMeasurementAction();

@@ -50,6 +50,7 @@ void CMainFrame::OnHardwareCalibration()
     // The Levels page shows the output level in the calibrated unit.
     if (CMeasSheet* sheet = GetMeasSheet(); sheet && sheet->m_pageLevels.GetSafeHwnd())
         sheet->m_pageLevels.UpdateLevelUnitDisplay();
+    UpdateSetupModified();
 }
 
 void CMainFrame::CalibrateOutput()

@@ -1,5 +1,6 @@
 // The main frame's commands of the sound-card windows and the levels window.
 #include "engine/CSoundCardSetup.h"
+#include "engine/InitMeasurement.h"
 #include "engine/ui/CLevelsWindow.h"
 #include "engine/ui/CMeasurementDialog.h"
 #include "framework/CCmdUI.h"
@@ -9,6 +10,7 @@
 void CMainFrame::OnSoundCardSettings()
 {
     CSoundCardSetup::Instance().ShowDialog(this);
+    UpdateSetupModified();
 }
 
 void CMainFrame::OnSystemDelay()
@@ -32,7 +34,15 @@ void CMainFrame::OnLevels()
     CTaveloApp* app = CTaveloApp::Get();
     if (!app || !app->GetActiveView())
         return;
-    ShowLevelsWindow(!CLevelsWindow::Instance().IsOpen());
+    if (CLevelsWindow::Instance().IsOpen()) {
+        ShowLevelsWindow(false);
+        CloseMixerApps();
+        return;
+    }
+    UpdateChannelsAndSync();
+    // The sound card's own mixer beside the levels, when the setup names one.
+    OpenMixerApp();
+    ShowLevelsWindow(true);
 }
 
 void CMainFrame::OnUpdateLevels(CCmdUI* ui)

@@ -253,3 +253,13 @@ void CMainFrame::LoadMeasPanelLines()
     }
     m_wndMeasPanel.UpdateButtonStates();
 }
+
+void CMainFrame::OnMeasPanelRemoveMeasurements()
+{
+    m_wndMeasPanel.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasPanelBar::IDC_REMOVE, BN_CLICKED), 0);
+}
+
+void CMainFrame::OnMeasPanelOptions()
+{
+    m_wndMeasPanel.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasPanelBar::IDC_OPTIONS, BN_CLICKED), 0);
+}

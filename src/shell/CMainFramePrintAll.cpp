@@ -123,18 +123,6 @@ void CMainFrame::StoreReportSettings()
     setKeptLine(m_keptTail, "ReportMeasurementWindow", d.m_strWindowName);
 }
 
-int CMainFrame::GetMarkerLink()
-{
-    EnsureKeptLines();
-    return keptLine(m_keptTail, "UpdateMarkerXPosInAllViews") == "1" ? 1 : 0;
-}
-
-void CMainFrame::SetMarkerLink(int link)
-{
-    EnsureKeptLines();
-    setKeptLine(m_keptTail, "UpdateMarkerXPosInAllViews", link == 1 ? "1" : "0");
-}
-
 void CMainFrame::OnReportSettings()
 {
     CReportSettingsDlg& d = GetReportSettingsDlg();

@@ -222,6 +222,12 @@ void CShellDocumentHost::SetOutputSelection(int selection)
         sheet->Values().general.externalStimulus = selection;
 }
 
+int CShellDocumentHost::GetMarkerLink() const
+{
+    const CMainFrame* frame = mainFrame();
+    return frame ? frame->GetMarkerLink() : 0;
+}
+
 bool CShellDocumentHost::GetDisplayOverlaySettingsBeforePlot() const
 {
     const CMainFrame* frame = mainFrame();

@@ -42,6 +42,8 @@ public:
     int GetOutputSelection() const override;
     void SetOutputSelection(int selection) override;
     bool GetDisplayOverlaySettingsBeforePlot() const override;
+    // The main frame's marker link ("UpdateMarkerXPosInAllViews" of the measurement setup).
+    int GetMarkerLink() const override;
     void SetDisplayOverlaySettingsBeforePlot(bool on) override;
 
     // The engine's steps of a deconvolution of a recording, as a run takes them.

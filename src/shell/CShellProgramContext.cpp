@@ -106,7 +106,7 @@ CString CShellProgramContext::GetSavingDefaultsFolder() const
 CString CShellProgramContext::GetInitialCurveTitle() const
 {
     CMainFrame* frame = mainFrame();
-    return frame ? frame->GetKeptSetupValue("Legend_strInitCurveTitle") : CString("Meas.");
+    return frame ? frame->GetInitialCurveTitle() : CString("Meas.");
 }
 
 bool CShellProgramContext::IsNormaliseWavOn() const

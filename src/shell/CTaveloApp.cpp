@@ -1,5 +1,6 @@
 #include "shell/CTaveloApp.h"
 
+#include "engine/CMixer.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CWaveEngine.h"
 #include "engine/ui/CLevelsWindow.h"
@@ -261,6 +262,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_pMainFrame->GetMainWindow()->setGeometry(screen->availableGeometry());
     m_pMainFrame->GetMainWindow()->showMaximized();
+    m_pMainFrame->OnShowWindow(true);
     m_bInteractive = !m_cmdInfo.m_bRunAndExit;
     CSplashWnd::EnableSplashScreen(m_cmdInfo.m_bShowSplash && !UnattendedMode::IsOn());
     CSplashWnd::ShowSplashScreen(m_pMainFrame.get());
@@ -291,7 +293,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     OnWindowNew();
     m_bDevicePrompt = true;
     // "&Load..." in the start-up help leads on to the sound-card questions, once the window is there.
-    if (startupHelp == IDOK)
+    if (startupHelp == IDOK && m_nQuitSignal == 0)
         m_pMainFrame->LoadSoundCardSetup(true);
 
     m_bInteractive = true;
@@ -648,6 +650,17 @@ void CTaveloApp::OpenStartupWindows()
 
 void CTaveloApp::OnStartMeasurement()
 {
+    // A single-microphone interface records quietly at low input volumes: the inputs are freed
+    // from their holds and raised to at least 7500 before the run.
+    CSoundCardSetup& card = CSoundCardSetup::Instance();
+    if (CMixer* mixer = card.GetInputMixer(); mixer && mixer->HasSingleMicrophoneInput()) {
+        card.SetHoldCh1InputVolume(false);
+        card.SetHoldCh2InputVolume(false);
+        if (card.GetCh1InputVolume() < 7500)
+            card.SetCh1InputVolume(7500);
+        if (card.GetCh2InputVolume() < 7500)
+            card.SetCh2InputVolume(7500);
+    }
     if (!m_pMainDocument)
         OnWindowNew();
     // The run's file names start from the saving defaults as the loaded setup left them.

@@ -215,6 +215,11 @@ TEST_F(MeasSheetSetupTest, AnOlderFilesLinesReadBackTheSame)
         ten += "[Snapshots_Caption]\t" + std::to_string(n) + "\n";
     ASSERT_NE(expected.find(three), std::string::npos);
     expected.replace(expected.find(three), three.size(), ten);
+    // The hardware rows belong to the sound card, whose settings this read did not take: the
+    // section writes the card's mixer program.
+    const std::string mixer = "[SCardExternalMixerPath]\t/usr/bin/mixer --card 1\n";
+    ASSERT_NE(expected.find(mixer), std::string::npos);
+    expected.replace(expected.find(mixer), mixer.size(), "[SCardExternalMixerPath]\t\n");
     EXPECT_EQ(withoutWindowLines(section()), withoutWindowLines(expected));
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "engine/CSoundCardSetup.h"
 #include "shell/CChildFrame.h"
 #include "shell/WindowStacking.h"
 #include "shell/CPlaceholderView.h"
@@ -67,14 +68,26 @@ TEST_F(ShellTest, MixerProgramsRunFromTheirPathAloneAndAreReaped)
         s << "#!/bin/sh\ntouch '" << marker.string() << "'\nexec sleep 30\n";
     }
     fs::permissions(program, fs::perms::owner_all);
-    // A path with blanks is one program, not a command line.
-    ASSERT_TRUE(frame()->OpenMixerApp(program.string().c_str()));
+    // The sound-card setup names the manufacturer mixer; a path with blanks is one program, not a
+    // command line.
+    CSoundCardSetup::Settings& card = CSoundCardSetup::Instance().Values();
+    card.bMixer = false;
+    card.mixerMode = 1;
+    card.manufacturerMixerPath = program.string().c_str();
+    ASSERT_TRUE(frame()->OpenMixerApp());
     EXPECT_EQ(frame()->GetMixerAppCount(), 1);
     EXPECT_TRUE(tavelo_test::spinUntil([&] { return fs::exists(marker); }));
     frame()->CloseMixerApps();
     EXPECT_EQ(frame()->GetMixerAppCount(), 0);
     // Text that a shell would run is only a (missing) program name.
-    EXPECT_FALSE(frame()->OpenMixerApp(("/bin/sh -c 'touch " + (dir / "ran").string() + "'").c_str()));
+    card.manufacturerMixerPath = ("/bin/sh -c 'touch " + (dir / "ran").string() + "'").c_str();
+    EXPECT_FALSE(frame()->OpenMixerApp());
     EXPECT_FALSE(fs::exists(dir / "ran"));
+    // Another mixer choice starts nothing.
+    card.manufacturerMixerPath = program.string().c_str();
+    card.mixerMode = 2;
+    EXPECT_FALSE(frame()->OpenMixerApp());
+    EXPECT_EQ(frame()->GetMixerAppCount(), 0);
+    card = CSoundCardSetup::Settings();
     fs::remove_all(dir);
 }

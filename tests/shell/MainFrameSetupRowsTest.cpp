@@ -1,0 +1,205 @@
+// The main frame's rows of a measurement setup that other parts own reach those owners when a
+// setup is loaded and come back from them when one is stored; the manufacturer mixer a setup names
+// starts with the levels window; the levels window follows the sheet's channel count; the
+// measurement panel's keys and the start-up help's "&Load..." act.
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "LoopbackFixture.h"
+#include "core/CSavingDefaults.h"
+#include "engine/CLevelCalibration.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/ui/CLevelsWindow.h"
+#include "framework/CComboBox.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CMeasurementPanelOptionsDlg.h"
+#include "setups/CResetButtonsDlg.h"
+#include "shell/CStartupHelpDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string withValue(std::string text, const std::string& key, const std::string& value)
+{
+    const std::string head = "[" + key + "]\t";
+    const size_t at = text.find(head);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find('\n', at);
+    return text.replace(at + head.size(), end - at - head.size(), value);
+}
+
+std::string lineOf(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find("[" + key + "]\t");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+class MainFrameSetupRowsTest : public LoopbackShellTest {};
+
+}  // namespace
+
+// A setup whose every owned row differs from the defaults (hardware included): the owners show
+// the values after loading, the stored setup carries them again (normalising is switched on by
+// every load), and Ctrl+L starts the manufacturer mixer the setup names.
+TEST_F(MainFrameSetupRowsTest, OwnedRowsReachTheirOwnersAndComeBackWhenStored)
+{
+    ASSERT_TRUE(start());
+    const fs::path home = app->GetSetupsFolder().str();
+    const fs::path marker = home / "mixer-started";
+    const fs::path mixer = home / "mixer.sh";
+    writeFile(mixer, "#!/bin/sh\ntouch '" + marker.string() + "'\nexec sleep 30\n");
+    fs::permissions(mixer, fs::perms::owner_all);
+    const fs::path excitation = home / "loop.wav";
+
+    std::ostringstream os;
+    ASSERT_TRUE(frame()->WriteMeasSetupTo(os));
+    const std::pair<const char*, std::string> rows[] = {
+        {"LoadHardwareSettings", "1"},
+        {"SCardExternalMixer", "1"},
+        {"SCardExternalMixerPath", mixer.string()},
+        {"MixerEnableLineSelection", "0"},
+        {"SCardEnableLineSelection", "0"},
+        {"SaveDefaults_bAddToFilename", "1"},
+        {"SaveDefaults_AddToFilenameIndex", "2"},
+        {"SavingDefaults_bNormalizeWAV", "0"},
+        {"ShowLevels_bLinkLeftRight", "1"},
+        {"Legend_strInitCurveTitle", "Run"},
+        {"Excitation_FromFileName", excitation.string()},
+        {"Level_VoltageRef", "1"},
+        {"SoundCard_Phantom", "3"},
+        {"SaveMeasDefault_bSave2chWithSeparateFNames", "1"},
+        {"CounterWidth", "3"},
+        {"DisplayLevelsAndMixer", "1"},
+        {"UpdateMarkerXPosInAllViews", "1"},
+    };
+    std::string fixture = os.str();
+    for (const auto& [key, value] : rows)
+        fixture = withValue(fixture, key, value);
+    const fs::path path = frame()->GetMeasSetupPath("All rows").str();
+    writeFile(path, fixture);
+    frame()->LoadMeasSetupByName("All rows", false, false);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+
+    const CSoundCardSetup::Settings& card = CSoundCardSetup::Instance().Values();
+    EXPECT_EQ(card.mixerMode, 1);
+    EXPECT_EQ(card.manufacturerMixerPath.str(), mixer.string());
+    EXPECT_EQ(CSoundCardSetup::Instance().GetMixerLineSelection(), 0);
+    EXPECT_EQ(card.phantom, 3);
+    EXPECT_EQ(CLevelCalibration::Instance().GetVoltageReferenceUnit(), "[dBu]");
+    const CSavingDefaults& saving = *frame()->GetSavingDefaults();
+    EXPECT_TRUE(saving.addWord);
+    EXPECT_EQ(saving.addWordIndex, 2);
+    EXPECT_TRUE(saving.normaliseWav) << "a load switches normalising on";
+    EXPECT_TRUE(saving.twoChannelsSeparately);
+    EXPECT_EQ(saving.counterWidth, 3);
+    EXPECT_TRUE(CLevelsWindow::Instance().GetShowFlag());
+    EXPECT_EQ(frame()->GetInitialCurveTitle(), "Run");
+    EXPECT_EQ(frame()->GetMarkerLink(), 1);
+    EXPECT_EQ(CMeasurementSettings::Current().excitationFilePath.str(), excitation.string());
+
+    // Stored again: every row as the fixture has it, normalising as the load left it.
+    const fs::path again = frame()->GetMeasSetupPath("All rows again").str();
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(again.c_str()));
+    const std::string stored = readFile(again);
+    for (const auto& [key, value] : rows) {
+        const std::string expected = std::string(key) == "SavingDefaults_bNormalizeWAV"
+                                         ? "[SavingDefaults_bNormalizeWAV]\t1"
+                                         : "[" + std::string(key) + "]\t" + value;
+        EXPECT_EQ(lineOf(stored, key), expected);
+    }
+    EXPECT_EQ(stored, withValue(fixture, "SavingDefaults_bNormalizeWAV", "1"));
+
+    // The levels window brings the setup's mixer program; closing it asks the program to quit.
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    EXPECT_TRUE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_EQ(frame()->GetMixerAppCount(), 1);
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return fs::exists(marker); }, 5000)) << "the mixer program did not run";
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    EXPECT_FALSE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_EQ(frame()->GetMixerAppCount(), 0);
+}
+
+// The levels window shows one layout per channel count: a count chosen in the open sheet reopens
+// it with the layout of the new count.
+TEST_F(MainFrameSetupRowsTest, TheLevelsWindowFollowsTheSheetsChannelCount)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->ApplyMeasSheet());
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    auto channels = [&](int count) {
+        sheet->GetChannelCombo()->SetCurSel(count - 1);
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_CHANNEL_COMBO, CBN_SELCHANGE), 0);
+        QApplication::processEvents();
+    };
+    channels(1);
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
+    const int oneOrTwo = CLevelsWindow::Instance().GetOpenTemplateId();
+    channels(3);
+    EXPECT_TRUE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_EQ(CLevelsWindow::Instance().GetOpenTemplateId(), CLevelsWindow::IDD_FOUR);
+    channels(2);
+    EXPECT_EQ(CLevelsWindow::Instance().GetOpenTemplateId(), oneOrTwo);
+    CWnd* second = CLevelsWindow::Instance().GetDlgItem(CLevelsWindow::IDC_CHANNEL2_GROUP);
+    if (second)
+        EXPECT_TRUE(second->IsWindowVisible()) << "the second channel's meter shows";
+    sheet->OnClose();
+}
+
+// Ctrl+Shift+D and Ctrl+Shift+S open the measurement panel's remove and options dialogs.
+TEST_F(MainFrameSetupRowsTest, TheMeasurementPanelKeysOpenItsDialogs)
+{
+    ASSERT_TRUE(start());
+    const struct {
+        const char* key;
+        int dialog;
+    } keys[] = {{"Ctrl+Shift+D", CResetButtonsDlg::IDD}, {"Ctrl+Shift+S", CMeasurementPanelOptionsDlg::IDD}};
+    for (const auto& k : keys) {
+        script.on(k.dialog).press(IDCANCEL);
+        EXPECT_TRUE(frame()->TranslateAccelerator(k.key)) << k.key;
+        EXPECT_EQ(script.opened(k.dialog), 1) << k.key;
+    }
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+// A new user with an empty home leaves the start-up help with "&Load...": the program asks
+// whether the sound card measures, as the help promised.
+TEST_F(MainFrameSetupRowsTest, LoadInTheStartupHelpAsksAboutTheSoundCard)
+{
+    startupHelp = true;
+    script.on(CStartupHelpDlg::IDD).press(IDOK);
+    prompts.queue(IDNO);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);
+    bool asked = false;
+    for (const MessageBoxRequest& r : prompts.asked())
+        asked = asked || r.text.Find("Do you want to perform measurements (with your sound card)?") == 0;
+    EXPECT_TRUE(asked);
+}
+

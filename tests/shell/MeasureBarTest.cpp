@@ -1,0 +1,247 @@
+// The measure bar as a user works it: the emphasis filters of the setups folder, the setup's
+// choices shown, a value chosen or typed there measured with and stored, and every change of the
+// measurement settings (bar, sheet, F8, Ctrl+D, F9) marking the setup changed (" *").
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LoopbackFixture.h"
+#include "core/CChannelInfo.h"
+#include "engine/ui/CLevelsWindow.h"
+#include "framework/CComboBox.h"
+#include "setups/CMeasBarSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// The text with the value of one setup line ("[key]\tvalue") replaced; the key must be there.
+std::string withValue(std::string text, const std::string& key, const std::string& value)
+{
+    const std::string head = "[" + key + "]\t";
+    const size_t at = text.find(head);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find('\n', at);
+    return text.replace(at + head.size(), end - at - head.size(), value);
+}
+
+class MeasureBarTest : public LoopbackShellTest {
+protected:
+    CWnd* control(int id) const { return frame()->GetMeasureBar()->GetDlgItem(id); }
+    QComboBox* box(int id) const { return qobject_cast<QComboBox*>(control(id)->m_hWnd); }
+    std::string text(int id) const { return control(id)->GetWindowText().str(); }
+    std::vector<std::string> entries(int id) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < box(id)->count(); ++i)
+            out.push_back(box(id)->itemText(i).toStdString());
+        return out;
+    }
+    // A user picking an entry of a list (the toolkit tells the bar as it does for a click).
+    void pick(int id, int index)
+    {
+        box(id)->setCurrentIndex(index);
+        emit box(id)->activated(index);
+        QApplication::processEvents();
+    }
+    // A user typing over the field of a list and moving on.
+    void type(int id, const char* what)
+    {
+        QLineEdit* edit = box(id)->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, what);
+        frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_KILLFOCUS), 0);
+    }
+    void click(int id)
+    {
+        qobject_cast<QAbstractButton*>(control(id)->m_hWnd)->click();
+        QApplication::processEvents();
+    }
+    CString setupPath() const { return frame()->GetMeasSetupPath(frame()->GetMeasSetupName()); }
+    // The settings as they stand become the stored setup: nothing is changed after that.
+    void storeCurrent()
+    {
+        ASSERT_TRUE(frame()->WriteMeasSetupFile(setupPath()));
+        frame()->UpdateSetupModified();
+        ASSERT_FALSE(document()->IsSetupModified());
+    }
+    fs::path filters() const { return fs::path(app->GetSetupsFolder().str()) / "Filters"; }
+};
+
+}  // namespace
+
+// Filters/ holds a.emp, b.emp and x.txt; a setup chooses b with pre-emphasis on: the list offers
+// a and b, shows b, and the switches show the setup's. Picking a is what the next store writes,
+// and the setup counts as changed until then.
+TEST_F(MeasureBarTest, TheEmphasisListOffersTheFiltersFolderAndAPickIsStored)
+{
+    ASSERT_TRUE(start());
+    // The channels field names where the count is chosen: it is never blank.
+    EXPECT_EQ(text(1028), "Not used, see Measurement->Settings");
+    writeFile(filters() / "a.emp", "1\n");
+    writeFile(filters() / "b.emp", "1\n");
+    writeFile(filters() / "x.txt", "1\n");
+    std::ostringstream os;
+    ASSERT_TRUE(frame()->WriteMeasSetupTo(os));
+    std::string setup = withValue(os.str(), "MLS_Emphasis_File", "b");
+    setup = withValue(setup, "MLS_PreEmphasis", "1");
+    setup = withValue(setup, "MLS_DeEmphasis", "0");
+    writeFile(frame()->GetMeasSetupPath("Emphasis B").str(), setup);
+    frame()->LoadMeasSetupByName("Emphasis B", false, false);
+
+    EXPECT_EQ(entries(1029), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(text(1029), "b");
+    EXPECT_EQ(static_cast<CButton*>(control(1013))->GetCheck(), 1);
+    EXPECT_EQ(static_cast<CButton*>(control(1014))->GetCheck(), 0);
+    EXPECT_EQ(frame()->GetFilterFilePath(), app->GetSetupsFolder() + "Filters/b.emp");
+    storeCurrent();
+
+    pick(1029, 0);
+    EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "a");
+    EXPECT_EQ(frame()->GetFilterFilePath(), app->GetSetupsFolder() + "Filters/a.emp");
+    EXPECT_TRUE(document()->IsSetupModified()) << "a filter picked in the bar changes the setup";
+    const fs::path stored = frame()->GetMeasSetupPath("Emphasis A").str();
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(stored.c_str()));
+    EXPECT_NE(readFile(stored).find("[MLS_Emphasis_File]\ta\n[MLS_NrOfPreMLS]"), std::string::npos);
+    EXPECT_NE(readFile(stored).find("[MLS_DeEmphasis]\t0\n[MLS_PreEmphasis]\t1\n"), std::string::npos);
+
+    // 32779 writes the same setup to the file the user names, switches as the bar shows them.
+    click(1014);
+    const fs::path chosen = fs::path(app->GetSetupsFolder().str()) / "chosen.tvm";
+    prompts.queueFile({IDOK, {CString(chosen.c_str())}, 1});
+    frame()->SendMessage(WM_COMMAND, 32779, 0);
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    EXPECT_FALSE(prompts.askedFiles()[0].open);
+    EXPECT_EQ(prompts.askedFiles()[0].title, "Save setup");
+    EXPECT_EQ(prompts.askedFiles()[0].filter, "Tavelo setup files(*.tvm)|*.tvm||");
+    const std::string bytes = readFile(chosen);
+    EXPECT_NE(bytes.find("[MLS_DeEmphasis]\t1\n[MLS_PreEmphasis]\t1\n"), std::string::npos);
+    EXPECT_NE(bytes.find("[MLS_Emphasis_File]\ta\n"), std::string::npos);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+// Each way the measurement settings change marks the setup changed (" *" in the titles); the
+// change undone, or the setup stored, clears it again.
+TEST_F(MeasureBarTest, EveryChangeOfTheMeasurementSettingsMarksTheSetupChanged)
+{
+    ASSERT_TRUE(start());
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const std::vector<Change> changes = {
+        {"pre-sends", [&] { pick(1010, 3); }, [&] { pick(1010, 0); }},
+        {"sequence", [&] { pick(1003, 1); }, [&] { pick(1003, 0); }},
+        {"averages chosen", [&] { pick(1002, 1); }, [&] { pick(1002, 2); }},
+        {"averages typed", [&] { type(1002, "7"); }, [&] { type(1002, "4"); }},
+        {"pre-emphasis", [&] { click(1013); }, [&] { click(1013); }},
+        {"de-emphasis", [&] { click(1014); }, [&] { click(1014); }},
+    };
+    ASSERT_EQ(text(1002), "4") << "the shipped setup's averages";
+    storeCurrent();
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_TRUE(document()->IsSetupModified()) << c.what;
+        c.undo();
+        EXPECT_FALSE(document()->IsSetupModified()) << c.what << " undone";
+    }
+
+    // The sheet stored with another duration; then a change no one has compared yet is seen by
+    // whichever of F8, Ctrl+D and F9 comes next.
+    ASSERT_TRUE(frame()->ApplyMeasSheet());
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_TRUE(sheet->IsOpen());
+    sheet->Values().general.strTotalDuration = "5";
+    sheet->ShowStoredValues();
+    ASSERT_TRUE(frame()->ApplyMeasSheet());
+    EXPECT_TRUE(document()->IsSetupModified()) << "the sheet stored";
+    sheet->OnClose();
+    storeCurrent();
+    const struct {
+        unsigned command;
+        int dialog;
+    } commands[] = {{32781, CSoundCardSetup::kSettingsDialog}, {32789, 248}, {32882, 205}};
+    for (const auto& c : commands) {
+        document()->SetSetupModified(false);
+        sheet->Values().general.strTotalDuration = "7";
+        script.on(c.dialog).press(IDOK);
+        frame()->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_TRUE(document()->IsSetupModified()) << c.command;
+        sheet->Values().general.strTotalDuration = "5";
+        frame()->UpdateSetupModified();
+    }
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+// Averages 2 typed in the bar: the run measures with 2, a store writes 2, and the setup loaded
+// after a new start shows 2 again.
+TEST_F(MeasureBarTest, AveragesTypedInTheBarAreMeasuredStoredAndLoadedAgain)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    frame()->ShowSheetValuesInMeasureBar();
+    ASSERT_EQ(text(1002), "4");
+    QLineEdit* edit = box(1002)->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2");
+    // F2 straight after typing, the field still holding the focus.
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelInfo(0).averages, 2);
+    EXPECT_EQ(text(1002), "2");
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Two averages")));
+    EXPECT_NE(readFile(frame()->GetMeasSetupPath("Two averages").str()).find("[MainAvgNo]\t2\n"), std::string::npos);
+
+    app.reset();
+    ASSERT_TRUE(start());
+    type(1002, "8");
+    frame()->LoadMeasSetupByName("Two averages", false, false);
+    EXPECT_EQ(text(1002), "2");
+    EXPECT_EQ(frame()->GetMeasSheet()->Values().mls.averages, "2");
+}
+
+// Pictures for tools/screenshot_settings_act_frame.sh (TAVELO_SCREENSHOT_DIR under Xvfb): the first
+// start, the bar's emphasis list opened, and the " *" of a changed setup.
+TEST_F(MeasureBarTest, Screenshot)
+{
+    if (!std::getenv("TAVELO_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "pictures only under tools/screenshot_settings_act_frame.sh";
+    ASSERT_TRUE(start());
+    grabScreen("first_start.png");
+    writeFile(filters() / "Speech.emp", "1\n");
+    writeFile(filters() / "Pink noise.emp", "1\n");
+    frame()->FillEmphasisFilterCombo();
+    frame()->ShowControlBar(frame()->GetMeasureBar(), true, false);
+    storeCurrent();
+    box(1029)->showPopup();
+    grabScreen("bar_emphasis_list.png");
+    box(1029)->hidePopup();
+    pick(1029, 1);
+    EXPECT_TRUE(document()->IsSetupModified());
+    grabScreen("setup_changed.png");
+}
