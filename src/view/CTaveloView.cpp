@@ -942,7 +942,7 @@ CString CTaveloView::UnitLabel(const CChannelRef& ref, int mode)
 {
     if (!ref.measurement || ref.channel < 0 || ref.channel >= ref.measurement->GetChannelCount())
         return CString();
-    return ref.measurement->GetRatioUnitLabel(this, mode, false, ref.channel);
+    return ref.measurement->GetRatioUnitLabel(&m_data, mode, false, ref.channel);
 }
 
 bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
@@ -995,6 +995,12 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
             m_settings.freqResponse.GetAxisTitles(c, xTitle, yTitle);
             if (!PlotFrequencyResponseType(*calc, ref, *plot, series, yTitle))
                 return false;
+            // A rating names its quantity only once it has run.
+            if (m_settings.freqResponse.type == 7 || m_settings.freqResponse.type == 10) {
+                c.airborneLabel = m_texts.airborneLabel;
+                c.impactLabel = m_texts.impactLabel;
+                m_settings.freqResponse.GetAxisTitles(c, xTitle, yTitle);
+            }
             break;
         }
         case 5:

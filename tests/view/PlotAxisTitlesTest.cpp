@@ -42,7 +42,7 @@ Titles PlotAndRead(int type, const std::function<void(CTaveloView&)>& settings, 
     t.left = chart.Axis(ChartAxis::Left)->title;
     t.depth = chart.Axis(ChartAxis::Depth)->title;
     if (!doc.GetMeasurements().empty())
-        t.label = doc.GetMeasurements().front()->GetRatioUnitLabel(&view, unitMode, false, 0);
+        t.label = view.UnitLabel(CChannelRef(doc.GetMeasurements().front(), 0), unitMode);
     return t;
 }
 
@@ -137,11 +137,14 @@ TEST(PlotAxisTitles, PlotTitleNamesTheProcessingAndTheDetectedDelay)
     const ChartTextBlock* title = view.Plots().GetPlot(0)->Chart().TextBlock(22);
     ASSERT_EQ(title->lines.size(), 1u);
     const CString text = title->lines[0];
-    // The start the detection found, in samples at 48 kHz, as the title states it.
-    const int start = view.m_texts.startOffsetSamples;
-    EXPECT_GT(start, 0);
-    EXPECT_LE(start, 100);   // at or before the first impulse
-    const double ms = start / 48.0;
-    EXPECT_EQ(text, CString::Formatted("Delay: %1.2f ms, %1.2f m, ", ms, ms * 0.344) +
-                        "Normalized Filtered Integrated Time Data");
+    // A file is no transient recording: its window starts at its first sample, 1/48 ms in, which
+    // is 0.0072 m at 344 m/s.
+    EXPECT_EQ(view.m_texts.startOffsetSamples, 1);
+    EXPECT_EQ(text, "Delay: 0.02 ms, 0.01 m, Normalized Filtered Integrated Time Data");
+    // Without the detection the title has no delay.
+    view.m_settings.freqDomain.timeWindow.detectStart = false;
+    view.m_settings.timeData[0].yAxisShiftType = 2;
+    view.RefreshAllPlots(true);
+    ASSERT_EQ(title->lines.size(), 1u);
+    EXPECT_EQ(title->lines[0], "Scaled Filtered Integrated Time Data");
 }
