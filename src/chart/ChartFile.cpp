@@ -147,18 +147,26 @@ void Lines(Props& p, const CString& key, std::vector<CString>& lines)
                      std::string part;
                      while (std::getline(ss, part, '\t'))
                          parts.push_back(part);
-                     int n = 0;
-                     if (parts.empty() || !ParseInt(parts[0], n) || n < 0)
+                     if (parts.empty() || parts[0].empty())
                          return false;
-                     // A last empty line leaves no field after its tab.
-                     while (static_cast<int>(parts.size()) < n + 1 && !t.IsEmpty() && t[t.GetLength() - 1] == '\t')
+                     // The count is only believed up to the fields that follow it: a damaged
+                     // count must not make the reader grow the list towards it.
+                     errno = 0;
+                     char* end = nullptr;
+                     const long long n = std::strtoll(parts[0].c_str(), &end, 10);
+                     if (!end || *end != '\0' || errno != 0 || n < 0)
+                         return false;
+                     // A last empty line leaves no field after its tab: that one field, no more.
+                     const long long present = static_cast<long long>(parts.size()) - 1;
+                     if (present == n - 1 && !t.IsEmpty() && t[t.GetLength() - 1] == '\t')
                          parts.push_back("");
-                     if (static_cast<int>(parts.size()) != n + 1)
+                     if (static_cast<long long>(parts.size()) - 1 != n)
                          return false;
                      std::vector<CString> out;
-                     for (int i = 1; i <= n; ++i) {
+                     out.reserve(static_cast<size_t>(n));
+                     for (size_t i = 1; i < parts.size(); ++i) {
                          CString l;
-                         if (!Unescape(parts[static_cast<size_t>(i)], l))
+                         if (!Unescape(parts[i], l))
                              return false;
                          out.push_back(l);
                      }

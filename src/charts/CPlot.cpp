@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,10 @@ bool CPlot::IsAuxiliarySeriesName(const CString& name, bool statistics)
 {
     for (const char* n : kAuxiliaryNames)
         if (name == n)
+            return true;
+    // The short and harmonic windows' lines and shapes carry the main names with a suffix.
+    for (const char* n : {"TimeWindowStart", "TimeWindowEnd", "TimeWindowShape"})
+        if (name.Left(static_cast<int>(std::strlen(n))) == n)
             return true;
     if (statistics)
         for (const char* n : kStatisticsNames)

@@ -94,6 +94,10 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
 
     chart.Axis(5)->flags["32"] = 1;
     chart.view3D.enabled = layout != 0;
+    // Every layout but the spectrogram shows the slices over frequency, level and time: the
+    // separate lines too stand one behind the other along the depth axis.
+    if (layout != 3)
+        chart.painter3D = &ObliqueProjectionPainter::Instance();
     int sheet = -1;
     if (layout == 1 || layout == 2 || layout == 3) {
         sheet = chart.AddSeries(layout == 1 ? ChartSeries::Points3D
@@ -139,6 +143,9 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
             for (size_t i = 0; i < slice.f.size(); ++i)
                 s.AddXY(slice.f[i], slice.H[i]);
             s.title = label;
+            // The legend names the labelled slices; the others would only add blank rows.
+            s.showInLegend = label != " ";
+            s.flags[ObliqueProjectionPainter::kDepthFlag] = z;
             s.name = CString::Formatted("Waterfall%d", k);
             lastName = s.name;
         } else {
@@ -150,7 +157,7 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
         if (w.displayEachSlice)
             chart.Repaint();
     }
-    if (layout == 1 || layout == 2) {
+    if (layout == 0 || layout == 1 || layout == 2) {
         // The front face spans the plot area less the depth vector: the axes are stretched so
         // that their labels fit the front slice.
         double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;

@@ -35,6 +35,18 @@ struct TimeDataSettings {
     int speedUnit = 0;                       // the unit the speed is shown in: 0 m/s, 1 ft/s (not stored)
     FilterSettings filter;                   // the embedded filter; time plots use kind 0's
 
+    // The axis titles of the type: the time-axis unit below, the channel's unit label with the
+    // level scale on the left. False when a stored axis index lies outside its table (the
+    // caller warns); the title of such an axis stays empty.
+    bool GetAxisTitles(const CString& unitLabel, CString& x, CString& y) const;
+    bool IsXAxisValid() const { return xAxis >= 0 && xAxis <= 3; }
+    bool IsYAxisValid() const { return yAxis >= 0 && yAxis <= 2; }
+    // "Normalized " / "Scaled ", "Filtered ", "Integrated " ...: the words of what is done to the
+    // data, each ending in a blank.
+    CString GetProcessingPrefix(bool withScaling) const;
+    // The processing words and "Time Data" (kind 0) or the plot type's own name (kinds 1 to 3).
+    CString GetPlotTitle(const CString& plotInfoName) const;
+
     // The defaults of a kind, with what the view and the dialog force for it.
     static TimeDataSettings ForKind(int kind)
     {
@@ -112,6 +124,16 @@ struct FreqResponseSettings {
     int typeFast = 1;                        // "FreqResponse_TypeFast": 0 IEC, 1 Fast
     int smoothType = 0;                      // "FreqResponse_SmoothType": 0 "Smoothing", the only entry
 
+    // The axis titles by response type; the level types take the channel's unit label, the
+    // ratings their result label. False for a level scale outside its table.
+    struct TitleContext {
+        CString unitLabel;               // the routed channel's unit label
+        CString airborneLabel, impactLabel;
+        bool divWithFundamental = true;  // of the harmonic-distortion settings
+        bool plotFundamental = false;
+    };
+    bool GetAxisTitles(const TitleContext& c, CString& x, CString& y) const;
+
     // The vertical type in force: 0 dB, 1 linear, 2 squared (an index outside the table is dB).
     int GetYAxisType() const { return yAxis >= 0 && yAxis <= 2 ? yAxis : 0; }
     // The shift in dB: the dB value, or the linear factor as dB for linear and squared output.
@@ -168,6 +190,8 @@ struct PhaseSettings {
     float removeDelayFrom = 50;              // "PhaseResponse_RemoveDelay_From"
     bool subtractDelay = false;              // "PhaseResponse_SubtractDelay"
     float subtractDelayMs = 100;             // "PhaseResponse_SubtractDelay_Value"
+    // "Frequency [Hz]" and "Radians"/"Degrees"; false for another vertical scale.
+    bool GetAxisTitles(CString& x, CString& y) const;
     bool operator==(const PhaseSettings&) const = default;
 };
 
@@ -178,6 +202,7 @@ struct GroupDelaySettings {
     int xAxis = 0;                           // "GroupDelay_XAxisScaling"
     int yAxis = 0;                           // "GroupDelay_YAxisScaling": 0 linear, 1 logarithmic ms
     int processingType = 0;                  // "GroupDelay_ProcessingType": none, minimum, excess
+    bool GetAxisTitles(CString& x, CString& y) const;
     bool operator==(const GroupDelaySettings&) const = default;
 };
 
@@ -221,6 +246,9 @@ struct WaterfallSettings {
     bool smoothingOn = false;                // "Waterfall_bSmoothing"
     SmoothingSettings smoothing;
     bool micComp = false;                    // "Waterfall_bMicComp"
+    // "Frequency [Hz]" and "[dB]"; the spectrogram carries time on its vertical axis.
+    bool GetAxisTitles(CString& x, CString& y) const;
+    CString GetDepthAxisTitle() const;
     bool operator==(const WaterfallSettings&) const = default;
 };
 
@@ -239,6 +267,13 @@ struct ParameterPlotSettings {
     bool channelToSameCurve = false;         // "LevelPlot_ChannelToSameCurve"
     int polarityLimit = 60;                  // "ParameterPlot_PolarityLimit", percent
     double markerFrequency = 0.0;            // the cursor's x in a frequency plot, for type 13
+    struct TitleContext {
+        CString unitLabel;               // the routed channel's unit label
+        CString energyUnitLabel;         // the same in its energy form
+        CString timeAxisTitle;           // the horizontal title of the type-0 time data
+        bool hasDistance = false;        // the channel's comment holds "d=<number>"
+    };
+    bool GetAxisTitles(const TitleContext& c, CString& x, CString& y) const;
     bool operator==(const ParameterPlotSettings&) const = default;
 };
 

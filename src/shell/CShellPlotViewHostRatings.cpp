@@ -53,6 +53,8 @@ int CShellPlotViewHost::ComputeRating(CTaveloView& view, int kind, CString& name
         if (result == 1) {
             view.m_settings.airborne = rating.m_values;
             view.m_ratingCurves = curves;
+            // The level axis of the "Airborne Sound Red." type is titled by the rated quantity.
+            view.m_texts.airborneLabel = name + "w [dB]";
         }
         return result;
     }

@@ -580,8 +580,9 @@ CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)
     in.plotType = info->GetPlotType();
     in.plotInfoName = info->GetName();
     in.timeProcessingFirst = m_settings.freqDomain.useTimeDataProcessing;
+    in.processingPrefix = m_settings.timeData[0].GetProcessingPrefix(false);
     if (in.plotType >= 0 && in.plotType <= 3)
-        in.timeDataTitle = CPlotInfo::TypeName(in.plotType);
+        in.timeDataTitle = m_settings.timeData[in.plotType].GetPlotTitle(in.plotInfoName);
     in.displayType = m_settings.freqResponse.type;
     in.harmonicDistortion = m_settings.freqResponse.distortion;
     in.plotFundamental = m_settings.harmonics.plotFundamental;
@@ -633,6 +634,9 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
             a->title = xTitle;
         if (ChartAxis* a = chart.Axis(ChartAxis::Left))
             a->title = yTitle;
+        if (GetPlotType(m_plots->GetActiveIndex()) == 7)
+            if (ChartAxis* a = chart.Axis(ChartAxis::Depth))
+                a->title = m_settings.waterfall.GetDepthAxisTitle();
     }
     PlotTexts::FooterInput f;
     f.nameOption = o.measurementName;
@@ -942,6 +946,13 @@ void CTaveloView::SetAxisLogarithmic(CPlot& plot, int axis, bool on)
     }
 }
 
+CString CTaveloView::UnitLabel(const CChannelRef& ref, int mode)
+{
+    if (!ref.measurement || ref.channel < 0 || ref.channel >= ref.measurement->GetChannelCount())
+        return CString();
+    return ref.measurement->GetRatioUnitLabel(&m_data, mode, false, ref.channel);
+}
+
 bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
 {
     CPlot* plot = m_plots->GetPlot(plotIndex);
@@ -973,35 +984,48 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
             if (type == 1)
                 s.processType = 1;
             SetAxisLogarithmic(*plot, ChartAxis::Bottom, false);
-            // Axis titles by the type's own units (its settings dialog words them the same way).
-            {
-                CString unit;
-                GetTimeAxisUnit(s.xAxis, &unit, 48000.0, s.speedOfSoundInMeterPerSec);
-                xTitle = "Time " + unit;
-                yTitle = s.yAxis == 0 ? "Level [dB]" : (s.yAxis == 1 ? "Amplitude" : "Squared amplitude");
-            }
+            if (!s.IsXAxisValid())
+                AfxMessageBox(CString("Warning: The x axis is invalid"));
+            if (!s.IsYAxisValid())
+                AfxMessageBox(CString("Warning: The y axis is invalid"));
+            s.GetAxisTitles(UnitLabel(ref, 0), xTitle, yTitle);
             if (ref.measurement)
                 calc->PlotTimeData(target, curveType, ref.measurement, ref.channel, series, *this, s);
             break;
         }
-        case 4:
-            xTitle = "Frequency [Hz]";
-            yTitle = m_settings.freqResponse.yAxis == 0 ? "Level [dB]" : "Magnitude";
+        case 4: {
+            FreqResponseSettings::TitleContext c;
+            c.unitLabel = UnitLabel(ref, 4);
+            c.airborneLabel = m_texts.airborneLabel;
+            c.impactLabel = m_texts.impactLabel;
+            c.divWithFundamental = m_settings.harmonics.divWithFundamental;
+            c.plotFundamental = m_settings.harmonics.plotFundamental;
+            m_settings.freqResponse.GetAxisTitles(c, xTitle, yTitle);
             if (!PlotFrequencyResponseType(*calc, ref, *plot, series, yTitle))
                 return false;
+            // A rating names its quantity only once it has run.
+            if (m_settings.freqResponse.type == 7 || m_settings.freqResponse.type == 10) {
+                c.airborneLabel = m_texts.airborneLabel;
+                c.impactLabel = m_texts.impactLabel;
+                m_settings.freqResponse.GetAxisTitles(c, xTitle, yTitle);
+            }
             break;
+        }
         case 5:
+            m_settings.phase.GetAxisTitles(xTitle, yTitle);
             SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.phase.xAxis == 1);
             if (ref.measurement)
                 calc->PlotPhase(target, curveType, ref.measurement, ref.channel, series, *this);
             break;
         case 6:
+            m_settings.groupDelay.GetAxisTitles(xTitle, yTitle);
             SetAxisLogarithmic(*plot, ChartAxis::Left, m_settings.groupDelay.yAxis == 1);
             SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.groupDelay.xAxis == 1);
             if (ref.measurement)
                 calc->PlotGroupDelay(target, curveType, ref.measurement, ref.channel, series, *this);
             break;
         case 7:
+            m_settings.waterfall.GetAxisTitles(xTitle, yTitle);
             SetAxisLogarithmic(*plot, ChartAxis::Bottom, m_settings.waterfall.xAxis == 1);
             if (ref.measurement)
                 calc->PlotWaterfall(target, curveType, ref.measurement, ref.channel, *this);
@@ -1015,10 +1039,19 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
                 SetAxisLogarithmic(*plot, ChartAxis::Bottom, !m_settings.roomAcPlot.IsSingleValueParameter());
             yTitle = m_settings.roomAcPlot.yTitle;
             break;
-        case 10:
+        case 10: {
+            ParameterPlotSettings::TitleContext c;
+            c.unitLabel = UnitLabel(ref, 0);
+            c.energyUnitLabel = UnitLabel(ref, 10);
+            CString unused;
+            m_settings.timeData[0].GetAxisTitles(CString(), c.timeAxisTitle, unused);
+            double distance = 0;
+            c.hasDistance = ref.measurement && ref.measurement->GetValueFromComment(ref.channel, "d=", distance);
+            m_settings.parameterPlot.GetAxisTitles(c, xTitle, yTitle);
             if (ref.measurement)
                 calc->PlotParameter(target, curveType, ref.measurement, ref.channel, series, *this);
             break;
+        }
         default:
             break;
         }
@@ -1046,11 +1079,19 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     // The first curve of a plot (a new plot type) takes the scaling too: otherwise a response shown
     // after a plot-type switch kept the linear axis of the type before.
     const bool firstCurve = plot.CountCurves() == 0;
-    if (series >= 0 || firstCurve)
+    // Specific loudness lies over critical bands (0.1 to 24 Bark) on a linear axis; a range in
+    // hertz kept from a frequency plot would show none of it.
+    const bool bark = fr.type == 5 || fr.type == 6;
+    if (bark) {
+        SetAxisLogarithmic(plot, ChartAxis::Bottom, false);
+        if (ChartAxis* bottom = plot.Chart().Axis(ChartAxis::Bottom); bottom && !bottom->automatic &&
+                                                                      (bottom->maximum > 30 || bottom->minimum > 24))
+            bottom->automatic = true;
+    } else if (series >= 0 || firstCurve)
         SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
     // An automatic log axis (no chart file gave it a range) shows the audible range, not the
     // decades of sub-hertz bins below it.
-    if (ChartAxis* bottom = plot.Chart().Axis(ChartAxis::Bottom); firstCurve && bottom && bottom->logarithmic &&
+    if (ChartAxis* bottom = plot.Chart().Axis(ChartAxis::Bottom); !bark && firstCurve && bottom && bottom->logarithmic &&
                                                                    bottom->automatic) {
         bottom->automatic = false;
         bottom->minimum = kAudibleLowHz;
@@ -1079,7 +1120,9 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     const bool split = m_settings.harmonics.plotFundamental && m_settings.harmonics.plotFundamentalOption == 1 && firstOfType;
     bool percent = false;
     int mode = -1;
-    bool harmonic = fr.distortion;
+    // Harmonic distortion is offered for the spectra only (the band sums and loudness disable it).
+    bool harmonic = fr.distortion && fr.type <= 2;
+    const bool distortionSetting = fr.distortion;
     auto scale = [&](mlib::M<double>& H) {
         if (percent)
             for (int i = 1; i <= H.numel(); ++i)
@@ -1098,7 +1141,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
                 m_settings.freqResponse.distortion = false;
                 mlib::M<double> f, H;
                 const bool ok = calc.PlotFrequencyResponse(f, H, 1, ref.measurement, ref.channel, *this, target);
-                m_settings.freqResponse.distortion = harmonic;
+                m_settings.freqResponse.distortion = distortionSetting;
                 if (ok) {
                     target.SetCurveTexts(CString(), "FreqRes", 1);
                     const int reuse = target.FindSeriesWithSameBase(series);
@@ -1112,11 +1155,11 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
         const bool hd = harmonic && !split;
         target.SetCurveTexts(hd ? " (HD)" : "", hd ? "HarmDist" : "FreqRes", 0);
         const int reuse = target.FindSeriesWithSameBase(series);
-        if (split)
+        if (split || !harmonic)
             m_settings.freqResponse.distortion = false;
         mlib::M<double> f, H;
         const bool ok = calc.PlotFrequencyResponse(f, H, -1, ref.measurement, ref.channel, *this, target);
-        m_settings.freqResponse.distortion = harmonic;
+        m_settings.freqResponse.distortion = distortionSetting;
         if (!ok)
             return true;
         scale(H);
@@ -1138,7 +1181,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
         if (added == 0)
             AfxMessageBox(CString(kHarmonicsNotPlotted));
     }
-    SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1);
+    SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1 && !bark);
     return true;
 }
 

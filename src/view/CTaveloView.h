@@ -111,6 +111,8 @@ public:
     void PlotChannel(const CChannelRef& ref);
     void PlotCurve(const CChannelRef& ref, int plot, int series);
     bool PlotByType(const CChannelRef& ref, int plot, int series);
+    // The axis label of the channel's unit for a plot type's titles (empty without a channel).
+    CString UnitLabel(const CChannelRef& ref, int mode);
     // The time windows' sample indices against the channel about to be computed (and the
     // reference's), and the Fourier-transform size that follows from them.
     void PrepareTimeWindows(const CChannelRef& ref);

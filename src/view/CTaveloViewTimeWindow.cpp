@@ -85,8 +85,12 @@ void CTaveloView::ApplyNewMeasurementWindow(const CChannelRef& ref)
             w.upperLimit = units[unit].SamplesToUnit(info.length - 1, info.samplingFrequency, c);
     }
     int start = 0;
-    if (w.detectStart && FindImpulseStart(ref, start))
+    // The plot's title states the delay the detection found ("Delay: ..."); none when it found none.
+    m_texts.startOffsetSamples = 0;
+    if (w.detectStart && FindImpulseStart(ref, start)) {
         limits.SetLowerFromDetectedStart(start, td.xAxis);
+        m_texts.startOffsetSamples = std::max(start, 0);
+    }
     w.measurementName = ref.measurement->GetChannelInfo(ref.channel).GetName();
     limits.Refresh();
 }

@@ -3,11 +3,14 @@
 // lines and the shape in the styles of the curve-style table's rows 16 (lower line), 17 (upper and
 // short-window line) and 18 (window shape).
 #include <cmath>
+#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "charts/CPlot.h"
+#include "platform/AppFolders.h"
 #include "charts/CTimeWindowTracker.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
@@ -21,18 +24,27 @@ constexpr int kLowerLineStyle = 16;
 constexpr int kUpperLineStyle = 17;
 constexpr int kShapeStyle = 18;
 
+// The tracker's series: the main lines and shape, and the short and harmonic windows' variants
+// (the main names with "Short" or the harmonic's number appended).
+bool IsWindowSeries(const CString& name)
+{
+    for (const char* n : CTimeWindowTracker::kNames)
+        if (name.Left(static_cast<int>(std::strlen(n))) == n)
+            return true;
+    return false;
+}
+
 // Where the tracker's own series stand, to tell whether placing them again moved anything.
 std::vector<double> WindowSeriesExtents(const ChartModel& chart)
 {
     std::vector<double> extents;
     for (int i = 0; i < chart.SeriesCount(); ++i) {
         const ChartSeries& s = *chart.Series(i);
-        for (const char* name : CTimeWindowTracker::kNames)
-            if (s.name == name) {
-                extents.insert(extents.end(), {s.shapeX0, s.shapeX1, s.shapeY0, s.shapeY1});
-                if (s.Count() > 0)
-                    extents.insert(extents.end(), {s.XValue(0), s.YValue(0), s.XValue(s.Count() - 1)});
-            }
+        if (IsWindowSeries(s.name)) {
+            extents.insert(extents.end(), {s.shapeX0, s.shapeX1, s.shapeY0, s.shapeY1});
+            if (s.Count() > 0)
+                extents.insert(extents.end(), {s.XValue(0), s.YValue(0), s.XValue(s.Count() - 1)});
+        }
     }
     return extents;
 }
@@ -57,10 +69,7 @@ void KeepWindowSeriesLast(ChartModel& chart)
     std::vector<int> order;   // old indices in their new order
     std::vector<int> window;
     for (int i = 0; i < count; ++i) {
-        bool isWindow = false;
-        for (const char* name : CTimeWindowTracker::kNames)
-            isWindow = isWindow || chart.Series(i)->name == name;
-        (isWindow ? window : order).push_back(i);
+        (IsWindowSeries(chart.Series(i)->name) ? window : order).push_back(i);
     }
     order.insert(order.end(), window.begin(), window.end());
     bool moved = false;
@@ -111,7 +120,11 @@ void CTaveloView::SetTrackerContext(CPlot& plot)
     CString folder = SetupsFolder();
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
         folder += "/";
+    // A picture the user put into the setups folder wins over the one shipped with the program.
     c.picturePath = folder + "chart/EarlyReflections.bmp";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(c.picturePath.c_str(), ec))
+        c.picturePath = CString(AppFolders::resourceDir()) + "/chart/EarlyReflections.bmp";
     c.runTimeWindowDialog = [this] { RunDialog(kTimeWindowDialog, 0); };
     c.limitsMoved = [this] { PlotViewHost::Current().RefreshTimeWindowBar(*this); };
     plot.GetTimeWindowTracker().SetContext(std::move(c));
@@ -144,7 +157,35 @@ bool CTaveloView::DrawTimeWindowLines(int n)
             tracker.PlaceLine(0, lo, hi, lower.color, lower.width, lower.style, false);
         if (dragged != 1)
             tracker.PlaceLine(1, lo, hi, upper.color, upper.width, upper.style, false);
+        // The short and harmonic windows are drawn anew each time: the ones no longer in use go.
+        const bool harmonics = m_bHarmonicWindows && m_settings.freqResponse.distortion;
+        tracker.m_HarmonicWindows.clear();
+        if (harmonics)
+            for (const HarmonicWindow& h : m_harmonicWindows)
+                tracker.m_HarmonicWindows.push_back(
+                    {static_cast<int>(std::lround(h.order)), h.first, h.last});
+        tracker.m_bHarmonicWindows = harmonics;
+        const bool shortWindow = m_settings.freqDomain.timeWindow.adaptiveWin && GetActivePlotChannel().measurement;
+        for (int i = chart.SeriesCount() - 1; i >= 0; --i) {
+            const CString& name = chart.Series(i)->name;
+            const bool isShort = name.Right(5) == "Short";
+            if (IsWindowSeries(name) && name != "TimeWindowStart" && name != "TimeWindowEnd" &&
+                name != "TimeWindowShape" && !(isShort && dragged == 3))
+                chart.RemoveSeries(i);
+        }
+        for (const CTimeWindowTracker::HarmonicWindow& h : tracker.m_HarmonicWindows) {
+            tracker.PlaceLine(0, lo, hi, lower.color, lower.width, lower.style, true, h.harmonic);
+            tracker.PlaceLine(1, lo, hi, upper.color, upper.width, upper.style, true, h.harmonic);
+            tracker.DrawWindowShape(lo, hi, shape.color, shape.style, shape.width, false, false, h.harmonic);
+        }
+        if (shortWindow) {
+            if (dragged != 3)
+                tracker.PlaceLine(1, lo, hi, upper.color, upper.width, upper.style, true, 0, true);
+            tracker.DrawWindowShape(lo, hi, shape.color, shape.style, shape.width, false, true);
+        }
         tracker.DrawWindowShape(lo, hi, shape.color, shape.style, shape.width, false);
+        // The picture follows the lower limit and the vertical scale (it is for dB axes only).
+        tracker.DrawEarlyReflectionsPicture(true);
         KeepWindowSeriesLast(chart);
         drawn = true;
     }

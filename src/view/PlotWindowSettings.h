@@ -13,7 +13,8 @@ class PostProcSetupFile;
 struct PlotWindowSettings {
     bool eraseBeforePlot = false;     // "EraseBeforePlot" (the "overlay" option is its opposite)
     bool soloCurve = false;           // "SoloActiveMeas"
-    bool autoRefresh = false;         // "AutoRefresh" 1 or 2
+    // "AutoRefresh" 1 or 2. On until a setup says otherwise: a changed setting shows at once.
+    bool autoRefresh = true;
     bool refreshAll = true;           // "AutoRefresh" 2: all measurements, else the active one
     bool whiteBackground = true;      // "WhiteBackground": for copy, export and print
     std::array<bool, 8> gridLines{true, true, true, true, true, true, true, true};   // "Gridlines_InPlot"

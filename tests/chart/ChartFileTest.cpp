@@ -2,6 +2,7 @@
 // change nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -123,21 +124,34 @@ TEST(ChartFile, BadFilesChangeNothing)
     garbled.replace(good.find("[Axis4.Minimum]\t20"), 18, "[Axis4.Minimum]\t2x");
     std::string extraSeries = good;
     extraSeries.replace(good.find("[Series]\t11"), 11, "[Series]\t12");
+    // Text line counts above the fields present: once they were padded up to, so a 26-byte line
+    // asked for 200 million lines (and one past 2^31 wrapped).
+    std::string hugeLines = good;
+    hugeLines.insert(good.find("[Series]"), "[Text10.Lines]\t200000000\t\n");
+    std::string wrappedLines = good;
+    wrappedLines.insert(good.find("[Series]"), "[Text10.Lines]\t4294967298\ta\tb\n");
+    std::string twoMissing = good;
+    twoMissing.insert(good.find("[Series]"), "[Text10.Lines]\t3\ta\t\n");
     const std::string cases[] = {
         good.substr(0, good.size() / 2),              // truncated
         good.substr(0, good.rfind("[End]")),          // no end mark
         missingPoint,                                 // fewer points than announced
         garbled,                                      // a number that is not one
         extraSeries,                                  // a count that does not match
+        hugeLines,
+        wrappedLines,
+        twoMissing,                                   // only one empty last line can be left off
         "TaveloChart 2\n[End]\t1\n",                  // a newer version
         "Something else\n",
         "",
     };
     for (const std::string& text : cases) {
+        const auto start = std::chrono::steady_clock::now();
         ChartModel m;
         m.Series(m.AddSeries(0))->name = "keep";
         m.Axis(ChartAxis::Left)->title = "Level";
         EXPECT_FALSE(ChartFile::Read(m, text)) << text.substr(0, 40);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         ASSERT_EQ(m.SeriesCount(), 1);
         EXPECT_EQ(m.Series(0)->name, "keep");
         EXPECT_EQ(m.Axis(ChartAxis::Left)->title, "Level");

@@ -278,7 +278,10 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
     const ChartModel& chart = timeChart();
     EXPECT_EQ(timeCurves(), 2);
     EXPECT_EQ(chart.Axis(ChartAxis::Bottom)->title, "Time [ms]");
-    EXPECT_EQ(chart.Axis(ChartAxis::Left)->title, "Level [dB]");
+    // The channel's unit label with the level scale.
+    const CString left = chart.Axis(ChartAxis::Left)->title;
+    EXPECT_EQ(left.Right(4), "[dB]");
+    EXPECT_GT(left.GetLength(), 4) << "the unit label stands before the scale";
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {

@@ -143,6 +143,12 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     const Bands reference = series(result, "Reference");
     ASSERT_EQ(reference.size(), 16u);
     EXPECT_EQ(reference[7], 30.0) << "the shifted curve at 500 Hz is the rating";
+    // The level axis and the plot title name the rated quantity.
+    auto leftTitle = [](CPlotWindowView* view) {
+        return view->Plots().GetPlot(view->Plots().GetActiveIndex())->Chart().Axis(ChartAxis::Left)->title;
+    };
+    EXPECT_EQ(leftTitle(result), "R'w [dB]");
+    EXPECT_EQ(result->GetPlotTypeTitle(nullptr), "R'w [dB]");
     // Third-octave bands are read on a logarithmic frequency axis, as every response is.
     auto logarithmic = [](CPlotWindowView* view) {
         const ChartAxis* bottom =
@@ -180,6 +186,7 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     EXPECT_EQ(imp.result, "Normalized Impact SPL, L'n,w = 79 dB");
     EXPECT_EQ(imp.footerText, "MaxDev: 10, C = -11, C50-2500 = -11");
     EXPECT_EQ(series(w[3], "Lnw").size(), 21u);
+    EXPECT_EQ(leftTitle(w[3]), "L'nw [dB]");
     EXPECT_EQ(series(w[3], "Reference").size(), 16u);
     EXPECT_TRUE(logarithmic(w[3]));
     w[3]->Plots().GetPlot(w[3]->Plots().GetActiveIndex())->Chart().Axis(ChartAxis::Bottom)->logarithmic = false;

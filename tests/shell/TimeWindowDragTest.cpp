@@ -300,3 +300,94 @@ TEST_F(TimeWindowDragTest, TheTimeWindowBarFollowsTheLinesAsTheyAreDragged)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+// The short window (the adaptive window's high-frequency part) and the windows the harmonic
+// distortion cut each harmonic with stand on the impulse response beside the main window; the
+// short one's end is dragged like the other lines, and on a dB axis the early-reflections picture
+// is laid over the first peak.
+TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragged)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    CPlot* plot = v->Plots().GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    QWidget* widget = plot->GetChartCtrl().m_hWnd;
+    ASSERT_NE(widget, nullptr);
+    const ChartModel& chart = plot->Chart();
+    TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+    const int n = plot->GetIndex();
+
+    w.adaptiveWin = true;
+    w.adaptiveWinLen = "2";
+    w.lowerLimit = 1.0;
+    w.upperLimit = 40.0;
+    w.earlyReflectionPicture = true;
+    v->SetHarmonicWindows({{3.0f, 96.0, 480.0}}, true);
+    v->m_settings.freqResponse.distortion = true;
+    v->DrawTimeWindowLines(n);
+    tavelo_test::spinUntil([] { return false; }, 100);
+    const double px = pixelWidth(chart);
+    ASSERT_GT(px, 0.0);
+    const auto middle = [&](const char* name) {
+        const int i = seriesNamed(*plot, name);
+        return i < 0 ? NAN : 0.5 * (chart.Series(i)->shapeX0 + chart.Series(i)->shapeX1);
+    };
+
+    // The short window ends its length after the lower limit; its shape spans it.
+    EXPECT_NEAR(middle("TimeWindowEndShort"), w.lowerLimit + 2.0, 3 * px);
+    const int shortShape = seriesNamed(*plot, "TimeWindowShapeShort");
+    ASSERT_GE(shortShape, 0);
+    ASSERT_EQ(chart.Series(shortShape)->Count(), 50);
+    EXPECT_NEAR(chart.Series(shortShape)->XValue(0), w.lowerLimit, 1e-9);
+    EXPECT_NEAR(chart.Series(shortShape)->XValue(49), w.lowerLimit + 2.0, 1e-9);
+    EXPECT_EQ(chart.Series(seriesNamed(*plot, "TimeWindowEndShort"))->color, v->GetCurveStyle(17).color);
+    // The third harmonic's window, 96 to 480 samples at 48 kHz: 2 ms to 10 ms, rectangular.
+    EXPECT_NEAR(middle("TimeWindowStart3"), 2.0, 3 * px);
+    EXPECT_NEAR(middle("TimeWindowEnd3"), 10.0, 3 * px);
+    const int harmonicShape = seriesNamed(*plot, "TimeWindowShape3");
+    ASSERT_GE(harmonicShape, 0);
+    EXPECT_EQ(chart.Series(harmonicShape)->YValue(0), chart.Series(harmonicShape)->YValue(25));
+    // None of them is a curve.
+    EXPECT_EQ(plot->CountCurves(), 2);
+    // The picture on the dB axis, from the program's own drawing.
+    int picture = -1;
+    for (int t = 0; t < chart.ToolCount(); ++t)
+        if (chart.Tool(t)->type == ChartTool::Picture)
+            picture = t;
+    ASSERT_GE(picture, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(chart.Tool(picture)->picturePath.c_str()))
+        << chart.Tool(picture)->picturePath.c_str();
+    EXPECT_EQ(chart.Tool(picture)->series, seriesNamed(*plot, "FirstReflectionsMap"));
+
+    // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_windows.sh), the plot window.
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QWidget* window = widget;
+        while (window && !qobject_cast<QMdiSubWindow*>(window))
+            window = window->parentWidget();
+        const QPixmap shot = window ? window->grab() : screenPicture();
+        shot.save(QString::fromUtf8((std::string(dir) + "/impulse_short_harmonic_windows.png").c_str()));
+    }
+
+    // Dragging the short window's end to 6 ms sets its length to 5 ms.
+    {
+        const ChartSeries& line = *chart.Series(seriesNamed(*plot, "TimeWindowEndShort"));
+        const double y = 0.5 * (line.shapeY0 + line.shapeY1);
+        drag(widget, pixelOf(chart, middle("TimeWindowEndShort"), y), pixelOf(chart, 6.0, y));
+    }
+    EXPECT_NEAR(std::stod(w.adaptiveWinLen.str()), 5.0, 2 * px);
+    EXPECT_EQ(plot->GetTimeWindowTracker().DragKind(), -1);
+    EXPECT_NEAR(middle("TimeWindowEndShort"), w.lowerLimit + std::stod(w.adaptiveWinLen.str()), 3 * px);
+
+    // With the short window off and no harmonic distortion they go; a linear axis takes the picture.
+    w.adaptiveWin = false;
+    v->m_settings.freqResponse.distortion = false;
+    v->m_settings.timeData[0].yAxis = 1;
+    v->DrawTimeWindowLines(n);
+    EXPECT_LT(seriesNamed(*plot, "TimeWindowEndShort"), 0);
+    EXPECT_LT(seriesNamed(*plot, "TimeWindowShapeShort"), 0);
+    EXPECT_LT(seriesNamed(*plot, "TimeWindowStart3"), 0);
+    EXPECT_GE(seriesNamed(*plot, "TimeWindowStart"), 0);
+    for (int t = 0; t < chart.ToolCount(); ++t)
+        EXPECT_NE(chart.Tool(t)->type, ChartTool::Picture);
+}

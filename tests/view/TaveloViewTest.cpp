@@ -662,8 +662,8 @@ TEST_F(ViewTest, RenamingMatchesWholeChannelIdsAndTitlesFollow)
     for (int i = 0; i < curves; ++i)
         EXPECT_NE(chart.Series(i)->title, "stale") << i;
     EXPECT_NE(chart.Series(1)->title, chart.Series(10)->title);
-    // The title text of the active plot names what it shows.
-    EXPECT_EQ(chart.TextBlock(22)->lines.at(0), CPlotInfo::TypeName(0));
+    // The title text of the active plot names what it shows: unprocessed time data.
+    EXPECT_EQ(chart.TextBlock(22)->lines.at(0), "Time Data");
 }
 
 TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)

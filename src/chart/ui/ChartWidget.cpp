@@ -1,5 +1,6 @@
 #include "chart/ui/ChartWidget.h"
 
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -14,6 +15,7 @@
 #include "chart/ColumnReducer.h"
 #include "chart/ui/LinearAxisTicker.h"
 #include "chart/ui/LogAxisTicker.h"
+#include "chart/ui/ObliqueProjectionPainter.h"
 #include "chart/ui/QPainterCanvas.h"
 #include "framework/CDialogTemplate.h"
 
@@ -486,7 +488,10 @@ void ChartWidget::BuildSeries()
         case ChartSeries::Point: {
             double lo = key->range().lower, hi = key->range().upper;
             ColumnReducer::Output out;
-            if (s.active)
+            // A waterfall slice is painted at its depth by the 3-D painter; here it keeps only
+            // its legend entry.
+            const bool depthSlice = model_->painter3D && ObliqueProjectionPainter::IsDepthSlice(s);
+            if (s.active && !depthSlice)
                 ColumnReducer::Reduce(s, lo, hi, keyAxis.logarithmic, width, out);
             QVector<double> kx(out.x.begin(), out.x.end()), vy(out.y.begin(), out.y.end());
             if (valueAxis.logarithmic)
@@ -575,7 +580,12 @@ void ChartWidget::BuildSeries()
             break;
         }
         case ChartSeries::Shape: {
-            if (!s.active)
+            // A shape a picture is bound to only frames the picture.
+            bool framesPicture = false;
+            for (int t = 0; t < model_->ToolCount(); ++t)
+                framesPicture = framesPicture ||
+                                (model_->Tool(t)->type == ChartTool::Picture && model_->Tool(t)->series == i);
+            if (!s.active || framesPicture)
                 break;
             QCPItemAnchor* leftEnd = nullptr;
             QCPItemAnchor* rightEnd = nullptr;
@@ -664,7 +674,25 @@ void ChartWidget::BuildTools()
             text->setPadding(QMargins(4, 2, 4, 2));
         } else if (t.type == ChartTool::Picture && t.shown && !t.picturePath.IsEmpty()) {
             QPixmap pm(qs(t.picturePath));
-            if (!pm.isNull()) {
+            const ChartSeries* frame = model_->Series(t.series);
+            if (!pm.isNull() && frame && frame->kind == ChartSeries::Shape) {
+                // Stretched over the shape it is bound to, in axis values; its white stays clear
+                // so that the curve under it shows.
+                pm.setMask(pm.createMaskFromColor(Qt::white));
+                auto* p = new QCPItemPixmap(this);
+                p->setLayer(toolsLayer_);
+                p->setClipToAxisRect(true);
+                p->setClipAxisRect(axisRect());
+                QCPAxis* key = QAxis(ChartModel::HorizontalAxisOf(*frame));
+                QCPAxis* value = QAxis(ChartModel::VerticalAxisOf(*frame));
+                p->topLeft->setAxes(key, value);
+                p->bottomRight->setAxes(key, value);
+                p->topLeft->setCoords(std::min(frame->shapeX0, frame->shapeX1), std::max(frame->shapeY0, frame->shapeY1));
+                p->bottomRight->setCoords(std::max(frame->shapeX0, frame->shapeX1),
+                                          std::min(frame->shapeY0, frame->shapeY1));
+                p->setScaled(true, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                p->setPixmap(pm);
+            } else if (!pm.isNull()) {
                 auto* p = new QCPItemPixmap(this);
                 p->setLayer(toolsLayer_);
                 p->setClipToAxisRect(false);
@@ -746,7 +774,8 @@ void ChartWidget::PaintOverlay(QPainter& p)
     if (model_->painter3D) {
         bool any = false;
         for (int i = 0; i < model_->SeriesCount() && !any; ++i)
-            any = ChartSeries::IsThreeDimensional(model_->Series(i)->kind);
+            any = ChartSeries::IsThreeDimensional(model_->Series(i)->kind) ||
+                  ObliqueProjectionPainter::IsDepthSlice(*model_->Series(i));
         if (any) {
             const ChartModel::Rect& r = model_->PlotRect();
             p.save();

@@ -1,5 +1,6 @@
 #include "chart/ui/ObliqueProjectionPainter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -43,7 +44,25 @@ int Blend(int bgr, double towardWhite)
     return part(0) | part(8) | part(16);
 }
 
+// A round step for about `count` ticks over a span.
+double NiceStep(double span, int count)
+{
+    if (!(span > 0))
+        return 1;
+    const double raw = span / count;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (raw <= m * decade)
+            return m * decade;
+    return 10 * decade;
+}
+
 }  // namespace
+
+bool ObliqueProjectionPainter::IsDepthSlice(const ChartSeries& s)
+{
+    return !ChartSeries::IsThreeDimensional(s.kind) && s.kind != ChartSeries::Shape && s.flags.count(kDepthFlag) > 0;
+}
 
 ObliqueProjectionPainter& ObliqueProjectionPainter::Instance()
 {
@@ -89,6 +108,7 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
     const bool perspective = IsPerspective(model);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    PaintSeparateLines(model, p, left, top, right, bottom);
     for (int si = 0; si < model.SeriesCount(); ++si) {
         const ChartSeries& s = *model.Series(si);
         if (!s.active || (s.kind != ChartSeries::Points3D && s.kind != ChartSeries::Surface) || s.Count() == 0)
@@ -176,6 +196,114 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
                 }
             }
         }
+        PaintDepthAxis(model, p, zmin, zmax, left, top, right, bottom);
     }
     p.restore();
+}
+
+void ObliqueProjectionPainter::PaintSeparateLines(const ChartModel& model, QPainter& p, int left, int top, int right,
+                                                  int bottom)
+{
+    // Each slice a series of its own, at the depth its flag gives: drawn from the back to the
+    // front, each filled below with the wall's white so that nearer slices hide what lies
+    // behind them.
+    std::vector<const ChartSeries*> slices;
+    for (int si = 0; si < model.SeriesCount(); ++si) {
+        const ChartSeries& s = *model.Series(si);
+        if (s.active && s.Count() > 0 && IsDepthSlice(s))
+            slices.push_back(&s);
+    }
+    if (slices.empty())
+        return;
+    const bool logX = model.Axis(4) && model.Axis(4)->logarithmic;
+    const bool perspective = IsPerspective(model);
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY, zmin = INFINITY, zmax = -INFINITY;
+    for (const ChartSeries* s : slices) {
+        const double z = s->flags.at(kDepthFlag);
+        zmin = std::min(zmin, z);
+        zmax = std::max(zmax, z);
+        for (int i = 0; i < s->Count(); ++i) {
+            if (s->IsNull(i) || (logX && !(s->XValue(i) > 0)))
+                continue;
+            xmin = std::min(xmin, s->XValue(i));
+            xmax = std::max(xmax, s->XValue(i));
+            ymin = std::min(ymin, s->YValue(i));
+            ymax = std::max(ymax, s->YValue(i));
+        }
+    }
+    if (!(xmax > xmin))
+        xmax = xmin + 1;
+    if (!(ymax > ymin))
+        ymax = ymin + 1;
+    auto dOf = [&](double z) {
+        const double d = zmax > zmin ? (z - zmin) / (zmax - zmin) : 0.0;
+        return perspective ? 1.0 - d : d;
+    };
+    auto at = [&](double x, double y, double d) {
+        const double u = logX ? std::log(x / xmin) / std::log(xmax / xmin) : (x - xmin) / (xmax - xmin);
+        const Pixel px = Project(u, (y - ymin) / (ymax - ymin), d, left, top, right, bottom);
+        return QPointF(px.x, px.y);
+    };
+    std::stable_sort(slices.begin(), slices.end(), [&](const ChartSeries* a, const ChartSeries* b) {
+        return dOf(a->flags.at(kDepthFlag)) > dOf(b->flags.at(kDepthFlag));
+    });
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const ChartSeries* s : slices) {
+        const double d = dOf(s->flags.at(kDepthFlag));
+        QPolygonF line;
+        for (int i = 0; i < s->Count(); ++i)
+            if (!s->IsNull(i) && !(logX && !(s->XValue(i) > 0)))
+                line << at(s->XValue(i), s->YValue(i), d);
+        if (line.size() < 2)
+            continue;
+        QPolygonF area = line;
+        area << QPointF(line.back().x(), at(xmax, ymin, d).y()) << QPointF(line.front().x(), at(xmin, ymin, d).y());
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(area);
+        const int color = s->pen.visible ? s->pen.color : s->color;
+        p.setPen(QPen(QPainterCanvas::Color(color), std::max(1, s->pen.width)));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(line);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+    PaintDepthAxis(model, p, zmin, zmax, left, top, right, bottom);
+}
+
+void ObliqueProjectionPainter::PaintDepthAxis(const ChartModel& model, QPainter& p, double zmin, double zmax,
+                                              int left, int top, int right, int bottom)
+{
+    const ChartAxis* axis = model.Axis(5);
+    if (!axis || !axis->visible || !(zmax >= zmin))
+        return;
+    const bool perspective = IsPerspective(model);
+    auto dOf = [&](double z) {
+        const double d = zmax > zmin ? (z - zmin) / (zmax - zmin) : 0.0;
+        return perspective ? 1.0 - d : d;
+    };
+    // Along the floor's right edge, from the front slice to the back one.
+    auto at = [&](double d) {
+        const Pixel px = Project(1.0, 0.0, d, left, top, right, bottom);
+        return QPointF(px.x, px.y);
+    };
+    const QColor ink = QPainterCanvas::Color(axis->labelColor);
+    p.setPen(QPen(ink, 1));
+    p.drawLine(at(0.0), at(1.0));
+    const QFontMetrics metrics(p.font());
+    const double step = NiceStep(zmax - zmin, 5);
+    double widest = 0;
+    for (double z = std::ceil(zmin / step) * step; z <= zmax + 1e-9 * step; z += step) {
+        const QPointF t = at(dOf(z));
+        p.drawLine(t, t + QPointF(5, 0));
+        const double shown = std::abs(z) < 1e-9 * step ? 0.0 : z;
+        const QString label = QString::number(shown, 'g', 6);
+        widest = std::max<double>(widest, metrics.horizontalAdvance(label));
+        p.drawText(t + QPointF(8, metrics.ascent() / 2.0), label);
+    }
+    const QString title = QString::fromUtf8(axis->title.c_str()).trimmed();
+    if (title.isEmpty())
+        return;
+    p.setPen(QPainterCanvas::Color(axis->titleColor));
+    const QPointF mid = (at(0.0) + at(1.0)) / 2 + QPointF(12 + widest, metrics.ascent() + 2);
+    p.drawText(mid, title);
 }

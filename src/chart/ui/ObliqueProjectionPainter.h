@@ -7,6 +7,9 @@
 // (kind 13) joins neighbouring slices by quads coloured by their level.
 #include "chart/Chart3DPainter.h"
 
+class ChartSeries;
+class QPainter;
+
 class ObliqueProjectionPainter : public Chart3DPainter {
 public:
     // The depth vector as a share of the plot area's width and height.
@@ -30,4 +33,13 @@ public:
 
     // The colour of a level share (0 lowest, 1 highest) on the surface's colour scale, 0x00BBGGRR.
     static int LevelColor(double share);
+
+    // The separate-lines waterfall: a 2-D series (one slice) placed at the depth this flag holds.
+    static constexpr const char* kDepthFlag = "Depth";
+    static bool IsDepthSlice(const ChartSeries& s);
+
+private:
+    void PaintSeparateLines(const ChartModel& model, QPainter& p, int left, int top, int right, int bottom);
+    void PaintDepthAxis(const ChartModel& model, QPainter& p, double zmin, double zmax, int left, int top, int right,
+                        int bottom);
 };
