@@ -19,6 +19,7 @@ set(TAVELO_UNITY_ALONE
   src/shell/CShellPlotViewHost.cpp
   src/shell/CShellPlotViewHostMeasurement.cpp
   src/shell/CShellPlotViewHostTasks.cpp
+  src/shell/CShellProgramContext.cpp
   src/shell/CShellSetupsHost.cpp
   src/shell/CShellWizardHost.cpp
   src/view/PostProcSetupFile.cpp
@@ -51,6 +52,8 @@ set(TAVELO_UNITY_ALONE
   tests/setups/MeasSetupFileTest.cpp
   tests/setups/MeasSheetTest.cpp
   tests/setups/StoreSetupDlgTest.cpp
+  tests/shell/MeasureBarTest.cpp
+  tests/shell/OpenFilesMemoryTest.cpp
   tests/shell/PlotTypeSwitchTest.cpp
   tests/view/PostProcSetupFileTest.cpp
   tests/view/SettingsSectionsTest.cpp

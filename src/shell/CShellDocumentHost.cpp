@@ -406,12 +406,6 @@ void CShellDocumentHost::SetSelectionForAllPlots(bool all)
         frame->GetImpulseSelectBar()->m_nSame = all ? 1 : 0;
 }
 
-int CShellDocumentHost::GetMarkerLink() const
-{
-    CMainFrame* frame = mainFrame();
-    return frame ? frame->GetMarkerLink() : 0;
-}
-
 void CShellDocumentHost::SetMarkerLink(int link)
 {
     if (CMainFrame* frame = mainFrame())

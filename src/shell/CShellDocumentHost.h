@@ -60,7 +60,6 @@ public:
     bool TransformChannel(CMeasurement& target) override;
     // A run that was not started because its diagnosis file exists: the sound-card settings.
     void DoSoundCardSettings() override;
-    int GetMarkerLink() const override;
 
     int GetPlotting() const override;
     int GetMemory() const override;
@@ -73,7 +72,6 @@ public:
     void CancelLevelTest() override;
     void RefillMeasurementCombos() override;
     void SetSelectionForAllPlots(bool all) override;
-    int GetMarkerLink() const override;
     void SetMarkerLink(int link) override;
     bool IsLevelTestMode() const override;
     bool IsListenMode() const override;
