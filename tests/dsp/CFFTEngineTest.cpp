@@ -304,7 +304,8 @@ TEST(CFFTEngineWisdom, SavedFileIsScrambledAndReadsBackAsFftwText)
     {
         CFFTEngine engine(path);
         std::vector<double> x = testSignal(300), X(300);
-        engine.RealFFTForward(x.data(), 300, X.data());   // a measured plan leaves wisdom
+        engine.RealFFTForward(x.data(), 300, X.data());
+        engine.WaitForMeasuredPlans();   // the measured plan leaves wisdom
         const std::string wisdom = currentWisdom();
         ASSERT_TRUE(containsFftw(wisdom, 12));
         EXPECT_EQ(engine.SaveWisdom(), 1);
@@ -325,6 +326,7 @@ TEST(CFFTEngineWisdom, PlainFileIsImportedAndRewrittenScrambledAtExit)
         CFFTEngine engine(path);
         std::vector<double> x = testSignal(256), X(256);
         engine.RealFFTForward(x.data(), 256, X.data());
+        engine.WaitForMeasuredPlans();
         plain = currentWisdom();
     }
     writeBytes(path, plain);
