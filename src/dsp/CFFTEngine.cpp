@@ -207,7 +207,6 @@ CFFTEngine::~CFFTEngine()
         std::lock_guard<std::mutex> g(plansLock_);
         stopRequested_ = true;
     }
-    measureWake_.notify_all();
     measuredDone_.notify_all();
     const bool tuning = IsTuning();
     // The workers stop after the plan they are making (each plan is time-limited); forgetting
@@ -386,14 +385,16 @@ CFFTEngine::PlanHandle CFFTEngine::PlanFor(int n, int direction, const double* i
     const auto [it, inserted] = plans_.emplace(key, CachedPlan{made, measured});
     if (inserted && !measured && !stopRequested_) {
         toMeasure_.push_back(key);
-        if (!measurer_.joinable()) {
+        if (!measuring_) {
+            if (measurer_.joinable())
+                measurer_.join();   // an earlier measurer, finished (it cleared measuring_ last)
             try {
                 measurer_ = std::thread([this] { MeasureQueuedPlans(); });
+                measuring_ = true;
             } catch (const std::system_error&) {
                 toMeasure_.clear();   // no thread: the estimated plans stay
             }
         }
-        measureWake_.notify_one();
     }
     return it->second.plan;
 }
@@ -402,10 +403,7 @@ void CFFTEngine::MeasureQueuedPlans()
 {
     setLowestPriority();
     std::unique_lock<std::mutex> lock(plansLock_);
-    for (;;) {
-        measureWake_.wait(lock, [this] { return stopRequested_ || !toMeasure_.empty(); });
-        if (stopRequested_)
-            break;
+    while (!stopRequested_ && !toMeasure_.empty()) {
         const PlanKey key = toMeasure_.front();
         lock.unlock();
         // Tuning measures the common lengths into the wisdom: measure after it, and let the
@@ -429,6 +427,7 @@ void CFFTEngine::MeasureQueuedPlans()
         measuredDone_.notify_all();
         lock.lock();
     }
+    measuring_ = false;
     measuredDone_.notify_all();
 }
 

@@ -129,7 +129,8 @@ private:
     // The cached plan for these arrays; a new length gets the wisdom's plan or an estimated one
     // that the measuring worker replaces.
     PlanHandle PlanFor(int n, int direction, const double* in, const double* out);
-    // The measuring worker's body: measures the queued lengths one by one.
+    // The measuring worker's body: measures the queued lengths one by one and ends when none is
+    // left, so that no thread of the engine stays behind between a program's transforms.
     void MeasureQueuedPlans();
     void DestroyCachedPlans();
 
@@ -141,9 +142,9 @@ private:
     std::mutex plansLock_;   // guards plans_, toMeasure_ and measurer_
     std::map<PlanKey, CachedPlan> plans_;
     std::vector<PlanKey> toMeasure_;   // the first is being measured
-    std::condition_variable measureWake_;
     std::condition_variable measuredDone_;
     std::thread measurer_;
+    bool measuring_ = false;   // the measurer runs (it ends when nothing is left to measure)
 };
 
 // Wisdom file forms: plain FFTW text, recognised by "FFTW" (any letter case) in its first 12

@@ -8,6 +8,8 @@
 
 #include "EngineFixture.h"
 #include "FakeEngineHost.h"
+#include "dsp/CFFTEngine.h"
+#include "engine/CEngineHost.h"
 #include "engine/CExcitationSpectra.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
@@ -100,6 +102,11 @@ protected:
 
 TEST_F(TransformChannelPool, ResultsAndMessagesAreThoseOfOneThread)
 {
+    // A length's measured plan replaces its first, estimated one a moment later: one thread and
+    // the pool are compared on the same (measured) plans.
+    for (Kind kind : {Kind::Sweep, Kind::SweepDeEmphasised})
+        transform(kind, 1);
+    CEngineHost::Current().FFT().WaitForMeasuredPlans();
     const int before = threadCount();
     const struct {
         const char* name;
