@@ -51,12 +51,6 @@ std::function<void()>& waitCursorHook()
     return hook;
 }
 
-std::function<void(const CString&)>& tuningNoticeHook()
-{
-    static std::function<void(const CString&)> hook;
-    return hook;
-}
-
 const char kTuningWarning[] =
     "Warning! Tavelo may operate slow for up to 30 minutes.\n\nTavelo needs to perform some "
     "calculations to optimize itself for your hardware.  These calculations will be performed "
@@ -209,18 +203,20 @@ CFFTEngine::CFFTEngine(CString wisdomPath) : wisdomPath_(std::move(wisdomPath)) 
 
 CFFTEngine::~CFFTEngine()
 {
-    {
-        std::lock_guard<std::mutex> g(plansLock_);
-        stopRequested_ = true;
-    }
-    measuredDone_.notify_all();
+    // Read before the workers are told to stop: a stopped tuning clears the flag.
     const bool tuning = IsTuning();
-    // The workers stop after the plan they are making (each plan is time-limited); forgetting
-    // the wisdom under them would pull the planner's state away from that plan.
+    {
+        // The measurer stops after the plan it is making; it touches nothing of the engine once
+        // it has cleared measuring_ and let the lock go.
+        std::unique_lock<std::mutex> lock(plansLock_);
+        stopRequested_ = true;
+        measuredDone_.notify_all();
+        measuredDone_.wait(lock, [this] { return !measuring_; });
+    }
+    // The tuning worker stops after the plan it is making (each plan is time-limited);
+    // forgetting the wisdom under it would pull the planner's state away from that plan.
     if (worker_.joinable())
         worker_.join();
-    if (measurer_.joinable())
-        measurer_.join();
     if (!tuning)
         SaveWisdom();
     DestroyCachedPlans();
@@ -229,8 +225,6 @@ CFFTEngine::~CFFTEngine()
 }
 
 void CFFTEngine::SetWaitCursorHook(std::function<void()> hook) { waitCursorHook() = std::move(hook); }
-
-void CFFTEngine::SetTuningNoticeHook(std::function<void(const CString&)> hook) { tuningNoticeHook() = std::move(hook); }
 
 void CFFTEngine::SetTuningExponents(int first, int last)
 {
@@ -247,10 +241,7 @@ int CFFTEngine::StartTuning()
         DestroyCachedPlans();   // plan again with the imported wisdom
         return 1;
     }
-    if (tuningNoticeHook())
-        tuningNoticeHook()(kTuningWarning);
-    else
-        AfxMessageBox(kTuningWarning, MB_OK);
+    AfxMessageBox(kTuningWarning, MB_OK);
     if (waitCursorHook())
         waitCursorHook()();
     bool idle = false;
@@ -397,12 +388,11 @@ CFFTEngine::PlanHandle CFFTEngine::PlanFor(int n, int direction, const double* i
     if (inserted && !measured && !stopRequested_) {
         toMeasure_.push_back(key);
         if (!measuring_) {
-            if (measurer_.joinable())
-                measurer_.join();   // an earlier measurer, finished (it cleared measuring_ last)
+            measuring_ = true;
             try {
-                measurer_ = std::thread([this] { MeasureQueuedPlans(); });
-                measuring_ = true;
+                std::thread([this] { MeasureQueuedPlans(); }).detach();
             } catch (const std::system_error&) {
+                measuring_ = false;
                 toMeasure_.clear();   // no thread: the estimated plans stay
             }
         }

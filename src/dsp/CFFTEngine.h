@@ -95,9 +95,6 @@ public:
 
     // Shows the wait cursor while tuning starts; the application installs it.
     static void SetWaitCursorHook(std::function<void()> hook);
-    // Where the warning that tuning starts goes: the program puts it in its status bar (a first
-    // start should not greet the user with a box). Unset, the warning is a message box.
-    static void SetTuningNoticeHook(std::function<void(const CString& text)> hook);
 
     // Waits until every length transformed so far runs on its measured plan (or the engine is
     // being destroyed): tests and benchmarks that compare the two plans.
@@ -142,12 +139,13 @@ private:
     int tuneLast_ = 21;
     std::thread worker_;
     std::atomic<bool> stopRequested_{false};
-    std::mutex plansLock_;   // guards plans_, toMeasure_ and measurer_
+    std::mutex plansLock_;   // guards plans_, toMeasure_ and measuring_
     std::map<PlanKey, CachedPlan> plans_;
     std::vector<PlanKey> toMeasure_;   // the first is being measured
     std::condition_variable measuredDone_;
-    std::thread measurer_;
-    bool measuring_ = false;   // the measurer runs (it ends when nothing is left to measure)
+    // The measurer runs (detached: it ends when nothing is left to measure, and the destructor
+    // waits for this to fall).
+    bool measuring_ = false;
 };
 
 // Wisdom file forms: plain FFTW text, recognised by "FFTW" (any letter case) in its first 12

@@ -62,9 +62,12 @@ std::vector<double> rightResponse()
     return h;
 }
 
+// Each test gets its own folder: the tests run as separate processes side by side, and a
+// shared profile.ini would be rewritten under another test's reader.
 std::string scratch(const std::string& name)
 {
-    const std::string dir = std::string(TAVELO_TEST_SCRATCH) + "/loopback_response";
+    const std::string dir = std::string(TAVELO_TEST_SCRATCH) + "/loopback_response/" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     return dir + "/" + name;
 }

@@ -102,10 +102,11 @@ protected:
 
 TEST_F(TransformChannelPool, ResultsAndMessagesAreThoseOfOneThread)
 {
-    // A length's measured plan replaces its first, estimated one a moment later: one thread and
-    // the pool are compared on the same (measured) plans.
+    // A length's measured plan (one for each array alignment) replaces its first, estimated one
+    // a moment later: one thread and the pool are compared on the same (measured) plans.
     for (Kind kind : {Kind::Sweep, Kind::SweepDeEmphasised})
-        transform(kind, 1);
+        for (int threads : {1, 4, 0})
+            transform(kind, threads);
     CEngineHost::Current().FFT().WaitForMeasuredPlans();
     const int before = threadCount();
     const struct {
