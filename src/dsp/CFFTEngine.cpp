@@ -51,6 +51,12 @@ std::function<void()>& waitCursorHook()
     return hook;
 }
 
+std::function<void(const CString&)>& tuningNoticeHook()
+{
+    static std::function<void(const CString&)> hook;
+    return hook;
+}
+
 const char kTuningWarning[] =
     "Warning! Tavelo may operate slow for up to 30 minutes.\n\nTavelo needs to perform some "
     "calculations to optimize itself for your hardware.  These calculations will be performed "
@@ -226,6 +232,8 @@ CFFTEngine::~CFFTEngine()
 
 void CFFTEngine::SetWaitCursorHook(std::function<void()> hook) { waitCursorHook() = std::move(hook); }
 
+void CFFTEngine::SetTuningNoticeHook(std::function<void(const CString&)> hook) { tuningNoticeHook() = std::move(hook); }
+
 void CFFTEngine::SetTuningExponents(int first, int last)
 {
     tuneFirst_ = std::clamp(first, 1, 30);
@@ -241,7 +249,10 @@ int CFFTEngine::StartTuning()
         DestroyCachedPlans();   // plan again with the imported wisdom
         return 1;
     }
-    AfxMessageBox(kTuningWarning, MB_OK);
+    if (tuningNoticeHook())
+        tuningNoticeHook()(kTuningWarning);
+    else
+        AfxMessageBox(kTuningWarning, MB_OK);
     if (waitCursorHook())
         waitCursorHook()();
     bool idle = false;
