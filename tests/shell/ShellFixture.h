@@ -82,6 +82,9 @@ protected:
         // asks: tests that plot script only the dialogs they are about.
         if (!overlayBeforePlot)
             ProfileStore::instance().WriteProfileInt("Tavelo", "DisplayOverlaySettingsBeforePlot", 0);
+        // Likewise the question before each auto-refresh (on for a new user).
+        if (!refreshQuestion)
+            ProfileStore::instance().WriteProfileInt("Tavelo", "AskToRefreshPlot", 0);
         CSplashWnd::SetAllowed(splash);
         // A new home has no FFT wisdom, and the program would tune its transforms on a worker for
         // minutes: only the tests of that tuning see it.
@@ -108,6 +111,7 @@ protected:
     bool realDocument = false;
     bool startupHelp = false;
     bool overlayBeforePlot = false;
+    bool refreshQuestion = false;
     bool splash = false;
     bool fftTuning = false;
     QueuedPrompts prompts;
