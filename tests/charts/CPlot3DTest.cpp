@@ -10,6 +10,7 @@
 #include "chart/ChartModel.h"
 #include "chart/ChartSeries.h"
 #include "chart/ui/ChartWidget.h"
+#include "chart/ui/ObliqueProjectionPainter.h"
 #include "framework/QtTestApp.h"
 #include "plot/PlotViewServices.h"
 #include "platform/PromptService.h"
@@ -96,7 +97,8 @@ TEST(CPlot3D, SeparateLinesOnePerSliceWithDepthLabels)
     // Slice k lies 1.737 k dB below slice 0.
     EXPECT_NEAR(chart.Series(4)->YValue(50) - chart.Series(0)->YValue(50), -4 * 1.7372, 0.01);
     EXPECT_EQ(f.services.open, 0);
-    EXPECT_EQ(chart.painter3D, nullptr);
+    // The lines stand one behind the other along the depth axis.
+    EXPECT_EQ(chart.painter3D, &ObliqueProjectionPainter::Instance());
 }
 
 TEST(CPlot3D, WaterfallLayoutIsOneThreeDimensionalSeries)

@@ -245,10 +245,12 @@ TEST(CPlotTypeDlg, NewOpensInTheLimitCurveFolderEvenBeforeItHoldsAFile)
     FakePlotHooks hooks;
     hooks.setups = setups.string().c_str();
     CPlotTypeDlg dlg(nullptr, &hooks);
+    dlg.m_nLimitFlag[0] = 1;   // "New..." acts for a row with its limit test on
     QueuedPrompts prompts;
     DialogScript script;
     script.on(CPlotTypeDlg::IDD).press(CPlotTypeDlg::IDC_ROW_NEW).press(IDCANCEL);
     dlg.DoModal();
+    EXPECT_TRUE(script.problems().empty());
     ASSERT_EQ(prompts.askedFiles().size(), 1u);
     EXPECT_EQ(prompts.askedFiles()[0].initialFolder, (setups.string() + "/LimitCurves/").c_str());
     EXPECT_TRUE(std::filesystem::is_directory(setups / "LimitCurves"));
