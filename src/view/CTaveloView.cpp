@@ -625,10 +625,12 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
 {
     CMeasurement* m = ref.measurement;
     CPlot* plot = m_plots->GetActivePlot();
-    if (!m || !plot)
+    if (!plot)
         return;
     ChartModel& chart = plot->Chart();
     const RefreshTextValues& o = m_refreshText;
+    // The axes are titled by the plot type even where no measurement is routed (a rating's
+    // result window plots curves computed from other windows).
     if (axisTitles && o.units) {
         if (ChartAxis* a = chart.Axis(ChartAxis::Bottom))
             a->title = xTitle;
@@ -638,6 +640,8 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
             if (ChartAxis* a = chart.Axis(ChartAxis::Depth))
                 a->title = m_settings.waterfall.GetDepthAxisTitle();
     }
+    if (!m)
+        return;
     PlotTexts::FooterInput f;
     f.nameOption = o.measurementName;
     f.commentOption = o.comment;
