@@ -70,6 +70,7 @@ protected:
         ChartTool* t = p.Chart().Tool(p.FindCursorTool(0));
         ASSERT_NE(t, nullptr);
         t->x = x;
+        p.Chart().Invalidate();   // the chart redraws a tool as it is dragged
         p.OnMouseUp(1, 0, 0, 0);
     }
 
