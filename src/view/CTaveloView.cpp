@@ -1316,8 +1316,14 @@ void CTaveloView::TrackChartCursor(int shift, int x, int y)
 bool CTaveloView::QueryOverlay(bool* erase)
 {
     PlotViewHost& host = PlotViewHost::Current();
-    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument &&
-        !host.RunOverlayDialog(*this))
+    // Only a curve that joins a chart holding others asks how it joins them: curves drawn again
+    // (a refresh), a run in progress and a document seen in several windows keep the window's
+    // choice without a question.
+    CPlot* plot = m_plots->GetActivePlot();
+    CTaveloDoc* doc = GetTaveloDoc();
+    const bool joins = plot && plot->CountCurves() > 0 && FindActiveCurve() == -1;
+    if (joins && host.OverlaySettingsBeforePlot() && !IsMeasurementRunning() && (!doc || doc->GetViewCount() < 2) &&
+        !m_bInNewMeasurementUpdate && !m_bShowingDocument && !host.RunOverlayDialog(*this))
         return false;
     // The dialog may just have switched between keeping and erasing: these curves follow it.
     *erase = m_bEraseBeforePlot;
