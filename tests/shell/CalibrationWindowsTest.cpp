@@ -115,6 +115,9 @@ protected:
         v.scope.useGenerator = false;
         v.scope.useTrigger = false;
         v.scope.strAvgNo = "1";
+        // The calibrator's tone is steady from the start: no pre-send time (300 ms for a new
+        // user) to wait before the recorded block.
+        v.scope.strPresendMilliSec = "0";
     }
     // dB SPL of the stored 1 kHz samples, over whole periods.
     double measuredSpl()
