@@ -155,6 +155,9 @@ TEST_F(CalibratedScopeTest, TheScopeReadsTheCalibratorsLevelInPascals)
     // 10 dB less at the microphone.
     setCalibratorPeak(-30.0);
     EXPECT_NEAR(measuredSpl(), 84.0, 0.01);
+    // With the page's pre-send time the block comes 300 ms later, at the same level.
+    frame()->GetMeasSheet()->Values().scope.strPresendMilliSec = "300";
+    EXPECT_NEAR(measuredSpl(), 84.0, 0.01);
     for (const auto& p : script.problems())
         ADD_FAILURE() << p.str();
 }
