@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "core/CChannelInfo.h"
+#include "engine/CEngineHost.h"
 #include "engine/CGainStepSearch.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementEngine.h"
@@ -327,6 +328,23 @@ TEST_F(CalibratorCardTest, TestLevelPlaysTheCalibrationToneUntilEndTest)
     EXPECT_FALSE(engine.levelCalibration || engine.continuousTone || engine.levelTest);
     for (const auto& p : script.problems())
         ADD_FAILURE() << p.str();
+}
+
+// A new attempt after a lost end sync runs again what was running: a level test stays a level
+// test (the start command F2 would have reset the engine's modes to a plain measurement).
+TEST_F(CalibratorCardTest, ANewAttemptKeepsTheModeOfTheRun)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    engine.levelTest = true;
+    CEngineHost::Current().StartMeasurement();
+    EXPECT_TRUE(engine.levelTest);
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return frame()->GetRunWindow()->IsRunActive(); }, 10000));
+    EXPECT_TRUE(engine.levelTest);
+    CEngineHost::Current().StopMeasurement();
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return !frame()->GetRunWindow()->IsRunActive(); }, 10000));
+    engine.levelTest = false;
 }
 
 TEST_F(CalibrationWindowsTest, HardwareCalibrationOpensTheCentreWithItsAdvancedSettings)
