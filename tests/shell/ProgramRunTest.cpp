@@ -398,8 +398,10 @@ TEST(ProgramRun, EveryScriptedRunEndsByItselfWhateverWindowsAndBarsTheSetupKeeps
             SCOPED_TRACE(std::string(c.setup) + " into " + c.target.string() + ", run " + std::to_string(run));
             std::error_code ec;
             fs::remove(c.target, ec);
+            // A run takes a few seconds; the bound is wide, as a machine busy with other tests
+            // may take many times that: a program that does not end never does.
             const Outcome o = runProgram({"/M", c.setup, "/F", QString::fromStdString(c.target.string()), "/R"},
-                                         offscreenHome(home), 30000);
+                                         offscreenHome(home), 120000);
             ASSERT_TRUE(o.finished) << "the program did not exit by itself\n" << o.err;
             EXPECT_EQ(o.exitCode, c.status) << o.err;
             if (c.status == 0)
