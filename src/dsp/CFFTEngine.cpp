@@ -23,27 +23,12 @@ namespace {
 // Set while the tuning worker runs; shared by every engine, as only one worker may tune.
 std::atomic<bool> g_tuning{false};
 
-// Threads other than the tuning worker waiting for the planner. The worker lets them go first
-// between its plans: a mutex does not queue its waiters, and the worker would otherwise take
-// the planner back at once and keep a transform waiting for the whole tuning.
-std::atomic<int> g_plannerWaiters{0};
-
 // Nanoseconds callers have spent in MakePlan.
 std::atomic<long long> g_planningNanoseconds{0};
 
-// The planner lock for transforms and plan destruction.
-class PlannerLock {
-public:
-    PlannerLock()
-    {
-        ++g_plannerWaiters;
-        mlib::fftPlannerMutex().lock();
-        --g_plannerWaiters;
-    }
-    ~PlannerLock() { mlib::fftPlannerMutex().unlock(); }
-    PlannerLock(const PlannerLock&) = delete;
-    PlannerLock& operator=(const PlannerLock&) = delete;
-};
+// The planner lock for transforms and plan destruction: callers that wait are counted, and the
+// background planners step aside for them.
+using PlannerLock = mlib::FftPlannerLock;
 
 std::function<void()>& waitCursorHook()
 {
@@ -174,7 +159,7 @@ bool ReadWisdomFile(const CString& path)
         return false;
     }
     {
-        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        mlib::FftPlannerLock guard;
         fftw_import_wisdom_from_string(text.c_str());   // a stale text is simply not used
     }
     // The runtime's transforms are planned again, now with the wisdom.
@@ -186,7 +171,7 @@ void WriteWisdomFile(const CString& path)
 {
     std::string text;
     {
-        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        mlib::FftPlannerLock guard;
         char* w = fftw_export_wisdom_to_string();
         if (!w)
             return;
@@ -292,7 +277,7 @@ int CFFTEngine::Tune()
     for (int e = tuneFirst_; e <= tuneLast_; ++e) {
         const int n = 1 << e;
         for (fftw_r2r_kind kind : {FFTW_R2HC, FFTW_HC2R}) {
-            while (g_plannerWaiters > 0 && !stopRequested_)
+            while (mlib::fftPlannerWaiters() > 0 && !stopRequested_)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (stopRequested_)
                 return 0;
@@ -420,7 +405,7 @@ void CFFTEngine::MeasureQueuedPlans()
         lock.unlock();
         // Tuning measures the common lengths into the wisdom: measure after it, and let the
         // transforms waiting for the planner go first, as the tuning does.
-        while ((IsTuning() || g_plannerWaiters > 0) && !stopRequested_)
+        while ((IsTuning() || mlib::fftPlannerWaiters() > 0) && !stopRequested_)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         fftw_plan p = stopRequested_ ? nullptr : PlanWithFlags(key, FFTW_MEASURE, false);
         PlanHandle replaced;

@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -24,6 +25,21 @@ std::recursive_mutex& fftPlannerMutex()
     static auto* m = new std::recursive_mutex;
     return *m;
 }
+
+namespace {
+std::atomic<int> g_plannerWaiters{0};
+}  // namespace
+
+FftPlannerLock::FftPlannerLock()
+{
+    ++g_plannerWaiters;
+    fftPlannerMutex().lock();
+    --g_plannerWaiters;
+}
+
+FftPlannerLock::~FftPlannerLock() { fftPlannerMutex().unlock(); }
+
+int fftPlannerWaiters() { return g_plannerWaiters.load(); }
 
 namespace {
 
@@ -89,7 +105,7 @@ bool threadsReady()
 // buffers of one kind share one alignment, as FFTW requires of a plan's later arrays.
 PlanPtr makePlan(Kind kind, int n, double* buf, int threads = 1)
 {
-    std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+    FftPlannerLock guard;
     // The thread count is planner state: set for this plan only, back to one after it.
     const bool threaded = threads > 1 && threadsReady();
     if (threaded)
@@ -121,7 +137,7 @@ PlanPtr makePlan(Kind kind, int n, double* buf, int threads = 1)
     if (!p)
         error("fft: FFTW could not plan a transform of " + std::to_string(n) + " points");
     return PlanPtr(p, [](fftw_plan q) {
-        std::lock_guard<std::recursive_mutex> g(fftPlannerMutex());
+        FftPlannerLock g;
         fftw_destroy_plan(q);
     });
 }
@@ -141,7 +157,7 @@ PlanPtr plan(Kind kind, int n, double* buf, int threads = 1)
     // Threads that miss together (the bands of one analysis all start on the same length) wait
     // here for the first one's plan instead of each planning the same transform again. The
     // planner lock is always taken before the cache lock, never the other way round.
-    std::lock_guard<std::recursive_mutex> planner(fftPlannerMutex());
+    FftPlannerLock planner;
     if (PlanPtr p = cached())
         return p;
     PlanPtr made = makePlan(kind, n, buf, threads);

@@ -42,6 +42,21 @@ void ifftRealInPlace(double* buf, int n, int threads = 1);
 // recursive, so code holding it may still call the transforms above.
 std::recursive_mutex& fftPlannerMutex();
 
+// Holds the planner lock for a caller that needs it now (a transform, a plan for a run). While
+// it waits it is counted: background planning (the FFT engine's tuning and measuring, which
+// hold the lock for seconds per plan) steps aside between its plans until nobody waits, so a
+// caller waits for one plan at most, never for a whole tuning.
+class FftPlannerLock {
+public:
+    FftPlannerLock();
+    ~FftPlannerLock();
+    FftPlannerLock(const FftPlannerLock&) = delete;
+    FftPlannerLock& operator=(const FftPlannerLock&) = delete;
+};
+
+// How many callers wait for the planner lock now.
+int fftPlannerWaiters();
+
 // Drops the cached plans, so that the next transforms are planned again: call after importing
 // wisdom to have it used, and before fftw_cleanup(), which invalidates every plan. Transforms
 // running in other threads keep their plans until they end.

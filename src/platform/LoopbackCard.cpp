@@ -60,7 +60,7 @@ struct LoopbackCard::Filter {
         n = 1;
         while (n < step + taps - 1)
             n *= 2;
-        std::lock_guard planner(mlib::fftPlannerMutex());
+        mlib::FftPlannerLock planner;
         time = fftw_alloc_real(static_cast<size_t>(n));
         spectrum = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
         forward = fftw_plan_dft_r2c_1d(n, time, spectrum, FFTW_ESTIMATE);
@@ -74,7 +74,7 @@ struct LoopbackCard::Filter {
     }
     ~Filter()
     {
-        std::lock_guard planner(mlib::fftPlannerMutex());
+        mlib::FftPlannerLock planner;
         fftw_destroy_plan(forward);
         fftw_destroy_plan(inverse);
         fftw_free(time);

@@ -40,7 +40,7 @@ void RealTransformInPlace(std::complex<double>* data, int n)
     auto* complex = reinterpret_cast<fftw_complex*>(data);
     fftw_plan plan = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> guard(fftPlannerMutex());
+        FftPlannerLock guard;
         // Never freed: a program plans few sizes, and FFTW is not torn down before exit.
         static auto* plans = new std::map<std::pair<int, int>, fftw_plan>;
         const std::pair<int, int> key(n, fftw_alignment_of(real));

@@ -16,7 +16,7 @@ EnvelopeMagnitudes::EnvelopeMagnitudes(long n) : n_(n)
     buf_ = fftw_alloc_real(doubles);
     if (!buf_)
         mlib::error("racpar: out of memory for the modulation transform");
-    std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+    mlib::FftPlannerLock guard;
     plan_ = fftw_plan_dft_r2c_1d(static_cast<int>(n), buf_, reinterpret_cast<fftw_complex*>(buf_),
                                  FFTW_ESTIMATE);
     if (!plan_) {
@@ -29,7 +29,7 @@ EnvelopeMagnitudes::EnvelopeMagnitudes(long n) : n_(n)
 EnvelopeMagnitudes::~EnvelopeMagnitudes()
 {
     if (plan_) {
-        std::lock_guard<std::recursive_mutex> guard(mlib::fftPlannerMutex());
+        mlib::FftPlannerLock guard;
         fftw_destroy_plan(plan_);
     }
     fftw_free(buf_);

@@ -17,6 +17,7 @@
 
 #include "ReferenceFiles.h"
 #include "dsp/CFFTEngine.h"
+#include "mlib/Fourier.h"
 #include "platform/AppFolders.h"
 #include "platform/PromptService.h"
 
@@ -416,6 +417,14 @@ TEST(CFFTEngineWisdom, TransformDuringTuningCompletesAndExitDoesNotSave)
             shifted[static_cast<size_t>((i + 5) % 4096)] = y[static_cast<size_t>(i)];
         ASSERT_EQ(engine.Deconvolve(y.data(), shifted.data(), h.data(), 4096), 1);
         EXPECT_NEAR(h[5], 1.0, 1e-10);
+        // The matrix runtime's transforms (the loopback card's, the curves') plan a new length
+        // during the tuning too, without waiting for its end: a cosine of 7 periods in 3000
+        // points is 1500 in bin 7.
+        mlib::M<double> c(3000, 1);
+        for (int i = 1; i <= 3000; ++i)
+            c(i) = std::cos(2.0 * M_PI * 7.0 * (i - 1) / 3000.0);
+        const mlib::M<double> C = mlib::fft(c);
+        EXPECT_NEAR(std::abs(C.c(8)), 1500.0, 1e-9);
         EXPECT_TRUE(CFFTEngine::IsTuning());
     }
     EXPECT_FALSE(CFFTEngine::IsTuning());
