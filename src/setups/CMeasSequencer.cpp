@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/MessageMap.h"
 #include "platform/PromptService.h"
@@ -14,6 +15,14 @@
 
 namespace {
 CTaveloDoc* g_target = nullptr;
+
+// The engine refuses to change channels and sync while a run is on; it learns that here, where
+// the run's document is kept.
+void setTarget(CTaveloDoc* document)
+{
+    g_target = document;
+    CMeasurementSettings::Current().measurementRunning = document != nullptr;
+}
 }  // namespace
 
 // Main-window commands routed here do nothing.
@@ -28,7 +37,7 @@ void CMeasSequencer::OnNoCommand(unsigned) {}
 CMeasSequencer::CMeasSequencer(CWnd* runWindow)
     : m_pRunWindow(runWindow), m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
-    g_target = nullptr;
+    setTarget(nullptr);
     // The start goes through this window's own queue so that a cancel can still withdraw it.
     CreateMessageOnly();
 }
@@ -44,7 +53,7 @@ void CMeasSequencer::SetSleeper(Sleeper sleeper)
 
 CTaveloDoc* CMeasSequencer::GetTargetDocument() { return g_target; }
 
-void CMeasSequencer::SetTargetDocument(CTaveloDoc* document) { g_target = document; }
+void CMeasSequencer::SetTargetDocument(CTaveloDoc* document) { setTarget(document); }
 
 bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
 {
@@ -62,10 +71,12 @@ bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
         g_target = nullptr;
         return false;
     }
+    // The settings sheet stores its values (channels among them) before the run counts as on.
     if (m_beforeRun && !m_beforeRun()) {
         g_target = nullptr;
         return false;
     }
+    setTarget(document);
     host.EnableMeasureBar(false);
     const SetupsHost::Tasks tasks = host.GetTasks();
     m_bAutoRestart = tasks.runNew;
@@ -111,7 +122,7 @@ bool CMeasSequencer::OnMeasurementFinished()
     const bool goOn = host.OnMeasurementCompleted(g_target);
     host.OnMeasurementDone();
     ++m_nRunCount;
-    g_target = nullptr;
+    setTarget(nullptr);
     if (!ApplyLevelStep())
         m_bAutoRestart = false;
     if (m_bAutoRestart && goOn) {
@@ -138,7 +149,7 @@ bool CMeasSequencer::StopMeasurement()
     SetupsHost& host = SetupsHost::Current();
     if (host.CurrentMeasurementIsEmpty(g_target))
         host.RemoveCurrentMeasurement(g_target);
-    g_target = nullptr;
+    setTarget(nullptr);
     m_pendingStart = 0;
     if (m_pRunWindow && m_pRunWindow->IsWindow())
         m_pRunWindow->SendMessage(WM_COMMAND, MAKEWPARAM(ID_CANCEL_MEASUREMENT, 0), 0);
