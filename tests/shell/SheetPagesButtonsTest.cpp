@@ -55,6 +55,14 @@ protected:
         button->click();
         return true;
     }
+    // The lower part of the pages (steps 6 to 9, the Scope page's mode and saving) shows after
+    // "&More", which the sheet remembers for every page.
+    static void showMore(CMeasSheet* s, CMeasPage* page)
+    {
+        if (!s->m_bShowMore)
+            ASSERT_TRUE(click(page, CMeasPage::IDC_MORE));
+        ASSERT_TRUE(s->m_bShowMore);
+    }
     static bool shown(CWnd* page, int id)
     {
         CWnd* w = page->GetDlgItem(id);
@@ -87,6 +95,7 @@ TEST_F(SheetPagesButtonsTest, EveryPagesHelpAndTheNumberedStepsOpenTheirTopics)
     static_cast<CComboBox*>(s->m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_STIMULUS))->SetCurSel(0);
     s->m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_STIMULUS, CBN_SELCHANGE), 0);
     ASSERT_TRUE(s->SetActivePage(&s->m_pageGeneral));
+    showMore(s, &s->m_pageGeneral);
     grabSheet(s, "sheet-imp-freq-res-steps.png");
     ASSERT_TRUE(click(&s->m_pageGeneral, CMeasPage::IDC_HELP));
     for (int id = CMeasGeneral::IDC_STEP_FIRST; id <= CMeasGeneral::IDC_STEP_LAST; ++id)
@@ -123,6 +132,7 @@ TEST_F(SheetPagesButtonsTest, ScopeSavingButtonsOpenTheirDialogsAndMultiHidesThe
     CMeasSheet* s = openSheet(1);
     ASSERT_TRUE(s->SetActivePage(&s->m_pageScope));
     CMeasSinusoid& page = s->m_pageScope;
+    showMore(s, &page);
     static_cast<CComboBox*>(page.GetDlgItem(CMeasSinusoid::IDC_MODE))->SetCurSel(0);
     page.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSinusoid::IDC_MODE, CBN_SELCHANGE), 0);
     grabSheet(s, "sheet-scope-single.png");
