@@ -4,6 +4,7 @@
 // open, and the run state that keeps the channels as they are while a run is on.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,15 +12,19 @@
 
 #include "LoopbackFixture.h"
 #include "core/CChannelInfo.h"
+#include "core/CMeasFileIO.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "core/ui/CTaveloDoc.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/InitMeasurement.h"
+#include "platform/StoredPath.h"
 #include "setups/CMeasSheet.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Both inputs hear the left output through the same delay and gain: two equal channels.
 class SheetValuesRunTest : public LoopbackShellTest {
@@ -145,10 +150,26 @@ TEST_F(SheetValuesRunTest, SweepPageOptionsAndTheWindowsValuesShapeTheRecords)
 }
 
 // "Ch 2 = Ch 2 - Ch 1" with two equal channels: channel 2 is what is left of their difference.
+// The option corrects channel 2 by the microphones' two-position correction measurements; equal
+// microphones (each file a unit impulse) leave it as it is.
 TEST_F(SheetValuesRunTest, ChannelTwoMinusChannelOneCancelsEqualChannels)
 {
     ASSERT_TRUE(start());
+    const fs::path folder = fs::path(StoredPath::SetupsRoot()) / "Measurement System Correction";
+    fs::create_directories(folder);
+    for (int channel : {1, 2})
+        for (int position : {1, 2}) {
+            CChannelInfo record;
+            record.length = 16;
+            record.samplingFrequency = 48000.0f;
+            std::vector<float> impulse(16, 0.0f);
+            impulse[0] = 1.0f;
+            const std::string name = "Mic1_ch" + std::to_string(channel) + "Pos" + std::to_string(position) + "_Fs48000.tvx";
+            ASSERT_TRUE(CMeasFileIO::Instance().WriteFile((folder / name).string().c_str(), impulse.data(), &record, 1,
+                                                          0, 0, false));
+        }
     chooseSweep();
+    sheet().sweep.filter = false;
     sheet().general.computePressureGradient = true;
     ASSERT_TRUE(measure());
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
@@ -158,6 +179,8 @@ TEST_F(SheetValuesRunTest, ChannelTwoMinusChannelOneCancelsEqualChannels)
     const double two = peakOf(samples(*m, 1));
     ASSERT_GT(one, 0.0);
     EXPECT_LT(20 * std::log10(two / one), -60.0) << two << " against " << one;
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
 // A run is on from its start to its end: the channels and sync stay as the run set them, and
@@ -221,9 +244,12 @@ TEST_F(SheetValuesRunTest, TheToneFollowsAFrequencyTypedInTheOpenSheet)
     ASSERT_TRUE(s->IsOpen());
     EXPECT_TRUE(CMeasurementSettings::Current().settingsWindowOpen);
     ASSERT_TRUE(s->SetActivePage(&s->m_pageScope));
-    s->m_pageScope.GetDlgItem(CMeasSinusoid::IDC_SINE_FREQ)->SetWindowText("2000");
+    // The slider's scale is linear in 20 Hz steps up to 5 % of Nyquist (1200 Hz) and snaps
+    // above it (2000 Hz would play as 1980 Hz): 800 Hz plays as typed.
+    s->m_pageScope.GetDlgItem(CMeasSinusoid::IDC_SINE_FREQ)->SetWindowText("800");
     s->m_pageScope.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSinusoid::IDC_SINE_FREQ, EN_KILLFOCUS), 0);
-    EXPECT_TRUE(tavelo_test::spinUntil([&] { return std::fabs(playing() - 2000.0) < 25.0; }, 5000)) << playing();
+    EXPECT_EQ(s->m_pageScope.GetDlgItem(CMeasSinusoid::IDC_SINE_FREQ)->GetWindowText().str(), "800.00");
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return std::fabs(playing() - 800.0) < 25.0; }, 5000)) << playing();
     EXPECT_TRUE(frame()->GetRunWindow()->IsRunActive());
     s->OnClose();
     EXPECT_FALSE(CMeasurementSettings::Current().settingsWindowOpen);
