@@ -477,9 +477,11 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
     deEmphasis = main.Int("MLS_DeEmphasis") == 1;
     preEmphasis = main.Int("MLS_PreEmphasis") == 1;
     // The linked post-processing setup belongs to the current plot window; without one this
-    // object keeps it for the next write.
+    // object keeps it for the next write. A window loading the measurement setup it names for
+    // its focus stays the post-processing setup it is: that setup's link points back to
+    // whichever window was current when it was stored.
     {
-        SetupWindow* window = restoring_ ? nullptr : host.ActiveSetupWindow();
+        SetupWindow* window = restoring_ || activating ? nullptr : host.ActiveSetupWindow();
         CPostProcSetupDlg store(window);
         store.SetSetupName(window ? window->GetPostProcSetupName() : postProcSetup);
         if (!store.ReadSetupName(is))
