@@ -186,6 +186,9 @@ TEST_F(AutomaticVolumeRunTest, TheVolumesPlayTheSoundCardCalibratorsFrequency)
     using C = CCalibratorDlg;
     ASSERT_TRUE(start());
     chooseMls();
+    // The tone holds whole cycles of the period: 4095 samples would make 250 Hz 246.15 Hz
+    // (21 cycles); 65535 samples play it as 249.76 Hz (341 cycles).
+    frame()->GetMeasSheet()->Values().mls.order = "16";
     oneChannel();
     useProgramMixer();
     setVolumes(65535, 3000);
