@@ -86,7 +86,8 @@ const std::vector<CString> kSavingItems = {
 DlgItem step(int index, DlgItem label)
 {
     const std::string text = "&" + std::to_string(index + 1) + ".";
-    return rc::ROW({rc::PUSHBUTTON(G::IDC_STEP_FIRST + index, text.c_str()), std::move(label)});
+    // The stretch keeps the buttons as wide as their text; the label column takes the rest.
+    return rc::ROW({rc::PUSHBUTTON(G::IDC_STEP_FIRST + index, text.c_str()), std::move(label), rc::STRETCH()});
 }
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(G::IDD, "Imp/Freq Res", {
