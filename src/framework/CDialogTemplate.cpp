@@ -206,11 +206,27 @@ public:
             int row = 0;
             for (const DlgItem& c : item.children) {
                 if (c.kind == DlgKind::Field && c.children.size() == 2) {
-                    QWidget* label = control(parent, c.children[0]);
+                    const DlgItem& labelItem = c.children[0];
+                    // The label column may hold several controls (a button beside its label):
+                    // they are laid out in a row of their own instead of becoming one widget.
+                    const bool labelRow = labelItem.kind == DlgKind::Row || labelItem.kind == DlgKind::Column ||
+                                          labelItem.kind == DlgKind::Field;
+                    QWidget* label = nullptr;
+                    QHBoxLayout* labelCell = nullptr;
+                    if (labelRow) {
+                        labelCell = new QHBoxLayout;
+                        labelCell->setContentsMargins(0, 0, 0, 0);
+                        add(labelCell, parent, labelItem);
+                    } else {
+                        label = control(parent, labelItem);
+                    }
                     auto* cell = new QHBoxLayout;
                     cell->setContentsMargins(0, 0, 0, 0);
                     add(cell, parent, c.children[1]);
-                    grid->addWidget(label, row, 0);
+                    if (labelCell)
+                        grid->addLayout(labelCell, row, 0);
+                    else
+                        grid->addWidget(label, row, 0);
                     grid->addLayout(cell, row, 1);
                     if (auto* l = qobject_cast<QLabel*>(label); l && cell->count() > 0 && cell->itemAt(0)->widget())
                         l->setBuddy(cell->itemAt(0)->widget());

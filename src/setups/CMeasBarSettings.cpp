@@ -20,6 +20,8 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/CPostProcSetupDlg.h"
+#include "setups/SetupWindow.h"
 #include "setups/SetupsHost.h"
 #include "setups/SoundCardSetupSection.h"
 
@@ -272,7 +274,12 @@ bool CMeasBarSettings::WriteTo(std::ostream& os)
     WriteSetupInt("MLS_NrOfPreMLS", asInt(v.mls.preSends), os);
     WriteSetupBool("MLS_DeEmphasis", deEmphasis, os);
     WriteSetupBool("MLS_PreEmphasis", preEmphasis, os);
-    os << "[PostProcessingSetup]\t" << postProcSetup.str() << '\n';
+    {
+        SetupWindow* window = SetupsHost::Current().ActiveSetupWindow();
+        CPostProcSetupDlg store(window);
+        store.SetSetupName(window ? window->GetPostProcSetupName() : postProcSetup);
+        store.WriteSetupName(os);
+    }
     sections_[SoundCard]->Write(os);
     WriteSetupInt("NumberOfLinesToRead", numberOfLinesToRead, os);
     WriteSetupBool("LoadHardwareSettings", loadHardware, os);
@@ -452,7 +459,7 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
     SetupKeyTable main;
     main.AddInt("MainSeqOrder").AddInt("MainAvgNo").AddInt("MainSeqType").AddString("MainSampRate");
     main.AddInt("MainFreqCalibOn").AddInt("MainChanInOut").AddString("MLS_Emphasis_File").AddInt("MLS_NrOfPreMLS");
-    main.AddInt("MLS_DeEmphasis").AddInt("MLS_PreEmphasis").AddString("PostProcessingSetup");
+    main.AddInt("MLS_DeEmphasis").AddInt("MLS_PreEmphasis");
     if (!main.Read(is))
         return false;
     v.mls.order = intText(main.Int("MainSeqOrder"));
@@ -469,7 +476,21 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
     v.mls.preSends = intText(main.Int("MLS_NrOfPreMLS"));
     deEmphasis = main.Int("MLS_DeEmphasis") == 1;
     preEmphasis = main.Int("MLS_PreEmphasis") == 1;
-    postProcSetup = main.String("PostProcessingSetup");
+    // The linked post-processing setup belongs to the current plot window; without one this
+    // object keeps it for the next write. A window loading the measurement setup it names for
+    // its focus stays the post-processing setup it is: that setup's link points back to
+    // whichever window was current when it was stored.
+    {
+        SetupWindow* window = restoring_ || activating ? nullptr : host.ActiveSetupWindow();
+        CPostProcSetupDlg store(window);
+        store.SetSetupName(window ? window->GetPostProcSetupName() : postProcSetup);
+        if (!store.ReadSetupName(is))
+            return false;
+        if (window)
+            window->SetPostProcSetupName(store.GetSetupName());
+        else
+            postProcSetup = store.GetSetupName();
+    }
 
     if (hardware) {
         if (!sections_[SoundCard]->Read(is))

@@ -15,6 +15,7 @@
 #include "core/ui/CSystemCorrectionDlg.h"
 #include "core/ui/CTaveloDoc.h"
 #include "core/ui/PlotViewCalls.h"
+#include "core/ui/ShowHelpTopic.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CMeasurementSettings.h"
@@ -81,39 +82,47 @@ const std::vector<CString> kSavingItems = {
     "Ask after meas.       (display 'File->Save As...' dialog after measurement is finished)",
     "Automatic...            (save using auto-naming, click button to see options)"};
 
+// A numbered step: its button "&1." .. "&9." opens the step's help, beside the step's label.
+DlgItem step(int index, DlgItem label)
+{
+    const std::string text = "&" + std::to_string(index + 1) + ".";
+    // The stretch keeps the buttons as wide as their text; the label column takes the rest.
+    return rc::ROW({rc::PUSHBUTTON(G::IDC_STEP_FIRST + index, text.c_str()), std::move(label), rc::STRETCH()});
+}
+
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(G::IDD, "Imp/Freq Res", {
     rc::FORM({
-        rc::FIELD(rc::LTEXT(G::IDC_DECAY_LABEL, "1. Max. expected decay time + delay [s]:"),
+        rc::FIELD(step(0, rc::LTEXT(G::IDC_DECAY_LABEL, "Max. expected decay time + delay [s]:")),
                   rc::COMBOBOX(G::IDC_MAX_DECAY, CBS_DROPDOWN, kDecayItems, 14)),
-        rc::FIELD(rc::LTEXT(G::IDC_DURATION_LABEL, "2. Total duration of measurement [s]:"),
+        rc::FIELD(step(1, rc::LTEXT(G::IDC_DURATION_LABEL, "Total duration of measurement [s]:")),
                   rc::COMBOBOX(G::IDC_TOTAL_DURATION, CBS_DROPDOWN, kDurationItems, 14)),
-        rc::FIELD(rc::LTEXT(IDC_STATIC, "3. Signal:"), rc::COMBOBOX(G::IDC_STIMULUS, CBS_DROPDOWNLIST, {}, 40)),
+        rc::FIELD(step(2, rc::LTEXT(IDC_STATIC, "Signal:")), rc::COMBOBOX(G::IDC_STIMULUS, CBS_DROPDOWNLIST, {}, 40)),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "    Source:"), rc::COMBOBOX(G::IDC_OUTPUT, CBS_DROPDOWNLIST, kOutputItems, 40)),
-        rc::FIELD(rc::LTEXT(1627, "4. Emphasis:"), rc::COMBOBOX(G::IDC_EMPHASIS_AT, CBS_DROPDOWNLIST, kEmphasisAtItems, 40)),
+        rc::FIELD(step(3, rc::LTEXT(1627, "Emphasis:")), rc::COMBOBOX(G::IDC_EMPHASIS_AT, CBS_DROPDOWNLIST, kEmphasisAtItems, 40)),
         rc::FIELD(rc::LTEXT(G::IDC_FILTER_LABEL, "    Filter:"),
                   rc::COMBOBOX(G::IDC_EMPHASIS_TYPE, CBS_DROPDOWNLIST, kEmphasisTypeItems, 40)),
-        rc::FIELD(rc::LTEXT(IDC_STATIC, "5. Fs [Hz]:"),
+        rc::FIELD(step(4, rc::LTEXT(IDC_STATIC, "Fs [Hz]:")),
                   rc::ROW({rc::COMBOBOX(G::IDC_FS, CBS_DROPDOWN, kFsItems, 14), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(G::IDC_RANGE_LABEL, "    Range [Hz]:"),
                   rc::ROW({rc::EDITTEXT(G::IDC_START_FREQ, ES_AUTOHSCROLL, 8), rc::LTEXT(G::IDC_RANGE_TO, "to"),
                            rc::COMBOBOX(G::IDC_END_FREQ, CBS_DROPDOWN, {}, 12), rc::STRETCH()})),
     }),
     rc::GROUPBOX("", {rc::FORM({
-        rc::FIELD(rc::LTEXT(IDC_STATIC, "6. Reference:"),
+        rc::FIELD(step(5, rc::LTEXT(IDC_STATIC, "Reference:")),
                   rc::ROW({rc::COMBOBOX(G::IDC_REFERENCE, CBS_DROPDOWNLIST, kReferenceItems, 36),
                            rc::PUSHBUTTON(G::IDC_DELAY, "D&elay..."), rc::STRETCH()})),
         rc::FIELD(rc::LTEXT(G::IDC_WHEN_LABEL, "    When:"), rc::COMBOBOX(G::IDC_WHEN, CBS_DROPDOWNLIST, kWhenItems, 36)),
         rc::LTEXT(G::IDC_CONNECT_TEXT, ""),
-        rc::FIELD(rc::AUTOCHECKBOX(G::IDC_CORRECT, "7. &Correct:"),
+        rc::FIELD(step(6, rc::AUTOCHECKBOX(G::IDC_CORRECT, "&Correct:")),
                   rc::ROW({rc::COMBOBOX(G::IDC_CORRECTION_LIST, CBS_DROPDOWNLIST, {"(no files)"}, 20),
                            rc::PUSHBUTTON(G::IDC_CORRECTION_SAVE, "<-"), rc::PUSHBUTTON(G::IDC_DETAILS, "&Details"),
                            rc::PUSHBUTTON(G::IDC_OPTIONS, "&Options..."), rc::STRETCH()})),
-        rc::FIELD(rc::LTEXT(IDC_STATIC, "8. Mode:"),
+        rc::FIELD(step(7, rc::LTEXT(IDC_STATIC, "Mode:")),
                   rc::ROW({rc::COMBOBOX(G::IDC_MODE, CBS_DROPDOWNLIST, kModeItems, 24),
                            rc::COMBOBOX(G::IDC_SAVING, CBS_DROPDOWNLIST, kSavingItems, 24),
                            rc::PUSHBUTTON(G::IDC_SAVING_DEFAULTS, "&..."), rc::PUSHBUTTON(G::IDC_TASKS, "&T..."),
                            rc::STRETCH()})),
-        rc::FIELD(rc::LTEXT(G::IDC_HARM_LABEL, "9. Harmonic distortion:"),
+        rc::FIELD(step(8, rc::LTEXT(G::IDC_HARM_LABEL, "Harmonic distortion:")),
                   rc::AUTOCHECKBOX(G::IDC_HARM_DIST, "&Ability")),
         rc::AUTOCHECKBOX(G::IDC_PRESSURE_GRADIENT, "Ch 2 = Ch 2 - Ch 1"),
         rc::ROW({rc::PUSHBUTTON(G::IDC_CARD, "Ca&rd..."), rc::STRETCH()}),
@@ -156,6 +165,7 @@ BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)
     ON_BN_CLICKED(IDC_TASKS, OnTasks)
     ON_BN_CLICKED(IDC_SAVING_DEFAULTS, OnSavingDefaults)
     ON_BN_CLICKED(IDC_HARM_DIST, OnHarmonicDistortion)
+    ON_COMMAND_RANGE(IDC_STEP_FIRST, IDC_STEP_LAST, OnStepHelp)
 END_MESSAGE_MAP()
 
 CMeasGeneral::CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values)
@@ -608,8 +618,8 @@ void CMeasGeneral::UpdateModeLabels()
     const bool single = mode->GetCurSel() <= 0;
     for (int id : {static_cast<int>(IDC_SAVING), static_cast<int>(IDC_SAVING_DEFAULTS), static_cast<int>(IDC_TASKS)})
         ShowItem(id, single);
-    SetDlgItemText(IDC_DECAY_LABEL, "1. Max. expected decay time + delay [s]:");
-    SetDlgItemText(IDC_DURATION_LABEL, "2. Total duration of measurement [s]:");
+    SetDlgItemText(IDC_DECAY_LABEL, "Max. expected decay time + delay [s]:");
+    SetDlgItemText(IDC_DURATION_LABEL, "Total duration of measurement [s]:");
     ShowItem(IDC_MAX_DECAY, true);
     ShowItem(IDC_TOTAL_DURATION, true);
     const int s = GetSignalType();
@@ -688,6 +698,24 @@ void CMeasGeneral::UpdateControls()
 void CMeasGeneral::OnSoundCard()
 {
     CSoundCardSetup::Instance().ShowDialog(this);
+}
+
+void CMeasGeneral::OnStepHelp(unsigned id)
+{
+    static constexpr unsigned kStepTopics[] = {642, 646, 648, 649, 650, 651, 652, 653, 656};
+    if (id >= IDC_STEP_FIRST && id <= IDC_STEP_LAST)
+        ShowHelpTopic(kStepTopics[id - IDC_STEP_FIRST], this);
+}
+
+CString CMeasGeneral::GetEmphasisName() const
+{
+    static const char* const kNames[] = {"STI/RASTI", "STIrMale", "STIrFemale", "Pink", "LowBoost"};
+    const int type = v.general.emphasisType;
+    if (type >= 0 && type < 5)
+        return kNames[type];
+    if (type == 5)
+        return CMeasBarSettings::Instance().emphasisFile;
+    return "";
 }
 
 void CMeasGeneral::OnTasks() { SetupsHost::Current().ShowMeasTasks(); }

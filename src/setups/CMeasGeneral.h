@@ -16,6 +16,7 @@ public:
         IDC_HARM_LABEL = 1636, IDC_RANGE_LABEL = 1641, IDC_RANGE_TO = 1642, IDC_DURATION_LABEL = 1653,
         IDC_DECAY_LABEL = 1654, IDC_STIMULUS = 1423, IDC_OUTPUT = 1424, IDC_PRESSURE_GRADIENT = 1873,
         IDC_SAVING_DEFAULTS = 11, IDC_TASKS = 1639, IDC_OPTIONS = 1617, IDC_DETAILS = 1262,
+        IDC_STEP_FIRST = 1643, IDC_STEP_LAST = 1651,   // "&1." .. "&9.": each step's help
     };
 
     CMeasGeneral(CMeasSheet* sheet, MeasSheetValues* values);
@@ -33,6 +34,9 @@ public:
     double GetMaxDecayTime();
     bool CheckMultiWithMls();
     bool UsesLoopbackReference() const;
+    // The emphasis filter's name for the records: "STI/RASTI", "STIrMale", "STIrFemale", "Pink",
+    // "LowBoost", or the measure bar's emphasis file; "" for any other choice.
+    CString GetEmphasisName() const;
     // The correction file of a channel at a sampling rate, "" (after its message) when missing.
     CString GetSystemCorrectionFileName(int channel, int fs) const;
     // Controls to members (live only).
@@ -47,6 +51,7 @@ public:
     bool SaveMeasurementAsSystemCorrection(bool fromPage = false);
 
 protected:
+    unsigned HelpTopic() const override { return 641; }
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnSetActive() override;
@@ -69,6 +74,7 @@ protected:
     void OnTasks();
     void OnSavingDefaults();
     void OnHarmonicDistortion();
+    void OnStepHelp(unsigned id);
     void OnDetails();
     void OnCorrectionSave();
     void OnEmphasisFilter();

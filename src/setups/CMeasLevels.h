@@ -31,6 +31,7 @@ public:
     OutputCalibration calibration;
 
 protected:
+    unsigned HelpTopic() const override { return 668; }
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnAdjust();

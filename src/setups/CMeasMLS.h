@@ -13,6 +13,7 @@ public:
     void UpdateDurations();
 
 protected:
+    unsigned HelpTopic() const override { return 662; }
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSelected();

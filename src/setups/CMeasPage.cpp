@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
+#include "core/ui/ShowHelpTopic.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/MessageMap.h"
 #include "setups/CMeasSheet.h"
 
 BEGIN_MESSAGE_MAP(CMeasPage, CPropertyPage)
     ON_BN_CLICKED(IDC_MORE, OnMore)
+    ON_BN_CLICKED(IDC_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CMeasPage::CMeasPage(int templateId, const char* caption, CMeasSheet* sheet, MeasSheetValues* values)
@@ -84,6 +86,8 @@ bool CMeasPage::OnApply()
 }
 
 void CMeasPage::OnMore() { m_pMeasSheet->ToggleShowMore(this); }
+
+void CMeasPage::OnHelp() { ShowHelpTopic(HelpTopic(), this); }
 
 void CMeasPage::ApplyShowMore()
 {

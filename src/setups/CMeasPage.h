@@ -38,8 +38,11 @@ public:
     CMeasSheet* Sheet() const { return m_pMeasSheet; }
 
 protected:
+    // The page's topic for its Help button (9).
+    virtual unsigned HelpTopic() const = 0;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnMore();
+    void OnHelp();
     // The number in a control's text (edit or combo edit field).
     double ItemNumber(int id) const;
     CString ItemText(int id) const;

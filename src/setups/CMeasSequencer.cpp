@@ -17,7 +17,8 @@ namespace {
 CTaveloDoc* g_target = nullptr;
 
 // "A run is on" is one fact, the target: the engine's record of the run (which the sound-card
-// setup and the engine's start read) follows it at every change.
+// setup and the engine's start read, and which refuses to change channels and sync during a run)
+// follows it.
 void setTarget(CTaveloDoc* document)
 {
     g_target = document;
@@ -66,15 +67,17 @@ bool CMeasSequencer::StartMeasurement(CTaveloDoc* document)
     }
     if (g_target)
         return false;
-    setTarget(document);
+    g_target = document;   // no second start meanwhile; the run counts as on below
     if (host.ReportPendingSoundCardError()) {
         setTarget(nullptr);
         return false;
     }
+    // The settings sheet stores its values (channels among them) before the run counts as on.
     if (m_beforeRun && !m_beforeRun()) {
         setTarget(nullptr);
         return false;
     }
+    setTarget(document);
     host.EnableMeasureBar(false);
     const SetupsHost::Tasks tasks = host.GetTasks();
     m_bAutoRestart = tasks.runNew;

@@ -53,13 +53,17 @@ CMeasSheet::~CMeasSheet()
     m_pChannelCombo.reset();
     if (m_hWnd)
         CPropertySheet::DestroyWindow();
+    CMeasurementSettings::Current().settingsWindowOpen = false;
 }
 
 bool CMeasSheet::Open()
 {
     if (m_hWnd)
         return true;
-    return Create();
+    const bool created = Create();
+    // A tone that plays follows the frequency of the open sheet.
+    CMeasurementSettings::Current().settingsWindowOpen = created && m_hWnd;
+    return created;
 }
 
 // ---- accessors ---------------------------------------------------------------------------------
@@ -256,6 +260,7 @@ void CMeasSheet::FillEngineSettings()
 {
     CMeasurementSettings& settings = CMeasurementSettings::Current();
     m_values.FillMeasurementSettings(settings, m_nLastRunExcitation);
+    settings.emphasisName = m_pageGeneral.GetEmphasisName();
     // The emphasis file is kept by name inside the setups' "Filters" folder.
     const CString& emphasis = CMeasBarSettings::Instance().emphasisFile;
     settings.emphasisFilePath = emphasis.IsEmpty() ? CString() : CString(("$(Setups)Filters/" + emphasis.str() + ".emp").c_str());
@@ -288,6 +293,7 @@ void CMeasSheet::OnClose()
     m_pModeCombo.reset();
     m_pChannelCombo.reset();
     CPropertySheet::DestroyWindow();
+    CMeasurementSettings::Current().settingsWindowOpen = false;
     m_bDiscard = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/CMeasurementSettings.h"
 #include "engine/MeasSheetRules.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -48,7 +49,7 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
                                         {"Single             (one measurement)", "Multi               (multiple continuous measurements)"}, 22),
                            rc::COMBOBOX(P::IDC_SAVING, CBS_DROPDOWNLIST,
                                         {"Manual save", "Ask before meas.", "Ask after meas.", "Automatic...              (recommended)"}, 18),
-                           rc::PUSHBUTTON(11, "&D..."), rc::PUSHBUTTON(1639, "&T...")})),
+                           rc::PUSHBUTTON(P::IDC_SAVING_DEFAULTS, "&D..."), rc::PUSHBUTTON(P::IDC_TASKS, "&T...")})),
         rc::FIELD(rc::PUSHBUTTON(P::IDC_FILTER_SETTINGS, "&Filtering"), rc::AUTOCHECKBOX(P::IDC_FILTERING_ON, "On")),
     })}, CMeasPage::IDC_MORE_PART),
     CMeasPage::DontOpenCheck("&Don't open this dialog when measuring"),
@@ -67,7 +68,9 @@ BEGIN_MESSAGE_MAP(CMeasSinusoid, CMeasPage)
     ON_BN_CLICKED(IDC_TRIGGER, OnTriggerStates)
     ON_CBN_SELCHANGE(IDC_INPUT_TYPE, OnTriggerStates)
     ON_CBN_SELCHANGE(IDC_SIGNAL, OnSignalChanged)
-    ON_CBN_SELCHANGE(IDC_MODE, OnGeneratorStates)
+    ON_CBN_SELCHANGE(IDC_MODE, OnResultMode)
+    ON_BN_CLICKED(IDC_SAVING_DEFAULTS, OnSavingDefaults)
+    ON_BN_CLICKED(IDC_TASKS, OnTasks)
     ON_CBN_SELCHANGE(IDC_FS, OnFsChanged)
     ON_CBN_EDITCHANGE(IDC_FS, OnFsChanged)
     ON_CBN_SELCHANGE(IDC_BLOCK, OnBlockChanged)
@@ -127,12 +130,29 @@ bool CMeasSinusoid::OnInitDialog()
     for (int id : {IDC_PRESEND, IDC_PRESEND_LABEL, IDC_GENERATOR_ON, IDC_AVERAGES, IDC_AVERAGES_LABEL, IDC_MODE,
                    IDC_SAVING, IDC_TRIGGER, IDC_TRIGGER_MS, IDC_TRIGGER_LEVEL, IDC_INPUT_TYPE, IDC_TYPE_LABEL})
         ShowItem(id, !generatorOnly);
+    for (int id : {IDC_SAVING_DEFAULTS, IDC_TASKS})
+        ShowItem(id, !generatorOnly);
     if (!generatorOnly)
-        OnGeneratorStates();
+        OnResultMode();
     else
         OnTriggerStates();
     return true;
 }
+
+unsigned CMeasSinusoid::HelpTopic() const { return m_pMeasSheet->GetMeasurementMode() == 0 ? 626 : 633; }
+
+void CMeasSinusoid::OnResultMode()
+{
+    // Saving belongs to single measurements: a continuous one is never saved run by run.
+    const bool single = static_cast<CComboBox*>(GetDlgItem(IDC_MODE))->GetCurSel() <= 0;
+    for (int id : {IDC_SAVING, IDC_SAVING_DEFAULTS, IDC_TASKS})
+        ShowItem(id, single);
+    OnGeneratorStates();
+}
+
+void CMeasSinusoid::OnSavingDefaults() { SetupsHost::Current().ShowSavingDefaults(); }
+
+void CMeasSinusoid::OnTasks() { SetupsHost::Current().ShowMeasTasks(); }
 
 bool CMeasSinusoid::OnSetActive()
 {
@@ -201,6 +221,7 @@ LRESULT CMeasSinusoid::OnHScroll(WPARAM, LPARAM)
     SetDlgItemText(IDC_SINE_FREQ, CString::Formatted("%1.2f", f));
     v.scope.sineFreqInHz = CString::Formatted("%f", f);
     v.scope.sliderPosition = x;
+    CMeasurementSettings::Current().sineFrequencyText = v.scope.sineFreqInHz;
     return 0;
 }
 
@@ -214,6 +235,8 @@ void CMeasSinusoid::OnFrequencyTyped()
     slider->SetPos(FrequencyToSlider(m_nSliderCount, ItemNumber(IDC_SINE_FREQ), fs, linear));
     const double f = SliderToFrequency(m_nSliderCount, slider->GetPos(), fs, GetBlockLength(), linear);
     SetDlgItemText(IDC_SINE_FREQ, CString::Formatted("%1.2f", f));
+    // A tone that plays now changes to the typed frequency with its next block.
+    CMeasurementSettings::Current().sineFrequencyText = CString::Formatted("%f", f);
 }
 
 void CMeasSinusoid::OnSpin(NMHDR* hdr, LRESULT* result)

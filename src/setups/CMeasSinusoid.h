@@ -13,7 +13,7 @@ public:
         IDC_SIGNAL_LABEL = 1683, IDC_AVERAGES_LABEL = 1684, IDC_BLOCK_LABEL = 1686, IDC_SPIN = 1691,
         IDC_TYPE_LABEL = 1692, IDC_INPUT_LABEL = 1694, IDC_SOURCE_LABEL = 1695, IDC_PRESEND_LABEL = 1696,
         IDC_FILTERING_ON = 1073, IDC_FILTER_SETTINGS = 1838, IDC_MODE = 1605, IDC_SAVING = 1606, IDC_OUTPUT = 1424,
-        IDC_FS = 1631,
+        IDC_FS = 1631, IDC_SAVING_DEFAULTS = 11, IDC_TASKS = 1639,
     };
     CMeasSinusoid(CMeasSheet* sheet, MeasSheetValues* values);
 
@@ -24,6 +24,8 @@ public:
     bool IsSliderLinear() const;
 
 protected:
+    // "Signal Generator Only" has a topic of its own.
+    unsigned HelpTopic() const override;
     bool OnInitDialog() override;
     bool OnSetActive() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -38,6 +40,10 @@ protected:
     void OnTriggerStates();
     void OnFsChanged();
     void OnBlockChanged();
+    // "Single" shows the saving choice and its buttons, "Multi" hides them.
+    void OnResultMode();
+    void OnSavingDefaults();
+    void OnTasks();
     void FillBlockList();
     void SliderRangeAndPosition();
     DECLARE_MESSAGE_MAP()

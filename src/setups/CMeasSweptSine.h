@@ -22,6 +22,7 @@ public:
     void UpdateTotalDuration();
 
 protected:
+    unsigned HelpTopic() const override { return 658; }
     bool OnInitDialog() override;
     bool OnSetActive() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -937,6 +937,16 @@ bool CMainFrame::ReadWindowLayout(std::istream& is)
     return true;
 }
 
+void CMainFrame::ArrangeSetupWindows(int tiling)
+{
+    if (tiling == -1)
+        ApplyWindowLayout();
+    else if (tiling == 0)
+        MDICascade();
+    else
+        MDITile(tiling != 2);
+}
+
 void CMainFrame::ApplyWindowLayout()
 {
     CTaveloApp* app = CTaveloApp::Get();
@@ -1510,7 +1520,9 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
             // The placements were stored in the order the windows were made.
             std::reverse(m_placements.begin(), m_placements.end());
         }
-        ApplyWindowLayout();
+        // A window activating its own setup keeps the arrangement the user has.
+        if (!settings.activating)
+            ArrangeSetupWindows(GetOptionsDlg().GetWindowTiling());
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
@@ -1793,6 +1805,9 @@ void CMainFrame::CreateMeasSheet()
     m_pSequencer->SetBeforeRun([this] {
         if (!m_pSheet->PrepareForRun())
             return false;
+        FillViewRunSettings();
+        // While the run is on, the sync mode is the run's copy, taken as it starts.
+        CSoundCardSetup::Instance().SetRunSyncMode(CSoundCardSetup::Instance().Values().nSyncMode);
         // A program started to measure once ("/R") ends with its run.
         const CTaveloApp* app = CTaveloApp::Get();
         CMeasurementSettings::Current().closeAfterRun = app && app->GetCommandLine().m_bRunAndExit;

@@ -96,6 +96,9 @@ public:
     // ---- the measurement settings sheet -------------------------------------------------------
     // Made once at start-up (not shown); it lives until the program ends.
     void CreateMeasSheet();
+    // The current view's values a run reads (title, start threshold, speed of sound, time-window
+    // length) and the saving defaults' comments, into the engine's settings.
+    void FillViewRunSettings();
     CMeasSheet* GetMeasSheet() const { return m_pSheet.get(); }
     // The program's saving defaults, read from and written to each measurement setup.
     CSavingDefaults* GetSavingDefaults() const { return m_savingDefaults.get(); }
@@ -163,6 +166,9 @@ public:
     // The stored layout onto the main document's windows (by name, or by position scaled from
     // the stored client area).
     void ApplyWindowLayout();
+    // The windows a setup opened, arranged by the options' tiling: -1 the stored layout, 0
+    // cascaded, 2 tiled vertically, any other value tiled horizontally.
+    void ArrangeSetupWindows(int tiling);
     CRect GetMainWindowRect() const;
 
     // ---- setups -----------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ void CShellPlotViewHost::StartListening(CTaveloView&)
         return ref.measurement && active->GetWindowedTimeData(ref.measurement, ref.channel, x);
     };
     CMeasurementEngine::Instance().listen = true;
+    // The blocks are as long as the view's time window.
+    frame->FillViewRunSettings();
     frame->SetLevelTestMode(true);
     frame->OnTestLevels();
 }

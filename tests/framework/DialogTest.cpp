@@ -533,3 +533,52 @@ TEST(Dialog, APushLikeCheckBoxIsAButtonThatStaysDownWhileChecked)
     EXPECT_FALSE(push->isChecked());
     EXPECT_EQ(dlg.clicks, 2);
 }
+
+// A form row whose label column holds a button beside its label (a numbered step that opens
+// its help): both controls exist, side by side left of the field, and the button clicks.
+namespace {
+enum : int { IDD_LABEL_ROW = 9003, IDC_STEP = 130, IDC_STEP_LABEL = 131, IDC_STEP_CHECK = 132, IDC_FIELD = 133,
+             IDC_FIELD2 = 134 };
+
+const CDialogTemplate::Registrar kLabelRowTemplate(CDialogTemplate(IDD_LABEL_ROW, "Label Row", {
+    rc::FORM({
+        rc::FIELD(rc::ROW({rc::PUSHBUTTON(IDC_STEP, "&1."), rc::LTEXT(IDC_STEP_LABEL, "Decay [s]:")}),
+                  rc::EDITTEXT(IDC_FIELD)),
+        rc::FIELD(rc::ROW({rc::PUSHBUTTON(IDC_STEP + 10, "&2."), rc::AUTOCHECKBOX(IDC_STEP_CHECK, "&Correct:")}),
+                  rc::EDITTEXT(IDC_FIELD2)),
+    }),
+    rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK")}),
+}));
+
+class LabelRowDlg : public CDialog {
+public:
+    LabelRowDlg() : CDialog(IDD_LABEL_ROW) {}
+    int steps = 0;
+    void OnStep() { ++steps; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(LabelRowDlg, CDialog)
+    ON_BN_CLICKED(IDC_STEP, OnStep)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(Dialog, AFormLabelMayBeARowOfControls)
+{
+    LabelRowDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_LABEL_ROW));
+    dlg.m_hWnd->adjustSize();
+    for (int id : {int(IDC_STEP), int(IDC_STEP_LABEL), IDC_STEP + 10, int(IDC_STEP_CHECK), int(IDC_FIELD), int(IDC_FIELD2)})
+        ASSERT_NE(dlg.GetDlgItem(id), nullptr) << id;
+    EXPECT_EQ(dlg.GetDlgItem(IDC_STEP_LABEL)->GetWindowText(), "Decay [s]:");
+    EXPECT_NE(dynamic_cast<CButton*>(dlg.GetDlgItem(IDC_STEP_CHECK)), nullptr);
+    // Button, label, field from left to right on one line.
+    const QWidget* button = dlg.GetDlgItem(IDC_STEP)->m_hWnd;
+    const QWidget* label = dlg.GetDlgItem(IDC_STEP_LABEL)->m_hWnd;
+    const QWidget* field = dlg.GetDlgItem(IDC_FIELD)->m_hWnd;
+    EXPECT_LT(button->geometry().right(), label->geometry().left());
+    EXPECT_LT(label->geometry().right(), field->geometry().left());
+    EXPECT_LT(std::abs(button->geometry().center().y() - field->geometry().center().y()), field->height());
+    qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_STEP)->m_hWnd)->click();
+    EXPECT_EQ(dlg.steps, 1);
+    dlg.DestroyWindow();
+}

@@ -2,6 +2,7 @@
 // card, whose mixer scales what it plays and records by position / 65535: the volume commands
 // move the mixer until the level sits in its window, and a search started from the calibration
 // centre walks the input slider down and writes the gain-step file the mixer's law predicts.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -11,7 +12,9 @@
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
+#include "engine/ui/CCalibratorDlg.h"
 #include "engine/ui/CFindingMixerGainStepsDlg.h"
+#include "engine/ui/CInputLevelCalibrationDlg.h"
 #include "engine/ui/CLevelCalibrationDlg.h"
 
 namespace {
@@ -172,4 +175,57 @@ TEST_F(GainStepSearchRunTest, ASearchThroughTheVirtualMixerWritesItsLaw)
     EXPECT_TRUE(CMeasurementSettings::Current().mixerInputCalibrated);
     EXPECT_FALSE(CMeasurementEngine::Instance().gainStepSecondPhase);
     EXPECT_FALSE(CMeasurementEngine::Instance().AutoVolume());
+}
+
+// The automatic volumes play the tone of the sound-card procedure's calibrator: 250 Hz typed
+// there is the sine the input volume is set with.
+TEST_F(AutomaticVolumeRunTest, TheVolumesPlayTheSoundCardCalibratorsFrequency)
+{
+    using L = CLevelCalibrationDlg;
+    using A = CInputLevelCalibrationDlg;
+    using C = CCalibratorDlg;
+    ASSERT_TRUE(start());
+    chooseMls();
+    // The tone holds whole cycles of the period: 4095 samples would make 250 Hz 246.15 Hz
+    // (21 cycles); 65535 samples play it as 249.76 Hz (341 cycles).
+    frame()->GetMeasSheet()->Values().mls.order = "16";
+    oneChannel();
+    useProgramMixer();
+    setVolumes(65535, 3000);
+    script.on(L::IDD).select(L::IDC_CHANNEL, 0).check(L::IDC_USE_INPUT).press(L::IDC_IN_CAL).press(IDCANCEL);
+    script.on(A::IDD).select(A::IDC_METHOD, 0).press(A::IDC_CAL_CARD).press(IDCANCEL);
+    script.on(C::IDD).set(C::IDC_FREQ, "250").press(IDOK);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);   // the calibration centre
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+    ASSERT_EQ(script.opened(C::IDD), 1);
+
+    // The frequency of the played period, from the first and last of its rising zero crossings.
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    const auto playing = [&] {
+        const std::vector<int>& x = engine.excitation;
+        const int n = std::min<int>(engine.sequenceLength, static_cast<int>(x.size()));
+        double first = -1, last = -1;
+        int rises = 0;
+        for (int i = 1; i < n; ++i)
+            if (x[static_cast<size_t>(i - 1)] < 0 && x[static_cast<size_t>(i)] >= 0) {
+                const double a = x[static_cast<size_t>(i - 1)], b = x[static_cast<size_t>(i)];
+                const double t = i - 1 + (-a) / (b - a);
+                if (first < 0)
+                    first = t;
+                last = t;
+                ++rises;
+            }
+        return rises > 1 ? (rises - 1) * 48000.0 / (last - first) : 0.0;
+    };
+    double heard = 0;
+    frame()->SendMessage(WM_COMMAND, 32990, 0);   // automatic input volume
+    ASSERT_TRUE(tavelo_test::spinUntil(
+        [&] {
+            if (engine.AutoVolume() && engine.excitationType == 6 && engine.sequenceLength > 0)
+                heard = playing();
+            return runEnded();
+        },
+        60000));
+    EXPECT_NEAR(heard, 250.0, 1.0);
 }

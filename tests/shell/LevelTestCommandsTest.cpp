@@ -10,6 +10,7 @@
 #include "LoopbackFixture.h"
 #include "core/CChannelRef.h"
 #include "engine/CMeasurementEngine.h"
+#include "engine/CMeasurementSettings.h"
 #include "engine/ui/CMeasurementDialog.h"
 
 namespace {
@@ -132,6 +133,26 @@ TEST_F(LevelTestCommandsTest, ListenPlaysTheWindowedResponseAtFullScale)
     EXPECT_FALSE(engine.listen);
     EXPECT_FALSE(engine.levelTest);
     EXPECT_NE(engine.excitationType, 7);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+// Listen plays blocks as long as the window's time window, to the next power of two.
+TEST_F(LevelTestCommandsTest, ListenBlocksFollowTheWindowsTimeWindow)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    chooseMls();
+    ASSERT_TRUE(measure()) << "the run did not end";
+    TimeWindowSettings& w = view()->m_settings.freqDomain.timeWindow;
+    w.windowLowerLimitSamples = 100;
+    w.windowUpperLimitSamples = 3099;
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    view()->OnMeasurementListen();
+    ASSERT_TRUE(waitForLevels()) << engine.abortText.str();
+    EXPECT_EQ(CMeasurementSettings::Current().timeWindowLength, 3000);
+    EXPECT_EQ(engine.sequenceLength, 4096);
+    ASSERT_TRUE(stop());
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }

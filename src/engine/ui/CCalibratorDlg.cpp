@@ -229,6 +229,9 @@ bool CCalibratorDlg::saveValues()
         return false;
     CMeasurementSettings& s = CMeasurementSettings::Current();
     s.calibratorFrequencyText = m_strFrequency;
+    // The automatic volumes play the tone of the sound-card procedure's calibrator.
+    if (m_procedure == 0)
+        s.autoVolumeFrequencyText = m_strFrequency;
     s.calibratorExternalMeter = m_nSource > 0;
     s.calibratesInputChain = !m_bOutputChain;
     return true;
