@@ -745,21 +745,23 @@ CString CPlot::MakeCurveTitle(CMeasurement* measurement, int channel, int series
             title.Format("%s (%d)", first.c_str(), k++);
         } while (CountSeriesWithTitle(title, seriesIndex) > 0);
     }
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
-    if (IsFrequencyPlot() && fd.referenceMode > 0 && fd.referenceSet && m_pHooks->RefreshText().includeInfo) {
-        const char* sep = fd.referenceMode == 1 ? " / " : (fd.referenceMode == 2 ? " .* " : " , ");
-        title += sep;
-        title += fd.referenceTitle;
+    const int operation = m_pHooks->FreqDomain().divideUsingRefMeasAsDivisor;
+    if (IsFrequencyPlot() && operation > 0 && m_pHooks->RefreshText().includeInfo) {
+        const FreqDomainValues ref = m_pHooks->FreqReference();
+        if (ref.referenceSet) {
+            title += operation == 1 ? " / " : (operation == 2 ? " .* " : " , ");
+            title += ref.referenceTitle;
+        }
     }
     return title;
 }
 
 bool CPlot::AverageCurve(M<double>& y, CMeasurement* measurement, int channel, bool inDecibels)
 {
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
-    if (!m_pHooks->IsMeasurementRunning() || !fd.average)
+    const FreqDomainSettings& fd = m_pHooks->FreqDomain();
+    if (!m_pHooks->IsMeasurementRunning() || !fd.useTimeConstant)
         return true;
-    const double tau = StrtodC(fd.timeConstant.c_str(), nullptr);
+    const double tau = StrtodC(fd.timeConstantSeconds.c_str(), nullptr);
     if (!(tau > 0) || !std::isfinite(tau))
         return true;   // no time constant, no averaging
     // Each channel, curve name and band of this plot keeps its own average: one shared buffer

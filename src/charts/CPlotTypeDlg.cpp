@@ -276,8 +276,8 @@ void CPlotTypeDlg::ForgetMeasurement(const CMeasurement* m)
 
 bool CPlotTypeDlg::IsDivisionUpdateOn() const
 {
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
-    return !fd.referenceFromFile && fd.updateAfterNew;
+    const FreqDomainSettings& fd = m_pHooks->FreqDomain();
+    return fd.divisionMeasurementFromFile == 0 && fd.updateRefMeasInMemoryOnMeas;
 }
 
 // ---- setup sections ----------------------------------------------------------------------------------
@@ -403,9 +403,9 @@ bool CPlotTypeDlg::OnInitDialog()
             routing->SetItemData(routing->AddString(entries[k]), static_cast<std::uintptr_t>(static_cast<intptr_t>(k) - 2));
         m_strEditedLimitFile[row] = m_strLimitFile[row];
     }
-    const FreqDomainValues& fd = m_pHooks->FreqDomain();
-    m_nReferenceOperation = std::clamp(fd.referenceMode, 0, 2);
-    m_bUpdateAfter = fd.updateAfterNew ? 1 : 0;
+    const FreqDomainSettings& fd = m_pHooks->FreqDomain();
+    m_nReferenceOperation = std::clamp(fd.divideUsingRefMeasAsDivisor, 0, 2);
+    m_bUpdateAfter = fd.updateRefMeasInMemoryOnMeas ? 1 : 0;
     CDialog::OnInitDialog();
     for (int row = 0; row < kCharts; ++row)
         ApplyLimitCheck(row);
@@ -469,7 +469,7 @@ void CPlotTypeDlg::ApplyPlotCount()
 void CPlotTypeDlg::ApplyReferenceControls()
 {
     const int op = static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel();
-    const bool checkable = op > 0 && !m_pHooks->FreqDomain().referenceFromFile;
+    const bool checkable = op > 0 && m_pHooks->FreqDomain().divisionMeasurementFromFile == 0;
     GetDlgItem(IDC_UPDATE_AFTER)->EnableWindow(checkable);
     GetDlgItem(IDC_UPDATE_CHANNEL)->EnableWindow(checkable && IsDlgButtonChecked(IDC_UPDATE_AFTER));
 }
@@ -526,12 +526,12 @@ void CPlotTypeDlg::OnReferenceChange() { ApplyReferenceControls(); }
 
 void CPlotTypeDlg::OnSettings()
 {
-    FreqDomainValues& fd = m_pHooks->FreqDomain();
-    fd.referenceMode = static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel();
-    fd.updateAfterNew = IsDlgButtonChecked(IDC_UPDATE_AFTER) != 0;
+    FreqDomainSettings& fd = m_pHooks->FreqDomain();
+    fd.divideUsingRefMeasAsDivisor = std::max(0, static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel());
+    fd.updateRefMeasInMemoryOnMeas = IsDlgButtonChecked(IDC_UPDATE_AFTER) != 0;
     m_pHooks->EditFrequencyDomainSettings();
-    static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->SetCurSel(std::clamp(fd.referenceMode, 0, 2));
-    CheckDlgButton(IDC_UPDATE_AFTER, fd.updateAfterNew ? 1 : 0);
+    static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->SetCurSel(std::clamp(fd.divideUsingRefMeasAsDivisor, 0, 2));
+    CheckDlgButton(IDC_UPDATE_AFTER, fd.updateRefMeasInMemoryOnMeas ? 1 : 0);
     ApplyReferenceControls();
 }
 
@@ -543,9 +543,9 @@ void CPlotTypeDlg::OnOK()
         return;
     for (int row = 0; row < kCharts; ++row)
         m_strLimitFile[row] = m_strEditedLimitFile[row];
-    FreqDomainValues& fd = m_pHooks->FreqDomain();
-    fd.referenceMode = m_nReferenceOperation;
-    fd.updateAfterNew = m_bUpdateAfter != 0;
+    FreqDomainSettings& fd = m_pHooks->FreqDomain();
+    fd.divideUsingRefMeasAsDivisor = m_nReferenceOperation;
+    fd.updateRefMeasInMemoryOnMeas = m_bUpdateAfter != 0;
     m_pHooks->RepaintView();
     EndDialog(IDOK);
 }

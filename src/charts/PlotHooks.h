@@ -25,15 +25,12 @@ struct CurveStyle {
 // The Advanced Layout values the plots read: the window's own record.
 using AdvancedLayoutValues = AdvancedLayoutSettings;
 
-// The frequency-domain values the plots read.
+// What a frequency plot's curve titles say of the window's reference measurement: whether one is
+// available and its title. The operation, averaging and the rest are the window's own
+// frequency-domain settings (FreqDomain()).
 struct FreqDomainValues {
-    bool average = false;                 // "&Average, time constant:"
-    CString timeConstant = "1.0 (Slow)";  // seconds, read as a number
-    int referenceMode = 0;                // 0 none, 1 divide, 2 multiply, other: ","
     bool referenceSet = false;
-    bool referenceFromFile = false;       // the reference comes from a file, not from memory
-    bool updateAfterNew = false;          // "U&pdate after new measurement with:"
-    CString referenceTitle;               // the reference channel's title
+    CString referenceTitle;   // the reference channel's title, or the reference file
 };
 
 // What decides whether a plot gets band labels on its frequency axis: the frequency-response
@@ -101,7 +98,10 @@ public:
     virtual void SetSlotCounter(int /*slot*/, int /*n*/) {}
     virtual const AdvancedLayoutValues& AdvancedLayout() = 0;
     virtual const CPlotInfo* AdvancedLayoutPlotInfo(int type) = 0;
-    virtual FreqDomainValues& FreqDomain() = 0;
+    // The window's frequency-domain settings (operation, averaging, windows): one record that the
+    // settings dialogs edit and the computations and the setup file read.
+    virtual FreqDomainSettings& FreqDomain() = 0;
+    virtual FreqDomainValues FreqReference() = 0;
     virtual const RefreshTextValues& RefreshText() = 0;
     virtual ParameterPlotValues& ParameterPlot() = 0;
     virtual void GuidelineMarks(bool* shown, int* option)

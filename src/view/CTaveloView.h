@@ -173,6 +173,8 @@ public:
     bool TrackerClickSeries(int plot, int series, int index, int button, int shift, int x, int y) override;
     void TrackerMouseMove(int plot, int shift, int x, int y) override;
     void SetLegendRect(const CRect& r) { m_legendRect = r; }
+    void OnChartGetLegendRect(int id);
+    const CRect& GetLegendRect() const { return m_legendRect; }
     // The frequency-domain reference measurement's channel (hint 2 updates it).
     const CChannelRef& GetFreqReference() const { return m_data.GetReference(); }
     void SetFreqReference(const CChannelRef& ref) { m_data.SetReference(ref); }
@@ -197,7 +199,6 @@ public:
     RoomAcResults m_lastRoomAcResults;
     PlotTextValues m_texts;
     AdvancedLayoutValues& m_advancedLayout = m_settings.layout;
-    FreqDomainValues m_freqDomainValues;
     RefreshTextValues& m_refreshText = m_settings.textRefresh;
     CChartColors m_savedColors;
     CString m_strSetupName;
@@ -244,7 +245,8 @@ public:
     ColumnSeriesSink* GetPlotSink(int plot) override;
     // The marker commands and the frequency-domain reference are built with the view's commands.
     void SyncMarkerFrom(PlotViewCalls*, int) override {}
-    void SaveFreqReferenceMeasurement() override {}
+    // Ctrl+Alt+R: the active measurement becomes the frequency-domain reference.
+    void SaveFreqReferenceMeasurement() override { SetActiveAsFreqReference(); }
 
     // ---- the plots' calls (PlotHooks) ------------------------------------------------------------
     CChannelRef ActivePlotChannel() override { return GetActivePlotChannel(); }
@@ -267,7 +269,8 @@ public:
     {
         return m_settings.layout.Record(type);
     }
-    FreqDomainValues& FreqDomain() override { return m_freqDomainValues; }
+    FreqDomainSettings& FreqDomain() override { return m_settings.freqDomain; }
+    FreqDomainValues FreqReference() override;
     const RefreshTextValues& RefreshText() override { return m_refreshText; }
     ParameterPlotValues& ParameterPlot() override { return m_settings.parameterPlot; }
     std::vector<CMeasurement*> DocumentMeasurements() override;
@@ -290,6 +293,7 @@ public:
     bool AllWindowsCurveDataText(const CDataExportOptions& options, const CString& lineEnd, CString& text) override;
     bool StatisticsWeights(std::vector<double>& weights) override;
     bool EditFrequencyDomainSettings() override;
+    void ShowHelpTopic(unsigned topic) override;
     void ReplotCurves(const std::vector<CChannelRef>& curves) override { ReplotCurves(m_bReplotAll, curves); }
 
     // ---- the computations' calls (PlotViewServices) ---------------------------------------------
@@ -436,8 +440,10 @@ public:
         ChartModel::Rect clip;
     };
 
-private:
+    // A change of a chart's own layout: the setup counts as modified, the title shows " *".
     void MarkLayoutModified();
+
+private:
     std::array<SavedAxisState, 8> m_savedAxes;
     bool m_bOpenGL = false;
 
@@ -629,6 +635,15 @@ public:
     void OnPlotLayoutCurvestylesAndColors();
     void OnUpdatePlotLayoutCurvestylesAndColors(CCmdUI* ui);
     void OnUniqueWindowSettingsForReferenceMeasurement();
+    void OnUpdateUniqueWindowSettingsForReferenceMeasurement(CCmdUI* ui);
+    // The main window's reference combo: the chosen channel becomes the reference (CTaveloViewReference.cpp).
+    void OnReferenceMeasurementSelChange();
+    // "Set active as ref.": the plots are drawn again for the active measurement only, while the
+    // request makes the measurement's time data (or frequency response) the stored reference.
+    void SetActiveAsTimeReference();
+    void SetActiveAsFreqReference();
+    // The reference's title as the frequency curves name it: the file, or the channel in memory.
+    CString GetReferenceName() const;
     void OnSmoothingOfActivePlot();
     void OnUpdateSmoothingOfActivePlot(CCmdUI* ui);
     void OnDivideUsingReferenceMeasurementAsDivisor();
@@ -644,6 +659,11 @@ public:
     // they had just been plotted (snapshots keep their own rows).
     void RestyleDrawnCurves();
     bool EditTimeDataTypeSettings(int kind);
+    // The Time Data settings opened from another settings dialog offer only the processing
+    // options; the flag is up while that run lasts.
+    bool EditTimeDataFromOtherDialog();
+    bool m_bTimeDataFromOtherDialog = false;
+    bool m_bRefreshingFromRoomAcStart = false;
     void EditGuidelines();
     void EditActiveTimeWindow();
     void OnUpdateEditActiveTimeWindow(CCmdUI* ui);

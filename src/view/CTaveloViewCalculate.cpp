@@ -274,7 +274,6 @@ void CTaveloView::StopEqTuning(bool eraseCurves)
     m_bEraseBeforePlot = false;
     SetTuningCompensation(false, m_settings.freqResponse.tuneEQFile);
     m_settings.freqDomain.divideUsingRefMeasAsDivisor = 0;
-    m_freqDomainValues.referenceMode = 0;
     if (eraseCurves)
         RunViewCommand(kCmdEraseCurves);
 }
@@ -346,9 +345,6 @@ void CTaveloView::TuneEqualizer(int option)
         }
         m_settings.freqDomain.divideUsingRefMeasAsDivisor = 1;
         m_settings.freqDomain.divisionMeasurementFromFile = 0;
-        m_freqDomainValues.referenceMode = 1;
-        m_freqDomainValues.referenceFromFile = false;
-        m_freqDomainValues.referenceSet = true;
         SetFreqReference(last);
     }
 

@@ -1,5 +1,7 @@
 #include "view/PlotViewHost.h"
 
+#include "core/CChannelRef.h"
+
 #include <QWidget>
 
 #include "view/CTaveloView.h"
@@ -42,5 +44,7 @@ bool PlotViewHost::RunRefreshCurvesDialog(CTaveloView& view, const CString& titl
     view.m_strDialogCaption.Empty();
     return result != IDCANCEL;
 }
+
+CChannelRef PlotViewHost::SelectedReferenceChannel() { return CChannelRef(); }
 
 std::unique_ptr<PlotCalculation> PlotViewHost::MakeCalculation() { return std::make_unique<DefaultPlotCalculation>(); }

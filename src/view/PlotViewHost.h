@@ -70,6 +70,8 @@ public:
     virtual void IncrementOpenWindows() {}
     virtual void DecrementOpenWindows() {}
     virtual void ShowPlotTypeToolbar(CTaveloView& /*view*/) {}
+    // The channel chosen in the main window's reference combo; empty without one.
+    virtual CChannelRef SelectedReferenceChannel();
     virtual void ReadChartAxes(CTaveloView& /*view*/) {}
     virtual void ReloadBars(CTaveloView& /*view*/) {}
     // The time-window bar re-plots after a window line was dragged.

@@ -204,8 +204,8 @@ TEST(CPlotCurves, ChannelsAveragedInOneRunStayApart)
 {
     PlotFixture f;
     f.hooks.running = true;
-    f.hooks.freq.average = true;
-    f.hooks.freq.timeConstant = "0.5";
+    f.hooks.freq.useTimeConstant = true;
+    f.hooks.freq.timeConstantSeconds = "0.5";
     f.hooks.blockLength = 24000;   // T = 0.5 s at 48 kHz
     auto m = MakeMeasurement(2, TestGuid());
     CPlot& p = f.Plot();
@@ -241,12 +241,12 @@ TEST(CPlotCurves, ChannelsAveragedInOneRunStayApart)
 TEST(CPlotCurves, NoAveragingWithoutARunOrATimeConstant)
 {
     PlotFixture f;
-    f.hooks.freq.average = true;
+    f.hooks.freq.useTimeConstant = true;
     auto m = MakeMeasurement(1, TestGuid());
     CPlot& p = f.Plot();
     for (const char* tau : {"1.0 (Slow)", "0", "-1", "Slow"}) {
         f.hooks.running = std::string(tau) != "1.0 (Slow)";
-        f.hooks.freq.timeConstant = tau;
+        f.hooks.freq.timeConstantSeconds = tau;
         f.hooks.blockLength = 4800;
         M<double> y = M<double>::fromCol({5.0});
         ASSERT_TRUE(p.AverageCurve(y, m.get(), 0, false));

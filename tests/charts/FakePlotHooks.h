@@ -48,7 +48,8 @@ struct FakePlotHooks : PlotHooks {
     std::vector<CChannelRef> routed = std::vector<CChannelRef>(8);
     std::vector<CMeasurement*> measurements;
     AdvancedLayoutValues layout;
-    FreqDomainValues freq;
+    FreqDomainSettings freq;
+    FreqDomainValues reference;
     RefreshTextValues refresh;
     ParameterPlotValues parameter;
     bool running = false;
@@ -74,7 +75,8 @@ struct FakePlotHooks : PlotHooks {
     CurveStyle GetSlotStyle(int slot) override { return {0x010000 * (slot + 1), 2, 0}; }
     const AdvancedLayoutValues& AdvancedLayout() override { return layout; }
     const CPlotInfo* AdvancedLayoutPlotInfo(int type) override { return CPlotInfo::Template(type); }
-    FreqDomainValues& FreqDomain() override { return freq; }
+    FreqDomainSettings& FreqDomain() override { return freq; }
+    FreqDomainValues FreqReference() override { return reference; }
     const RefreshTextValues& RefreshText() override { return refresh; }
     ParameterPlotValues& ParameterPlot() override { return parameter; }
     void SetStatusText(int, const CString& text) override { status.push_back(text); }

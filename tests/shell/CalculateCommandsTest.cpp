@@ -216,7 +216,6 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     EXPECT_FALSE(v->m_bSoloCurve);
     EXPECT_FALSE(v->m_settings.freqResponse.tuneEQ);
     EXPECT_EQ(v->m_settings.freqDomain.divideUsingRefMeasAsDivisor, 0);
-    EXPECT_EQ(v->m_freqDomainValues.referenceMode, 0);
     EXPECT_FALSE(v->m_bEraseBeforePlot);
     EXPECT_EQ(prompts.askedFiles().size(), 1u) << "stopping exports nothing";
 

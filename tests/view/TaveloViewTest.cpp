@@ -656,7 +656,7 @@ TEST_F(ViewTest, RenamingMatchesWholeChannelIdsAndTitlesFollow)
 
 TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)
 {
-    view->m_freqDomainValues.updateAfterNew = true;
+    view->m_settings.freqDomain.updateRefMeasInMemoryOnMeas = true;
     view->PlotTypeSettings().m_nUpdateChannel = 1;
     struct Case {
         int channels;
