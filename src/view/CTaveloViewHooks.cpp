@@ -27,10 +27,10 @@ FreqDomainValues CTaveloView::FreqDomain()
         v.referenceSet = !fd.referenceMeasFilename.IsEmpty();
         v.referenceTitle = std::filesystem::path(fd.referenceMeasFilename.str()).stem().string().c_str();
     } else {
-        const CChannelRef& ref = m_data.GetReference();
-        v.referenceSet = ref.measurement != nullptr;
+        // A reference deleted from the document is no reference.
+        v.referenceSet = m_data.GetReferenceMeasurement() != nullptr;
         if (v.referenceSet)
-            v.referenceTitle = ref.GetName();
+            v.referenceTitle = GetReferenceName();
     }
     return v;
 }
@@ -117,12 +117,8 @@ void CTaveloView::SyncMarkerFrom(PlotViewCalls* sourceCalls, int n)
     }
 }
 
-void CTaveloView::SaveFreqReferenceMeasurement()
-{
-    // The next frequency computation of the active plot stores its response as the reference.
-    m_data.StoreFreqReference() = true;
-    PlotActiveChannel();
-}
+// Ctrl+Alt+R: the active measurement's response becomes the stored frequency-domain reference.
+void CTaveloView::SaveFreqReferenceMeasurement() { SetActiveAsFreqReference(); }
 
 void CTaveloView::RefillMeasurementCombos() { PlotViewHost::Current().ReloadBars(*this); }
 
