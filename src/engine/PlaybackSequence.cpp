@@ -190,8 +190,13 @@ int BuildSyncSearchSequence(CWaveEngine& engine)
             return 1;
         ++slot;
     }
-    const bool single = run.averages == 1 && run.preSends < 1.0 && (loopback || synchronised || sweep) &&
-                        !(settings.excitationType == 6 && settings.presendMilliseconds > 0);
+    // While a pre-send time is recorded and skipped (outside the impulse-response modes, whatever
+    // plays, silence included) the group is played for many blocks: a single buffer, queued
+    // again only after it has played, leaves the output empty in between, and that underrun
+    // aborts the run as a gap, attempt after attempt.
+    const bool preSendPlays = settings.presendMilliseconds > 0 &&
+                              (settings.excitationType == 6 || !settings.impulseResponseMode);
+    const bool single = run.averages == 1 && run.preSends < 1.0 && (loopback || synchronised || sweep) && !preSendPlays;
     const int copies = single ? 1 : 2;
     const int first = slot;
     slot = AddRepeatedPeriods(engine, slot, run.excitation.data(), L, copies);

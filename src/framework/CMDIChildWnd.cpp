@@ -153,6 +153,10 @@ bool CMDIChildWnd::DestroyWindow()
 {
     CMDIFrameWnd* frame = m_pMDIFrame;
     QMdiSubWindow* sub = GetSubWindow();
+    // The view is a window of its own inside this one: it is destroyed first, so that it hears of
+    // its end (its PostNcDestroy) as any window does, and does not merely lose its widget.
+    if (m_pView && m_pView->GetSafeHwnd())
+        m_pView->DestroyWindow();
     if (frame && sub && frame->GetMDIArea())
         frame->GetMDIArea()->removeSubWindow(sub);
     const bool result = CWnd::DestroyWindow();

@@ -428,7 +428,7 @@ bool ComputeRoomAcParameters(bool second, bool fromPlot, mlib::M<mlib::M<double>
             "the other parameters. Therefore you may wish to calculate speech parameters independent on the other "
             "parameters.");
     if (build.stop == RacparBuild::kIsoStrengthThirdOctave) {
-        AfxMessageBox("Strength according to ISO 3382 cannot be calculated in one-third octave bands.\nYou can either "
+        AfxMessageBox("Strenght according to ISO 3382 cannot be calculated in one-third octave bands.\nYou can either "
                       "change the Strength settings in 'Calculate->Strength->Settings...' or change the bandwidth from "
                       "'Calculate->Options...'.");
         return false;

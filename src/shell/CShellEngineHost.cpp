@@ -14,6 +14,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CProgressDlg.h"
 #include "shell/CTaveloApp.h"
+#include "view/CTaveloView.h"
 
 namespace {
 CMainFrame* mainFrame()
@@ -72,9 +73,12 @@ void CShellEngineHost::StopMeasurement()
 
 void CShellEngineHost::StartMeasurement()
 {
-    // The active view's document takes the start command (F2).
-    if (CMainFrame* frame = mainFrame())
-        frame->SendMessage(WM_COMMAND, 32791, 0);
+    // A new attempt after a lost end sync: a fresh run for the active view's document. Not F2,
+    // which resets the engine's modes: a calibration or level test is retried as itself.
+    CTaveloApp* app = CTaveloApp::Get();
+    auto* view = app ? dynamic_cast<CTaveloView*>(app->GetActiveView()) : nullptr;
+    if (CTaveloDoc* doc = view ? view->GetTaveloDoc() : nullptr)
+        doc->StartMeasurement();
 }
 
 void CShellEngineHost::CloseMainWindow()

@@ -626,10 +626,12 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
 {
     CMeasurement* m = ref.measurement;
     CPlot* plot = m_plots->GetActivePlot();
-    if (!m || !plot)
+    if (!plot)
         return;
     ChartModel& chart = plot->Chart();
     const RefreshTextValues& o = m_refreshText;
+    // The axes are titled by the plot type even where no measurement is routed (a rating's
+    // result window plots curves computed from other windows).
     if (axisTitles && o.units) {
         if (ChartAxis* a = chart.Axis(ChartAxis::Bottom))
             a->title = xTitle;
@@ -639,6 +641,8 @@ void CTaveloView::SetPlotTexts(const CChannelRef& ref, bool axisTitles, const CS
             if (ChartAxis* a = chart.Axis(ChartAxis::Depth))
                 a->title = m_settings.waterfall.GetDepthAxisTitle();
     }
+    if (!m)
+        return;
     PlotTexts::FooterInput f;
     f.nameOption = o.measurementName;
     f.commentOption = o.comment;
@@ -1325,8 +1329,14 @@ void CTaveloView::TrackChartCursor(int shift, int x, int y)
 bool CTaveloView::QueryOverlay(bool* erase)
 {
     PlotViewHost& host = PlotViewHost::Current();
-    if (host.OverlaySettingsBeforePlot() && !m_bInNewMeasurementUpdate && !m_bShowingDocument &&
-        !host.RunOverlayDialog(*this))
+    // Only a curve that joins a chart holding others asks how it joins them: curves drawn again
+    // (a refresh), a run in progress and a document seen in several windows keep the window's
+    // choice without a question.
+    CPlot* plot = m_plots->GetActivePlot();
+    CTaveloDoc* doc = GetTaveloDoc();
+    const bool joins = plot && plot->CountCurves() > 0 && FindActiveCurve() == -1;
+    if (joins && host.OverlaySettingsBeforePlot() && !IsMeasurementRunning() && (!doc || doc->GetViewCount() < 2) &&
+        !m_bInNewMeasurementUpdate && !m_bShowingDocument && !host.RunOverlayDialog(*this))
         return false;
     // The dialog may just have switched between keeping and erasing: these curves follow it.
     *erase = m_bEraseBeforePlot;

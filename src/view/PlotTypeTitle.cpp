@@ -65,7 +65,7 @@ CString PlotTypeTitle::RoomAcoustics(const PlotTypeTitleInput& in)
     if (p == 7) {
         if (in.strengthMode == 0)
             return "SPL";
-        return in.strengthMode == 1 ? "Uncalibrated Strength (G)" : "Calibrated Strength (G)";
+        return in.strengthMode == 1 ? "Uncalibrated Strength (G)" : "Calibrated Strenght (G)";
     }
     return RoomParameterName(p);
 }

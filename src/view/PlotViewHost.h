@@ -29,8 +29,9 @@ public:
     // ---- program-wide views ---------------------------------------------------------------------
     virtual CTaveloView* GetActiveView() = 0;
     virtual void SetActiveView(CTaveloView* view) = 0;
-    virtual CTaveloView* GetCurrentView() { return m_current; }
-    virtual void SetCurrentView(CTaveloView* view) { m_current = view; }
+    // The view last made (the current one): state the host keeps, the same for every host.
+    CTaveloView* GetCurrentView() const { return m_current; }
+    void SetCurrentView(CTaveloView* view) { m_current = view; }
 
     // ---- options --------------------------------------------------------------------------------
     // Measurement tasks "Plotting": 0 do not plot, 1 active window, 2 all windows (-1 never set).
@@ -58,8 +59,8 @@ public:
     virtual int GetMarkerLink() = 0;
     virtual void SetMarkerLink(int link) = 0;
     // The main frame prints all windows (charts clip their own series then).
-    virtual bool IsPrintAllMode() { return m_printAll; }
-    virtual void SetPrintAllMode(bool on) { m_printAll = on; }
+    bool IsPrintAllMode() const { return m_printAll; }
+    void SetPrintAllMode(bool on) { m_printAll = on; }
 
     // ---- main frame -----------------------------------------------------------------------------
     virtual void SetStatusText(const CString& text) = 0;

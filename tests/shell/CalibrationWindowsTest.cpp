@@ -16,8 +16,10 @@
 #include <sstream>
 
 #include "core/CChannelInfo.h"
+#include "engine/CEngineHost.h"
 #include "engine/CGainStepSearch.h"
 #include "engine/CLevelCalibration.h"
+#include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/ui/CCalibratorDlg.h"
@@ -115,6 +117,9 @@ protected:
         v.scope.useGenerator = false;
         v.scope.useTrigger = false;
         v.scope.strAvgNo = "1";
+        // The calibrator's tone is steady from the start: no pre-send time (300 ms for a new
+        // user) to wait before the recorded block.
+        v.scope.strPresendMilliSec = "0";
     }
     // dB SPL of the stored 1 kHz samples, over whole periods.
     double measuredSpl()
@@ -150,6 +155,9 @@ TEST_F(CalibratedScopeTest, TheScopeReadsTheCalibratorsLevelInPascals)
     EXPECT_EQ(std::string(info.inputUnit, strnlen(info.inputUnit, sizeof info.inputUnit)).rfind("Pres. [Pa]", 0), 0u);
     // 10 dB less at the microphone.
     setCalibratorPeak(-30.0);
+    EXPECT_NEAR(measuredSpl(), 84.0, 0.01);
+    // With the page's pre-send time the block comes 300 ms later, at the same level.
+    frame()->GetMeasSheet()->Values().scope.strPresendMilliSec = "300";
     EXPECT_NEAR(measuredSpl(), 84.0, 0.01);
     for (const auto& p : script.problems())
         ADD_FAILURE() << p.str();
@@ -282,6 +290,61 @@ TEST_F(CalibratorCardTest, CalibratingAgainstACalibratorGivesTheLevelAtFullScale
     EXPECT_EQ(r.totalCalDate.Find("Last cal: "), 0);
     for (const auto& p : script.problems())
         ADD_FAILURE() << p.str();
+}
+
+// "&Test level" plays the calibration tone until "&End test": a run of the calibration's own
+// (a continuous tone of 65536-sample blocks), not the measurement the sheet is set to.
+TEST_F(CalibratorCardTest, TestLevelPlaysTheCalibrationToneUntilEndTest)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    bool running = false, tone = false, calibration = false, stopped = false;
+    int blockLength = 0;
+    script.on(L::IDD).select(L::IDC_CHANNEL, 0).check(L::IDC_USE_INPUT).press(L::IDC_IN_CAL).press(IDOK);
+    script.on(A::IDD).check(A::IDC_TRANSDUCER).select(A::IDC_METHOD, 1).press(A::IDC_CAL_TOTAL).press(IDCANCEL);
+    script.on(C::IDD)
+        .select(C::IDC_SOURCE, 1)
+        .set(C::IDC_FREQ, "1000")
+        .press(C::IDC_TEST)
+        .inspect([&](CDialog&) {
+            running = tavelo_test::spinUntil([&] { return frame()->GetRunWindow()->IsRunActive(); }, 10000);
+            tone = engine.continuousTone && engine.levelTest;
+            calibration = engine.levelCalibration;
+            blockLength = engine.sequenceLength;
+        })
+        .press(C::IDC_END_TEST)
+        .inspect([&](CDialog&) {
+            stopped = tavelo_test::spinUntil([&] { return !frame()->GetRunWindow()->IsRunActive(); }, 10000);
+        })
+        .press(IDCANCEL);
+    frame()->SendMessage(WM_COMMAND, 32882, 0);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(tone);
+    EXPECT_TRUE(calibration);
+    EXPECT_EQ(blockLength, 65536);
+    EXPECT_TRUE(stopped);
+    // Closing the calibrator leaves the next F2 a measurement again.
+    EXPECT_FALSE(engine.levelCalibration || engine.continuousTone || engine.levelTest);
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+}
+
+// A new attempt after a lost end sync runs again what was running: a level test stays a level
+// test (the start command F2 would have reset the engine's modes to a plain measurement).
+TEST_F(CalibratorCardTest, ANewAttemptKeepsTheModeOfTheRun)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    engine.levelTest = true;
+    CEngineHost::Current().StartMeasurement();
+    EXPECT_TRUE(engine.levelTest);
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return frame()->GetRunWindow()->IsRunActive(); }, 10000));
+    EXPECT_TRUE(engine.levelTest);
+    CEngineHost::Current().StopMeasurement();
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return !frame()->GetRunWindow()->IsRunActive(); }, 10000));
+    engine.levelTest = false;
 }
 
 TEST_F(CalibrationWindowsTest, HardwareCalibrationOpensTheCentreWithItsAdvancedSettings)

@@ -113,6 +113,9 @@ protected:
         v.sweep.strAvgNo = "2";
         v.sweep.sweepLenInSec = 1.0;
         v.sweep.resample = false;
+        // The expected response is the two taps alone: the sweep's low-frequency filter (on for
+        // a new user) would take the bass off it.
+        v.sweep.filter = false;
     }
 
     // The program's own excitation of the current settings, one period, as the engine plays it.

@@ -341,17 +341,33 @@ TEST_F(OverlayExportDialogsTest, ExportPlotOffersThePictureOptionsBesideTheFileN
 }
 
 // A new user is asked how a curve joins the plot before it is drawn: the program's own runner
-// shows the overlay settings, and "Cancel" there draws nothing.
+// shows the overlay settings, and "Cancel" there draws nothing. A curve the chart already holds,
+// drawn again, asks nothing.
 TEST_F(OverlayExportDialogsTest, ANewUserIsAskedHowANewCurveJoinsThePlot)
 {
     overlayBeforePlot = true;
     ASSERT_TRUE(startOnFile());
     EXPECT_TRUE(PlotViewHost::Current().OverlaySettingsBeforePlot());
+    // The routed channel is not in the chart yet; the other two channels are.
+    ASSERT_TRUE(view()->Plots().GetPlot(0)->RemoveCurve(view()->GetActivePlotChannel()));
     const int curves = view()->Plots().GetPlot(0)->CountCurves();
+    ASSERT_EQ(curves, 2);
     view()->m_bEraseBeforePlot = true;
     script.on(COverlaySettingsDlg::IDD).press(IDCANCEL);
     view()->PlotActiveChannel();
-    expectNoProblems();
     EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 1);
     EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), curves);
+
+    // OK there draws the routing (all three channels) again.
+    script.on(COverlaySettingsDlg::IDD).press(IDOK);
+    view()->PlotActiveChannel();
+    EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 2);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 3);
+    EXPECT_GE(view()->FindActiveCurve(), 0);
+
+    // Drawn again, the curve is already there: no question.
+    view()->PlotActiveChannel();
+    EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 2);
+    EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 3);
+    expectNoProblems();
 }

@@ -70,6 +70,7 @@ protected:
         ChartTool* t = p.Chart().Tool(p.FindCursorTool(0));
         ASSERT_NE(t, nullptr);
         t->x = x;
+        p.Chart().Invalidate();   // the chart redraws a tool as it is dragged
         p.OnMouseUp(1, 0, 0, 0);
     }
 
@@ -118,8 +119,8 @@ TEST_F(PlotHostsTest, LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked)
     CPlotWindowView* b = viewOf(second);
     ASSERT_TRUE(a && b);
 
-    // Both windows show the file's response in a plot of the same type, each with its marker
-    // switched on by the Cursor command.
+    // Both windows show the file's response in a plot of the same type, each with its marker: the
+    // second cursor, which Plot > Layout > Marker adds to the cursor of Plot > Layout > Cursor.
     const int type = CPlotInfo::GetPlotType(a->Plots().GetActivePlot()->GetPlotInfo());
     CPlot* pa = plotOfType(*a, type);
     CPlot* pb = plotOfType(*b, type);
@@ -129,6 +130,7 @@ TEST_F(PlotHostsTest, LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked)
         tavelo_test::spinUntil([] { return false; }, 20);
         view->SetActivePlot(plot->GetIndex(), false);
         ASSERT_TRUE(frame()->ExecuteCommand(33038));
+        ASSERT_TRUE(frame()->ExecuteCommand(33271));
         ASSERT_GE(plot->FindCursorTool(0), 0);
     }
     const ChartSeries* curve = markedCurve(*pa);

@@ -339,7 +339,11 @@ TEST_F(PlotWindowCommandsTest, TimeAxisButtonConvertsAFixedRangeThroughEveryUnit
     v->m_settings.timeData[0].xAxis = 0;
     v->m_settings.timeData[0].speedOfSoundInMeterPerSec = 344.0;
     ASSERT_TRUE(frame()->IsCommandEnabled(33048));
-    // With auto-refresh on the curves are drawn again in each new unit; all three of them.
+    // With auto-refresh on the curves are drawn again in each new unit; all three of them. The
+    // button toggles it (on for a new window).
+    ASSERT_TRUE(v->m_bAutoRefresh);
+    ASSERT_TRUE(frame()->ExecuteCommand(32853));
+    ASSERT_FALSE(v->m_bAutoRefresh);
     ASSERT_TRUE(frame()->ExecuteCommand(32853));
     ASSERT_TRUE(v->m_bAutoRefresh);
     ChartAxis& bottom = *v->Plots().GetPlot(0)->Chart().Axis(ChartAxis::Bottom);

@@ -36,6 +36,9 @@ protected:
         if (!start() || !view())
             return false;
         chooseMls();
+        // Room-acoustic parameters take times up to 100 ms after the arrival: the response has to
+        // be longer than that (order 12 at 48 kHz is 85 ms).
+        frame()->GetMeasSheet()->Values().mls.order = "14";
         return measure() && CMeasurementEngine::Instance().abortText.IsEmpty();
     }
 

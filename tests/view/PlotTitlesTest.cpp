@@ -99,7 +99,7 @@ TEST(PlotTypeTitle, OtherTypes)
     EXPECT_EQ(PlotTypeTitle::Build(in), "RT-60 User defined reverb time (T30)");
     in.roomParameter = 7;
     in.strengthMode = 2;
-    EXPECT_EQ(PlotTypeTitle::Build(in), "Calibrated Strength (G)");
+    EXPECT_EQ(PlotTypeTitle::Build(in), "Calibrated Strenght (G)");
     in.roomParameter = 21;
     EXPECT_EQ(PlotTypeTitle::Build(in), "");
     in.plotType = 10;

@@ -19,7 +19,10 @@
 namespace {
 
 using D = CCalibratorDlg;
-constexpr int kStartCommand = 32791;
+// The application's own start of a measurement and the main frame's Test Levels: F2 (32791)
+// would reach the document's start, which clears the calibration's run modes before the run.
+constexpr int kStartCommand = 32793;
+constexpr int kTestLevelsCommand = 32982;
 
 CDialogTemplate makeTemplate()
 {
@@ -251,7 +254,7 @@ void CCalibratorDlg::testLevel()
     SetDlgItemText(IDCANCEL, "Close");
     CMeasurementSettings::Current().calibratorOutputLevel = m_dOutputLevel;
     if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_COMMAND, kStartCommand);
+        main->SendMessage(WM_COMMAND, kTestLevelsCommand);
     m_testing = true;
     GetDlgItem(IDC_TEST)->EnableWindow(false);
     GetDlgItem(IDC_END_TEST)->EnableWindow(true);
