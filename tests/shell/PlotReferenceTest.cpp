@@ -88,10 +88,21 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
     CMeasurement* ma = doc->GetMeasurements()[0];
     CMeasurement* mb = doc->GetMeasurements()[1];
 
-    // The frequency toolbar is shown (the full menu's toolbars), then one frequency plot that
-    // divides by the reference, chosen in the plot-type dialog.
+    // The frequency toolbar is shown (the full menu's toolbars); its combo lists the channels,
+    // the newest measurement first. Picking A makes it the reference.
     frame()->ShowControlBar(frame()->GetPlotTypeToolbar(), true, false);
     CComboToolBar* bar = frame()->GetPlotTypeToolbarAt(1);
+    CComboBox* combo = bar->GetComboBox();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 2);
+    EXPECT_EQ(combo->GetLBText(0), mb->GetChannelTitle(0));
+    EXPECT_EQ(combo->GetLBText(1), ma->GetChannelTitle(0));
+    bar->GetCombo()->setCurrentIndex(1);
+    emit bar->GetCombo()->activated(1);
+    ASSERT_EQ(v->GetFreqReference().measurement, ma);
+
+    // Then one frequency plot that divides by the reference, chosen in the plot-type dialog:
+    // B / A is the filter, A / A is flat.
     script.on(CPlotTypeDlg::IDD)
         .select(CPlotTypeDlg::IDC_PLOT_COUNT, 0)
         .select(CPlotTypeDlg::IDC_ROW_TYPE, 4)
@@ -109,17 +120,6 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
     ASSERT_TRUE(PostProcSetupFile(&v->m_settings).WriteTo(setup));
     EXPECT_NE(setup.str().find("[DivideUsingRefMeasAsDivisor]\t1\n"), std::string::npos);
 
-    // The toolbar's combo lists the channels, the newest measurement first.
-    CComboBox* combo = bar->GetComboBox();
-    ASSERT_NE(combo, nullptr);
-    ASSERT_EQ(combo->GetCount(), 2);
-    EXPECT_EQ(combo->GetLBText(0), mb->GetChannelTitle(0));
-    EXPECT_EQ(combo->GetLBText(1), ma->GetChannelTitle(0));
-
-    // Picking A makes it the reference and plots again: B / A is the filter, A / A is flat.
-    bar->GetCombo()->setCurrentIndex(1);
-    emit bar->GetCombo()->activated(1);
-    ASSERT_EQ(v->GetFreqReference().measurement, ma);
     const ChartModel& chart = v->Plots().GetPlot(0)->Chart();
     const ChartSeries* divided = seriesStarting(chart, mb->GetChannelTitle(0) + " / ");
     const ChartSeries* flat = seriesStarting(chart, ma->GetChannelTitle(0) + " / ");
@@ -174,10 +174,11 @@ TEST_F(PlotReferenceTest, SubtractingTheTimeReferenceAndLosingIt)
 
     CMeasurement* m = v->GetTaveloDoc()->GetMeasurements().front();
     const ChartModel& chart = v->Plots().GetPlot(0)->Chart();
-    // The fixture's channels: 0.5 * 0.5^c at sample 100 + 10c.
+    // The fixture's channels: 0.5 * 0.5^c of full scale at sample 100 + 10c. Uncalibrated 16-bit
+    // channels plot in sample units, full scale being 32768.
     auto expected = [](int c, size_t n) {
         const double own = n == static_cast<size_t>(100 + 10 * c) ? 0.5 * std::pow(0.5, c) : 0.0;
-        return own - (n == 100 ? 0.5 : 0.0);
+        return 32768.0 * (own - (n == 100 ? 0.5 : 0.0));
     };
     for (int c : {0, 1}) {
         SCOPED_TRACE(c);
