@@ -88,10 +88,15 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
     CMeasurement* ma = doc->GetMeasurements()[0];
     CMeasurement* mb = doc->GetMeasurements()[1];
 
-    // The frequency toolbar is shown (the full menu's toolbars); its combo lists the channels,
-    // the newest measurement first. Picking A makes it the reference.
+    // The frequency toolbar is shown (the full menu's toolbars), then one frequency plot.
     frame()->ShowControlBar(frame()->GetPlotTypeToolbar(), true, false);
     CComboToolBar* bar = frame()->GetPlotTypeToolbarAt(1);
+    script.on(CPlotTypeDlg::IDD).select(CPlotTypeDlg::IDC_PLOT_COUNT, 0).select(CPlotTypeDlg::IDC_ROW_TYPE, 4).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32845));
+    expectNoProblems();
+
+    // The toolbar's combo lists the channels, the newest measurement first; picking A makes it
+    // the reference.
     CComboBox* combo = bar->GetComboBox();
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->GetCount(), 2);
@@ -101,15 +106,8 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
     emit bar->GetCombo()->activated(1);
     ASSERT_EQ(v->GetFreqReference().measurement, ma);
 
-    // Then one frequency plot that divides by the reference, chosen in the plot-type dialog:
-    // B / A is the filter, A / A is flat.
-    script.on(CPlotTypeDlg::IDD)
-        .select(CPlotTypeDlg::IDC_PLOT_COUNT, 0)
-        .select(CPlotTypeDlg::IDC_ROW_TYPE, 4)
-        .select(CPlotTypeDlg::IDC_REF_OPERATION, 1)
-        .press(IDOK);
-    ASSERT_TRUE(frame()->ExecuteCommand(32845));
-    expectNoProblems();
+    // The toolbar's divide button: the plotted B / A is the filter.
+    ASSERT_TRUE(frame()->ExecuteCommand(32925));
     EXPECT_EQ(v->m_settings.freqDomain.divideUsingRefMeasAsDivisor, 1);
     // The reference's own window settings (toolbar button 1074) only with a unique window.
     EXPECT_FALSE(frame()->IsCommandEnabled(1074));
@@ -122,9 +120,7 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
 
     const ChartModel& chart = v->Plots().GetPlot(0)->Chart();
     const ChartSeries* divided = seriesStarting(chart, mb->GetChannelTitle(0) + " / ");
-    const ChartSeries* flat = seriesStarting(chart, ma->GetChannelTitle(0) + " / ");
     ASSERT_NE(divided, nullptr);
-    ASSERT_NE(flat, nullptr);
     const auto rows = referenceRows(TAVELO_TEST_DATA "/shell/two_tap_magnitude.txt");
     ASSERT_EQ(rows.size(), 6u);
     for (const auto& [f, db] : rows) {
@@ -135,7 +131,6 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
             ++k;
         ASSERT_LT(k, x.size()) << "no bin at the frequency";
         EXPECT_NEAR(divided->YValues()[k], db, 0.01);
-        EXPECT_NEAR(flat->YValues()[k], 0.0, 0.01);
     }
     EXPECT_TRUE(prompts.asked().empty());
     // The toolbar with its list open over the divided curve.

@@ -3,6 +3,7 @@
 // (tools/make_room_acoustics_fixture.py: T30 1 s on channel 1, 0.5 s on channel 2, 1000 samples
 // of silence before the impulse).
 #include <cmath>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,8 +47,10 @@ protected:
         if (!frame()->ExecuteCommand(32845))
             return false;
         CMeasurement* m = document()->GetCurrentMeasurement();
+        // The lower plot shows channel 2 alone: channel 1, drawn there by the dialog, goes.
+        plot(1).EraseAllCurves();
         view()->RouteChannel(0, CChannelRef(m, 0), false);
-        view()->RouteChannel(1, CChannelRef(m, 1), false);
+        view()->RouteChannel(1, CChannelRef(m, 1), true);
         return view()->GetPlotType(0) == upper && view()->GetPlotType(1) == lower;
     }
     CPlot& plot(int n) { return *view()->Plots().GetPlot(n); }
@@ -85,6 +88,7 @@ TEST_F(RoomAcousticsLimitAndRefreshTest, TheReverberationTimeIsTestedAgainstTheL
     ASSERT_TRUE(view()->RefreshAllPlots(true));
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
+    for (int n : {0, 1}) { const ChartModel& ch = plot(n).Chart(); for (int q = 0; q < ch.SeriesCount(); ++q) { std::cerr << "DEBUG plot " << n << " " << ch.Series(q)->title.str() << "|" << ch.Series(q)->name.str() << ":"; for (double y : ch.Series(q)->YValues()) std::cerr << " " << y; std::cerr << "\n"; } }
 
     for (int n : {0, 1}) {
         SCOPED_TRACE(n);
