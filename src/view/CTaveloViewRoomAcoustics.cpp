@@ -54,15 +54,6 @@ bool CTaveloView::SetRoomAcStartInTimeWindow(int sample)
     TimeWindowLimits limits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec);
     limits.SetLowerLimitSamples(td.xAxis, sample);
     PlotViewHost::Current().RefreshTimeWindowBar(*this);
-    // The frequency plots are cut anew from the start the calculation found, and the impulse
-    // responses show the moved window. A plot computed on the way that calculates again does not
-    // start one more round.
-    if (m_bRefreshingFromRoomAcStart)
-        return true;
-    m_bRefreshingFromRoomAcStart = true;
-    RefreshFrequencyPlots(false);
-    RefreshPlotsOfTypeEx(0, false, false);
-    m_bRefreshingFromRoomAcStart = false;
     return true;
 }
 

@@ -1,5 +1,4 @@
-// The room-acoustics plot judged by a limit curve, and the plots drawn again from the impulse
-// start a calculation found: a stereo room response of known reverberation
+// The room-acoustics plot judged by a limit curve: a stereo room response of known reverberation
 // (tools/make_room_acoustics_fixture.py: T30 1 s on channel 1, 0.5 s on channel 2, 1000 samples
 // of silence before the impulse).
 #include <cmath>
@@ -57,23 +56,13 @@ protected:
         const int s = plot(n).FindSeriesByName(name);
         return s < 0 ? std::vector<double>{} : plot(n).Chart().Series(s)->YValues();
     }
-    // The values of a plot's curve of the measurement's first channel.
-    std::vector<double> lastCurve(int n)
-    {
-        const ChartModel& chart = plot(n).Chart();
-        const CString title = document()->GetCurrentMeasurement()->GetChannelTitle(0);
-        for (int s = chart.SeriesCount() - 1; s >= 0; --s)
-            if (chart.Series(s)->title == title && chart.Series(s)->Count() > 2)
-                return chart.Series(s)->YValues();
-        return {};
-    }
 
     std::string file;
 };
 
 }  // namespace
 
-// T30 between 0.8 s and 1.2 s: the 1 s response passes, the 0.5 s one fails in every band; a
+// T30 between 0.6 s and 1.2 s: the 1 s response passes, the 0.5 s one fails in every band; a
 // limit table on a log axis that starts at 0 Hz gives no limit that is not a number.
 TEST_F(RoomAcousticsLimitAndRefreshTest, TheReverberationTimeIsTestedAgainstTheLimitCurve)
 {
@@ -102,25 +91,4 @@ TEST_F(RoomAcousticsLimitAndRefreshTest, TheReverberationTimeIsTestedAgainstTheL
     }
     EXPECT_TRUE(values(0, "LowerError").empty()) << "1 s passes";
     EXPECT_FALSE(values(1, "LowerError").empty()) << "0.5 s fails";
-}
-
-// Calculate moves the general window's start to the impulse: the phase plot below, which the
-// window cuts, is drawn again from there at once (its curve is then what a refresh gives).
-TEST_F(RoomAcousticsLimitAndRefreshTest, AfterCalculatingThePlotsShowTheFoundStart)
-{
-    ASSERT_TRUE(startOnRoomResponse(9, 5));
-    CPlotWindowView* v = view();
-    v->m_settings.calculation.microphoneType = 0;
-    v->m_settings.calculation.manualDetectionImpResStart = 0;
-    v->m_settings.freqDomain.timeWindow.windowLowerLimitSamples = 0;
-    ASSERT_TRUE(v->RefreshAllPlots(true));
-    const std::vector<double> before = lastCurve(1);
-    ASSERT_FALSE(before.empty());
-
-    ASSERT_TRUE(frame()->ExecuteCommand(33126));   // "&Calculate > &ISO 3382"
-    EXPECT_EQ(v->m_settings.freqDomain.timeWindow.windowLowerLimitSamples, 1000);
-    const std::vector<double> after = lastCurve(1);
-    EXPECT_NE(after, before) << "the phase of the moved window";
-    v->RefreshPlotsOfType(5, false);
-    EXPECT_EQ(lastCurve(1), after);
 }
