@@ -117,8 +117,12 @@ void CTaveloView::SyncMarkerFrom(PlotViewCalls* sourceCalls, int n)
     }
 }
 
-// Ctrl+Alt+R: the active measurement's response becomes the stored frequency-domain reference.
-void CTaveloView::SaveFreqReferenceMeasurement() { SetActiveAsFreqReference(); }
+void CTaveloView::SaveFreqReferenceMeasurement()
+{
+    // The next frequency computation of the active plot stores its response as the reference.
+    m_data.StoreFreqReference() = true;
+    PlotActiveChannel();
+}
 
 void CTaveloView::RefillMeasurementCombos() { PlotViewHost::Current().ReloadBars(*this); }
 
