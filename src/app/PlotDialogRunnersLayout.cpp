@@ -165,7 +165,7 @@ int RunParameterPlotSettings(CTaveloView& view, int)
     dlg.m_bAddMarks = r.addMarks;
     dlg.m_nPolarityLimit = r.polarityLimit;
     if (PlotDialogRegistry::Has(CTaveloView::kTimeDataSettingsDlg))
-        dlg.m_runTimeDataSettings = [&view] { view.EditTimeDataTypeSettings(0); };
+        dlg.m_runTimeDataSettings = [&view] { view.EditTimeDataFromOtherDialog(); };
     if (PlotDialogRegistry::Has(PlotDialogRegistry::kFreqDomainSettings))
         dlg.m_runFreqDomainSettings = [&view] { view.RunDialog(PlotDialogRegistry::kFreqDomainSettings); };
     if (PlotDialogRegistry::Has(CTaveloView::IDD_TIME_WINDOW))

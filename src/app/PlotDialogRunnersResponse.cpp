@@ -5,6 +5,7 @@
 #include "plotsettings/CGroupDelaySettingsDlg.h"
 #include "plotsettings/CPhaseSettingsDlg.h"
 #include "plotsettings/CTimeDataSettingsDlg.h"
+#include "rat/ui/CAdvancedCalculationOptionsDlg.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -20,6 +21,12 @@ int RunFreqResponseSettings(CTaveloView& view, int)
     dlg.m_runFreqDomainSettings = [&view] { view.RunDialog(PlotDialogRegistry::kFreqDomainSettings); };
     dlg.m_runGuidelines = [&view] { view.RunDialog(CTaveloView::IDD_GUIDELINES_SETTINGS); };
     dlg.m_runDistortionSettings = [&view](bool) { view.RunDialog(PlotDialogRegistry::kHarmonicDistortionSettings); };
+    dlg.m_runTypeSettings = [&view](int type) {
+        if (type == 7)
+            view.EditAirborneSettings();
+        else if (type == 10)
+            view.EditImpactSettings();
+    };
     return Result(dlg.DoModal());
 }
 
@@ -42,9 +49,11 @@ int RunTimeDataSettings(CTaveloView& view, int instance)
     if (instance < 0 || instance > 3)
         return IDCANCEL;
     CTimeDataSettingsDlg dlg(view.m_settings.timeData[instance], instance, &view);
+    dlg.m_bOpenedFromOtherDialog = instance == 0 && view.m_bTimeDataFromOtherDialog;
     dlg.m_runFilterSettings = [&view] { RunTimeFilterSettings(view, 0); };
     dlg.m_runTimeWindow = [&view] { view.RunDialog(CTaveloView::IDD_TIME_WINDOW, 0); };
-    dlg.m_setActiveAsReference = [&view] { view.RefreshAllPlots(false); };
+    dlg.m_runRoomAcousticsOptions = [&view] { view.RunDialog(CAdvancedCalculationOptionsDlg::IDD); };
+    dlg.m_setActiveAsReference = [&view] { view.SetActiveAsTimeReference(); };
     return Result(dlg.DoModal());
 }
 

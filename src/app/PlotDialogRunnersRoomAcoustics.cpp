@@ -17,6 +17,8 @@ int RunCalculationOptions(CTaveloView& view, int instance)
     CalculationOptions& r = view.m_settings.calculation;
     CCalculationOptionsDlg dlg(&view);
     dlg.m_bOpenedFromPlotSettings = instance == 1;
+    // A plot of the initial time delay has no bands and no second microphone to choose.
+    dlg.m_bPlotsInitialTimeDelay = view.m_settings.roomAcPlot.PlotType() == 0;
     dlg.m_nBandwidth = r.bandwidth;
     dlg.m_nMicrophoneType = r.microphoneType;
     dlg.m_bToTextFile = r.toTextFile;

@@ -70,6 +70,8 @@ int RunCurveStyles(CTaveloView& view, int)
         dlg.m_onStatistics = [&view] { view.RunDialog(CStatisticsStylesDlg::IDD); };
     if (CTaveloView::HasDialog(CTaveloView::IDD_GUIDELINES_SETTINGS))
         dlg.m_onGuidelines = [&view] { view.RunDialog(CTaveloView::IDD_GUIDELINES_SETTINGS); };
+    if (CTaveloView::HasDialog(CTestCurveStylesDlg::IDD))
+        dlg.m_onLimitCurves = [&view] { view.RunDialog(CTestCurveStylesDlg::IDD); };
     const int result = dlg.DoModal();
     // Colour picks stay with the dialog's copy whichever way it closed; the window's table only
     // changes on OK.
@@ -138,7 +140,9 @@ int RunRefreshText(CTaveloView& view, int)
     dlg.m_bComment = r.comment;
     dlg.m_bFileExtension = r.fileExtensionInNames;
     dlg.m_bFolder = r.folderInNames;
-    dlg.m_bLegendInside = r.legendInside;
+    // Where the legend sits is the active chart's own state (kept in its chart file).
+    CPlot* active = view.Plots().GetActivePlot();
+    dlg.m_bLegendInside = active ? active->Chart().legend.inside : r.legendInside;
     dlg.m_strInitialName = r.initialCurveName;
     dlg.m_bInfo = r.includeInfo;
     if (dlg.DoModal() != IDOK)
@@ -153,6 +157,11 @@ int RunRefreshText(CTaveloView& view, int)
     r.fileExtensionInNames = dlg.m_bFileExtension != 0;
     r.folderInNames = dlg.m_bFolder != 0;
     r.legendInside = dlg.m_bLegendInside != 0;
+    if (active && active->Chart().legend.inside != r.legendInside) {
+        active->Chart().legend.inside = r.legendInside;
+        active->Chart().Repaint();
+        view.MarkLayoutModified();
+    }
     r.initialCurveName = dlg.m_strInitialName;
     r.includeInfo = dlg.m_bInfo != 0;
     return IDOK;

@@ -9,6 +9,7 @@
 #include "platform/PromptService.h"
 #include "plotsettings/CTimeWindowDlg.h"
 #include "view/CTaveloView.h"
+#include "view/PlotViewHost.h"
 #include "view/ViewTimeWindowSource.h"
 
 int RunTimeWindowSettings(CTaveloView& view, int instance)
@@ -82,11 +83,9 @@ int RunFreqDomainSettings(CTaveloView& view, int)
             view.RefreshPlotsOfType(0, false);
     };
     dlg.m_runReferenceWindow = [&view] { RunTimeWindowSettings(view, 1); };
-    dlg.m_runTimeDataSettings = [&view] { view.EditTimeDataTypeSettings(0); };
-    dlg.m_setActiveAsReference = [&view, active] {
-        if (active.measurement)
-            view.SetFreqReference(active);
-    };
+    dlg.m_runTimeDataSettings = [&view] { view.EditTimeDataFromOtherDialog(); };
+    dlg.m_setActiveAsReference = [&view] { view.SetActiveAsFreqReference(); };
+    dlg.m_referenceSourceChanged = [&view] { PlotViewHost::Current().ShowPlotTypeToolbar(view); };
 
     // The channels of every measurement, the newest measurement first.
     std::vector<CChannelRef> refs;
@@ -122,5 +121,8 @@ int RunFreqDomainSettings(CTaveloView& view, int)
     };
     dlg.m_bWaterfallActive = view.GetPlotType(view.Plots().GetActiveIndex()) == 7;
     dlg.m_bWaterfallOwnSize = view.m_settings.waterfall.mode == 0;
-    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+    const int result = dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+    // The toolbar's reference combo shows the source the settings kept.
+    PlotViewHost::Current().ShowPlotTypeToolbar(view);
+    return result;
 }

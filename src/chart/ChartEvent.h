@@ -4,6 +4,7 @@
 struct ChartEvent {
     enum Kind {
         AfterDraw = 1, Click = 3, ClickAxis = 4, ClickLegend = 6, ClickSeries = 7, DblClick = 8, GetAxisLabel = 14,
+        GetLegendRect = 16,   // after a layout: the legend's rectangle is the chart model's LegendRect()
         GetLegendText = 17, GetNextAxisLabel = 18, MouseDown = 19, MouseMove = 20, MouseUp = 21, Scroll = 24,
         UndoZoom = 26, Zoom = 27, Timer = 31,
     };

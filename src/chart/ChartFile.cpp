@@ -195,6 +195,7 @@ Props ModelProps(ChartModel& m)
         Int(p, CString::Formatted("Wall%d.Color", part), color);
     Bool(p, "Legend.Visible", m.legend.visible);
     Bool(p, "Legend.CheckBoxes", m.legend.checkBoxes);
+    Bool(p, "Legend.Inside", m.legend.inside);
     Bool(p, "View3D.Enabled", m.view3D.enabled);
     Int(p, "View3D.Rotation", m.view3D.rotation);
     Int(p, "View3D.Elevation", m.view3D.elevation);

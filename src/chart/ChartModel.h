@@ -53,6 +53,7 @@ public:
     struct Legend {
         bool visible = true;
         bool checkBoxes = true;   // clicking an entry toggles its series' active flag
+        bool inside = false;      // drawn in the top right corner within the axes, else beside them
     } legend;
     struct View3D {
         bool enabled = false;

@@ -530,7 +530,7 @@ void CPlotTypeDlg::OnReferenceChange() { ApplyReferenceControls(); }
 
 void CPlotTypeDlg::OnSettings()
 {
-    m_pHooks->SetFreqDomainReference(static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel(),
+    m_pHooks->SetFreqDomainReference(std::max(0, static_cast<CComboBox*>(GetDlgItem(IDC_REF_OPERATION))->GetCurSel()),
                                      IsDlgButtonChecked(IDC_UPDATE_AFTER) != 0);
     m_pHooks->EditFrequencyDomainSettings();
     const FreqDomainValues fd = m_pHooks->FreqDomain();

@@ -1,6 +1,8 @@
 // The room-acoustics plot type of the plot calculator.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/CMeasurement.h"
 #include "platform/PromptService.h"
@@ -158,5 +160,15 @@ bool CPlotCalculator::PlotRoomAcoustics(PlotTarget& plot, int curveType, CMeasur
         x = f;
     }
     plot.AddCurveWithMarks(x, y, plotSettings.displayMark, marks, decimals, measurement, channel, type, seriesIndex);
+    // The plot's limit curve, when its test is on, judges the parameter values; a band left as a
+    // gap has no value to judge.
+    std::vector<double> testedX, testedY;
+    for (int i = 1; i <= n && i <= x.numel(); ++i)
+        if (y(i) != missing) {
+            testedX.push_back(x(i));
+            testedY.push_back(y(i));
+        }
+    plot.RunLimitTest(mlib::M<double>::fromCol(std::move(testedX)), mlib::M<double>::fromCol(std::move(testedY)),
+                      plot.IsBottomAxisLogarithmic());
     return true;
 }

@@ -247,7 +247,16 @@ void CFreqDomainSettingsDlg::OnOperationSelChange()
     Enable(IDC_REF_WINDOW, chosen && IsDlgButtonChecked(IDC_UNIQUE_REF_WINDOW));
 }
 
-void CFreqDomainSettingsDlg::OnSourceRadio() { OnOperationSelChange(); }
+void CFreqDomainSettingsDlg::OnSourceRadio()
+{
+    OnOperationSelChange();
+    if (!m_referenceSourceChanged)
+        return;
+    const int source = s_.divisionMeasurementFromFile;
+    s_.divisionMeasurementFromFile = IsDlgButtonChecked(IDC_FILE) ? 1 : 0;
+    m_referenceSourceChanged();
+    s_.divisionMeasurementFromFile = source;
+}
 
 void CFreqDomainSettingsDlg::OnUniqueWindow() { OnOperationSelChange(); }
 

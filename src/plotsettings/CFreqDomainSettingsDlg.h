@@ -55,6 +55,9 @@ public:
     std::function<void()> m_runReferenceWindow;
     std::function<void()> m_runTimeDataSettings;
     std::function<void()> m_setActiveAsReference;
+    // "&Memory:" or "&File:" clicked: the owner shows the reference as the settings then say
+    // (the record holds the shown source while it runs).
+    std::function<void()> m_referenceSourceChanged;
     // The channels that can be the reference in memory, and which of them is it (-1: none); a
     // new choice is handed on at once.
     std::vector<CString> m_referenceItems;

@@ -227,7 +227,7 @@ void CFreqResponseSettingsDlg::OnGuidelineSettings()
 void CFreqResponseSettingsDlg::OnTypeSettings()
 {
     if (m_runTypeSettings)
-        m_runTypeSettings();
+        m_runTypeSettings(Sel(this, IDC_TYPE));
 }
 
 void CFreqResponseSettingsDlg::OnFreqDomain()

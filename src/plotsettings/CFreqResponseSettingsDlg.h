@@ -44,7 +44,9 @@ public:
     CFreqResponseSettingsDlg(FreqResponseSettings& record, CWnd* parent = nullptr);
 
     // The owner's dialogs the buttons open (none in a bare dialog).
-    std::function<void()> m_runFreqDomainSettings, m_runGuidelines, m_runTypeSettings;
+    std::function<void()> m_runFreqDomainSettings, m_runGuidelines;
+    // "Sett&ings..." of the rating response types, with the type shown (7 airborne, 10 impact).
+    std::function<void(int type)> m_runTypeSettings;
     std::function<void(bool powerSum)> m_runDistortionSettings;
 
 protected:

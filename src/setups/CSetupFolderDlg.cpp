@@ -13,6 +13,7 @@
 #include "framework/CDialogTemplate.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
+#include "setups/CStatusMessageDlg.h"
 #include "setups/SetupsHost.h"
 
 namespace fs = std::filesystem;
@@ -331,12 +332,21 @@ bool CSetupFolderDlg::CopySetups(const CString& source, const CString& target)
     if (!fs::is_directory(source.str(), ec))
         return false;
     bool ok = CreateFolderPath(target);
+    // Each copied file is named in a small window while the copy runs.
+    CStatusMessageDlg status(this);
+    const bool shown = status.Open();
+    const auto report = [&](const CString& text) {
+        if (shown)
+            status.SetMessage(text);
+        else
+            host.SetStatusText(text);
+    };
     // The subfolders and the wisdom file: the files at the top of the folder are not setups.
     for (const auto& entry : fs::directory_iterator(source.str(), ec)) {
         if (!entry.is_directory(ec))
             continue;
         const CString name = entry.path().filename().string().c_str();
-        if (!CopyFolder(source + name, target + name, [&](const CString& text) { host.SetStatusText(text); }))
+        if (!CopyFolder(source + name, target + name, report))
             ok = false;
     }
     if (ec)

@@ -26,7 +26,9 @@
 
 #include "core/SaturatingInt.h"
 #include "core/SetupLines.h"
+#include "core/CFilePath.h"
 #include "core/ui/ComboUtilities.h"
+#include "core/ui/MeasurementCombo.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
@@ -753,6 +755,7 @@ void CMainFrame::ShowPlotTypeToolbar()
     const int index = type == 4 ? 1 : (type == 5 || type == 6) ? 2 : type == 7 ? 3 : 0;
     CToolBar* next = &m_wndPlotType[index];
     CToolBar* last = m_pCurPlotTypeToolbar ? m_pCurPlotTypeToolbar : &m_wndPlotType[1];
+    const bool lastVisible = last->IsBarVisible();
     if (next != last) {
         const bool visible = last->IsBarVisible();
         const bool floating = last->IsFloating();
@@ -770,7 +773,38 @@ void CMainFrame::ShowPlotTypeToolbar()
         }
         ShowControlBar(next, visible, false);
     }
+    // The reference combo of a frequency toolbar shows the window's reference among the channels.
+    if (type >= 4 && type <= 7 && lastVisible)
+        FillReferenceCombo(*view, m_wndPlotType[index]);
     m_pCurPlotTypeToolbar = next;
+}
+
+void CMainFrame::FillReferenceCombo(CTaveloView& view, CComboToolBar& bar)
+{
+    CComboBox* combo = bar.GetComboBox();
+    if (!combo)
+        return;
+    const FreqDomainSettings& fd = view.m_settings.freqDomain;
+    if (fd.divisionMeasurementFromFile != 0) {
+        FreeMeasurementComboItems(combo);
+        combo->ResetContent();
+        const CString shown = CFilePath(fd.referenceMeasFilename.c_str()).GetShortDisplayPath(1, true) + " (file)";
+        combo->SetCurSel(combo->AddString(shown.c_str()));
+    } else {
+        FillMeasurementCombo(combo, view.GetTaveloDoc());
+        const CChannelRef ref = view.GetFreqReference();
+        SelectMeasurementInCombo(combo, const_cast<CMeasurement*>(view.DataAccess().GetReferenceMeasurement()),
+                                 ref.channel);
+    }
+    combo->SetDroppedWidth(GetComboMaxTextWidth(combo));
+}
+
+CChannelRef* CMainFrame::GetSelectedReferenceItem()
+{
+    for (CComboToolBar& bar : m_wndPlotType)
+        if (&bar == m_pCurPlotTypeToolbar)
+            return GetSelectedMeasurementItem(bar.GetComboBox());
+    return nullptr;
 }
 
 void CMainFrame::FloatBarAtRandomPoint(CControlBar* bar, unsigned style)

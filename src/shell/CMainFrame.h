@@ -82,6 +82,11 @@ public:
     // The toolbar of the active plot's type takes the place and the visibility of the one shown
     // before: time data (types 0-3 and the rest), frequency (4), phase (5, 6), waterfall (7).
     void ShowPlotTypeToolbar();
+    // The reference combo of a frequency plot-type toolbar: the window's reference file, or the
+    // document's channels with the window's reference selected.
+    void FillReferenceCombo(CTaveloView& view, CComboToolBar& bar);
+    // The channel chosen in the shown plot-type toolbar's reference combo (null: none, or a file).
+    CChannelRef* GetSelectedReferenceItem();
     CToolBar* GetLayoutBar() { return &m_wndLayoutBar; }
     CZoomDialogBar* GetZoomBar() { return &m_wndZoomBar; }
     CMeasPanelBar* GetMeasPanelBar() { return &m_wndMeasPanel; }

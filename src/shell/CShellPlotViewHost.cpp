@@ -336,6 +336,13 @@ void CShellPlotViewHost::ShowPlotTypeToolbar(CTaveloView& view)
         app->GetMainFrame()->ShowPlotTypeToolbar();
 }
 
+CChannelRef CShellPlotViewHost::SelectedReferenceChannel()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    const CChannelRef* item = app && app->GetMainFrame() ? app->GetMainFrame()->GetSelectedReferenceItem() : nullptr;
+    return item ? *item : CChannelRef();
+}
+
 void CShellPlotViewHost::EndWizardRun()
 {
     CTaveloApp* app = CTaveloApp::Get();

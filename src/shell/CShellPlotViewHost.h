@@ -54,6 +54,7 @@ public:
     void ShowPopupMenu(int menuId, int x, int y) override;
     // The main frame's toolbar of the active plot's type.
     void ShowPlotTypeToolbar(CTaveloView& view) override;
+    CChannelRef SelectedReferenceChannel() override;
     // The zoom bar shows the axes of the active chart of the view it works on.
     void ReadChartAxes(CTaveloView& view) override;
     // The measurement-selection bar reloads its lists for the view it works on.

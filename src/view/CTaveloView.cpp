@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -1301,6 +1302,18 @@ void CTaveloView::ApplyPlotLayout()
     PlotViewHost::Current().ShowPlotTypeToolbar(*this);
 }
 
+void CTaveloView::OnChartGetLegendRect(int id)
+{
+    // The first chart's legend decides where the pointer shows the arrow over the legend.
+    if (id != CPlotCollection::kFirstControlId)
+        return;
+    if (CPlot* plot = m_plots->GetPlot(0)) {
+        const ChartModel::Rect& r = plot->Chart().LegendRect();
+        // No legend drawn: an empty rectangle that no pointer is inside.
+        SetLegendRect(r.right > r.left ? CRect(r.left, r.top, r.right, r.bottom) : CRect(0, 0, -1, -1));
+    }
+}
+
 void CTaveloView::TrackChartCursor(int shift, int x, int y)
 {
     CPlot* plot = m_plots->GetActivePlot();
@@ -1573,6 +1586,7 @@ void CTaveloView::OnChartEvent(const ChartEvent& e, ChartCanvas* canvas)
     case ChartEvent::Zoom:
     case ChartEvent::UndoZoom: OnChartZoom(e.id); break;
     case ChartEvent::Scroll: OnChartScroll(e.id); break;
+    case ChartEvent::GetLegendRect: OnChartGetLegendRect(e.id); break;
     // Double clicks, axis clicks and the label and legend texts are left as the chart made them.
     case ChartEvent::DblClick:
     case ChartEvent::ClickAxis:
@@ -1727,24 +1741,56 @@ void CTaveloView::SyncCurveMaps()
         m_plots->GetPlot(p)->SyncCurveMap();
 }
 
+namespace {
+
+// A stored reference the measurement could not find turns its option off (and says so): the
+// window's setup has changed then, and its title shows it.
+class ReferenceOptionWatch {
+public:
+    explicit ReferenceOptionWatch(CTaveloView& view)
+        : m_view(view),
+          m_subtract(view.m_settings.timeData[0].subtractReference),
+          m_divide(view.m_settings.freqDomain.divideFreqRefMeas)
+    {
+    }
+    ~ReferenceOptionWatch()
+    {
+        const bool dropped = (m_subtract && !m_view.m_settings.timeData[0].subtractReference) ||
+                             (m_divide && !m_view.m_settings.freqDomain.divideFreqRefMeas);
+        // Curves computed ahead on the worker pool leave the window's files to the GUI thread.
+        if (dropped && QThread::currentThread() == QCoreApplication::instance()->thread())
+            m_view.CheckSetupModifiedNow();
+    }
+
+private:
+    CTaveloView& m_view;
+    bool m_subtract, m_divide;
+};
+
+}  // namespace
+
 bool CTaveloView::GetTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
 {
+    const ReferenceOptionWatch watch(*this);
     return m && m->GetTimeData(&m_data, data, channel);
 }
 
 bool CTaveloView::GetProcessedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
 {
+    const ReferenceOptionWatch watch(*this);
     return m && m->GetProcessedTimeData(&m_data, data, channel);
 }
 
 bool CTaveloView::GetPlotTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
 {
+    const ReferenceOptionWatch watch(*this);
     return m && m->GetPlotTimeData(&m_data, data, channel);
 }
 
 bool CTaveloView::DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, CMeasurement* m, int channel,
                                         int levelOption, bool flag)
 {
+    const ReferenceOptionWatch watch(*this);
     return m && m->DivideByFreqReference(f, H, channel, &m_data, levelOption, flag);
 }
 
@@ -1955,6 +2001,7 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_COMMAND(32885, OnPlotLayoutCurvestylesAndColors)
     ON_UPDATE_COMMAND_UI(32885, OnUpdatePlotLayoutCurvestylesAndColors)
     ON_COMMAND(1074, OnUniqueWindowSettingsForReferenceMeasurement)
+    ON_UPDATE_COMMAND_UI(1074, OnUpdateUniqueWindowSettingsForReferenceMeasurement)
     ON_COMMAND(32913, OnSmoothingOfActivePlot)
     ON_UPDATE_COMMAND_UI(32913, OnUpdateSmoothingOfActivePlot)
     ON_COMMAND(32925, OnDivideUsingReferenceMeasurementAsDivisor)

@@ -175,6 +175,8 @@ public:
     bool TrackerClickSeries(int plot, int series, int index, int button, int shift, int x, int y) override;
     void TrackerMouseMove(int plot, int shift, int x, int y) override;
     void SetLegendRect(const CRect& r) { m_legendRect = r; }
+    void OnChartGetLegendRect(int id);
+    const CRect& GetLegendRect() const { return m_legendRect; }
     // The frequency-domain reference measurement's channel (hint 2 updates it).
     const CChannelRef& GetFreqReference() const { return m_data.GetReference(); }
     void SetFreqReference(const CChannelRef& ref) { m_data.SetReference(ref); }
@@ -457,8 +459,10 @@ public:
         ChartModel::Rect clip;
     };
 
-private:
+    // A change of a chart's own layout: the setup counts as modified, the title shows " *".
     void MarkLayoutModified();
+
+private:
     std::array<SavedAxisState, 8> m_savedAxes;
     bool m_bOpenGL = false;
 
@@ -648,6 +652,15 @@ public:
     void OnPlotLayoutCurvestylesAndColors();
     void OnUpdatePlotLayoutCurvestylesAndColors(CCmdUI* ui);
     void OnUniqueWindowSettingsForReferenceMeasurement();
+    void OnUpdateUniqueWindowSettingsForReferenceMeasurement(CCmdUI* ui);
+    // The main window's reference combo: the chosen channel becomes the reference (CTaveloViewReference.cpp).
+    void OnReferenceMeasurementSelChange();
+    // "Set active as ref.": the plots are drawn again for the active measurement only, while the
+    // request makes the measurement's time data (or frequency response) the stored reference.
+    void SetActiveAsTimeReference();
+    void SetActiveAsFreqReference();
+    // The reference's title as the frequency curves name it: the file, or the channel in memory.
+    CString GetReferenceName() const;
     void OnSmoothingOfActivePlot();
     void OnUpdateSmoothingOfActivePlot(CCmdUI* ui);
     void OnDivideUsingReferenceMeasurementAsDivisor();
@@ -663,6 +676,11 @@ public:
     // they had just been plotted (snapshots keep their own rows).
     void RestyleDrawnCurves();
     bool EditTimeDataTypeSettings(int kind);
+    // The Time Data settings opened from another settings dialog offer only the processing
+    // options; the flag is up while that run lasts.
+    bool EditTimeDataFromOtherDialog();
+    bool m_bTimeDataFromOtherDialog = false;
+    bool m_bRefreshingFromRoomAcStart = false;
     void EditGuidelines();
     void EditActiveTimeWindow();
     void OnUpdateEditActiveTimeWindow(CCmdUI* ui);

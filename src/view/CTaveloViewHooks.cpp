@@ -27,10 +27,10 @@ FreqDomainValues CTaveloView::FreqDomain()
         v.referenceSet = !fd.referenceMeasFilename.IsEmpty();
         v.referenceTitle = std::filesystem::path(fd.referenceMeasFilename.str()).stem().string().c_str();
     } else {
-        const CChannelRef& ref = m_data.GetReference();
-        v.referenceSet = ref.measurement != nullptr;
+        // A reference deleted from the document is no reference.
+        v.referenceSet = m_data.GetReferenceMeasurement() != nullptr;
         if (v.referenceSet)
-            v.referenceTitle = ref.GetName();
+            v.referenceTitle = GetReferenceName();
     }
     return v;
 }

@@ -198,6 +198,8 @@ bool CTaveloView::IsAnimating(int n) const
 void CTaveloView::OnPlotLayoutText()
 {
     const RefreshTextValues before = m_refreshText;
+    CPlot* active = m_plots->GetActivePlot();
+    const bool legendInside = active && active->Chart().legend.inside;
     if (RunDialog(kRefreshTextTemplate) != IDOK)
         return;
     // Every window shows the curve names and texts of the dialog: the ones whose settings changed
@@ -205,6 +207,9 @@ void CTaveloView::OnPlotLayoutText()
     if (!(before == m_refreshText))
         AutoRefresh();
     CheckSetupModified();
+    // The legend's place lives in the chart file, which the setup comparison does not see.
+    if (active && active == m_plots->GetActivePlot() && active->Chart().legend.inside != legendInside)
+        MarkLayoutModified();
 }
 
 void CTaveloView::OnUpdatePlotLayoutText(CCmdUI* ui) { EnableIfDialog(ui, kRefreshTextTemplate); }

@@ -158,6 +158,14 @@ void CTaveloView::OnUpdatePlotTypeSettingsWaterfall(CCmdUI* ui) { EnableIfDialog
 
 void CTaveloView::EditGuidelines() { RunSettingsAndReplot(IDD_GUIDELINES_SETTINGS, 4); }
 
+bool CTaveloView::EditTimeDataFromOtherDialog()
+{
+    m_bTimeDataFromOtherDialog = true;
+    const bool ok = EditTimeDataTypeSettings(0);
+    m_bTimeDataFromOtherDialog = false;
+    return ok;
+}
+
 bool CTaveloView::EditTimeDataTypeSettings(int kind)
 {
     if (kind < 0 || kind > 3)

@@ -1,11 +1,15 @@
 // The plot-type settings commands of the window. Each dialog runs between two temporary copies
 // of the window's setup ("tmp1" before, "tmp2" after OK), so that plots are computed again only
 // when a setting really changed, or asked about when a change makes the old curves meaningless.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "charts/CPlot.h"
 #include "core/OctaveFraction.h"
 #include "framework/CCmdUI.h"
+#include "platform/PromptService.h"
+#include "platform/StoredPath.h"
 #include "view/CTaveloView.h"
 #include "view/PlotDialogRegistry.h"
 
@@ -109,10 +113,40 @@ void CTaveloView::OnPlotTypeSettingsParameter()
 
 void CTaveloView::OnPlotLayoutAdvanced()
 {
+    // The chart file each shown plot's type had chosen before the dialog.
+    const int shown = std::clamp(m_plotTypeDlg->GetPlotCount(), 0, CPlotCollection::kPlots);
+    std::array<CString, CPlotCollection::kPlots> before;
+    for (int p = 0; p < shown; ++p)
+        if (const CPlotInfo* info = AdvancedLayoutPlotInfo(GetPlotType(p)))
+            before[static_cast<size_t>(p)] = info->GetSelectedFile();
     if (!RunSettingsBracket(PlotDialogRegistry::kAdvancedLayout))
         return;
-    if (TempSetupsDiffer("tmp2", "tmp1"))
-        AutoRefresh();
+    const int active = m_plots->GetActiveIndex();
+    bool refreshed = false;
+    for (int p = 0; p < shown; ++p) {
+        CPlot* plot = m_plots->GetPlot(p);
+        const CPlotInfo* info = AdvancedLayoutPlotInfo(GetPlotType(p));
+        if (!plot || !info)
+            continue;
+        plot->CopyPlotInfoSelection(*info);
+        if (info->GetSelectedFile().CompareNoCase(before[static_cast<size_t>(p)].c_str()) == 0) {
+            // One automatic refresh serves every plot whose chart file stayed.
+            if (!refreshed && TempSetupsDiffer("tmp2", "tmp1"))
+                AutoRefresh();
+            refreshed = true;
+            continue;
+        }
+        // Another chart file replaces the plot's look and its curves: the user decides.
+        if (AfxMessageBox("All curves that have been plotted will be erased\nand the active measurement will be replotted "
+                          "using the current settings.\nDo you want to proceed?",
+                          MB_YESNO | MB_ICONSTOP) != IDYES)
+            continue;
+        if (!info->GetChartFileName().IsEmpty())
+            plot->LoadChartFile(CString(StoredPath::SetupsRoot()) + info->GetChartFileName(), false);
+        SetActivePlot(p, false);
+        PlotActiveChannel();
+        SetActivePlot(active, false);
+    }
     CheckSetupModifiedNow();
 }
 

@@ -287,6 +287,9 @@ bool CTaveloView::ExecutePostProcSetup(const CString& pathIn, bool temporary)
         for (size_t i = 0; i < file.plots.size() && i < 8; ++i)
             if (CPlot* plot = m_plots->GetPlot(static_cast<int>(i)))
                 plot->SetCursorPosition(0, file.plots[i].markerX);
+    // A stored setup starts from its own chart files, not from what earlier windows left behind.
+    if (!temporary)
+        DeleteTempChartFiles(SetupsFolder());
     LoadSetupChartFiles(temporary);
     PlotViewHost::Current().ShowPlotTypeToolbar(*this);
     return true;

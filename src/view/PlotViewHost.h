@@ -77,6 +77,8 @@ public:
     virtual void IncrementOpenWindows() = 0;
     virtual void DecrementOpenWindows() = 0;
     virtual void ShowPlotTypeToolbar(CTaveloView& view) = 0;
+    // The channel chosen in the main window's reference combo; empty without one.
+    virtual CChannelRef SelectedReferenceChannel() = 0;
     virtual void ReadChartAxes(CTaveloView& view) = 0;
     virtual void ReloadBars(CTaveloView& view) = 0;
     // The time-window bar re-plots after a window line was dragged.

@@ -10,6 +10,8 @@ CScopeSettings& ViewDataAccess::Scope() { return m_settings.freqDomain.scope; }
 
 FreqDomainSettings& ViewDataAccess::FreqDomain() { return m_settings.freqDomain; }
 
+bool& ViewDataAccess::SubtractTimeReference() { return m_settings.timeData[0].subtractReference; }
+
 bool ViewDataAccess::NoProcessingOrDCRemoved() const
 {
     const TimeDataSettings& t = m_settings.timeData[0];

@@ -14,7 +14,8 @@ public:
     CScopeSettings& Scope() override;
     FreqDomainSettings& FreqDomain() override;
     bool& StoreTimeReference() override { return m_storeTime; }
-    bool& SubtractTimeReference() override { return m_subtractTime; }
+    // The Time Data settings' "Subtract with ref." itself: a missing reference turns it off there.
+    bool& SubtractTimeReference() override;
     bool& StoreFreqReference() override { return m_storeFreq; }
     bool NoProcessingOrDCRemoved() const override;
     // Time-data processing runs in the plot computations; the data stay as they are here.
@@ -33,7 +34,6 @@ public:
 private:
     PlotViewSettings& m_settings;
     bool m_storeTime = false;
-    bool m_subtractTime = false;
     bool m_storeFreq = false;
     CChannelRef m_reference;
     const CTaveloDoc* m_document = nullptr;

@@ -4,6 +4,10 @@
 // copy ends in one warning; restoring over the folder in use asks first, and No touches nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -99,7 +103,24 @@ TEST_F(SetupFolderDlgTest, ANewEmptyFolderGetsTheSubfoldersAndTheWisdomFileAfter
         .leave(CSetupFolderDlg::IDC_FOLDER)
         .press(IDOK);
     prompts.queue(IDOK);
+    // The copy names its files in the status window (template 423) while it runs.
+    std::vector<std::string> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "423" && w->isVisible())
+                if (auto* line = w->findChild<QLabel*>("1452"); line && !line->text().isEmpty()) {
+                    const std::string text = line->text().toStdString();
+                    if (shown.empty() || shown.back() != text)
+                        shown.push_back(text);
+                    EXPECT_EQ(w->windowTitle(), "Tavelo");
+                    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir && shown.size() == 1)
+                        w->grab().save(QString::fromUtf8(dir) + "/status_message_423.png");
+                }
+    });
+    watch.start(0);
     ASSERT_EQ(dlg.DoModal(), IDOK);
+    watch.stop();
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(asked()[0], "You have specified a new folder location.\n\nClick 'OK' to to copy the setup files in the "
                           "current folder:\n'" + source.string() + "/'\n\nto the new folder:\n'" + targetText + "'");
@@ -107,7 +128,10 @@ TEST_F(SetupFolderDlgTest, ANewEmptyFolderGetsTheSubfoldersAndTheWisdomFileAfter
     EXPECT_EQ(fileText(target / "SetupsPostProcessing" / "Speaker" / "Near.tvq"), "near\n");
     EXPECT_EQ(fileText(target / ".fpla"), "wisdom\n");
     EXPECT_FALSE(fs::exists(target / "readme.txt"));
-    EXPECT_NE(std::find(host.texts.begin(), host.texts.end(), "Copying Room_A.tvm..."), host.texts.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Copying Room_A.tvm..."), shown.end());
+    // The window is gone with the copy.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "423" && w->isVisible());
     // The profile keeps the choice, and the setups are found there from now on.
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "Use specified setups folder", 0), 1);
     EXPECT_EQ(CSetupFolderDlg::ChosenFolder(), CString(targetText.c_str()));

@@ -179,11 +179,15 @@ TEST_F(LayoutSettingsCommandsTest, SaveAsStoresTheChartWithoutCurvesAndTheWindow
     script.on(A::IDD).press(A::IDC_SAVE_AS).press(IDOK);
     script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "L1").press(IDOK);
     prompts.queue(IDOK);
+    // The type now names another chart file: the window asks before loading it, and No keeps
+    // the plot as it is.
+    prompts.queue(IDNO);
     ASSERT_TRUE(frame()->ExecuteCommand(32828u));
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 2u);
     EXPECT_EQ(prompts.asked()[0].text, "Do you want to delete the curves (series)?");
+    EXPECT_EQ(prompts.asked()[1].text.Left(49), "All curves that have been plotted will be erased\n");
     EXPECT_EQ(plot->CountCurves(), curves);
     ChartModel stored;
     ASSERT_TRUE(ChartFile::Load(stored, (folder + "L1.tee").str()));
@@ -196,8 +200,8 @@ TEST_F(LayoutSettingsCommandsTest, SaveAsStoresTheChartWithoutCurvesAndTheWindow
     script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "L2").press(IDOK);
     prompts.queue(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(32828u));
-    ASSERT_EQ(prompts.asked().size(), 3u);
-    EXPECT_NE(prompts.asked()[2].text.Find("could not be written"), -1) << prompts.asked()[2].text.str();
+    ASSERT_EQ(prompts.asked().size(), 4u);
+    EXPECT_NE(prompts.asked()[3].text.Find("could not be written"), -1) << prompts.asked()[3].text.str();
     EXPECT_EQ(plot->CountCurves(), curves);
     EXPECT_EQ(view()->AdvancedLayoutPlotInfo(type)->GetSelectedFile(), "L1");
     std::filesystem::remove_all(folder.str());

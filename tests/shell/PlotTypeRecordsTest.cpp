@@ -74,6 +74,7 @@ TEST_F(PlotTypeRecordsTest, ChangesThroughTheDialogsAreDrawnStoredAndComeBackInA
     script.on(A::IDD).inspect(shot("advanced_layout_in_window")).press(A::IDC_SAVE_AS).press(IDOK);
     script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "Mine").press(IDOK);
     prompts.queue(IDOK);
+    prompts.queue(IDNO);   // the new chart file is not loaded over the curves
     ASSERT_TRUE(frame()->ExecuteCommand(32828u));
     // Curve styles (32885): "Fast Line" curves, the routed curve emphasised with width "6".
     using S = CCurveStylesDlg;

@@ -50,7 +50,12 @@ protected:
     {
         const QRect c = chartRect(v, plot);
         const QRect a = plotArea(v, plot);
-        return {a.left(), a.top(), c.width() - (a.left() + a.width()), c.height() - (a.top() + a.height())};
+        // A legend beside the axes (its default place) has its own column: room for the curve
+        // names, not margin the chart wastes.
+        const QCPLegend* legend = v->Plots().GetPlot(plot)->GetChartCtrl().Widget()->legend;
+        const int legendColumn =
+            legend && legend->visible() && legend->outerRect().left() >= a.left() + a.width() ? legend->outerRect().width() : 0;
+        return {a.left(), a.top(), c.width() - (a.left() + a.width()) - legendColumn, c.height() - (a.top() + a.height())};
     }
 
     // Expected chart rectangles (left, top, right, bottom exclusive) in a client of w x h: one plot

@@ -40,6 +40,7 @@ public:
     void IncrementOpenWindows() override { ++m_openWindows; }
     void DecrementOpenWindows() override { --m_openWindows; }
     void ShowPlotTypeToolbar(CTaveloView&) override {}
+    CChannelRef SelectedReferenceChannel() override { return CChannelRef(); }
     void ReadChartAxes(CTaveloView&) override {}
     void ReloadBars(CTaveloView&) override {}
     void RefreshTimeWindowBar(CTaveloView&) override {}

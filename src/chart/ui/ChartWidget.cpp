@@ -291,7 +291,10 @@ void ChartWidget::Rebuild()
     BuildAxes();
     BuildSeries();
     BuildTools();
-    legend->setVisible(model_->legend.visible && legend->itemCount() > 0);
+    const bool legendShown = model_->legend.visible && legend->itemCount() > 0;
+    // A hidden legend keeps no column beside the axes.
+    PlaceLegend(model_->legend.inside || !legendShown);
+    legend->setVisible(legendShown);
     replot(QCustomPlot::rpImmediateRefresh);
     StorePlotRect();
     if (axisRect()->rect() != before) {
@@ -305,6 +308,41 @@ void ChartWidget::Rebuild()
         replot(QCustomPlot::rpImmediateRefresh);
     }
     rebuilding_ = false;
+    Fire(ChartEvent::GetLegendRect, nullptr, ChartEvent::NoButton);
+}
+
+void ChartWidget::PlaceLegend(bool inside)
+{
+    QCPLayoutInset* inset = axisRect()->insetLayout();
+    if (inside == (legend->layout() == inset))
+        return;
+    if (QCPLayout* from = legend->layout())
+        from->take(legend);
+    if (inside) {
+        if (legendColumn_) {
+            plotLayout()->remove(legendColumn_);   // deletes the column and its spacer
+            legendColumn_ = nullptr;
+        }
+        plotLayout()->simplify();
+        inset->addElement(legend, Qt::AlignRight | Qt::AlignTop);
+        return;
+    }
+    // Beside the axes: a column of its own in the axes' row, as wide as the legend needs, the
+    // legend at its top and an empty cell taking the rest of the height.
+    int row = 0, column = 0;
+    for (int i = 0; i < plotLayout()->elementCount(); ++i)
+        if (plotLayout()->elementAt(i) == axisRect()) {
+            plotLayout()->indexToRowCol(i, row, column);
+            break;
+        }
+    legendColumn_ = new QCPLayoutGrid;
+    plotLayout()->insertColumn(column + 1);
+    plotLayout()->addElement(row, column + 1, legendColumn_);
+    plotLayout()->setColumnStretchFactor(column + 1, 0.001);
+    legendColumn_->addElement(0, 0, legend);
+    legendColumn_->addElement(1, 0, new QCPLayoutElement(this));
+    legendColumn_->setRowStretchFactor(0, 0.001);
+    legendColumn_->setMargins(QMargins(0, 8, 8, 0));
 }
 
 void ChartWidget::StorePlotRect()

@@ -62,6 +62,8 @@ private:
     // The series whose labelled null points name the values of a horizontal axis, if any.
     const ChartSeries* LabelCarrier(int axis) const;
     void BuildTexts();
+    // The legend in the top right corner within the axes, or in a column beside them.
+    void PlaceLegend(bool inside);
     void BuildSeries();
     void BuildTools();
     void StorePlotRect();
@@ -76,6 +78,7 @@ private:
     QCPLayer* toolsLayer_ = nullptr;
     QCPTextElement* title_ = nullptr;
     QCPTextElement* foot_ = nullptr;
+    QCPLayoutGrid* legendColumn_ = nullptr;   // the legend's column beside the axes (owned by the layout)
     std::vector<QCPItemStraightLine*> cursorLines_;   // two per tool (vertical, horizontal)
     QHash<QCPAbstractPlottable*, int> plottableSeries_;
     bool rebuilding_ = false;

@@ -1,0 +1,94 @@
+// The room-acoustics plot judged by a limit curve: a stereo room response of known reverberation
+// (tools/make_room_acoustics_fixture.py: T30 1 s on channel 1, 0.5 s on channel 2, 1000 samples
+// of silence before the impulse).
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotTypeDlg.h"
+#include "plot/ShortWindowResponse.h"
+#include "platform/StoredPath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RoomAcousticsLimitAndRefreshTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        fs::remove(file);
+    }
+
+    // The file opened in a window of two plots of the types given, channel 1 in the upper plot.
+    bool startOnRoomResponse(int upper, int lower)
+    {
+        file = fs::temp_directory_path().string() + "/tavelo-room-limit-" + std::to_string(::getpid()) + ".wav";
+        fs::copy_file(TAVELO_TEST_DATA "/rat/room_decay_stereo.wav", file, fs::copy_options::overwrite_existing);
+        RegisterPlotDialogRunners();
+        InstallShortWindowResponseHook();
+        if (!start({file.c_str()}) || !view() || !document() || !document()->GetCurrentMeasurement())
+            return false;
+        view()->m_settings.calculation.displayBeforeCalculating = false;
+        using D = CPlotTypeDlg;
+        script.on(D::IDD)
+            .select(D::IDC_PLOT_COUNT, 1)
+            .select(D::IDC_ROW_TYPE + 0, upper)
+            .select(D::IDC_ROW_TYPE + 1, lower)
+            .press(IDOK);
+        if (!frame()->ExecuteCommand(32845))
+            return false;
+        CMeasurement* m = document()->GetCurrentMeasurement();
+        view()->RouteChannel(0, CChannelRef(m, 0), false);
+        view()->RouteChannel(1, CChannelRef(m, 1), false);
+        return view()->GetPlotType(0) == upper && view()->GetPlotType(1) == lower;
+    }
+    CPlot& plot(int n) { return *view()->Plots().GetPlot(n); }
+    // The named auxiliary series' values (empty when the plot has none).
+    std::vector<double> values(int n, const char* name)
+    {
+        const int s = plot(n).FindSeriesByName(name);
+        return s < 0 ? std::vector<double>{} : plot(n).Chart().Series(s)->YValues();
+    }
+
+    std::string file;
+};
+
+}  // namespace
+
+// T30 between 0.6 s and 1.2 s: the 1 s response passes, the 0.5 s one fails in every band; a
+// limit table on a log axis that starts at 0 Hz gives no limit that is not a number.
+TEST_F(RoomAcousticsLimitAndRefreshTest, TheReverberationTimeIsTestedAgainstTheLimitCurve)
+{
+    ASSERT_TRUE(startOnRoomResponse(9, 9));
+    const fs::path folder = fs::path(StoredPath::SetupsRoot()) / "LimitCurves";
+    fs::create_directories(folder);
+    // The lowest band of the 1 s response comes out at 0.67 s: the lower limit leaves it room.
+    std::ofstream(folder / "t30.txt") << "Hz\tLower\tUpper\n0\t0.6\t1.2\n10\t0.6\t1.2\n20000\t0.6\t1.2\n";
+    // Failed values get their own series only while errors are emphasised.
+    view()->m_settings.testOptions.emphasiseErrors = true;
+    for (int n : {0, 1})
+        view()->PlotTypeSettings().SetLimitTest(n, true, "t30.txt");
+    ASSERT_TRUE(view()->RefreshAllPlots(true));
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+
+    for (int n : {0, 1}) {
+        SCOPED_TRACE(n);
+        const std::vector<double> upper = values(n, "UpperLimit"), lower = values(n, "LowerLimit");
+        ASSERT_FALSE(upper.empty());
+        ASSERT_EQ(upper.size(), lower.size());
+        for (size_t i = 0; i < upper.size(); ++i) {
+            EXPECT_DOUBLE_EQ(upper[i], 1.2) << i;
+            EXPECT_DOUBLE_EQ(lower[i], 0.6) << i;
+        }
+    }
+    EXPECT_TRUE(values(0, "LowerError").empty()) << "1 s passes";
+    EXPECT_FALSE(values(1, "LowerError").empty()) << "0.5 s fails";
+}
