@@ -232,9 +232,11 @@ bool deEmphasisApplies(const ChannelJob& job)
 // Steps 1 to 3 of channel c: the averaged period becomes the channel's response in out. len is
 // set to the deconvolved length when the channel was deconvolved by FFT (it stays otherwise).
 // With withEnd, steps 5 (de-emphasis) and 6 (start detection) follow; else finishChannel does
-// them. responses holds the channels before c (the subtraction of channel 1 reads the first).
+// them. firstChannel keeps channel 1's deconvolved response for the subtraction of channel 1
+// from the later channels: taken before the low-frequency filter, since the difference is
+// filtered like every response (a filtered channel 1 would leave their difference unfiltered).
 ChannelEnd transformOneChannel(const ChannelJob& job, int c, std::vector<float>& out, int& len,
-                               const std::vector<std::vector<float>>& responses)
+                               std::vector<double>& firstChannel)
 {
     CMeasurementEngine& engine = CMeasurementEngine::Instance();
     const CMeasurementSettings& settings = CMeasurementSettings::Current();
@@ -299,16 +301,18 @@ ChannelEnd transformOneChannel(const ChannelJob& job, int c, std::vector<float>&
                 CFFTEngine::HalfComplexDivide(work.data(), spectrum, work.data(), xlen);
                 fft.RealFFTInverse(h.data(), xlen, work.data());
             }
-            if (settings.subtractChannel1 && c >= 1) {
+            if (settings.subtractChannel1 && c == 0) {
+                firstChannel = h;
+            } else if (settings.subtractChannel1 && c >= 1) {
                 mlib::M<double> K;
                 if (!CExcitationSpectra::Instance().DeconvolveWithCorrection(K, m2, 2, 2))
                     return ChannelEnd::Stop;
                 const mlib::M<double> H = mlib::fft(mlib::M<double>::fromCol(h), mlib::M<double>(m2));
                 const mlib::M<double> hc = mlib::real(mlib::ifft(mlib::times(H, K)));
-                const std::vector<float>& r0 = responses[0];
+                const std::vector<double>& r0 = firstChannel;
                 for (int i = 0; i < xlen; ++i)
                     h[static_cast<size_t>(i)] =
-                        (hc(i + 1) - (i < static_cast<int>(r0.size()) ? r0[static_cast<size_t>(i)] : 0.0f)) / 0.015;
+                        (hc(i + 1) - (i < static_cast<int>(r0.size()) ? r0[static_cast<size_t>(i)] : 0.0)) / 0.015;
             }
         } else {
             h = std::move(x);
@@ -404,10 +408,12 @@ bool transformChannels(const ChannelJob& job, std::vector<std::vector<float>>& r
         std::vector<MessageBoxRequest> messages;
     };
     std::vector<Slot> slots(static_cast<size_t>(C));
+    // Written by channel 1 and read by the later ones only when they run in order on this thread.
+    std::vector<double> firstChannel;
     auto run = [&](int c) {
         Slot& slot = slots[static_cast<size_t>(c)];
         std::vector<float>& out = responses[static_cast<size_t>(c)];
-        slot.end = transformOneChannel(job, c, out, slot.len, responses);
+        slot.end = transformOneChannel(job, c, out, slot.len, firstChannel);
         if (slot.end == ChannelEnd::Next && endOnWorker)
             slot.end = finishChannel(job, out, slot.start);
     };

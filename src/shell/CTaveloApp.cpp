@@ -30,6 +30,7 @@
 #include "engine/ui/CMeasurementDialog.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CSetupFolderDlg.h"
+#include "setups/SetupList.h"
 #include "setups/CMeasSequencer.h"
 #include "setups/CMeasSheet.h"
 #include "shell/CMainFrame.h"
@@ -59,6 +60,8 @@
 
 namespace {
 CTaveloApp* g_theApp = nullptr;
+// The plot window's "Window > Load Post-processing" command.
+constexpr unsigned kLoadPostProcessingCommand = 32831;
 CTaveloApp::DocumentFactory g_documentFactory;
 
 // The dialog bars work on plot views only; other windows leave them without a view.
@@ -587,8 +590,17 @@ void CTaveloApp::OnWindowNew()
         auto* previous = dynamic_cast<IPlotView*>(GetActiveView());
         const CString previousCopy = previous ? previous->SaveTemporaryCopy() : CString();
         const CString previousSetup = previous ? previous->GetSetupName() : CString();
-        if (!OpenMainDocumentWindow(previousCopy.IsEmpty() ? previousSetup : previousCopy, !previousCopy.IsEmpty()))
+        CMDIChildWnd* frame =
+            OpenMainDocumentWindow(previousCopy.IsEmpty() ? previousSetup : previousCopy, !previousCopy.IsEmpty());
+        if (!frame)
             return;
+        // Then the user picks what the new window shows: its "Load Post-processing" command
+        // offers the stored setups (Cancel keeps the copy of the previous window's). With none
+        // stored there is nothing to pick, and the dialog would only say that it found none.
+        if (CWnd* view = frame->GetActiveView();
+            view && !SetupList::List(CTaveloView::PostProcSetupsFolder(), "tvq").empty())
+            view->OnCmdMsg(kLoadPostProcessingCommand, CN_COMMAND);
+        m_pMainFrame->UpdateSetupModified();
     }
     // A window without a document (or without a view) cannot take a measurement.
     CMDIChildWnd* active = m_pMainFrame->MDIGetActive();

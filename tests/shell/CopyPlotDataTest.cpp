@@ -9,6 +9,7 @@
 #include "charts/CPlot.h"
 #include "framework/CClipboard.h"
 #include "shell/CPlotDataCopy.h"
+#include "setups/CSetupDlg.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ protected:
         if (!measure())
             return false;
         first = view();
+        // The new window offers the stored setups, the first window's among them; Cancel keeps it.
+        if (!first || first->GetSetupName().IsEmpty() ||
+            !first->WritePostProcSetup(CTaveloView::PostProcSetupsFolder() + first->GetSetupName() + ".tvq"))
+            return false;
+        script.on(CSetupDlg::IDD).press(IDCANCEL);
         if (!frame()->ExecuteCommand(57600))
             return false;
         second = view();
@@ -106,7 +112,8 @@ TEST_F(CopyPlotDataTest, WindowBlocksAndTheMergedTableFollowTheResultWindowsComm
         o.includeHeader = c.header;
         EXPECT_EQ(copied(o).str(), c.expected) << c.how;
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 
     // Edit > Copy Data puts the text on the clipboard as the frame's options choose it.
     ProfileStore::instance().WriteProfileInt("Tavelo", "Show options before copy", 0);

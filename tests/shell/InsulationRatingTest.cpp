@@ -17,6 +17,7 @@
 #include "framework/CMDIChildWnd.h"
 #include <QMdiSubWindow>
 #include "shell/CPlotWindowView.h"
+#include "setups/CSetupDlg.h"
 
 namespace {
 
@@ -80,8 +81,10 @@ protected:
     // L1 100 dB, L2 = 100 - R', T = k V / S with S 10 m^2 and V 62.5 m^3.
     std::vector<CPlotWindowView*> airborneWindows(Bands& L2)
     {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
+            script.on(CSetupDlg::IDD).press(IDCANCEL);   // each new window keeps the first one's setup
             app->OnWindowNew();
+        }
         tavelo_test::spinUntil([] { return false; }, 50);
         std::vector<CPlotWindowView*> w = windows();
         if (w.size() < 5)

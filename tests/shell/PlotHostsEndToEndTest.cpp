@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "LoopbackFixture.h"
+#include "setups/CSetupDlg.h"
 #include "app/PlotDialogRunners.h"
 #include "chart/ChartModel.h"
 #include "charts/CPlot.h"
@@ -110,6 +111,7 @@ TEST_F(PlotHostsTest, LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked)
     using A = CAdvancedLayoutSettingsDlg;
     ASSERT_TRUE(startOnFile());
     CMDIChildWnd* first = frame()->MDIGetActive();
+    script.on(CSetupDlg::IDD).press(IDCANCEL);   // the new window keeps the first one's setup
     app->OnWindowNew();
     tavelo_test::spinUntil([] { return false; }, 50);
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);

@@ -33,6 +33,13 @@ protected:
         d.m_tree.UserSelect(nullptr);
         d.m_tree.UserSelect(item);
     }
+    void activate(CPlotWindowView* v)
+    {
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (child->GetActiveView() == v)
+                child->MDIActivate();
+        tavelo_test::spinUntil([] { return false; }, 20);
+    }
 };
 
 }  // namespace
@@ -369,6 +376,56 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsPostProcessingSaveStoresTheWindo
     script.on(CStorePostProcSetupDlg::IDD).press(IDOK);
     bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_STORE_POSTPROC, BN_CLICKED), 0);
     EXPECT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
+}
+
+// Ctrl+N opens a new window on the measurement and offers the stored post-processing setups: the
+// pick is what the new window shows; Cancel leaves it as the window it was opened from.
+TEST_F(SetupSelectionCommandsTest, ANewWindowShowsTheSetupTheUserPicks)
+{
+    RegisterPlotDialogRunners();   // as the program does at start
+    ASSERT_TRUE(start());
+    CPlotWindowView* first = view();
+    ASSERT_NE(first, nullptr);
+    // No stored setup: nothing to pick, so no dialog.
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+N"));
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(script.opened(CSetupDlg::IDD), 0);
+    activate(first);
+
+    const CString folder = CTaveloView::PostProcSetupsFolder();
+    first->m_settings.freqResponse.smoothing.fraction = "1/6";
+    ASSERT_TRUE(first->WritePostProcSetup(folder + "Room.tvq"));
+    first->m_settings.freqResponse.smoothing.fraction = "1/3";
+    ASSERT_TRUE(first->WritePostProcSetup(folder + first->GetSetupName() + ".tvq"));
+
+    struct Case {
+        const char* pick;   // nullptr: Cancel
+        const char* smoothing;
+    };
+    for (const Case& c : {Case{"Room", "1/6"}, Case{nullptr, "1/3"}}) {
+        SCOPED_TRACE(c.pick ? c.pick : "Cancel");
+        activate(first);
+        const size_t windows = app->GetMainDocumentFrames().size();
+        if (c.pick)
+            script.on(CSetupDlg::IDD)
+                .inspect([&](CDialog& d) { pick(static_cast<CSetupDlg&>(d), c.pick); })
+                .press(IDOK);
+        else
+            script.on(CSetupDlg::IDD).press(IDCANCEL);
+        ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+N"));
+        tavelo_test::spinUntil([] { return false; }, 50);
+        EXPECT_EQ(script.opened(CSetupDlg::IDD), c.pick ? 1 : 2);
+        EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
+        ASSERT_EQ(app->GetMainDocumentFrames().size(), windows + 1);
+        CPlotWindowView* added = view();
+        ASSERT_NE(added, first);
+        if (c.pick)
+            EXPECT_EQ(added->GetSetupName(), CString(c.pick));
+        EXPECT_EQ(added->m_settings.freqResponse.smoothing.fraction, CString(c.smoothing));
+        EXPECT_EQ(first->m_settings.freqResponse.smoothing.fraction, CString("1/3"));
+    }
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
 // A window that names a measurement setup for its focus loads it when the user comes to it from

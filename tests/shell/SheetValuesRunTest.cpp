@@ -169,16 +169,20 @@ TEST_F(SheetValuesRunTest, ChannelTwoMinusChannelOneCancelsEqualChannels)
                                                           0, 0, false));
         }
     chooseSweep();
-    sheet().sweep.filter = false;
     sheet().general.computePressureGradient = true;
-    ASSERT_TRUE(measure());
-    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
-    const CMeasurement* m = document()->GetCurrentMeasurement();
-    ASSERT_EQ(m->GetChannelCount(), 2);
-    const double one = peakOf(samples(*m, 0));
-    const double two = peakOf(samples(*m, 1));
-    ASSERT_GT(one, 0.0);
-    EXPECT_LT(20 * std::log10(two / one), -60.0) << two << " against " << one;
+    // With the low-frequency filter (the default) the difference is filtered, not one channel.
+    for (bool filter : {false, true}) {
+        SCOPED_TRACE(filter ? "low-frequency filter on" : "low-frequency filter off");
+        sheet().sweep.filter = filter;
+        ASSERT_TRUE(measure());
+        ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+        const CMeasurement* m = document()->GetCurrentMeasurement();
+        ASSERT_EQ(m->GetChannelCount(), 2);
+        const double one = peakOf(samples(*m, 0));
+        const double two = peakOf(samples(*m, 1));
+        ASSERT_GT(one, 0.0);
+        EXPECT_LT(20 * std::log10(two / one), -60.0) << two << " against " << one;
+    }
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }

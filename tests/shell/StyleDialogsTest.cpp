@@ -17,6 +17,7 @@
 #include "plotsettings/CCopyActivePlotOptionsDlg.h"
 #include "plotsettings/CCopyDataOptionsDlg.h"
 #include "shell/CMainFrame.h"
+#include "setups/CSetupDlg.h"
 #include "plotsettings/CCurveStylesDlg.h"
 #include "plotsettings/CEraseCurvesDlg.h"
 #include "plotsettings/CManualRefreshDlg.h"
@@ -115,6 +116,7 @@ TEST_F(StyleDialogsTest, StylesStayInTheirWindowWhenNotAppliedToAll)
     ASSERT_TRUE(startOnFile());
     CPlotWindowView* first = view();
     const CurveStyle before = first->m_curveStyleTable[0];
+    script.on(CSetupDlg::IDD).press(IDCANCEL);   // the new window keeps the first one's setup
     ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
     CPlotWindowView* second = view();
     ASSERT_NE(second, first);
