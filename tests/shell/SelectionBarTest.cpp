@@ -101,6 +101,12 @@ TEST_F(SelectionBarTest, TheSameButtonIsAPushButtonThatStaysDownWhileTheFlagIsSe
     EXPECT_EQ(bar().m_nSame, 1);
     EXPECT_TRUE(same->isChecked());
     EXPECT_EQ(v->PlotChannel(1), v->PlotChannel(0));
+    if (std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        if (frame()->GetRunWindow())
+            frame()->GetRunWindow()->ShowWindow(SW_HIDE);
+        frame()->ShowControlBar(&bar(), true, false);
+        grabScreen("selection_bar_same_down.png");
+    }
     same->click();
     EXPECT_EQ(bar().m_nSame, 0);
     EXPECT_FALSE(same->isChecked());
