@@ -40,6 +40,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CImpulseSelectDlgBar:
         rc::HIDDEN(rc::COMBOBOX(CImpulseSelectDlgBar::IDC_MODE_LIST, CBS_DROPDOWNLIST, {}, 10)),
         rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_LOWER_PLOT, "", BS_PUSHLIKE)),
         rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_REFERENCE, "", BS_PUSHLIKE)),
+        // The room the secondary list leaves while hidden stays empty: the buttons keep their size.
+        rc::STRETCH(),
     }),
 }, DS_CHILD));
 
