@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Pictures of what a new user meets first, on a virtual X display (Xvfb, 1280x1024): the help page
-# opened from the start-up help beside it, the floating plot-type toolbar brought back below the
-# menus, Step Response and Waterfall Settings before a measurement, and Report > Create's note
-# about office macros wrapped to the box.
+# A walk through what a new user meets first, as pictures on a virtual X display (Xvfb,
+# 1280x1024):
+#   waterfall_loopback.png               the waterfall of a loopback run, slices along the time axis
+#   f5_loudness_ok.png                   F5 > specific loudness > OK, redrawn at once on its Bark axis
+#   startup_help_page.png                the help page opened from the start-up help, beside it
+#   close_goes_on_after_restart.png      "Close" at the next start: the settings and the floating
+#                                        plot-type toolbar where the user left them
+#   plot_type_toolbar_below_menus.png    a toolbar stored at the window's corner, brought back below
+#                                        the menus
+#   plot_type_toolbar_title_*.png        the floating plot-type toolbar after each change of type
+#   selection_bar.png                    the selection bar's pictures and the same button's prompt
+#   selection_bar_same_down.png          the same button pushed in, both plots on one measurement
+#   report_macro_box.png                 Report > Create's note about office macros, wrapped
+#   step_response_settings.png, waterfall_settings.png, measurement_tasks.png, levels_settings.png
+#                                        the texts of the first settings dialogs
 # Usage: tools/screenshot_new_user.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,8 +21,13 @@ BUILD="${1:-$ROOT/build}"
 OUT="${2:-$PWD}"
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
-ninja -C "$BUILD" test_shell >/dev/null
+ninja -C "$BUILD" -j2 test_shell >/dev/null
+TESTS='NewUserWalkTest.*'
+TESTS+=':PlotWindowsTest.TheWaterfallStandsItsSlicesAlongTheDepthAxis'
+TESTS+=':PlotWindowsTest.OkInTheActivePlotsSettingsRedrawsAtOnce'
+TESTS+=':SelectionBarTest.ItsControlsShowTheirPromptsAndPictures:SelectionBarTest.TheSameButton*'
+TESTS+=':PlotTypeSwitchTest.TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChange'
+TESTS+=':ReportCommandTest.CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTemplateCopy'
 TAVELO_SCREENSHOT_DIR="$OUT" TAVELO_SCREENSHOT_REPORT_BOX="$OUT/report_macro_box.png" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/tests/shell/test_shell" \
-    --gtest_filter='NewUserWalkTest.*:ReportCommandTest.CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTemplateCopy'
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/tests/shell/test_shell" --gtest_filter="$TESTS"
 ls "$OUT"/*.png

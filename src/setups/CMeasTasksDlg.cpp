@@ -189,7 +189,12 @@ void CMeasTasksDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, IDC_SAVING, m_nSaving);
     DDX_Check(pDX, IDC_LEVELS, m_bDisplayLevels);
     DDX_Check(pDX, IDC_CALCULATE, m_bCalculateParameters);
-    DDX_CBIndex(pDX, IDC_PLOTTING, m_nPlotting);
+    // A choice never made (-1) plots in all windows: the list shows that rather than nothing, and
+    // the setup keeps -1 until the user picks another entry.
+    int plotting = m_nPlotting < 0 ? 2 : m_nPlotting;
+    DDX_CBIndex(pDX, IDC_PLOTTING, plotting);
+    if (pDX->m_bSaveAndValidate && !(m_nPlotting < 0 && plotting == 2))
+        m_nPlotting = plotting;
     DDX_Check(pDX, IDC_INTERMEDIATE, m_bIntermediate);
     DDX_CBIndex(pDX, IDC_PARAMETER_SET, m_nParameterSet);
     DDX_CBIndex(pDX, IDC_EXPORT, m_nExport);

@@ -35,11 +35,13 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CImpulseSelectDlgBar:
     rc::ROW({
         rc::PUSHBUTTON(CImpulseSelectDlgBar::IDC_CLEAR, ""),
         rc::COMBOBOX(CImpulseSelectDlgBar::IDC_PRIMARY, CBS_DROPDOWNLIST, {}, 24),
-        rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_SAME, ""),
+        rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_SAME, "", BS_PUSHLIKE),
         rc::COMBOBOX(CImpulseSelectDlgBar::IDC_SECONDARY, CBS_DROPDOWNLIST, {}, 24),
         rc::HIDDEN(rc::COMBOBOX(CImpulseSelectDlgBar::IDC_MODE_LIST, CBS_DROPDOWNLIST, {}, 10)),
-        rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_LOWER_PLOT, "")),
-        rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_REFERENCE, "")),
+        rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_LOWER_PLOT, "", BS_PUSHLIKE)),
+        rc::HIDDEN(rc::AUTOCHECKBOX(CImpulseSelectDlgBar::IDC_REFERENCE, "", BS_PUSHLIKE)),
+        // The room the secondary list leaves while hidden stays empty: the buttons keep their size.
+        rc::STRETCH(),
     }),
 }, DS_CHILD));
 

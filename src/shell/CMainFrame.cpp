@@ -772,6 +772,10 @@ void CMainFrame::ShowPlotTypeToolbar()
             DockControlBar(next, lower ? AFX_IDW_DOCKBAR_BOTTOM : AFX_IDW_DOCKBAR_TOP, &where);
         }
         ShowControlBar(next, visible, false);
+        // The toolbars were floated at start, before they had their reference lists: shown now,
+        // the new one takes the room its buttons need, none of them hidden behind the overflow.
+        if (visible && next->IsFloating())
+            next->GetDockWidget()->adjustSize();
     }
     // The reference combo of a frequency toolbar shows the window's reference among the channels.
     if (type >= 4 && type <= 7 && lastVisible)

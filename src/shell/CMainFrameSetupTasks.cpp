@@ -262,6 +262,9 @@ void CMainFrame::WireSetupBar()
                 m_pSetupsFrame->ActivateMeasurementSetup(window, focus);
                 activating = false;
             }
+            // Its active plot is made active again, so that the zoom bar, the titles and the
+            // plot-type toolbar follow the window now in front, not the one left.
+            window->SetActivePlot(window->Plots().GetActiveIndex(), false);
         });
     bar.newWindow = [viewCommand] { viewCommand(57600); };
     bar.loadSetupDialog = [this] { OnLoadSetup(); };

@@ -171,6 +171,34 @@ TEST_F(MeasTasksDlgTest, TheAppendEntryNamesTheChosenFileAndCancelKeepsTheOldOne
     EXPECT_EQ(dlg.GetLogFile(), CString(chosen.c_str()));
 }
 
+// A plotting choice never made shows as what the program then does ("Plot in all windows"), and
+// OK without another pick keeps the setup's -1; a pick is stored as its index.
+TEST_F(MeasTasksDlgTest, APlottingChoiceNeverMadeShowsAllWindowsAndStaysUnsetUntilPicked)
+{
+    CMeasTasksDlg dlg;
+    ASSERT_EQ(dlg.m_nPlotting, -1);
+    auto shown = [](CDialog& d) {
+        auto* box = static_cast<CComboBox*>(d.GetDlgItem(CMeasTasksDlg::IDC_PLOTTING));
+        return box->GetCurSel() < 0 ? CString() : box->GetLBText(box->GetCurSel());
+    };
+    script.on(CMeasTasksDlg::IDD)
+        .inspect([&](CDialog& d) { EXPECT_EQ(shown(d), CString("Plot in all windows")); })
+        .press(IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nPlotting, -1);
+    EXPECT_NE(written(dlg).find("[Post_PerformPlot]\t-1\n"), std::string::npos);
+
+    script.on(CMeasTasksDlg::IDD).select(CMeasTasksDlg::IDC_PLOTTING, 1).press(IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nPlotting, 1);
+    script.on(CMeasTasksDlg::IDD)
+        .inspect([&](CDialog& d) { EXPECT_EQ(shown(d), CString("Plot in active window")); })
+        .select(CMeasTasksDlg::IDC_PLOTTING, 0)
+        .press(IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nPlotting, 0);
+}
+
 TEST_F(MeasTasksDlgTest, ShortcutKeysStartUnassignedAndKeepTheirSetupsInTheProfile)
 {
     std::ofstream(root / "SetupsMeasurement" / "Sound Cards_Default.tvm") << "[SetupDescription]\tstored\n";

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTextBrowser>
@@ -23,8 +24,10 @@
 #include "plotsettings/CTimeDataSettingsDlg.h"
 #include "plotsettings/CWaterfallSettingsDlg.h"
 #include "platform/StoredPath.h"
+#include "plotsettings/CEraseCurvesDlg.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
+#include "setups/CMeasTasksDlg.h"
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
@@ -76,6 +79,7 @@ TEST_F(NewUserWalkTest, StartupHelpLoadLeadsOnAndCloseContinuesAtTheNextStart)
     prompts.clear();
     bool helpShown = false;
     bool helpOwned = false;
+    QRect helpPlace, dialogPlace, screenRoom;
     script.on(CStartupHelpDlg::IDD)
         .press(1448)   // "First time user: Click here to get started"
         .inspect([&](CDialog& dlg) {
@@ -84,7 +88,10 @@ TEST_F(NewUserWalkTest, StartupHelpLoadLeadsOnAndCloseContinuesAtTheNextStart)
                 if (w->isVisible() && w->windowTitle() == "Tavelo Help") {
                     helpShown = true;
                     helpOwned = w->parentWidget() == dlg.m_hWnd;
+                    helpPlace = w->frameGeometry();
                 }
+            dialogPlace = dlg.m_hWnd->frameGeometry();
+            screenRoom = dlg.m_hWnd->screen()->availableGeometry();
             if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
                 QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(dir) + "/startup_help_page.png");
         })
@@ -98,6 +105,55 @@ TEST_F(NewUserWalkTest, StartupHelpLoadLeadsOnAndCloseContinuesAtTheNextStart)
     // does not block.
     ASSERT_TRUE(helpShown);
     EXPECT_TRUE(helpOwned);
+    // Beside the dialog, not over it, and both on the screen.
+    auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    const std::string places = "help " + text(helpPlace) + ", dialog " + text(dialogPlace) + ", screen " + text(screenRoom);
+    EXPECT_FALSE(helpPlace.intersects(dialogPlace)) << places;
+    EXPECT_TRUE(screenRoom.contains(helpPlace)) << places;
+    EXPECT_TRUE(screenRoom.contains(dialogPlace)) << places;
+    EXPECT_GE(helpPlace.width(), 200);
+}
+
+// "&Close" at the next start goes on where the user left off: the measurement settings changed
+// before the exit, and the floating plot-type toolbar where the user had put it.
+TEST_F(NewUserWalkTest, CloseAtTheNextStartGoesOnWhereTheUserLeftOffToolbarIncluded)
+{
+    ASSERT_TRUE(start());
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Has configured hardware", 1);
+    chooseMls();
+    frame()->GetMeasSheet()->Values().mls.order = "13";
+    CToolBar* bar = frame()->GetPlotTypeToolbar();
+    if (!bar->IsBarVisible())
+        ASSERT_TRUE(frame()->ExecuteCommand(32977));
+    CRect main = frame()->GetMainWindowRect();
+    frame()->FloatControlBar(bar, CPoint(main.left + 300, main.top + 250), CBRS_ALIGN_TOP);
+    bar->GetDockWidget()->move(main.left + 300, main.top + 250);
+    ASSERT_TRUE(bar->IsBarVisible());
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    app.reset();
+
+    startupHelp = true;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 0);
+    script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    const MeasSheetValues& values = frame()->GetMeasSheet()->Values();
+    EXPECT_EQ(values.general.stimulusType, 2);
+    EXPECT_EQ(values.mls.order, CString("13"));
+    bar = frame()->GetPlotTypeToolbar();
+    ASSERT_TRUE(bar->IsBarVisible());
+    EXPECT_TRUE(bar->IsFloating());
+    main = frame()->GetMainWindowRect();
+    const CRect back = bar->GetBarRect();
+    EXPECT_EQ(back.left - main.left, 300);
+    EXPECT_EQ(back.top - main.top, 250);
+    grabScreen("close_goes_on_after_restart.png");
 }
 
 // A setup stored with the floating plot-type toolbar at the main window's corner brings it back
@@ -126,6 +182,37 @@ TEST_F(NewUserWalkTest, TheFloatingPlotTypeToolbarComesBackWhereItWasNeverOverTh
     const CRect back = frame()->GetPlotTypeToolbar()->GetBarRect();
     EXPECT_EQ(back.left - main.left, 300);
     EXPECT_EQ(back.top - main.top, 250);
+}
+
+// Erase Curves as it opens ("all" curves, "Clear memory" ticked) drops the opened file with its
+// curves: neither the plot window's caption nor the main window's title names it afterwards.
+TEST_F(NewUserWalkTest, AfterEraseCurvesNoTitleNamesTheErasedFile)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    const std::string file = AppFolders::dataDir() + "/erased-response.wav";
+    std::filesystem::create_directories(AppFolders::dataDir());
+    std::filesystem::copy_file(TAVELO_TEST_DATA "/view/impulses3.wav", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(app->OpenDocumentFile(CString(file.c_str())));
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    ASSERT_GE(v->GetFrameTitle().Find("erased-response"), 0) << v->GetFrameTitle().str();
+
+    script.on(CEraseCurvesDlg::IDD).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32961));
+    EXPECT_EQ(script.opened(CEraseCurvesDlg::IDD), 1);
+    EXPECT_TRUE(script.problems().empty());
+    EXPECT_EQ(v->Plots().GetActivePlot()->CountCurves(), 0);
+    for (CMeasurement* m : document()->GetMeasurements())
+        EXPECT_EQ(m->GetChannelCount() > 0 ? m->GetFile(0).GetPath().Find("erased-response") : -1, -1);
+    EXPECT_LT(v->GetFrameTitle().Find("erased-response"), 0) << v->GetFrameTitle().str();
+    QWidget* caption = v->m_hWnd;
+    while (caption && !qobject_cast<QMdiSubWindow*>(caption))
+        caption = caption->parentWidget();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(caption->windowTitle().contains("erased-response")) << caption->windowTitle().toStdString();
+    EXPECT_FALSE(frame()->GetMainWindow()->windowTitle().contains("erased-response"));
 }
 
 // Esc cancels a run; with nothing running the status line does not claim a cancelled one.
@@ -172,6 +259,19 @@ TEST_F(NewUserWalkTest, FirstSettingsDialogsShowEveryControlTheirLabelsName)
         .press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(32866));
     EXPECT_EQ(script.opened(CWaterfallSettingsDlg::IDD), 1);
+
+    // Measurement > Tasks: the plotting choice shows what the program does with a new run.
+    script.on(CMeasTasksDlg::IDD)
+        .inspect([](CDialog& dlg) {
+            auto* plotting = qobject_cast<QComboBox*>(dlg.GetDlgItem(CMeasTasksDlg::IDC_PLOTTING)->GetSafeHwnd());
+            ASSERT_NE(plotting, nullptr);
+            EXPECT_EQ(plotting->currentText(), "Plot in all windows");
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                dlg.m_hWnd->grab().save(QString::fromUtf8(dir) + "/measurement_tasks.png");
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32814));
+    EXPECT_EQ(script.opened(CMeasTasksDlg::IDD), 1);
     EXPECT_TRUE(script.problems().empty());
 
     QWidget container;
@@ -184,4 +284,8 @@ TEST_F(NewUserWalkTest, FirstSettingsDialogsShowEveryControlTheirLabelsName)
             EXPECT_EQ(label->buddy()->objectName(), QString::number(CParameterPlotSettingsDlg::IDC_POLARITY_LIMIT));
         }
     EXPECT_TRUE(found);
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        container.adjustSize();
+        container.grab().save(QString::fromUtf8(dir) + "/levels_settings.png");
+    }
 }

@@ -2,6 +2,8 @@
 // types a loudspeaker measurement is read in, each showing its curve, with the main frame's
 // toolbar of that type (and only that one) beside it.
 #include <QDockWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
 #include "engine/CMeasurementEngine.h"
+#include "framework/CComboBox.h"
+#include "shell/CZoomDialogBar.h"
 #include "platform/StoredPath.h"
 #include "plot/ShortWindowResponse.h"
 #include "view/PlotDialogRegistry.h"
@@ -96,6 +100,90 @@ TEST_F(PlotTypeSwitchTest, OneRunIsShownAsEachPlotTypeWithItsOwnToolbar)
         tavelo_test::spinUntil([] { return false; }, 500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
+}
+
+// The floating plot-type toolbar follows each change of the active plot's type at once: the one
+// toolbar shown is the new type's, titled with it, floating where the last one stood.
+TEST_F(PlotTypeSwitchTest, TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChange)
+{
+    InstallShortWindowResponseHook();
+    ASSERT_TRUE(start());
+    chooseMls();
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    if (!frame()->GetPlotTypeToolbar()->IsBarVisible())
+        ASSERT_TRUE(frame()->ExecuteCommand(32977));
+    const CRect main = frame()->GetMainWindowRect();
+    frame()->FloatControlBar(frame()->GetPlotTypeToolbar(), CPoint(main.left + 400, main.top + 300), CBRS_ALIGN_TOP);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    const CRect place = frame()->GetPlotTypeToolbar()->GetBarRect();
+
+    CZoomDialogBar& zoom = *frame()->GetZoomBar();
+    auto* types = static_cast<CComboBox*>(zoom.GetDlgItem(CZoomDialogBar::IDC_PLOT_TYPE));
+    ASSERT_NE(types, nullptr);
+    const struct {
+        int type;
+        const char* title;
+    } steps[] = {{4, "Plot Type Toolbar (Frequency)"}, {5, "Plot Type Toolbar (Phase)"},
+                 {7, "Plot Type Toolbar (Waterfall)"}, {0, "Plot Type Toolbar (Time)"},
+                 {6, "Plot Type Toolbar (Phase)"},     {2, "Plot Type Toolbar (Time)"},
+                 {4, "Plot Type Toolbar (Frequency)"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title);
+        int index = -1;
+        for (int i = 0; i < types->GetCount(); ++i)
+            if (static_cast<int>(types->GetItemData(i)) == step.type)
+                index = i;
+        ASSERT_GE(index, 0);
+        types->SetCurSel(index);
+        zoom.SendMessage(WM_COMMAND, MAKEWPARAM(CZoomDialogBar::IDC_PLOT_TYPE, CBN_SELCHANGE), 0);
+        ASSERT_EQ(v->GetPlotType(v->Plots().GetActiveIndex()), step.type);
+        const std::vector<int> shown = shownTypeToolbars();
+        ASSERT_EQ(shown.size(), 1u);
+        CComboToolBar* bar = frame()->GetPlotTypeToolbarAt(shown[0]);
+        EXPECT_EQ(bar, frame()->GetPlotTypeToolbar());
+        EXPECT_EQ(bar->GetBarTitle(), CString(step.title));
+        EXPECT_EQ(bar->GetDockWidget()->windowTitle().toStdString(), step.title);
+        EXPECT_TRUE(bar->IsFloating());
+        EXPECT_EQ(bar->GetBarRect().TopLeft(), place.TopLeft());
+        // Wide enough for every button: nothing goes behind the toolbar's overflow button.
+        for (QToolButton* b : bar->GetToolBarCtrl()->findChildren<QToolButton*>())
+            if (b->objectName() == "qt_toolbar_ext_button")
+                EXPECT_FALSE(b->isVisible());
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+            tavelo_test::spinUntil([] { return false; }, 200);
+            screenPicture().save(QString::fromUtf8(dir) + "/plot_type_toolbar_title_" + QString::number(step.type) + ".png");
+        }
+    }
+
+    // Two plots of other types from Plot > Plot Type, then a click from one plot into the other.
+    RegisterPlotDialogRunners();
+    using D = CPlotTypeDlg;
+    script.on(D::IDD).select(D::IDC_PLOT_COUNT, 1).select(D::IDC_ROW_TYPE + 0, 5).select(D::IDC_ROW_TYPE + 1, 7).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kPlotTypeCommand));
+    auto shownTitle = [&] {
+        const std::vector<int> shown = shownTypeToolbars();
+        return shown.size() == 1 ? frame()->GetPlotTypeToolbarAt(shown[0])->GetBarTitle().str() : std::string("none or several");
+    };
+    v->SetActivePlot(0, false);
+    EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Phase)");
+    v->SetActivePlot(1, false);
+    EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Waterfall)");
+    v->SetActivePlot(0, false);
+    EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Phase)");
+
+    // A second window on the time data, then back to the first.
+    CMDIChildWnd* first = frame()->MDIGetActive();
+    ASSERT_TRUE(frame()->ExecuteCommand(57600));
+    tavelo_test::spinUntil([] { return false; }, 50);
+    ASSERT_NE(frame()->MDIGetActive(), first);
+    script.on(D::IDD).select(D::IDC_PLOT_COUNT, 0).select(D::IDC_ROW_TYPE + 0, 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kPlotTypeCommand));
+    EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Time)");
+    first->MDIActivate();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Phase)");
 }
 
 // A new user's frequency response: the audible range on a log axis, and the loopback's flat

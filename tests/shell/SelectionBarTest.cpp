@@ -3,6 +3,7 @@
 // measurement setup, and clearing the measurements no plot shows.
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPushButton>
 #include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
@@ -80,6 +81,40 @@ TEST_F(SelectionBarTest, PrimaryListRoutesEveryPlotButTheSecondAndSameRoutesTheS
     same->click();
     EXPECT_EQ(bar().m_nSame, 0);
     EXPECT_FALSE(bar().GetDlgItem(CImpulseSelectDlgBar::IDC_SECONDARY)->m_hWnd->isHidden());
+}
+
+// The same button is a push button that stays down while both plots follow the primary list, and
+// comes up again with the next click; a setup read with the flag set shows it down at once. The
+// two hidden mode buttons are push buttons of the same kind.
+TEST_F(SelectionBarTest, TheSameButtonIsAPushButtonThatStaysDownWhileTheFlagIsSet)
+{
+    CPlotWindowView* v = twoRunsFourPlots();
+    ASSERT_NE(v, nullptr) << CMeasurementEngine::Instance().abortText.str();
+    for (int id : {CImpulseSelectDlgBar::IDC_SAME, CImpulseSelectDlgBar::IDC_LOWER_PLOT, CImpulseSelectDlgBar::IDC_REFERENCE}) {
+        auto* button = qobject_cast<QPushButton*>(bar().GetDlgItem(id)->m_hWnd);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isCheckable()) << id;
+    }
+    auto* same = qobject_cast<QPushButton*>(bar().GetDlgItem(CImpulseSelectDlgBar::IDC_SAME)->m_hWnd);
+    ASSERT_FALSE(same->isChecked());
+    same->click();
+    EXPECT_EQ(bar().m_nSame, 1);
+    EXPECT_TRUE(same->isChecked());
+    EXPECT_EQ(v->PlotChannel(1), v->PlotChannel(0));
+    if (std::getenv("TAVELO_SCREENSHOT_DIR")) {
+        if (frame()->GetRunWindow())
+            frame()->GetRunWindow()->ShowWindow(SW_HIDE);
+        frame()->ShowControlBar(&bar(), true, false);
+        grabScreen("selection_bar_same_down.png");
+    }
+    same->click();
+    EXPECT_EQ(bar().m_nSame, 0);
+    EXPECT_FALSE(same->isChecked());
+
+    std::istringstream in(kLines);
+    ASSERT_TRUE(bar().Read(in));
+    EXPECT_TRUE(same->isChecked());
+    EXPECT_TRUE(bar().GetDlgItem(CImpulseSelectDlgBar::IDC_SECONDARY)->m_hWnd->isHidden());
 }
 
 TEST_F(SelectionBarTest, ItsSetupLinesRoundTripAndAreReadWholeOrNotAtAll)

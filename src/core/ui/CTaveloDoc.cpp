@@ -161,6 +161,8 @@ void CTaveloDoc::DeleteUnusedMeasurements()
     GetCurrentMeasurement();
     if (PlotViewCalls* v = GetActiveView())
         v->RefillMeasurementCombos();
+    // A window whose measurement went is no longer titled with its file.
+    UpdateWindowTitles(true);
 }
 
 void CTaveloDoc::GetMeasurementFileNames(std::vector<CString>& out)

@@ -29,8 +29,45 @@ HelpViewer& viewer()
     return v;
 }
 
-// The one help window: each topic replaces the page it shows. It belongs to no window of the
-// program, so it stays while dialogs come and go.
+// Puts the help window next to the modal dialog that asked for it, so that both can be read: on
+// the side with room for the whole page; where neither side has that room, the page narrows to the
+// wider side as long as it stays readable; failing that, the dialog steps aside and the two stand
+// next to each other in the middle of the screen.
+void placeBeside(QWidget& window, QWidget& modal)
+{
+    constexpr int kGap = 8;
+    constexpr int kReadable = 420;
+    const QScreen* screen = modal.screen() ? modal.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    QRect dialog = modal.frameGeometry();
+    // Sizes with the window frame, which the new window will get like the dialog's.
+    const QSize frame = dialog.size() - modal.size();
+    int width = std::min(window.width() + frame.width(), room.width());
+    const int height = std::min(window.height() + frame.height(), room.height());
+    const int rightRoom = room.right() - dialog.right() - kGap;
+    const int leftRoom = dialog.left() - room.left() - kGap;
+    int x = 0;
+    if (rightRoom >= width) {
+        x = dialog.right() + 1 + kGap;
+    } else if (leftRoom >= width) {
+        x = dialog.left() - kGap - width;
+    } else if (std::max(rightRoom, leftRoom) >= kReadable) {
+        width = std::max(rightRoom, leftRoom);
+        x = rightRoom >= leftRoom ? dialog.right() + 1 + kGap : dialog.left() - kGap - width;
+    } else {
+        width = std::max(kReadable / 2, std::min(width, room.width() - dialog.width() - kGap));
+        const int pair = dialog.width() + kGap + width;
+        const int left = room.left() + std::max(0, (room.width() - pair) / 2);
+        modal.move(left, dialog.top());
+        dialog.moveLeft(left);
+        x = left + dialog.width() + kGap;
+    }
+    window.resize(width - frame.width(), height - frame.height());
+    window.move(x, std::clamp(dialog.top(), room.top(), std::max(room.top(), room.bottom() + 1 - height)));
+}
+
+// The one help window: each topic replaces the page it shows. Asked for outside a modal dialog it
+// belongs to no window of the program, so it stays while dialogs come and go.
 bool helpWindow(const CString& path, unsigned)
 {
     static QPointer<QTextBrowser> window;
@@ -51,15 +88,8 @@ bool helpWindow(const CString& path, unsigned)
         window->setOpenExternalLinks(true);
         window->resize(720, 640);
     }
-    if (made && modal) {
-        const QRect beside = modal->frameGeometry();
-        const QScreen* screen = modal->screen() ? modal->screen() : QGuiApplication::primaryScreen();
-        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-        int x = beside.right() + 8;
-        if (x + window->width() > room.right())
-            x = std::max(room.left(), beside.left() - 8 - window->width());
-        window->move(x, std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - window->height())));
-    }
+    if (made && modal)
+        placeBeside(*window, *modal);
     const std::string p = path.str();
     const size_t hash = p.find('#');
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(p.substr(0, hash)));
