@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "LoopbackFixture.h"
-#include "app/PlotDialogRunners.h"
-#include "rat/ui/CCalculationOptionsDlg.h"
+#include "view/PlotDialogRegistry.h"
 #include "setups/CMeasTasksDlg.h"
 #include "shell/COpenPlotDlg.h"
 
@@ -64,7 +63,15 @@ TEST_F(LoopbackShellTest, OpeningThreeFilesKeepsAllThreeWhateverTheMemoryTask)
 // counts them; Cancel there calculates nothing.)
 TEST_F(LoopbackShellTest, OpenedFilesOfABinauralPairAreCalculatedOncePerPair)
 {
-    RegisterPlotDialogRunners();
+    using R = PlotDialogRegistry;
+    int calculations = 0;
+    R::Register(R::kCalculationOptions, [&](CTaveloView&, int) {
+        ++calculations;
+        return IDCANCEL;
+    });
+    struct Unregister {
+        ~Unregister() { R::Register(R::kCalculationOptions, nullptr); }
+    } unregister;
     ASSERT_TRUE(start());
     chooseMls();
     frame()->GetMeasSheet()->Values().channelIndex = 0;
@@ -88,14 +95,12 @@ TEST_F(LoopbackShellTest, OpenedFilesOfABinauralPairAreCalculatedOncePerPair)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         view()->m_settings.calculation.microphoneType = c.microphoneType;
-        const int before = script.opened(CCalculationOptionsDlg::IDD);
-        for (int k = 0; k < 2; ++k)
-            script.on(CCalculationOptionsDlg::IDD).press(IDCANCEL);
+        calculations = 0;
         script.on(COpenPlotDlg::IDD).check(COpenPlotDlg::IDC_DECONVOLVE, 0);
         prompts.queueFile({IDOK, {files[0].c_str(), files[1].c_str()}, 1});
         ASSERT_TRUE(frame()->ExecuteCommand(kOpenInPlotWindow));
         tavelo_test::spinUntil([] { return false; }, 200);
-        EXPECT_EQ(script.opened(CCalculationOptionsDlg::IDD) - before, c.calculations);
+        EXPECT_EQ(calculations, c.calculations);
         EXPECT_EQ(tasks.m_bCalculateParameters, 1) << "the task is back as it was";
     }
 }
