@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes pictures of what the program's hosts make visible, on a virtual X display (Xvfb): F2
-# during the level test, three files opened at once, the multi-channel comments dialog.
+# during the level test, three files opened at once, the multi-channel comments dialog, markers
+# linked across two windows, the question before an automatic refresh.
 # Usage: tools/screenshot_hosts.sh [build folder] [output folder]
 # More pictures: add their tests to TESTS (gtest filter patterns of test_shell).
 set -euo pipefail
@@ -11,9 +12,11 @@ TESTS=(
     "StartCommandTest.F2DuringTheLevelTestEndsItAndMeasuresWithoutTheDelay"
     "LoopbackShellTest.OpeningThreeFilesKeepsAllThreeWhateverTheMemoryTask"
     "LoopbackShellTest.CommentsTypedInTheMultiChannelDialogReachTheSavedRecords"
+    "PlotHostsTest.LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked"
+    "PlotHostsTest.TheRefreshQuestionComesBeforeAnAutomaticRefreshUntilTheUserUnticksIt"
 )
 mkdir -p "$OUT"
-ninja -C "$BUILD" test_shell >/dev/null
+ninja -C "$BUILD" -j2 test_shell >/dev/null
 export TAVELO_HOME="$(mktemp -d)"
 trap 'rm -rf "$TAVELO_HOME"' EXIT
 FILTER="$(IFS=:; echo "${TESTS[*]}")"

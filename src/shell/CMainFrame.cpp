@@ -1844,8 +1844,9 @@ void CMainFrame::CreateMeasSheet()
         if (!m_pSheet->PrepareForRun())
             return false;
         FillViewRunSettings();
-        // While the run is on, the sync mode is the run's copy, taken as it starts.
-        CSoundCardSetup::Instance().SetRunSyncMode(CSoundCardSetup::Instance().Values().nSyncMode);
+        // While the run is on, the sync mode is the run's copy, taken as it starts; a level test
+        // that plays a tone of its own (calibration, automatic volume) stays unsynchronised.
+        SetLevelTestMode(CMeasurementEngine::Instance().levelTest);
         // A program started to measure once ("/R") ends with its run.
         const CTaveloApp* app = CTaveloApp::Get();
         CMeasurementSettings::Current().closeAfterRun = app && app->GetCommandLine().m_bRunAndExit;

@@ -41,7 +41,11 @@ int PlotViewHost::RunDialog(CTaveloView& view, int templateId, int instance)
 
 bool PlotViewHost::RunOverlayDialog(CTaveloView& view)
 {
-    return RunDialog(view, PlotDialogRegistry::kOverlaySettings, 0) != IDCANCEL;
+    // Asked before a curve joins the plot: the caption names the window's setup it joins.
+    view.m_strOverlayCaption = CString::Formatted("Adding new curve(s) to %s", view.GetPostProcSetupName(true).c_str());
+    const int result = RunDialog(view, PlotDialogRegistry::kOverlaySettings, 0);
+    view.m_strOverlayCaption.Empty();
+    return result != IDCANCEL;
 }
 
 bool PlotViewHost::RunRefreshCurvesDialog(CTaveloView& view, const CString& title)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,21 @@ TEST_F(AutomaticVolumeRunTest, TheInputVolumeClimbsIntoItsWindowAndTheRunEnds)
     CSoundCardSetup& setup = CSoundCardSetup::Instance();
     useProgramMixer();
     setVolumes(65535, 3000);
+    // The card's own synchronisation (loop-back on the right channel) is not for a level test
+    // that sets a volume: it plays unsynchronised while it runs.
+    setup.Values().nSyncMode = 3;
+    std::set<int> syncWhileRunning;
     // A -10 dBFS sine, +12.04 dB on the way: at volume 3000 the input peaks at -24.8 dBFS.
     frame()->SendMessage(WM_COMMAND, 32990, 0);
-    ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded(); }, 60000));
+    ASSERT_TRUE(tavelo_test::spinUntil(
+        [&] {
+            if (CMeasurementEngine::Instance().levelTest && frame()->GetRunWindow()->IsRunActive())
+                syncWhileRunning.insert(setup.GetEffectiveSyncMode());
+            return runEnded();
+        },
+        60000));
+    EXPECT_EQ(syncWhileRunning, std::set<int>{0});
+    EXPECT_EQ(setup.GetEffectiveSyncMode(), 3) << "after the test the card's own synchronisation";
     // The window -10 .. -1.5 dBFS on the peak: 10^(-12.04/20) .. 10^(-3.54/20) of full volume.
     const int v = setup.GetCh1InputVolume();
     EXPECT_GE(v, 16400);

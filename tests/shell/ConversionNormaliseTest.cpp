@@ -1,5 +1,6 @@
 // File > Convert Measurement(s)... with "&Normalize if saving as .wav-file": the box is the main
-// frame's option (the one of the saving defaults), and a WAV written with it on reaches full scale.
+// frame's option (the one of the saving defaults), and a WAV written with it on reaches full scale;
+// so does the processed copy of a two-channel run that the saving defaults put in two files.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "LoopbackFixture.h"
 #include "core/CSavingDefaults.h"
 #include "core/ui/CMeasurementConversion.h"
 
@@ -106,4 +107,41 @@ TEST_F(ShellTest, TheNormaliseBoxIsTheFramesOptionAndAConvertedWavReachesFullSca
             written = entry.path().string();
     ASSERT_FALSE(written.empty()) << "nothing converted";
     EXPECT_EQ(peak16(written), 32767);
+}
+
+// Saving defaults "If 2 ch. meas. use separate filenames", "Save copy including time data
+// processing" and "Normalize if .wav-file", WAV files (not one for all channels): a two-channel run (its responses peak at
+// half and at full scale) is saved as two files, each channel's copy peaking at full scale; the
+// measurement itself stays unsaved, as a copy leaves it.
+TEST_F(LoopbackShellTest, AProcessedCopyOfATwoChannelRunIsNormalisedInTwoFiles)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    CSavingDefaults* defaults = frame()->GetSavingDefaults();
+    ASSERT_NE(defaults, nullptr);
+    defaults->fileType = 2;
+    defaults->twoChannelsSeparately = true;
+    defaults->multiChannelWavInOneFile = false;
+    defaults->saveProcessedCopy = true;
+    defaults->normaliseWav = true;
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    CMeasurement* m = document()->GetCurrentMeasurement();
+    ASSERT_EQ(m->GetChannelCount(), 2);
+    EXPECT_EQ(m->GetChannelMode(), 2);
+
+    const std::filesystem::path dir = std::filesystem::path(AppFolders::dataDir()) / "copies";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(document()->SaveActiveMeasurementTo((dir / "pair.wav").string().c_str()));
+    const std::string first = m->GetFile(0).GetPath().str();
+    const std::string second = m->GetFile(1).GetPath().str();
+    EXPECT_NE(first, second);
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(std::filesystem::path(path).extension(), ".wav");
+        EXPECT_EQ(peak16(path), 32767);
+    }
+    EXPECT_FALSE(m->IsSaved());
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }

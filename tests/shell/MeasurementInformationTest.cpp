@@ -8,7 +8,12 @@
 #include "core/CChannelRef.h"
 #include "core/ui/CMeasurementInfoDlg.h"
 #include "framework/AfxFrameResources.h"
+#include "framework/CComboBox.h"
 #include "framework/CDialog.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotCollection.h"
+#include "core/ui/MeasurementCombo.h"
+#include "shell/CImpulseSelectDlgBar.h"
 
 namespace {
 
@@ -71,4 +76,82 @@ TEST_F(MeasurementInformationTest, WithoutAMeasurementTheUserIsToldAndNoDialogOp
     ASSERT_EQ(prompts.asked().size(), asked + 1);
     EXPECT_EQ(prompts.asked().back().text.str(), "No active measurement available.");
     EXPECT_EQ(script.opened(CMeasurementInfoDlg::IDD), 0);
+}
+
+// Two windows, each with an impulse plot and a frequency plot, both showing the second of two
+// runs. "Update with selected measurement in: All plots" and "&Update and Close" in the first
+// window route the first run to every plot of that window; the selection bar keeps "all plots"
+// as its same-measurement flag and shows the choice; the other window is not touched. "Active
+// plot" routes only the active plot and clears the flag.
+TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAndTheBarKeepsTheFlag)
+{
+    ASSERT_TRUE(start());
+    CMDIChildWnd* first = frame()->MDIGetActive();
+    app->OnWindowNew();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    CMDIChildWnd* second = frame()->MDIGetActive();
+    auto viewOf = [](CMDIChildWnd* c) { return dynamic_cast<CPlotWindowView*>(c->GetActiveView()); };
+    CPlotWindowView* a = viewOf(first);
+    CPlotWindowView* b = viewOf(second);
+    ASSERT_TRUE(a && b && a != b);
+    for (CPlotWindowView* v : {a, b}) {
+        v->PlotTypeSettings().m_nPlotCountChoice = 1;
+        v->PlotTypeSettings().SetPlotType(1, 4);
+        v->ApplyPlotLayout();
+    }
+    first->MDIActivate();
+    tavelo_test::spinUntil([] { return false; }, 20);
+    chooseMls();
+    ASSERT_TRUE(measure());
+    ASSERT_TRUE(measure());
+    ASSERT_EQ(document()->GetMeasurements().size(), 2u);
+    CMeasurement* run1 = document()->GetMeasurements()[0];
+    CMeasurement* run2 = document()->GetMeasurements()[1];
+    for (CPlotWindowView* v : {a, b})
+        for (int p = 0; p < 2; ++p)
+            ASSERT_EQ(v->PlotChannel(p).measurement, run2) << p;
+    ASSERT_EQ(view(), a);
+    a->SetActivePlot(0, false);
+    CImpulseSelectDlgBar* bar = frame()->GetImpulseSelectBar();
+    ASSERT_EQ(bar->GetPlotView(), a);
+    bar->m_nSame = 0;
+    auto barSelection = [&](int id) {
+        const CChannelRef* ref = GetSelectedMeasurementItem(static_cast<CComboBox*>(bar->GetDlgItem(id)));
+        return ref ? *ref : CChannelRef();
+    };
+
+    // The list holds the newest measurement's channels first: run 1's first channel is item 2.
+    using D = CMeasurementInfoDlg;
+    CChannelRef chosen;
+    script.on(D::IDD)
+        .select(D::IDC_MEASUREMENT, 2)
+        .select(D::IDC_UPDATE_IN, 1)
+        .inspect([&](CDialog& d) {
+            const CChannelRef* ref = GetSelectedMeasurementItem(static_cast<CComboBox*>(d.GetDlgItem(D::IDC_MEASUREMENT)));
+            if (ref)
+                chosen = *ref;
+        })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kInformation));
+    ASSERT_EQ(chosen, CChannelRef(run1, 0));
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(a->PlotChannel(p), CChannelRef(run1, 0)) << "plot " << p;
+    EXPECT_EQ(bar->m_nSame, 1);
+    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), CChannelRef(run1, 0));
+    // The other window was not asked: it still shows run 2.
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(b->PlotChannel(p).measurement, run2) << "plot " << p;
+
+    // "Active plot": only the active plot of the window takes the choice, and the flag goes.
+    a->SetActivePlot(1, false);
+    script.on(D::IDD).select(D::IDC_MEASUREMENT, 0).select(D::IDC_UPDATE_IN, 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(kInformation));
+    EXPECT_EQ(bar->m_nSame, 0);
+    EXPECT_EQ(a->PlotChannel(1), CChannelRef(run2, 0));
+    EXPECT_EQ(a->PlotChannel(0), CChannelRef(run1, 0));
+    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), CChannelRef(run1, 0));
+    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_SECONDARY), CChannelRef(run2, 0));
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
 }

@@ -164,9 +164,13 @@ TEST_F(OverlayExportDialogsTest, AddCurveOkGivesTheChosenStatistics)
     PlotViewHost::Current().SetOverlaySettingsBeforePlot(true);
     script.on(D::IDD).check(D::IDC_STATISTICS).select(D::IDC_STATISTICS_TYPE, 3).inspect(selectRows(D::IDC_CURVES, {0, 2}))
         .press(IDOK);
-    script.on(COverlaySettingsDlg::IDD).press(IDCANCEL);
+    CString title;
+    script.on(COverlaySettingsDlg::IDD)
+        .inspect([&](CDialog& d) { title = CString(d.m_hWnd->windowTitle().toStdString()); })
+        .press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(kAddCurveCommand));
     expectNoProblems();
+    EXPECT_EQ(title.str(), "Adding new curve(s) to " + view()->GetViewName().str());
     EXPECT_EQ(view()->m_addCurve.curveType, 1);
     EXPECT_EQ(view()->m_addCurve.statisticsKind, 3);
     EXPECT_EQ(view()->m_addCurve.selectedSeries, (std::vector<int>{0, 2}));
@@ -353,9 +357,15 @@ TEST_F(OverlayExportDialogsTest, ANewUserIsAskedHowANewCurveJoinsThePlot)
     const int curves = view()->Plots().GetPlot(0)->CountCurves();
     ASSERT_EQ(curves, 2);
     view()->m_bEraseBeforePlot = true;
-    script.on(COverlaySettingsDlg::IDD).press(IDCANCEL);
+    CString title;
+    script.on(COverlaySettingsDlg::IDD)
+        .inspect([&](CDialog& d) { title = CString(d.m_hWnd->windowTitle().toStdString()); })
+        .press(IDCANCEL);
     view()->PlotActiveChannel();
     EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 1);
+    // The question names the window's setup the curve is about to join.
+    ASSERT_FALSE(view()->GetViewName().IsEmpty());
+    EXPECT_EQ(title.str(), "Adding new curve(s) to " + view()->GetViewName().str());
     EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), curves);
 
     // OK there draws the routing (all three channels) again.

@@ -45,7 +45,13 @@ TEST_F(StartCommandTest, F2DuringTheLevelTestEndsItAndMeasuresWithoutTheDelay)
     ASSERT_TRUE(waitForLevelTest()) << engine.abortText.str();
 
     const auto before = std::chrono::steady_clock::now();
-    ASSERT_TRUE(measure()) << "the run did not end";
+    const CMeasurement* prior = document()->GetCurrentMeasurement();
+    if (prior->GetChannelCount() <= 0)
+        prior = nullptr;
+    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
+    // The test is over within 5 s of F2, and a run arrives.
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return !engine.levelTest; }, 5000)) << "the level test goes on";
+    ASSERT_TRUE(waitForRun(document(), prior)) << "the run did not end";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     EXPECT_LT(seconds, 10.0) << "the delay before a measurement was waited in a level test";
     ASSERT_TRUE(engine.abortText.IsEmpty()) << engine.abortText.str();

@@ -718,6 +718,11 @@ void CTaveloDoc::OpenMeasurementFile(const CString& path)
     opened_.clear();
     std::vector<int> columnData(files.size(), 0);
 
+    // With a two-microphone type the parameters are calculated once a pair is in: for every
+    // second file only; otherwise for each file as the task says.
+    const auto calculateFor = [&](size_t i) {
+        h.SetCalculateParameters(view->GetMicrophoneType() >= 2 ? (i % 2 == 1 && calculate) : calculate);
+    };
     const CString supported = kSupportedFiles;
     for (size_t i = 0; i < files.size(); ++i) {
         ColumnDataReader().SetFileName("");
@@ -737,10 +742,7 @@ void CTaveloDoc::OpenMeasurementFile(const CString& path)
             default: columnData[i] = 0; break;
             }
         }
-        if (view->GetMicrophoneType() >= 2)
-            h.SetCalculateParameters(i % 2 == 1 ? calculate : false);
-        else
-            h.SetCalculateParameters(calculate);
+        calculateFor(i);
         if (i + 1 == files.size())
             h.SetDisplayOverlaySettingsBeforePlot(false);
         // Column-data files are not measurements: they wait for the second pass.
@@ -757,6 +759,9 @@ void CTaveloDoc::OpenMeasurementFile(const CString& path)
     for (size_t i = 0; i < files.size(); ++i) {
         if (!columnData[i]) {
             if (next < opened_.size()) {
+                // The views calculate when they are told of the file, here: the file's turn in
+                // the pair decides again.
+                calculateFor(i);
                 SetCurrentMeasurement(opened_[next++]);
                 UpdateViews(nullptr, 13, nullptr);
             }
