@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of settings that act on a virtual X display (Xvfb, 1280x1024): the
 # measurement settings sheet's pages with their step and Help buttons, the Scope page in
-# "Single" and "Multi", and the plot window after runs shaped by the sheet's values.
+# "Single" and "Multi", the plot window after runs shaped by the sheet's values, and the setups
+# offered for a new window (Ctrl+N).
 # Usage: tools/screenshot_settings_act.sh [build folder] [output folder]
 # More pictures: add the test that takes them to TESTS below.
 set -euo pipefail
@@ -11,6 +12,7 @@ OUT="${2:-$PWD/settings-act-screenshots}"
 TESTS=(
     "SheetPagesButtonsTest.*"
     "SheetValuesRunTest.SweepPageOptionsAndTheWindowsValuesShapeTheRecords"
+    "SetupSelectionCommandsTest.ANewWindowShowsTheSetupTheUserPicks"
 )
 mkdir -p "$OUT"
 ninja -C "$BUILD" -j2 test_shell >/dev/null

@@ -408,7 +408,10 @@ TEST_F(SetupSelectionCommandsTest, ANewWindowShowsTheSetupTheUserPicks)
         const size_t windows = app->GetMainDocumentFrames().size();
         if (c.pick)
             script.on(CSetupDlg::IDD)
-                .inspect([&](CDialog& d) { pick(static_cast<CSetupDlg&>(d), c.pick); })
+                .inspect([&](CDialog& d) {
+                    pick(static_cast<CSetupDlg&>(d), c.pick);
+                    grabScreen("new_window_setups.png");
+                })
                 .press(IDOK);
         else
             script.on(CSetupDlg::IDD).press(IDCANCEL);
