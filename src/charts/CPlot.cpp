@@ -249,9 +249,10 @@ bool CPlot::RemoveSeries(int i)
 {
     if (!Chart().RemoveSeries(i))
         return false;
-    // The time window is drawn over the curves: the last curve to go takes it along.
+    // The time window is drawn over the curves: the last curve to go takes it along, with the
+    // short and harmonic windows and the picture, which no redraw of an empty plot would remove.
     if (m_tracker && !m_tracker->IsRemoving() && CountCurves() == 0)
-        m_tracker->RemoveWindowLines();
+        m_tracker->RemoveAllWindowSeries();
     return true;
 }
 

@@ -65,6 +65,18 @@ void CTimeWindowTracker::RemoveWindowSeriesByPrefix()
     }
 }
 
+void CTimeWindowTracker::RemoveAllWindowSeries()
+{
+    RemoveWindowLines();
+    RemoveWindowSeriesByPrefix();
+    RemoveSeriesNamed(kReflections);
+    for (int t = m_chart.ToolCount() - 1; t >= 0; --t)
+        if (m_chart.Tool(t)->type == ChartTool::Picture)
+            m_chart.DeleteTool(t);
+    m_HarmonicWindows.clear();
+    m_bHarmonicWindows = false;
+}
+
 CString CTimeWindowTracker::UnitLabel() const
 {
     static const char* const labels[] = {"sp", "ms", "m", "ft"};

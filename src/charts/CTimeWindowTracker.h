@@ -46,6 +46,9 @@ public:
 
     void RemoveWindowLines();
     void RemoveWindowSeriesByPrefix();
+    // Everything the tracker drew goes: the main lines and shape, the short and harmonic windows
+    // with their texts, and the early-reflections picture; the harmonic windows are forgotten.
+    void RemoveAllWindowSeries();
     bool PlaceLine(int index, double axisMin, double axisMax, int color, int width, int penStyle, bool recreate,
                    int harmonic = 0, bool shortWindow = false);
     bool DrawWindowShape(double axisMin, double axisMax, int color, int penStyle, int width, bool onlyIfExists,

@@ -31,6 +31,8 @@ public:
     // which windows plot it, whether unplotted ones are kept, the parameters computed for the
     // window, and the data exported after the run.
     int PlottingOption() override;
+    int WindowUpdateMode() override { return m_windowUpdateMode; }
+    void SetWindowUpdateMode(int mode) override { m_windowUpdateMode = mode; }
     int KeepUnplottedOption() override;
     bool CalculateParametersOption() override;
     void CalculateRoomAcoustics(CTaveloView& view) override;
@@ -99,4 +101,7 @@ private:
     bool m_overlayBeforePlot = false;
     CDataExportOptions m_exportOptions;
     bool m_sameMeasurement = false;
+    // The main window's window-update mode (0 the active window only); the calculation options set
+    // it to 0 while they open a file.
+    int m_windowUpdateMode = 1;
 };

@@ -29,7 +29,9 @@ int CShellPlotViewHost::PlottingOption()
         return 0;
     // Never chosen (-1) plots as "Plot in all windows" does.
     const CMeasTasksDlg* t = tasks();
-    return t && t->m_nPlotting >= 0 ? t->m_nPlotting : 2;
+    const int plotting = t && t->m_nPlotting >= 0 ? t->m_nPlotting : 2;
+    // A file opened for one window's calculation is plotted in that window alone.
+    return m_windowUpdateMode == 0 && plotting > 1 ? 1 : plotting;
 }
 
 int CShellPlotViewHost::KeepUnplottedOption()

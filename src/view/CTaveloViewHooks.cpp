@@ -117,12 +117,8 @@ void CTaveloView::SyncMarkerFrom(PlotViewCalls* sourceCalls, int n)
     }
 }
 
-void CTaveloView::SaveFreqReferenceMeasurement()
-{
-    // The next frequency computation of the active plot stores its response as the reference.
-    m_data.StoreFreqReference() = true;
-    PlotActiveChannel();
-}
+// Ctrl+Alt+R: the active measurement's response becomes the stored frequency-domain reference.
+void CTaveloView::SaveFreqReferenceMeasurement() { SetActiveAsFreqReference(); }
 
 void CTaveloView::RefillMeasurementCombos() { PlotViewHost::Current().ReloadBars(*this); }
 

@@ -1,6 +1,8 @@
 // What the room-acoustics calculation asks of the plot window: the responses routed to its two
 // plots, its general time window (read, and moved to the start the calculation found), how curve
 // names show files, and the progress window.
+#include <vector>
+
 #include "charts/CPlot.h"
 #include "charts/CPlotCollection.h"
 #include "charts/CPlotTypeDlg.h"
@@ -54,6 +56,21 @@ bool CTaveloView::SetRoomAcStartInTimeWindow(int sample)
     TimeWindowLimits limits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec);
     limits.SetLowerLimitSamples(td.xAxis, sample);
     PlotViewHost::Current().RefreshTimeWindowBar(*this);
+    // The frequency plots are cut anew from the start the calculation found, and the impulse
+    // responses show the moved window. A plot computed on the way that calculates again does not
+    // start one more round.
+    if (m_bRefreshingFromRoomAcStart)
+        return true;
+    m_bRefreshingFromRoomAcStart = true;
+    RefreshFrequencyPlots(false);
+    std::vector<CPlot*> plots;
+    GetVisiblePlots(plots);
+    for (CPlot* p : plots)
+        if (GetPlotType(p->GetIndex()) == 0)
+            DrawTimeWindowLines(p->GetIndex());
+    RefreshPlotsOfTypeEx(0, false, false);
+    CheckSetupModified();
+    m_bRefreshingFromRoomAcStart = false;
     return true;
 }
 

@@ -143,8 +143,7 @@ bool CTaveloView::DrawTimeWindowLines(int n)
     const std::vector<double> before = WindowSeriesExtents(chart);
     bool drawn = false;
     if (GetPlotType(n) != 0 || !m_settings.timeData[0].displayFFTWin || plot->CountCurves() < 1) {
-        tracker.RemoveWindowLines();
-        tracker.RemoveWindowSeriesByPrefix();
+        tracker.RemoveAllWindowSeries();
     } else {
         double lo = 0, hi = 1;
         chart.AxisRange(ChartAxis::Left, &lo, &hi);

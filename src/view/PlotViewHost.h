@@ -36,6 +36,10 @@ public:
     // ---- options --------------------------------------------------------------------------------
     // Measurement tasks "Plotting": 0 do not plot, 1 active window, 2 all windows (-1 never set).
     virtual int PlottingOption() = 0;
+    // The main window's window-update mode: with 0 a measurement opened and plotted reaches the
+    // active window only; any other value leaves the choice to "Plotting".
+    virtual int WindowUpdateMode() = 0;
+    virtual void SetWindowUpdateMode(int mode) = 0;
     // Measurement tasks memory for unplotted measurements: 0 don't keep, 1 keep.
     virtual int KeepUnplottedOption() = 0;
     virtual bool CalculateParametersOption() = 0;

@@ -4,13 +4,18 @@
 // as the user sees it (tools/screenshot_room_acoustics.sh).
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
+#include "charts/CPlot.h"
+#include "framework/CComboBox.h"
 #include "core/ui/CInputBoxDlg.h"
 #include "framework/CStatusBar.h"
 #include "rat/ui/CAdvancedCalculationOptionsDlg.h"
@@ -358,4 +363,86 @@ TEST_F(RoomAcousticsDialogsTest, TheCalibrationSaysItFinishedOnlyWhenItRanThroug
             EXPECT_EQ(prompts.asked().back().text.Left(static_cast<int>(std::strlen(c.message))), c.message);
         noProblems();
     }
+}
+
+// "Open..." beside the primary list opens a file for this window's calculation: it lands in the
+// document, the list offers its channel, and only the window the options belong to plots it. The
+// next File > Open plots in every window again, as the measurement tasks say.
+TEST_F(RoomAcousticsDialogsTest, OpenInTheOptionsPlotsTheFileInTheirWindowOnly)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const char* name : {"a", "b", "c"}) {
+        files.push_back(fs::temp_directory_path().string() + "/tavelo-open-" + std::to_string(::getpid()) + "-" + name + ".wav");
+        fs::copy_file(TAVELO_TEST_DATA "/shell/two_tap_b.wav", files.back(), fs::copy_options::overwrite_existing);
+    }
+    struct Cleanup {
+        std::vector<std::string>& f;
+        ~Cleanup()
+        {
+            for (const std::string& p : f)
+                fs::remove(p);
+        }
+    } cleanup{files};
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start({files[0].c_str()}));
+    CMDIChildWnd* first = frame()->MDIGetActive();
+    app->OnWindowNew();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
+    CMDIChildWnd* second = frame()->MDIGetActive();
+    ASSERT_NE(first, second);
+    auto* a = dynamic_cast<CPlotWindowView*>(first->GetActiveView());
+    auto* b = dynamic_cast<CPlotWindowView*>(second->GetActiveView());
+    ASSERT_TRUE(a && b);
+    // Whether any plot of the window shows a curve of the measurement.
+    const auto shows = [](CPlotWindowView* v, const CMeasurement* m) {
+        for (int p = 0; p < v->Plots().GetCount(); ++p) {
+            std::vector<CChannelRef> curves;
+            v->Plots().GetPlot(p)->CopyCurveRefs(curves);
+            for (const CChannelRef& c : curves)
+                if (c.measurement == m)
+                    return true;
+        }
+        return false;
+    };
+    CMeasurement* opened = nullptr;
+    std::vector<CString> listed;
+
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {CString(files[1].c_str())};
+    prompts.queueFile(answer);
+    script.on(Options::IDD)
+        .press(Options::IDC_OPEN_PRIMARY)
+        .inspect([&](CDialog& d) {
+            auto* list = dynamic_cast<CComboBox*>(d.GetDlgItem(Options::IDC_PRIMARY));
+            ASSERT_NE(list, nullptr);
+            for (int k = 0; k < list->GetCount(); ++k) {
+                CString item;
+                list->GetLBText(k, item);
+                listed.push_back(item);
+            }
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kCalculationOptionsCommand));
+    noProblems();
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    ASSERT_EQ(document()->GetMeasurements().size(), 2u);
+    opened = document()->GetMeasurements()[1];
+    EXPECT_NE(std::find(listed.begin(), listed.end(), opened->GetChannelTitle(0)), listed.end())
+        << "the primary list offers the opened file";
+    EXPECT_TRUE(shows(b, opened)) << "the options' own window plots the file";
+    EXPECT_FALSE(shows(a, opened)) << "the other window keeps its plots";
+
+    // File > Open: every window plots (the tasks' "Plotting" was never set).
+    answer.paths = {CString(files[2].c_str())};
+    prompts.queueFile(answer);
+    ASSERT_TRUE(frame()->ExecuteCommand(57601));
+    ASSERT_EQ(document()->GetMeasurements().size(), 3u);
+    CMeasurement* again = document()->GetMeasurements()[2];
+    EXPECT_TRUE(shows(a, again));
+    EXPECT_TRUE(shows(b, again));
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }

@@ -1,4 +1,5 @@
-// The room-acoustics plot judged by a limit curve: a stereo room response of known reverberation
+// The room-acoustics plot judged by a limit curve, and the plots drawn again from the impulse
+// start a calculation found: a stereo room response of known reverberation
 // (tools/make_room_acoustics_fixture.py: T30 1 s on channel 1, 0.5 s on channel 2, 1000 samples
 // of silence before the impulse).
 #include <cmath>
@@ -56,6 +57,16 @@ protected:
         const int s = plot(n).FindSeriesByName(name);
         return s < 0 ? std::vector<double>{} : plot(n).Chart().Series(s)->YValues();
     }
+    // The values of a plot's curve of the measurement's first channel.
+    std::vector<double> lastCurve(int n)
+    {
+        const ChartModel& chart = plot(n).Chart();
+        const CString title = document()->GetCurrentMeasurement()->GetChannelTitle(0);
+        for (int s = chart.SeriesCount() - 1; s >= 0; --s)
+            if (chart.Series(s)->title == title && chart.Series(s)->Count() > 2)
+                return chart.Series(s)->YValues();
+        return {};
+    }
 
     std::string file;
 };
@@ -91,4 +102,44 @@ TEST_F(RoomAcousticsLimitAndRefreshTest, TheReverberationTimeIsTestedAgainstTheL
     }
     EXPECT_TRUE(values(0, "LowerError").empty()) << "1 s passes";
     EXPECT_FALSE(values(1, "LowerError").empty()) << "0.5 s fails";
+}
+
+// Calculate (from the menu, not from a plot) moves the general window's start to the impulse,
+// 1000 samples in: the impulse plot shows its lower line there and the phase plot below, which
+// the window cuts, is drawn again from there at once (its curve is then what a refresh gives).
+TEST_F(RoomAcousticsLimitAndRefreshTest, AfterCalculatingThePlotsShowTheFoundStart)
+{
+    ASSERT_TRUE(startOnRoomResponse(0, 5));
+    CPlotWindowView* v = view();
+    v->m_settings.calculation.microphoneType = 0;
+    v->m_settings.calculation.manualDetectionImpResStart = 0;
+    TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+    w.windowLowerLimitSamples = 0;
+    w.lowerLimit = 0;
+    ASSERT_TRUE(v->RefreshAllPlots(true));
+    const std::vector<double> before = lastCurve(1);
+    ASSERT_FALSE(before.empty());
+    // The middle of the impulse plot's lower line, and how much of the axis one pixel spans.
+    const ChartModel& impulse = plot(0).Chart();
+    const auto lowerLine = [&] {
+        const int i = plot(0).FindSeriesByName("TimeWindowStart");
+        return i < 0 ? NAN : 0.5 * (impulse.Series(i)->shapeX0 + impulse.Series(i)->shapeX1);
+    };
+    tavelo_test::spinUntil([] { return false; }, 100);
+    const double px =
+        std::fabs(impulse.CalcPosPoint(ChartAxis::Bottom, 1.0) - impulse.CalcPosPoint(ChartAxis::Bottom, 0.0));
+    ASSERT_NEAR(lowerLine(), 0.0, 3 * px);
+
+    ASSERT_TRUE(frame()->ExecuteCommand(33126));   // "&Calculate > &ISO 3382"
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    // 1000 samples at 48 kHz, in the impulse plot's milliseconds.
+    ASSERT_NEAR(w.lowerLimit, 1000.0 / 48.0, 1e-9);
+    EXPECT_EQ(w.windowLowerLimitSamples, 1000);
+    const std::vector<double> after = lastCurve(1);
+    EXPECT_NE(after, before) << "the phase of the moved window";
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_NEAR(lowerLine(), 1000.0 / 48.0, 3 * px);
+    v->RefreshPlotsOfType(5, false);
+    EXPECT_EQ(lastCurve(1), after);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
@@ -21,6 +22,7 @@
 #include "chart/ui/ChartWidget.h"
 #include "charts/CTimeWindowTracker.h"
 #include "plot/ShortWindowResponse.h"
+#include "plotsettings/CFreqResponseSettingsDlg.h"
 #include "shell/CFreqResDialogBar.h"
 
 namespace {
@@ -390,4 +392,78 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
     EXPECT_GE(seriesNamed(*plot, "TimeWindowStart"), 0);
     for (int t = 0; t < chart.ToolCount(); ++t)
         EXPECT_NE(chart.Tool(t)->type, ChartTool::Picture);
+}
+
+// The harmonic windows leave the impulse response when the user turns the harmonic distortion
+// off in the Frequency Response settings, and when the last curve goes (Clear active
+// measurement) the plot keeps nothing of the window: no lines, no short or harmonic windows, no
+// picture.
+TEST_F(TimeWindowDragTest, HarmonicWindowsGoWhenTurnedOffAndWithTheLastCurve)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    CPlot* plot = v->Plots().GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    const ChartModel& chart = plot->Chart();
+    TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+    const int n = plot->GetIndex();
+    w.adaptiveWin = true;
+    w.adaptiveWinLen = "2";
+    w.lowerLimit = 1.0;
+    w.upperLimit = 40.0;
+    w.earlyReflectionPicture = true;
+    v->m_settings.freqResponse.distortion = true;
+    const auto drawHarmonics = [&] {
+        v->SetHarmonicWindows({{2.0f, 48.0, 240.0}, {3.0f, 96.0, 480.0}}, true);
+        v->DrawTimeWindowLines(n);
+    };
+    const auto windowSeries = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < chart.SeriesCount(); ++i) {
+            const std::string name = chart.Series(i)->name.str();
+            if (name.rfind("TimeWindow", 0) == 0 || name == "FirstReflectionsMap")
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto pictures = [&] {
+        int count = 0;
+        for (int t = 0; t < chart.ToolCount(); ++t)
+            count += chart.Tool(t)->type == ChartTool::Picture;
+        return count;
+    };
+    drawHarmonics();
+    const std::vector<std::string> all = {"FirstReflectionsMap", "TimeWindowEnd",      "TimeWindowEnd2",
+                                          "TimeWindowEnd3",      "TimeWindowEndShort", "TimeWindowShape",
+                                          "TimeWindowShape2",    "TimeWindowShape3",   "TimeWindowShapeShort",
+                                          "TimeWindowStart",     "TimeWindowStart2",   "TimeWindowStart3"};
+    ASSERT_EQ(windowSeries(), all);
+    ASSERT_EQ(pictures(), 1);
+
+    // "Harmonic distortion" unticked in Plot > Plot Type Settings > Frequency Response.
+    script.on(CFreqResponseSettingsDlg::IDD).check(CFreqResponseSettingsDlg::IDC_DISTORTION, 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32836));
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+    ASSERT_FALSE(v->m_settings.freqResponse.distortion);
+    const std::vector<std::string> withoutHarmonics = {"FirstReflectionsMap",  "TimeWindowEnd",   "TimeWindowEndShort",
+                                                       "TimeWindowShape",      "TimeWindowShapeShort",
+                                                       "TimeWindowStart"};
+    EXPECT_EQ(windowSeries(), withoutHarmonics);
+
+    // On again, then the plot's only measurement is cleared.
+    v->m_settings.freqResponse.distortion = true;
+    drawHarmonics();
+    ASSERT_EQ(windowSeries(), all);
+    prompts.queue(IDYES);
+    ASSERT_TRUE(frame()->ExecuteCommand(33163));   // "Clear active measurement"
+    ASSERT_EQ(plot->CountCurves(), 0);
+    EXPECT_TRUE(windowSeries().empty());
+    EXPECT_EQ(pictures(), 0);
+    EXPECT_TRUE(plot->GetTimeWindowTracker().m_HarmonicWindows.empty());
+    // A redraw of the empty chart brings none of them back.
+    plot->Chart().Repaint();
+    tavelo_test::spinUntil([] { return false; }, 100);
+    EXPECT_TRUE(windowSeries().empty());
 }

@@ -18,6 +18,8 @@ public:
     CTaveloView* GetActiveView() override { return m_active; }
     void SetActiveView(CTaveloView* view) override { m_active = view; }
     int PlottingOption() override { return 2; }
+    int WindowUpdateMode() override { return m_windowUpdateMode; }
+    void SetWindowUpdateMode(int mode) override { m_windowUpdateMode = mode; }
     int KeepUnplottedOption() override { return 1; }
     bool CalculateParametersOption() override { return false; }
     bool OverlaySettingsBeforePlot() override { return m_overlayBeforePlot; }
@@ -74,6 +76,7 @@ private:
     bool m_askToRefresh = false;
     CDataExportOptions m_exportOptions;
     bool m_sameMeasurement = false;
+    int m_windowUpdateMode = 1;
     int m_openWindows = 0;
     int m_markerLink = 0;
 };

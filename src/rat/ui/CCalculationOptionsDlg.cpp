@@ -5,6 +5,7 @@
 #include "core/ui/ShowHelpTopic.h"
 #include "framework/CDialogTemplate.h"
 #include "view/CTaveloView.h"
+#include "view/PlotViewHost.h"
 
 namespace {
 using D = CCalculationOptionsDlg;
@@ -176,7 +177,18 @@ void CCalculationOptionsDlg::OpenInto(int curve)
     CTaveloDoc* doc = m_pView ? m_pView->GetTaveloDoc() : nullptr;
     if (!doc)
         return;
-    doc->OnFileOpen();
+    // The file is opened for this window's calculation: the other windows leave their plots alone
+    // while it opens, and the mode is the user's again afterwards.
+    PlotViewHost& host = PlotViewHost::Current();
+    const int mode = host.WindowUpdateMode();
+    host.SetWindowUpdateMode(0);
+    try {
+        doc->OnFileOpen();
+    } catch (...) {
+        host.SetWindowUpdateMode(mode);
+        throw;
+    }
+    host.SetWindowUpdateMode(mode);
     FillMainDocChannelCombo(curve == 0 ? &m_comboPrimary : &m_comboSecondary, doc, m_pView, curve);
 }
 
