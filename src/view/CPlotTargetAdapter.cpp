@@ -64,7 +64,9 @@ void CPlotTargetAdapter::AddCurveWithMarks(const mlib::M<double>& x, const mlib:
                                            const mlib::M<double>& markValues, int decimals, CMeasurement* measurement,
                                            int channel, int curveType, int seriesIndex)
 {
-    m_plot.AddCurveEx(x, y, marks, markValues, decimals, measurement, channel, curveType, seriesIndex, false);
+    // Band and parameter values come point by point: only that way does a missing value become a
+    // gap (not a point at the level that marks it missing) and each point carry its label.
+    m_plot.AddCurveEx(x, y, marks, markValues, decimals, measurement, channel, curveType, seriesIndex, true);
 }
 
 double CPlotTargetAdapter::MissingValue() { return CPlot::kMissingValue; }

@@ -113,6 +113,15 @@ TEST_F(PlotWindowsTest, EveryPlotTypeTitlesItsAxes)
         const CString left = chart.Axis(ChartAxis::Left)->title;
         EXPECT_FALSE(left.IsEmpty());
         EXPECT_EQ(left.Right(static_cast<int>(std::string(c.left).size())), CString(c.left)) << left.str();
+        // A band or parameter without a value is a gap in its curve: nothing is drawn at the
+        // level that marks it missing (the highest bands of this short response have none).
+        for (int s = 0; s < chart.SeriesCount(); ++s) {
+            const ChartSeries& series = *chart.Series(s);
+            for (int i = 0; i < series.Count(); ++i)
+                if (!series.IsNull(i))
+                    EXPECT_NE(series.YValues()[static_cast<size_t>(i)], CPlot::kMissingValue)
+                        << series.title.str() << ", point " << i;
+        }
         grabPlotWindow(c.file);
     }
     // (The room-acoustics plot may tell about its calculation: messages are not looked at here.)
