@@ -1,6 +1,7 @@
 #include "chart/ui/ObliqueProjectionPainter.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -304,6 +305,12 @@ void ObliqueProjectionPainter::PaintDepthAxis(const ChartModel& model, QPainter&
     if (title.isEmpty())
         return;
     p.setPen(QPainterCanvas::Color(axis->titleColor));
-    const QPointF mid = (at(0.0) + at(1.0)) / 2 + QPointF(12 + widest, metrics.ascent() + 2);
+    QPointF mid = (at(0.0) + at(1.0)) / 2 + QPointF(12 + widest, metrics.ascent() + 2);
+    // Beside the labels where the chart has room; else moved in (and a line down, clear of the
+    // labels) so that the whole title shows.
+    const double edge = p.hasClipping() ? p.clipBoundingRect().right() : (p.device() ? p.device()->width() : right);
+    const double room = edge - 4.0 - metrics.horizontalAdvance(title);
+    if (mid.x() > room)
+        mid = QPointF(std::max(0.0, room), mid.y() + metrics.height());
     p.drawText(mid, title);
 }
