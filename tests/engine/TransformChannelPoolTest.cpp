@@ -138,7 +138,8 @@ TEST_F(TransformChannelPool, ResultsAndMessagesAreThoseOfOneThread)
             for (size_t c = 0; c < one.channels.size(); ++c)
                 EXPECT_TRUE(pooled.channels[c] == one.channels[c]) << "channel " << c;
         }
-        EXPECT_EQ(threadCount(), before);
+        // No worker is left behind (the engine's own plan measuring may end meanwhile).
+        EXPECT_LE(threadCount(), before);
     }
     // The failing cases asked what one thread asks: 16 messages, and one.
     EXPECT_EQ(transform(Kind::MlsBrokenTaps, 4).asked.size(), 16u);

@@ -85,6 +85,13 @@ void CCalculationOptionsDlg::FillParameterSetCombo(CComboBox& combo)
     combo.SetCurSel(selected >= 0 && selected < combo.GetCount() ? selected : 0);
 }
 
+bool CCalculationOptionsDlg::DestroyWindow()
+{
+    FreeMeasurementComboItems(&m_comboPrimary);
+    FreeMeasurementComboItems(&m_comboSecondary);
+    return CDialog::DestroyWindow();
+}
+
 void CCalculationOptionsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);

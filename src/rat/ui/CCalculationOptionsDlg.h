@@ -58,6 +58,9 @@ public:
     int m_bToClipboard = 0;
     int m_bToPrinter = 0;
 
+    // The channel lists hold a record per entry: freed with the window, however it closes.
+    bool DestroyWindow() override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnInitDialog() override;
