@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -285,6 +286,9 @@ TEST_F(LoopbackCardTest, RealTimeRunsLeaveNoClockThreadBehind)
             in->Reset();
         in->Close();
         in.reset();
+        // A thread that is just ending may be counted for a moment; one left behind stays.
+        for (int wait = 0; wait < 100 && threadCount() > before; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(threadCount(), before) << run;
     }
 }
