@@ -23,9 +23,20 @@ const char* const kTuneLoopback =
 
 class CalculateCommandsTest : public LoopbackShellTest {
 protected:
+    // The first test asks that these commands are disabled while their dialogs have no runner;
+    // tests of the same process that ran before may have registered the program's runners.
+    void SetUp() override
+    {
+        clearRunners();
+        LoopbackShellTest::SetUp();
+    }
     void TearDown() override
     {
         LoopbackShellTest::TearDown();
+        clearRunners();
+    }
+    static void clearRunners()
+    {
         for (int id : {R::kCalculationOptions, R::kSpeechSettings, R::kStrengthSettings, R::kStandardToolbar})
             R::Register(id, nullptr);
     }
