@@ -240,7 +240,7 @@ int CSyncSearchRecorder::Accumulate(int device, int offset, int count)
     return CBlockAccumulator::Instance().ProcessRecordedBlock(ch1_.data(), second, count, device, offset);
 }
 
-int CSyncSearchRecorder::ProcessTriggered(int device, int n)
+int CSyncSearchRecorder::ProcessTriggered(int device, int offset, int count)
 {
     const CMeasurementEngine& engine = CMeasurementEngine::Instance();
     const CMeasurementSettings& settings = CMeasurementSettings::Current();
@@ -248,21 +248,24 @@ int CSyncSearchRecorder::ProcessTriggered(int device, int n)
     const double threshold = std::pow(10.0, 0.05 * settings.triggerLevelDb) * engine.inputFullScale;
     const int pre = static_cast<int>(MillisecondsToSamples(settings.triggerMilliseconds, engine.recordingFormat.samplesPerSec));
     const bool two = engine.twoChannelDevices && engine.stereoRecording;
+    // Only the samples after the skipped time count: a trigger inside the pre-record time would
+    // start the block before it.
+    const int end = offset + count;
     int t = -1;
     double max1 = 0.0, max2 = 0.0;
-    for (int i = 0; i < n && t < 0; ++i) {
+    for (int i = offset; i < end && t < 0; ++i) {
         const double a = std::fabs(static_cast<double>(ch1_[static_cast<size_t>(i)]));
         const double b = two ? std::fabs(static_cast<double>(ch2_[static_cast<size_t>(i)])) : 0.0;
         if (a > threshold || b > threshold)
-            t = i;
+            t = i - offset;
         max1 = std::max(max1, a);
         max2 = std::max(max2, b);
     }
     if (t < 0) {
         CBlockAccumulator::Instance().ReportBlockLevels(max1, max2, 0, device);
-        dev.previous1.assign(ch1_.begin(), ch1_.begin() + n);
+        dev.previous1.assign(ch1_.begin() + offset, ch1_.begin() + end);
         if (two)
-            dev.previous2.assign(ch2_.begin(), ch2_.begin() + n);
+            dev.previous2.assign(ch2_.begin() + offset, ch2_.begin() + end);
         return 0;
     }
     dev.triggerSeen = true;
@@ -272,10 +275,10 @@ int CSyncSearchRecorder::ProcessTriggered(int device, int n)
         const int from = static_cast<int>(dev.previous1.size()) - back;
         CBlockAccumulator::Instance().ProcessRecordedBlock(dev.previous1.data(),
                                                            two ? dev.previous2.data() : nullptr, back, device, from);
-        return Accumulate(device, 0, n);
+        return Accumulate(device, offset, count);
     }
     const int from = std::max(s, 0);
-    return Accumulate(device, from, n - from);
+    return Accumulate(device, offset + from, count - from);
 }
 
 void CSyncSearchRecorder::KeepHistory(const int* sync, int n)
@@ -378,7 +381,7 @@ bool CSyncSearchRecorder::OnCaptureBuffer(const CapturedBuffer& buffer)
             const int count = static_cast<int>(dev.received - std::max(skip_, dev.processed));
             int result;
             if (settings.triggeredRecording && !dev.triggerSeen && !engine.levelTest && !engine.levelCalibration)
-                result = ProcessTriggered(k, n);
+                result = ProcessTriggered(k, static_cast<int>(from), count);
             else
                 result = Accumulate(k, static_cast<int>(from), count);
             if (result == 5) {

@@ -57,7 +57,8 @@ private:
     bool ShowSyncLevel(double amplitude);
     bool Convert(const CapturedBuffer& buffer, int& n);
     int Accumulate(int device, int offset, int count);
-    int ProcessTriggered(int device, int n);
+    // The used samples of the block, [offset, offset + count), searched for the trigger.
+    int ProcessTriggered(int device, int offset, int count);
     void Finish();
     bool AllDevicesDone() const;
     void Abort(const CString& text, bool retry);

@@ -33,14 +33,17 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
         rc::FIELD(rc::LTEXT(P::IDC_INPUT_LABEL, "Input signal type:"),
                   rc::COMBOBOX(P::IDC_INPUT_TYPE, CBS_DROPDOWNLIST,
                                {"Stationary   (e.g. sine, noise)", "Transient    (e.g. pistol shot)"}, 24)),
-        rc::FIELD(rc::AUTOCHECKBOX(P::IDC_TRIGGER, "&Trigger, level [dBFS]:"),
-                  rc::ROW({rc::EDITTEXT(P::IDC_TRIGGER_LEVEL, ES_AUTOHSCROLL, 6), rc::EDITTEXT(P::IDC_TRIGGER_MS, ES_AUTOHSCROLL, 6)})),
+        rc::FIELD(rc::AUTOCHECKBOX(P::IDC_TRIGGER, "&Trigger, level [dBFS]:"), rc::EDITTEXT(P::IDC_TRIGGER_LEVEL, ES_AUTOHSCROLL, 6)),
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Fs [Hz]:"),
                   rc::COMBOBOX(P::IDC_FS, CBS_DROPDOWN,
                                {"4000", "8000", "11025", "22050", "44100", "48000", "96000", "192000", "Type in value"}, 12)),
         rc::FIELD(rc::LTEXT(P::IDC_BLOCK_LABEL, "Length of recorded data [ms]:"),
                   rc::ROW({rc::COMBOBOX(P::IDC_BLOCK, CBS_DROPDOWN, {}, 12), rc::LTEXT(P::IDC_BLOCK_SAMPLES, "")})),
-        rc::FIELD(rc::LTEXT(P::IDC_AVERAGES_LABEL, "Averages:"), rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, CMeasPage::PowersOfTwo(1024), 8)),
+        // One label for two fields, never shown together: "Averages:" of a played sine, or
+        // "Pre-trigger duration [ms]:" of input-only recording.
+        rc::FIELD(rc::LTEXT(P::IDC_AVERAGES_LABEL, "Averages:"),
+                  rc::ROW({rc::COMBOBOX(P::IDC_AVERAGES, CBS_DROPDOWN, CMeasPage::PowersOfTwo(1024), 8),
+                           rc::EDITTEXT(P::IDC_TRIGGER_MS, ES_AUTOHSCROLL, 8)})),
         rc::FIELD(rc::LTEXT(P::IDC_PRESEND_LABEL, "Pre-send duration [ms]:"), rc::EDITTEXT(P::IDC_PRESEND, ES_AUTOHSCROLL, 8)),
     }),
     rc::GROUPBOX("", {rc::FORM({

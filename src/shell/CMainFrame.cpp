@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -691,8 +692,11 @@ bool CMainFrame::OnCreate()
             c->AddString(std::to_string(n).c_str());
         c->SetCurSel(8);
     }
-    if (CComboBox* c = combo(1007))
+    // Like the channels below, the field shows its one entry: a blank Fs would read as none.
+    if (CComboBox* c = combo(1007)) {
         c->AddString("Not used, see Measurement->Settings...");
+        c->SetCurSel(0);
+    }
     if (CComboBox* c = combo(1003)) {
         c->AddString("A");
         c->AddString("B");
@@ -724,6 +728,10 @@ bool CMainFrame::OnCreate()
             }
         }
     }
+    // The narrow Fs field shows the start of its text, not its end.
+    if (CComboBox* c = combo(1007))
+        if (auto* box = qobject_cast<QComboBox*>(c->GetSafeHwnd()); box && box->lineEdit())
+            box->lineEdit()->setCursorPosition(0);
     // 17. the measure bar stays hidden until a setup shows it.
     ShowControlBar(&m_wndMeasureBar, false, false);
     return true;

@@ -321,7 +321,8 @@ TEST_F(SyncSearchRecorderTest, TheGainStepSearchSeesChannelOneFirstAndEndsTheBlo
 // Input-only recording with the Scope page's trigger: blocks of silence with a -20 dBFS burst
 // at frame 30000, handed over as a 16-bit card records them. The averaged block begins the
 // pre-trigger time before the burst; a trigger above the burst records nothing; the pre-send
-// time is skipped before the trigger is looked for.
+// time is skipped before the trigger is looked for, also inside the block where it ends: a burst
+// from frame 14000 on, before the 14,400 skipped frames end, starts the block where they end.
 TEST_F(SyncSearchRecorderTest, TheTriggerStartsTheBlockItsPreTriggerTimeBeforeTheBurst)
 {
     constexpr int kBlock = 4096;
@@ -330,13 +331,15 @@ TEST_F(SyncSearchRecorderTest, TheTriggerStartsTheBlockItsPreTriggerTimeBeforeTh
     struct Case {
         const char* name;
         double levelDb, triggerMs, presendMs;
+        long long onset;
         long long blockStart;   // the input frame the block starts at; -1: nothing recorded
     };
     const Case cases[] = {
-        {"-30 dB, 10 ms", -30, 10, 0, kOnset - 480},
-        {"-10 dB", -10, 10, 0, -1},
-        {"no pre-trigger time", -30, 0, 0, kOnset},
-        {"pre-send 300 ms", -30, 10, 300, kOnset - 480},
+        {"-30 dB, 10 ms", -30, 10, 0, kOnset, kOnset - 480},
+        {"-10 dB", -10, 10, 0, kOnset, -1},
+        {"no pre-trigger time", -30, 0, 0, kOnset, kOnset},
+        {"pre-send 300 ms", -30, 10, 300, kOnset, kOnset - 480},
+        {"burst inside the pre-send time", -30, 10, 300, 14000, 14400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,7 +363,7 @@ TEST_F(SyncSearchRecorderTest, TheTriggerStartsTheBlockItsPreTriggerTimeBeforeTh
         // The input: a ramp below every trigger level, so that where the block starts shows,
         // and the burst from the onset on.
         const auto input = [&](long long frame) {
-            return frame >= kOnset ? burst : static_cast<int>(frame % 1000);
+            return frame >= c.onset ? burst : static_cast<int>(frame % 1000);
         };
         const int width = 2;
         for (long long pos = 0; pos < 20LL * kBlock && host.finishedPosts == 0 && !engine().engineHalted;

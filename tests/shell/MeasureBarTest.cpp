@@ -99,8 +99,9 @@ protected:
 TEST_F(MeasureBarTest, TheEmphasisListOffersTheFiltersFolderAndAPickIsStored)
 {
     ASSERT_TRUE(start());
-    // The channels field names where the count is chosen: it is never blank.
+    // The channels and Fs fields name where they are chosen: they are never blank.
     EXPECT_EQ(text(1028), "Not used, see Measurement->Settings");
+    EXPECT_EQ(text(1007), "Not used, see Measurement->Settings...");
     writeFile(filters() / "a.emp", "1\n");
     writeFile(filters() / "b.emp", "1\n");
     writeFile(filters() / "x.txt", "1\n");
