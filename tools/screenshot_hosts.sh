@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of what the program's hosts make visible, on a virtual X display (Xvfb): F2
 # during the level test, three files opened at once, the multi-channel comments dialog, markers
-# linked across two windows, the question before an automatic refresh.
+# linked across two windows, the question before an automatic refresh, a second window come to
+# the front after "Update with selected measurement in: All plots".
 # Usage: tools/screenshot_hosts.sh [build folder] [output folder]
 # More pictures: add their tests to TESTS (gtest filter patterns of test_shell).
 set -euo pipefail
@@ -14,6 +15,7 @@ TESTS=(
     "LoopbackShellTest.CommentsTypedInTheMultiChannelDialogReachTheSavedRecords"
     "PlotHostsTest.LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked"
     "PlotHostsTest.TheRefreshQuestionComesBeforeAnAutomaticRefreshUntilTheUserUnticksIt"
+    "MeasurementInformationTest.UpdateInAllPlotsRoutesEveryPlotOfTheWindowAndTheBarKeepsTheFlag"
 )
 mkdir -p "$OUT"
 ninja -C "$BUILD" -j2 test_shell >/dev/null

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
@@ -265,6 +266,16 @@ void CMainFrame::WireSetupBar()
             // Its active plot is made active again, so that the zoom bar, the titles and the
             // plot-type toolbar follow the window now in front, not the one left.
             window->SetActivePlot(window->Plots().GetActiveIndex(), false);
+            // The selection bar's lists go back into this window's routing, so that its "same
+            // measurement in all plots" flag holds here too; a plot whose channel changed by it is
+            // drawn at once.
+            std::vector<CChannelRef> routed;
+            for (int p = 0; p < window->GetVisiblePlotCount(); ++p)
+                routed.push_back(window->PlotChannel(p));
+            m_wndImpSelectBar.UpdateCombos();
+            for (int p = 0; p < static_cast<int>(routed.size()); ++p)
+                if (!(window->PlotChannel(p) == routed[p]))
+                    window->ReplotPlot(p);
         });
     bar.newWindow = [viewCommand] { viewCommand(57600); };
     bar.loadSetupDialog = [this] { OnLoadSetup(); };

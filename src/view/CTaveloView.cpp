@@ -1225,13 +1225,23 @@ bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool redraw
     m_plotTypeDlg->UpdateRoutings();
     if (!m_plotTypeDlg->SetRouting(plot, channel))
         return false;
-    // The plot shows its new channel at once when asked (the information dialog's Update), and
-    // the time window follows the measurement chosen, as it follows a new one.
-    if (redraw) {
+    // The time window follows the measurement chosen, as it follows a new one. Drawing is the
+    // caller's (ReplotPlot): the selection bar routes two plots before it draws them once.
+    if (redraw)
         ApplyNewMeasurementWindow(channel);
-        UpdatePlot(plot);
-    }
     return true;
+}
+
+void CTaveloView::ReplotPlot(int plot)
+{
+    if (!m_plots->GetPlot(plot))
+        return;
+    const int active = m_plots->GetActiveIndex();
+    m_plots->SetActiveIndex(plot);
+    ReplotActivePlot(false);
+    m_plots->SetActiveIndex(active);
+    if (m_hWnd)
+        m_hWnd->update();
 }
 
 int CTaveloView::GetPlotType(int n)

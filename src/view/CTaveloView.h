@@ -243,6 +243,7 @@ public:
     bool ReadColumnsIntoActivePlot(CColumnDataFile& file) override;
     int GetActivePlotIndex() const override { return m_plots->GetActiveIndex(); }
     bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) override;
+    void ReplotPlot(int plot) override;
     CChannelRef GetPlotChannel(int curve) const override;
     int GetPlotCount() const override { return m_plots->GetCount(); }
     ColumnSeriesSink* GetPlotSink(int plot) override;

@@ -114,14 +114,41 @@ protected:
     // `before` has reached the document with its channels.
     bool waitForRun(CTaveloDoc* doc, const CMeasurement* before = nullptr)
     {
-        return tavelo_test::spinUntil(
+        return waitForRunEnd(
             [&] {
                 const CMeasurement* now = doc->GetCurrentMeasurement();
-                return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                       (!frame()->GetRunWindow()->IsRunActive() && CMeasSequencer::GetTargetDocument() == nullptr &&
-                        now != before && now->GetChannelCount() > 0);
+                return now != before && now->GetChannelCount() > 0;
             },
             30000);
+    }
+
+    // F2, then the event loop until the run has ended (or gave up) and `done` holds, for at most
+    // `ms`. False when F2 did nothing or the run did not end in time.
+    template <class Done>
+    bool measureUntil(Done done, int ms = 60000)
+    {
+        return frame()->TranslateAccelerator("F2") && waitForRunEnd(done, ms);
+    }
+
+    // The event loop until the engine gave up, or the run is over (no run window active, no
+    // target document) and `done` holds; false after `ms` without either.
+    template <class Done>
+    bool waitForRunEnd(Done done, int ms)
+    {
+        return tavelo_test::spinUntil(
+            [&] {
+                return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
+                       (done() && !frame()->GetRunWindow()->IsRunActive() &&
+                        CMeasSequencer::GetTargetDocument() == nullptr);
+            },
+            ms);
+    }
+
+    // A plot window brought to the front as a click on it does, and the events that follow.
+    static void bringToFront(CMDIChildWnd* child)
+    {
+        child->MDIActivate();
+        tavelo_test::spinUntil([] { return false; }, 20);
     }
 
     // The screen as the user sees it, or the main window alone where the platform grabs no

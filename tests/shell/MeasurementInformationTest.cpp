@@ -10,6 +10,7 @@
 #include "framework/AfxFrameResources.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
+#include "plot/ShortWindowResponse.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotCollection.h"
 #include "core/ui/MeasurementCombo.h"
@@ -25,6 +26,12 @@ protected:
     {
         frame()->UpdateAllCommandUI();
         return frame()->IsCommandEnabled(id);
+    }
+    // The curve of a channel in a plot of a window's chart (-1: not drawn there).
+    static int curveOf(CPlotWindowView* v, int plot, const CChannelRef& ref)
+    {
+        const CPlot* p = v->Plots().GetPlot(plot);
+        return p ? p->FindCurveIndex(ref) : -1;
     }
 };
 
@@ -79,12 +86,16 @@ TEST_F(MeasurementInformationTest, WithoutAMeasurementTheUserIsToldAndNoDialogOp
 }
 
 // Two windows, each with an impulse plot and a frequency plot, both showing the second of two
-// runs. "Update with selected measurement in: All plots" and "&Update and Close" in the first
-// window route the first run to every plot of that window; the selection bar keeps "all plots"
-// as its same-measurement flag and shows the choice; the other window is not touched. "Active
-// plot" routes only the active plot and clears the flag.
+// runs (the second window's lower plot its second channel). "Update with selected measurement
+// in: All plots" and "&Update and Close" in the first window route the first run to every plot
+// of that window and draw it there at once; the selection bar keeps "all plots" as its
+// same-measurement flag and shows the choice; the other window is not touched until it comes to
+// the front, when its lower plot takes and draws its upper plot's channel. "Active plot" routes
+// and draws only the active plot and clears the flag: a window coming to the front keeps its
+// plots as they are.
 TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAndTheBarKeepsTheFlag)
 {
+    InstallShortWindowResponseHook();   // as the program does at start
     ASSERT_TRUE(start());
     CMDIChildWnd* first = frame()->MDIGetActive();
     app->OnWindowNew();
@@ -100,8 +111,7 @@ TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAnd
         v->PlotTypeSettings().SetPlotType(1, 4);
         v->ApplyPlotLayout();
     }
-    first->MDIActivate();
-    tavelo_test::spinUntil([] { return false; }, 20);
+    bringToFront(first);
     chooseMls();
     ASSERT_TRUE(measure());
     ASSERT_TRUE(measure());
@@ -113,6 +123,14 @@ TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAnd
             ASSERT_EQ(v->PlotChannel(p).measurement, run2) << p;
     ASSERT_EQ(view(), a);
     a->SetActivePlot(0, false);
+    // Curves stay when new ones come (overlay): a plot emptied first shows only what is drawn
+    // after. The second window's lower plot shows the first run alone.
+    auto empty = [](CPlotWindowView* v, int plot) { v->Plots().GetPlot(plot)->RemoveCurvesExceptSnapshots(); };
+    b->RouteChannel(1, CChannelRef(run1, 0), false);
+    empty(b, 1);
+    b->ReplotPlot(1);
+    ASSERT_GE(curveOf(b, 1, CChannelRef(run1, 0)), 0);
+    ASSERT_LT(curveOf(b, 1, CChannelRef(run2, 0)), 0);
     CImpulseSelectDlgBar* bar = frame()->GetImpulseSelectBar();
     ASSERT_EQ(bar->GetPlotView(), a);
     bar->m_nSame = 0;
@@ -123,6 +141,9 @@ TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAnd
 
     // The list holds the newest measurement's channels first: run 1's first channel is item 2.
     using D = CMeasurementInfoDlg;
+    const CChannelRef pick(run1, 0);
+    for (int p = 0; p < 2; ++p)
+        empty(a, p);
     CChannelRef chosen;
     script.on(D::IDD)
         .select(D::IDC_MEASUREMENT, 2)
@@ -134,24 +155,49 @@ TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAnd
         })
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kInformation));
-    ASSERT_EQ(chosen, CChannelRef(run1, 0));
-    for (int p = 0; p < 2; ++p)
-        EXPECT_EQ(a->PlotChannel(p), CChannelRef(run1, 0)) << "plot " << p;
+    ASSERT_EQ(chosen, pick);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(a->PlotChannel(p), pick) << "plot " << p;
+        EXPECT_GE(curveOf(a, p, pick), 0) << "plot " << p << " draws the choice at once";
+    }
     EXPECT_EQ(bar->m_nSame, 1);
-    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), CChannelRef(run1, 0));
-    // The other window was not asked: it still shows run 2.
+    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), pick);
+    // The other window was not asked: it still shows what it showed.
+    EXPECT_EQ(b->PlotChannel(0), CChannelRef(run2, 0));
+    EXPECT_EQ(b->PlotChannel(1), CChannelRef(run1, 0));
+    EXPECT_LT(curveOf(b, 1, CChannelRef(run2, 0)), 0);
+
+    // In front, it follows the flag: both plots show (and draw) its upper plot's channel.
+    bringToFront(second);
+    ASSERT_EQ(bar->GetPlotView(), b);
+    EXPECT_EQ(b->PlotChannel(0), CChannelRef(run2, 0));
+    EXPECT_EQ(b->PlotChannel(1), CChannelRef(run2, 0));
+    EXPECT_GE(curveOf(b, 1, CChannelRef(run2, 0)), 0) << "the lower plot draws its new channel at once";
+    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), CChannelRef(run2, 0));
+    grabScreen("measurement_information_all_plots.png");
+    bringToFront(first);
+    ASSERT_EQ(bar->GetPlotView(), a);
     for (int p = 0; p < 2; ++p)
-        EXPECT_EQ(b->PlotChannel(p).measurement, run2) << "plot " << p;
+        EXPECT_EQ(a->PlotChannel(p), pick) << "plot " << p;
 
     // "Active plot": only the active plot of the window takes the choice, and the flag goes.
     a->SetActivePlot(1, false);
+    empty(a, 1);
     script.on(D::IDD).select(D::IDC_MEASUREMENT, 0).select(D::IDC_UPDATE_IN, 0).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kInformation));
     EXPECT_EQ(bar->m_nSame, 0);
     EXPECT_EQ(a->PlotChannel(1), CChannelRef(run2, 0));
-    EXPECT_EQ(a->PlotChannel(0), CChannelRef(run1, 0));
-    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), CChannelRef(run1, 0));
+    EXPECT_GE(curveOf(a, 1, CChannelRef(run2, 0)), 0);
+    EXPECT_EQ(a->PlotChannel(0), pick);
+    EXPECT_LT(curveOf(a, 0, CChannelRef(run2, 0)), 0);
+    EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_PRIMARY), pick);
     EXPECT_EQ(barSelection(CImpulseSelectDlgBar::IDC_SECONDARY), CChannelRef(run2, 0));
+    // Without the flag the window in front keeps its plots' channels.
+    b->RouteChannel(1, CChannelRef(run1, 0), false);
+    bringToFront(second);
+    ASSERT_EQ(bar->GetPlotView(), b);
+    EXPECT_EQ(b->PlotChannel(0), CChannelRef(run2, 0));
+    EXPECT_EQ(b->PlotChannel(1), CChannelRef(run1, 0));
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
 }

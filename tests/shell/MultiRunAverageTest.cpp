@@ -171,8 +171,7 @@ TEST_F(MultiRunAverageTest, TheAveragedWindowShowsTheExponentialAverageOfTheBloc
     averaged->m_settings.freqDomain.useTimeConstant = true;
     averaged->m_settings.freqDomain.timeConstantSeconds = "1.0 (Slow)";
     blocks->m_settings.freqDomain.useTimeConstant = false;
-    first->MDIActivate();
-    tavelo_test::spinUntil([] { return false; }, 20);
+    bringToFront(first);
 
     chooseMultiSweep(frame()->GetMeasSheet()->Values());
 
@@ -188,14 +187,7 @@ TEST_F(MultiRunAverageTest, TheAveragedWindowShowsTheExponentialAverageOfTheBloc
             frame()->PostMessage(WM_COMMAND, 32801, 0);   // Measurement > Stop
     };
     previous = CEngineHost::Install(&host);
-    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
-    const bool ended = tavelo_test::spinUntil(
-        [&] {
-            return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                   (static_cast<int>(shownBlocks.size()) == kBlocks && !frame()->GetRunWindow()->IsRunActive() &&
-                    CMeasSequencer::GetTargetDocument() == nullptr);
-        },
-        60000);
+    const bool ended = measureUntil([&] { return static_cast<int>(shownBlocks.size()) == kBlocks; });
     CEngineHost::Install(previous);
     previous = nullptr;
     ASSERT_TRUE(ended) << "blocks seen: " << shownBlocks.size() << " "
@@ -295,14 +287,7 @@ TEST_F(SilentChannelRunTest, ASilentChannelIsReportedOnlyOnceTheRunIsOver)
             frame()->PostMessage(WM_COMMAND, 32801, 0);   // Measurement > Stop
     };
     previous = CEngineHost::Install(&host);
-    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
-    const bool ended = tavelo_test::spinUntil(
-        [&] {
-            return !CMeasurementEngine::Instance().abortText.IsEmpty() ||
-                   (updates >= 3 && !frame()->GetRunWindow()->IsRunActive() &&
-                    CMeasSequencer::GetTargetDocument() == nullptr);
-        },
-        60000);
+    const bool ended = measureUntil([&] { return updates >= 3; });
     CEngineHost::Install(previous);
     previous = nullptr;
     ASSERT_TRUE(ended) << CMeasurementEngine::Instance().abortText.str();

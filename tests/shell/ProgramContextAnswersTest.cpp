@@ -1,6 +1,7 @@
 // What the measurement data ask of the running program, seen where the user meets it: a number
 // list opened as a measurement takes the settings' sampling rate, an unsaved run is named by the
-// setup's initial curve title, and a level in the "Automatic" scope mode asks about the signal.
+// setup's initial curve title and its number, and plotting a signal of unknown type in the
+// "Automatic" scope mode asks about it.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,14 +29,19 @@ TEST_F(LoopbackShellTest, ANumberListOpensAtTheSettingsSamplingRate)
 
 TEST_F(LoopbackShellTest, AnUnsavedRunIsNamedByTheSetupsInitialCurveTitle)
 {
+    // Runs are numbered for the whole program: a fresh start counts from nothing, as the
+    // earlier tests of this process have not.
+    CMeasurement::ResetSequenceCounter();
     ASSERT_TRUE(start());
     chooseMls();
     frame()->GetMeasSheet()->Values().channelIndex = 0;
     ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
     const CMeasurement* m = document()->GetCurrentMeasurement();
     ASSERT_FALSE(m->IsSaved());
-    // The setup's "Legend_strInitCurveTitle" of a new user is "Meas.".
-    EXPECT_EQ(m->GetChannelTitle(0).str(), "Meas." + std::to_string(m->GetSequenceNumber()));
+    // The setup's "Legend_strInitCurveTitle" of a new user is "Meas."; the first run is 1.
+    EXPECT_EQ(m->GetChannelTitle(0).str(), "Meas.1");
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelTitle(0).str(), "Meas.2");
 }
 
 TEST_F(LoopbackShellTest, AnUnknownSignalInTheAutomaticScopeModeIsAskedAboutByItsTitle)
@@ -48,15 +54,18 @@ TEST_F(LoopbackShellTest, AnUnknownSignalInTheAutomaticScopeModeIsAskedAboutByIt
     auto* plotView = dynamic_cast<CTaveloView*>(view());
     ASSERT_NE(plotView, nullptr);
     plotView->Settings().freqDomain.scope.scopeMode = 2;   // "Automatic"
-    CChannelInfo record = m->GetChannelInfo(0);
+    // A signal of unknown type, as a foreign file brings it.
+    CChannelInfo& record = m->GetChannelInfo(0);
     CChannelInfo::SetText(record.measurementMode, "Unknown");
     record.sourceKind = 0;
     prompts.clear();
     prompts.queue(IDYES);
-    EXPECT_FALSE(record.IsTransient());
+    // Plotting it needs its type: the user is asked once, and Yes keeps "Stationary" with it.
+    ASSERT_TRUE(plotView->RefreshAllPlots(true));
     ASSERT_EQ(prompts.asked().size(), 1u);
     const std::string title = m->GetChannelTitle(0).str();
     EXPECT_NE(prompts.asked()[0].text.str().find("the measurement named '" + title + "'"), std::string::npos)
         << prompts.asked()[0].text.str();
-    EXPECT_EQ(std::string(record.GetMeasurementMode().c_str()), "Stationary");
+    EXPECT_EQ(std::string(m->GetChannelInfo(0).GetMeasurementMode().c_str()), "Stationary");
+    EXPECT_FALSE(m->GetChannelInfo(0).impulseResponse);
 }

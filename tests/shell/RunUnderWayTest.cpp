@@ -1,7 +1,11 @@
 // "A run is on" is one fact in the running program, the sequencer's target: the engine's record
 // of the run, the program context and the sound card's effective synchronisation follow it; and
-// the wait between the runs of a series is skipped once the engine was asked to stop.
+// the wait between the runs of a series that a stored setup asks for is skipped once the engine
+// was asked to stop.
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LoopbackFixture.h"
@@ -10,6 +14,7 @@
 #include "engine/MixerSwitching.h"
 #include "framework/CStatusBar.h"
 #include "setups/CMeasTasksDlg.h"
+#include "setups/SetupsHost.h"
 
 TEST_F(LoopbackShellTest, TheRunTargetIsTheOneFactARunIsOn)
 {
@@ -59,9 +64,27 @@ TEST_F(LoopbackShellTest, TheWaitBetweenRunsIsSkippedWhenTheEngineWasAskedToStop
     ASSERT_TRUE(start());
     ASSERT_NE(document(), nullptr);
     chooseMls();
+    // A stored measurement setup asks for a new run after each, 5 s apart; the program loads it.
     CMeasTasksDlg& tasks = frame()->GetMeasTasksDlg();
-    tasks.m_bRunNew = 1;
-    tasks.m_fDelayInBetween = 5.0f;
+    tasks.m_bRunNew = 0;
+    tasks.m_fDelayInBetween = 0.0f;
+    const CString path = frame()->GetMeasSetupPath("Series");
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(path));
+    std::string text;
+    {
+        std::ifstream is(path.str(), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(is), {});
+    }
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"[Post_RunNew]\t0\n", "[Post_RunNew]\t1\n"},
+                                   {"[Post_DelayInBetween]\t0\n", "[Post_DelayInBetween]\t5\n"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(path.str(), std::ios::binary) << text;
+    ASSERT_TRUE(frame()->LoadMeasSetupByName("Series", false, false));
+    ASSERT_EQ(tasks.m_bRunNew, 1);
+    ASSERT_FLOAT_EQ(tasks.m_fDelayInBetween, 5.0f);
     CMeasSequencer* sequencer = frame()->GetSequencer();
     std::vector<int> slept;
     std::vector<std::string> statusWhileWaiting;
@@ -83,9 +106,9 @@ TEST_F(LoopbackShellTest, TheWaitBetweenRunsIsSkippedWhenTheEngineWasAskedToStop
         SCOPED_TRACE(c.name);
         slept.clear();
         statusWhileWaiting.clear();
-        // A run of a series has just ended into the document.
+        // A run of the series the setup asks for has just ended into the document.
         engine.escapePressed = c.stop;
-        sequencer->SetAutoRestart(true);
+        sequencer->SetAutoRestart(SetupsHost::Current().GetTasks().runNew);
         CMeasSequencer::SetTargetDocument(document());
         const CMeasurement* before = document()->GetCurrentMeasurement();
         if (before->GetChannelCount() <= 0)
@@ -98,6 +121,7 @@ TEST_F(LoopbackShellTest, TheWaitBetweenRunsIsSkippedWhenTheEngineWasAskedToStop
             ASSERT_EQ(statusWhileWaiting.size(), 1u);
             EXPECT_EQ(statusWhileWaiting[0], "Waiting  5.00 seconds");
         }
+        EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0).str().find("Waiting"), std::string::npos);
         ASSERT_TRUE(waitForRun(document(), before)) << "the next run of the series did not come";
         EXPECT_TRUE(engine.abortText.IsEmpty()) << engine.abortText.str();
     }

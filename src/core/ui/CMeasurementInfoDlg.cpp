@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <algorithm>
+#include <vector>
 #include <QGuiApplication>
 
 #include "core/MeasurementInfoLines.h"
@@ -83,12 +84,17 @@ void CMeasurementInfoDlg::OnOK()
     const bool all = static_cast<CComboBox*>(GetDlgItem(IDC_UPDATE_IN))->GetCurSel() == 1;
     MainDocumentHost::Current().SetSelectionForAllPlots(all);
     if (PlotViewCalls* view = document_ ? document_->GetActiveView() : nullptr) {
+        std::vector<int> plots;
         if (all) {
             for (int p = 0; p < view->GetVisiblePlotCount(); ++p)
-                ApplyMeasurementComboSelection(combo(), view, p, true);
+                plots.push_back(p);
         } else {
-            ApplyMeasurementComboSelection(combo(), view, view->GetActivePlotIndex(), true);
+            plots.push_back(view->GetActivePlotIndex());
         }
+        // The user sees the measurement chosen at once, not at the next refresh.
+        for (int p : plots)
+            if (ApplyMeasurementComboSelection(combo(), view, p, true))
+                view->ReplotPlot(p);
     }
     FreeMeasurementComboItems(combo());
     CDialog::OnOK();

@@ -43,6 +43,9 @@ public:
     // window then sets its automatic limits again, whose result is the answer.
     virtual int GetActivePlotIndex() const = 0;
     virtual bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) = 0;
+    // Draws plot i anew with the channel now routed to it (after RouteChannel, whose routing
+    // alone shows nothing until then).
+    virtual void ReplotPlot(int plot) = 0;
     // The channel the active plot shows for a curve.
     virtual CChannelRef GetPlotChannel(int curve) const = 0;
 

@@ -205,14 +205,14 @@ void CCalculationOptionsDlg::OnOpenSecondary() { OpenInto(1); }
 
 void CCalculationOptionsDlg::OnPrimaryChange()
 {
-    if (m_pView)
-        ApplyMeasurementComboSelection(&m_comboPrimary, m_pView, 0, true);
+    if (m_pView && ApplyMeasurementComboSelection(&m_comboPrimary, m_pView, 0, true))
+        m_pView->ReplotPlot(0);
 }
 
 void CCalculationOptionsDlg::OnSecondaryChange()
 {
-    if (m_pView)
-        ApplyMeasurementComboSelection(&m_comboSecondary, m_pView, 1, true);
+    if (m_pView && ApplyMeasurementComboSelection(&m_comboSecondary, m_pView, 1, true))
+        m_pView->ReplotPlot(1);
 }
 
 void CCalculationOptionsDlg::OnHelp() { ShowHelpTopic(kHelpTopic, this); }

@@ -62,6 +62,8 @@ public:
         routed.emplace_back(plot, channel);
         return true;
     }
+    std::vector<int> replotted;
+    void ReplotPlot(int plot) override { replotted.push_back(plot); }
     CChannelRef GetPlotChannel(int) const override { return active; }
     std::vector<std::pair<PlotViewCalls*, int>> markerSyncs;
     void SyncMarkerFrom(PlotViewCalls* source, int plot) override { markerSyncs.emplace_back(source, plot); }

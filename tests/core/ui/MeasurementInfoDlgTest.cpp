@@ -131,6 +131,7 @@ TEST(MeasurementInfoDlg, ShowsTheChosenChannelCopiesItsLinesAndRoutesIt)
         EXPECT_EQ(view.routed[p].first, p);
         EXPECT_EQ(view.routed[p].second, CChannelRef(m, 1));
     }
+    EXPECT_EQ(view.replotted, (std::vector<int>{0, 1, 2})) << "each routed plot is drawn anew";
     EXPECT_TRUE(bar.all);
     EXPECT_EQ(bar.refills, 1);
 }
