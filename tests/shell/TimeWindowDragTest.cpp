@@ -323,7 +323,9 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
 
     w.adaptiveWin = true;
     w.adaptiveWinLen = "2";
-    w.lowerLimit = 1.0;
+    // Within 50 samples before the card's delay (137 samples, 2.85 ms): the picture stands on
+    // the peak.
+    w.lowerLimit = 2.0;
     w.upperLimit = 40.0;
     w.earlyReflectionPicture = true;
     v->SetHarmonicWindows({{3.0f, 96.0, 480.0}}, true);
@@ -362,6 +364,10 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
     EXPECT_TRUE(std::filesystem::is_regular_file(chart.Tool(picture)->picturePath.c_str()))
         << chart.Tool(picture)->picturePath.c_str();
     EXPECT_EQ(chart.Tool(picture)->series, seriesNamed(*plot, "FirstReflectionsMap"));
+    // It stands on the first peak (the card's delay): 7 ms before it to 123 ms after.
+    const ChartSeries& frame = *chart.Series(seriesNamed(*plot, "FirstReflectionsMap"));
+    EXPECT_NEAR(frame.shapeX0, kCardDelay / 48.0 - 7.0, 1e-9);
+    EXPECT_NEAR(frame.shapeX1, kCardDelay / 48.0 + 123.0, 1e-9);
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_windows.sh), the plot window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
@@ -373,13 +379,13 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
         shot.save(QString::fromUtf8((std::string(dir) + "/impulse_short_harmonic_windows.png").c_str()));
     }
 
-    // Dragging the short window's end to 6 ms sets its length to 5 ms.
+    // Dragging the short window's end to 6 ms sets its length to 4 ms.
     {
         const ChartSeries& line = *chart.Series(seriesNamed(*plot, "TimeWindowEndShort"));
         const double y = 0.5 * (line.shapeY0 + line.shapeY1);
         drag(widget, pixelOf(chart, middle("TimeWindowEndShort"), y), pixelOf(chart, 6.0, y));
     }
-    EXPECT_NEAR(std::stod(w.adaptiveWinLen.str()), 5.0, 2 * px);
+    EXPECT_NEAR(std::stod(w.adaptiveWinLen.str()), 6.0 - w.lowerLimit, 2 * px);
     EXPECT_EQ(plot->GetTimeWindowTracker().DragKind(), -1);
     EXPECT_NEAR(middle("TimeWindowEndShort"), w.lowerLimit + std::stod(w.adaptiveWinLen.str()), 3 * px);
 

@@ -768,10 +768,11 @@ void ChartWidget::BuildTools()
             const ChartSeries* frame = model_->Series(t.series);
             if (!pm.isNull() && frame && frame->kind == ChartSeries::Shape) {
                 // Stretched over the shape it is bound to, in axis values; its white stays clear
-                // so that the curve under it shows.
+                // so that the curve under it shows. It is a guide behind the curves and the
+                // texts beside the time window's lines, which stay readable over it.
                 pm.setMask(pm.createMaskFromColor(Qt::white));
                 auto* p = new QCPItemPixmap(this);
-                p->setLayer(toolsLayer_);
+                p->setLayer(QStringLiteral("grid"));
                 p->setClipToAxisRect(true);
                 p->setClipAxisRect(axisRect());
                 QCPAxis* key = QAxis(ChartModel::HorizontalAxisOf(*frame));
