@@ -723,9 +723,14 @@ void ChartWidget::BuildSeries()
                     continue;
                 auto* t = new QCPItemText(this);
                 t->setClipAxisRect(axisRect());
+                // The mark of a point on the plot's edge reaches past it and stays whole; the
+                // marks of points outside are cut away with them.
+                t->setClipToAxisRect(!key->range().contains(s.XValue(k)) || !value->range().contains(s.YValue(k)));
                 t->position->setAxes(key, value);
                 t->position->setCoords(s.XValue(k), s.YValue(k));
                 t->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+                // Above the point's marker (7 pixels across), not over it.
+                t->setPadding(QMargins(0, 0, 0, 5));
                 const CString label = s.Label(k);
                 t->setText(label.IsEmpty() ? QString::number(s.YValue(k), 'f', decimals) : qs(label));
                 t->setFont(QFont(font().family(), 7));
