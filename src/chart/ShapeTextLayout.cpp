@@ -1,6 +1,7 @@
 #include "chart/ShapeTextLayout.h"
 
 #include <algorithm>
+#include <cstddef>
 
 bool ShapeTextLayout::Placed::Intersects(const Placed& o) const
 {
@@ -32,10 +33,11 @@ ShapeTextLayout::Placed ShapeTextLayout::FirstFree(const std::vector<Placed>& pl
 }
 
 std::vector<ShapeTextLayout::Placed> ShapeTextLayout::Place(const std::vector<Box>& boxes, double areaLeft,
-                                                            double areaRight, double areaBottom)
+                                                            double areaRight, double areaBottom,
+                                                            const std::vector<Placed>& taken)
 {
-    std::vector<Placed> placed;
-    placed.reserve(boxes.size());
+    std::vector<Placed> placed = taken;
+    placed.reserve(taken.size() + boxes.size());
     for (const Box& b : boxes) {
         const auto xOn = [&](bool left) { return left ? b.lineLeft - kGap - b.width : b.lineRight + kGap; };
         const auto fits = [&](bool left) {
@@ -56,5 +58,6 @@ std::vector<ShapeTextLayout::Placed> ShapeTextLayout::Place(const std::vector<Bo
         }
         placed.push_back(p);
     }
+    placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(taken.size()));
     return placed;
 }

@@ -26,8 +26,9 @@ public:
     static constexpr double kGap = 3.0;
     static constexpr double kStackGap = 2.0;
 
+    // taken: what already stands on the plot (a legend inside it) and is not to be covered.
     static std::vector<Placed> Place(const std::vector<Box>& boxes, double areaLeft, double areaRight,
-                                     double areaBottom);
+                                     double areaBottom, const std::vector<Placed>& taken = {});
 
 private:
     static Placed FirstFree(const std::vector<Placed>& placed, const Box& b, bool left, double x);

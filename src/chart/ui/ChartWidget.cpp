@@ -495,7 +495,8 @@ bool CollectShapeText(const ChartSeries& s, QCPItemAnchor* leftEnd, QCPItemAncho
     return true;
 }
 
-void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, std::vector<QCPItemText*>& made)
+void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, bool legendInside,
+                     std::vector<QCPItemText*>& made)
 {
     // The texts of all shapes are laid out together, so that the time window's limits, its short
     // window and the harmonics' windows, often close together, leave each other readable.
@@ -518,9 +519,23 @@ void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, std
         box.left = t.series->shapeTextLeft;
         boxes.push_back(box);
     }
+    // A legend inside the axes stands in their top right corner, where the upper limit's text
+    // would go too: that text keeps clear of it.
+    std::vector<ShapeTextLayout::Placed> taken;
+    if (legendInside && plot->legend->itemCount() > 0) {
+        // Where the axes' inset layout puts it: in its top right corner, within its margins.
+        const QSize size = plot->legend->minimumOuterSizeHint();
+        const QMargins inset = plot->axisRect()->insetLayout()->margins();
+        ShapeTextLayout::Placed l;
+        l.x = plot->axisRect()->left() + plot->axisRect()->width() - inset.right() - size.width();
+        l.y = plot->axisRect()->top() + inset.top();
+        l.width = size.width();
+        l.height = size.height();
+        taken.push_back(l);
+    }
     const std::vector<ShapeTextLayout::Placed> placed =
         ShapeTextLayout::Place(boxes, plot->axisRect()->left(), plot->axisRect()->right(),
-                               plot->axisRect()->bottom());
+                               plot->axisRect()->bottom(), taken);
     for (size_t k = 0; k < texts.size(); ++k) {
         const ShapeText& t = texts[k];
         const ShapeTextLayout::Placed& p = placed[k];
@@ -737,7 +752,7 @@ void ChartWidget::BuildSeries()
             }
         }
     }
-    BuildShapeTexts(this, texts, shapeTexts_);
+    BuildShapeTexts(this, texts, model_->legend.visible && model_->legend.inside, shapeTexts_);
 }
 
 void ChartWidget::BuildTools()
