@@ -11,6 +11,7 @@
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
 #include "chart/ChartFile.h"
+#include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotTypeDlg.h"
 #include "core/ui/ShowHelpTopic.h"
@@ -162,6 +163,18 @@ TEST_F(PlotDialogButtonsTest, TheLegendGoesInsideTheAxesAndTheChartFileKeepsIt)
     EXPECT_LT(l.top - p.top, 30) << "at the top";
     EXPECT_EQ(view()->GetLegendRect(), CRect(l.left, l.top, l.right, l.bottom));
     EXPECT_TRUE(view()->m_bSetupModified);
+    // The time window's texts on the impulse response keep clear of it.
+    {
+        auto* widget = dynamic_cast<ChartWidget*>(view()->Plots().GetPlot(0)->GetChartCtrl().m_hWnd);
+        ASSERT_NE(widget, nullptr);
+        const QRectF legend = widget->legend->outerRect();
+        const std::vector<QRectF> texts = widget->ShapeTextBoxes();
+        EXPECT_FALSE(texts.empty());
+        for (const QRectF& t : texts)
+            EXPECT_FALSE(t.intersects(legend)) << t.x() << "," << t.y() << " " << t.width() << "x" << t.height()
+                                               << " legend " << legend.x() << "," << legend.y() << " "
+                                               << legend.width() << "x" << legend.height();
+    }
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
         screenPicture().save(QString::fromUtf8(dir) + "/legend_inside.png");
 

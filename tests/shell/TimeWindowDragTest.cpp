@@ -21,6 +21,8 @@
 #include "charts/CPlot.h"
 #include "chart/ui/ChartWidget.h"
 #include "charts/CTimeWindowTracker.h"
+#include "dsp/ExcitationGenerators.h"
+#include "engine/MeasSheetValues.h"
 #include "plot/ShortWindowResponse.h"
 #include "plotsettings/CFreqResponseSettingsDlg.h"
 #include "shell/CFreqResDialogBar.h"
@@ -321,7 +323,9 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
 
     w.adaptiveWin = true;
     w.adaptiveWinLen = "2";
-    w.lowerLimit = 1.0;
+    // Within 50 samples before the card's delay (137 samples, 2.85 ms): the picture stands on
+    // the peak.
+    w.lowerLimit = 2.0;
     w.upperLimit = 40.0;
     w.earlyReflectionPicture = true;
     v->SetHarmonicWindows({{3.0f, 96.0, 480.0}}, true);
@@ -360,6 +364,10 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
     EXPECT_TRUE(std::filesystem::is_regular_file(chart.Tool(picture)->picturePath.c_str()))
         << chart.Tool(picture)->picturePath.c_str();
     EXPECT_EQ(chart.Tool(picture)->series, seriesNamed(*plot, "FirstReflectionsMap"));
+    // It stands on the first peak (the card's delay): 7 ms before it to 123 ms after.
+    const ChartSeries& frame = *chart.Series(seriesNamed(*plot, "FirstReflectionsMap"));
+    EXPECT_NEAR(frame.shapeX0, kCardDelay / 48.0 - 7.0, 1e-9);
+    EXPECT_NEAR(frame.shapeX1, kCardDelay / 48.0 + 123.0, 1e-9);
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_windows.sh), the plot window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
@@ -371,13 +379,13 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
         shot.save(QString::fromUtf8((std::string(dir) + "/impulse_short_harmonic_windows.png").c_str()));
     }
 
-    // Dragging the short window's end to 6 ms sets its length to 5 ms.
+    // Dragging the short window's end to 6 ms sets its length to 4 ms.
     {
         const ChartSeries& line = *chart.Series(seriesNamed(*plot, "TimeWindowEndShort"));
         const double y = 0.5 * (line.shapeY0 + line.shapeY1);
         drag(widget, pixelOf(chart, middle("TimeWindowEndShort"), y), pixelOf(chart, 6.0, y));
     }
-    EXPECT_NEAR(std::stod(w.adaptiveWinLen.str()), 5.0, 2 * px);
+    EXPECT_NEAR(std::stod(w.adaptiveWinLen.str()), 6.0 - w.lowerLimit, 2 * px);
     EXPECT_EQ(plot->GetTimeWindowTracker().DragKind(), -1);
     EXPECT_NEAR(middle("TimeWindowEndShort"), w.lowerLimit + std::stod(w.adaptiveWinLen.str()), 3 * px);
 
@@ -466,4 +474,74 @@ TEST_F(TimeWindowDragTest, HarmonicWindowsGoWhenTurnedOffAndWithTheLastCurve)
     plot->Chart().Repaint();
     tavelo_test::spinUntil([] { return false; }, 100);
     EXPECT_TRUE(windowSeries().empty());
+}
+
+// The texts beside the window's lines stay apart: the main window (lower limit at the start, upper
+// limit at the end of the response), the short window at its default 10 ms and the windows of
+// harmonics 2 to 4 that the default sweep (2.7 s, 16 Hz to half the sampling rate, 30 % of the gap
+// between the harmonics) cuts from a response of 65536 samples, shown whole, at 48 and 44.1 kHz.
+// No box covers another, and each stands whole within the plot area.
+TEST_F(TimeWindowDragTest, TheTextsOfTheMainShortAndHarmonicWindowsLeaveEachOtherReadable)
+{
+    RegisterPlotDialogRunners();
+    InstallShortWindowResponseHook();
+    ASSERT_TRUE(start());
+    CPlotWindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->PlotTypeSettings().m_nPlotCountChoice = 0;
+    v->PlotTypeSettings().SetPlotType(0, 0);
+    v->ApplyPlotLayout();
+    chooseMls();
+    MeasSheetValues& sheet = frame()->GetMeasSheet()->Values();
+    sheet.mls.order = "16";
+    sheet.mls.averages = "1";
+    for (const char* fs : {"48000", "44100"}) {
+        SCOPED_TRACE(fs);
+        sheet.general.strFs = fs;
+        ASSERT_TRUE(measure());
+        tavelo_test::spinUntil([] { return false; }, 200);
+        CPlot* plot = v->Plots().GetActivePlot();
+        ASSERT_NE(plot, nullptr);
+        auto* widget = dynamic_cast<ChartWidget*>(plot->GetChartCtrl().m_hWnd);
+        ASSERT_NE(widget, nullptr);
+        TimeWindowSettings& w = v->m_settings.freqDomain.timeWindow;
+        w.adaptiveWin = true;
+        w.adaptiveWinLen = "10";
+        w.displayText = true;
+        w.textInside = 0;
+        const CChannelRef active = v->GetActivePlotChannel();
+        ASSERT_NE(active.measurement, nullptr);
+        const int length = active.measurement->GetData(active.channel).numel();
+        const double rate = std::stod(fs);
+        std::vector<HarmonicWindow> harmonics;
+        for (int k = 2; k <= 4; ++k) {
+            const int first = SweepFrequencyToSample(k, 16.0, rate / 2, 2.7, length, rate, 0, false);
+            const int next = SweepFrequencyToSample(k - 1, 16.0, rate / 2, 2.7, length, rate, 0, false);
+            harmonics.push_back({static_cast<float>(k), double(first), double(first + (next - first) * 30 / 100)});
+        }
+        v->SetHarmonicWindows(harmonics, true);
+        v->m_settings.freqResponse.distortion = true;
+        v->DrawTimeWindowLines(plot->GetIndex());
+        tavelo_test::spinUntil([] { return false; }, 200);
+
+        const std::vector<QRectF> boxes = widget->ShapeTextBoxes();
+        // Lower and upper texts of the main window and of three harmonics, and the short window's.
+        ASSERT_EQ(boxes.size(), 9u);
+        const QRectF area = widget->axisRect()->rect();
+        for (size_t a = 0; a < boxes.size(); ++a) {
+            EXPECT_TRUE(area.contains(boxes[a])) << a << ": " << boxes[a].x() << "," << boxes[a].y() << " "
+                                                 << boxes[a].width() << "x" << boxes[a].height() << " in "
+                                                 << area.bottom();
+            for (size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " and " << b;
+        }
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
+            tavelo_test::spinUntil([] { return false; }, 300);
+            QWidget* window = widget;
+            while (window && !qobject_cast<QMdiSubWindow*>(window))
+                window = window->parentWidget();
+            const QPixmap shot = window ? window->grab() : screenPicture();
+            shot.save(QString::fromUtf8((std::string(dir) + "/impulse_window_texts_" + fs + ".png").c_str()));
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include "chart/Chart3DPainter.h"
 #include "chart/ChartEventSink.h"
 #include "chart/ColumnReducer.h"
+#include "chart/ShapeTextLayout.h"
 #include "chart/ui/LinearAxisTicker.h"
 #include "chart/ui/LogAxisTicker.h"
 #include "chart/ui/ObliqueProjectionPainter.h"
@@ -470,43 +471,108 @@ void ChartWidget::BuildAxes()
 
 namespace {
 
-// A shape's lines of text in a framed box beside it, at the top of its left or right edge.
-void BuildShapeText(QCustomPlot* plot, const ChartSeries& s, QCPItemAnchor* leftEnd, QCPItemAnchor* rightEnd)
+// A shape's text lines as one framed box: the lines past the leading blank ones (those only ask
+// for the box to stand lower, below a neighbour's text on the other side, and become its offset).
+struct ShapeText {
+    const ChartSeries* series = nullptr;
+    QCPItemAnchor* leftEnd = nullptr;
+    QCPItemAnchor* rightEnd = nullptr;
+    QString text;
+    int blankLines = 0;
+};
+
+bool CollectShapeText(const ChartSeries& s, QCPItemAnchor* leftEnd, QCPItemAnchor* rightEnd, ShapeText& out)
 {
-    // Leading blank lines only push the text down (below a neighbour's text on the other side):
-    // they are left out of the framed box and become its offset.
     size_t first = 0;
     while (first < s.shapeText.size() && CString(s.shapeText[first]).Trim().IsEmpty())
         ++first;
     if (first >= s.shapeText.size())
-        return;
+        return false;
     QStringList lines;
     for (size_t k = first; k < s.shapeText.size(); ++k)
         lines << qs(s.shapeText[k]);
+    out = {&s, leftEnd, rightEnd, lines.join('\n'), static_cast<int>(first)};
+    return true;
+}
+
+void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, bool legendInside,
+                     std::vector<QCPItemText*>& made)
+{
+    // The texts of all shapes are laid out together, so that the time window's limits, its short
+    // window and the harmonics' windows, often close together, leave each other readable.
     const QFont textFont(plot->font().family(), 8);
-    const int lineHeight = QFontMetrics(textFont).lineSpacing();
-    constexpr int kGap = 3;   // pixels between the shape's edge and the box
-    auto* t = new QCPItemText(plot);
-    t->setClipAxisRect(plot->axisRect());
-    t->setFont(textFont);
-    t->setText(lines.join('\n'));
-    t->setTextAlignment(Qt::AlignLeft);
-    t->setPositionAlignment((s.shapeTextLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-    t->position->setParentAnchor(s.shapeTextLeft ? leftEnd : rightEnd);
-    t->position->setCoords(s.shapeTextLeft ? -kGap : kGap, static_cast<double>(first) * lineHeight);
-    // Black on a pale tint of the shape's colour, framed in that colour: readable over any curve,
-    // and plainly the text of its line.
-    const QColor c = color(s.color);
-    t->setColor(Qt::black);
-    t->setPen(QPen(c));
-    t->setBrush(QColor((c.red() + 3 * 255) / 4, (c.green() + 3 * 255) / 4, (c.blue() + 3 * 255) / 4, 230));
-    t->setPadding(QMargins(3, 1, 3, 1));
+    const QFontMetrics metrics(textFont);
+    const int lineHeight = metrics.lineSpacing();
+    const QMargins padding(3, 1, 3, 1);
+    std::vector<ShapeTextLayout::Box> boxes;
+    boxes.reserve(texts.size());
+    for (const ShapeText& t : texts) {
+        const QRect text = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignLeft, t.text);
+        const QPointF a = t.leftEnd->pixelPosition(), b = t.rightEnd->pixelPosition();
+        ShapeTextLayout::Box box;
+        box.lineLeft = std::min(a.x(), b.x());
+        box.lineRight = std::max(a.x(), b.x());
+        box.top = std::min(a.y(), b.y());
+        box.offset = static_cast<double>(t.blankLines) * lineHeight;
+        box.width = text.width() + padding.left() + padding.right();
+        box.height = text.height() + padding.top() + padding.bottom();
+        box.left = t.series->shapeTextLeft;
+        boxes.push_back(box);
+    }
+    // A legend inside the axes stands in their top right corner, where the upper limit's text
+    // would go too: that text keeps clear of it.
+    std::vector<ShapeTextLayout::Placed> taken;
+    if (legendInside && plot->legend->itemCount() > 0) {
+        // Where the axes' inset layout puts it: in its top right corner, within its margins.
+        const QSize size = plot->legend->minimumOuterSizeHint();
+        const QMargins inset = plot->axisRect()->insetLayout()->margins();
+        ShapeTextLayout::Placed l;
+        l.x = plot->axisRect()->left() + plot->axisRect()->width() - inset.right() - size.width();
+        l.y = plot->axisRect()->top() + inset.top();
+        l.width = size.width();
+        l.height = size.height();
+        taken.push_back(l);
+    }
+    const std::vector<ShapeTextLayout::Placed> placed =
+        ShapeTextLayout::Place(boxes, plot->axisRect()->left(), plot->axisRect()->right(),
+                               plot->axisRect()->bottom(), taken);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const ShapeText& t = texts[k];
+        const ShapeTextLayout::Placed& p = placed[k];
+        auto* item = new QCPItemText(plot);
+        item->setClipAxisRect(plot->axisRect());
+        item->setFont(textFont);
+        item->setText(t.text);
+        item->setTextAlignment(Qt::AlignLeft);
+        // Bound to the line's end, so that the box follows the line until the next layout.
+        item->setPositionAlignment((p.left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        item->position->setParentAnchor(p.left ? t.leftEnd : t.rightEnd);
+        item->position->setCoords(p.left ? -ShapeTextLayout::kGap : ShapeTextLayout::kGap, p.y - boxes[k].top);
+        // Black on a pale tint of the shape's colour, framed in that colour: readable over any
+        // curve, and plainly the text of its line.
+        const QColor c = color(t.series->color);
+        item->setColor(Qt::black);
+        item->setPen(QPen(c));
+        item->setBrush(QColor((c.red() + 3 * 255) / 4, (c.green() + 3 * 255) / 4, (c.blue() + 3 * 255) / 4, 230));
+        item->setPadding(padding);
+        made.push_back(item);
+    }
 }
 
 }  // namespace
 
+std::vector<QRectF> ChartWidget::ShapeTextBoxes() const
+{
+    std::vector<QRectF> boxes;
+    for (QCPItemText* t : shapeTexts_)
+        boxes.emplace_back(t->topLeft->pixelPosition(), t->bottomRight->pixelPosition());
+    return boxes;
+}
+
 void ChartWidget::BuildSeries()
 {
+    shapeTexts_.clear();   // the items went with clearItems()
+    std::vector<ShapeText> texts;
     const int width = std::max(1, axisRect()->width());
     for (int i = 0; i < model_->SeriesCount(); ++i) {
         const ChartSeries& s = *model_->Series(i);
@@ -649,7 +715,8 @@ void ChartWidget::BuildSeries()
                 leftEnd = r->topLeft;
                 rightEnd = r->topRight;
             }
-            BuildShapeText(this, s, leftEnd, rightEnd);
+            if (ShapeText t; CollectShapeText(s, leftEnd, rightEnd, t))
+                texts.push_back(t);
             break;
         }
         default:   // 3-D points: the 3-D painter draws them
@@ -671,15 +738,21 @@ void ChartWidget::BuildSeries()
                     continue;
                 auto* t = new QCPItemText(this);
                 t->setClipAxisRect(axisRect());
+                // The mark of a point on the plot's edge reaches past it and stays whole; the
+                // marks of points outside are cut away with them.
+                t->setClipToAxisRect(!key->range().contains(s.XValue(k)) || !value->range().contains(s.YValue(k)));
                 t->position->setAxes(key, value);
                 t->position->setCoords(s.XValue(k), s.YValue(k));
                 t->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+                // Above the point's marker (7 pixels across), not over it.
+                t->setPadding(QMargins(0, 0, 0, 5));
                 const CString label = s.Label(k);
                 t->setText(label.IsEmpty() ? QString::number(s.YValue(k), 'f', decimals) : qs(label));
                 t->setFont(QFont(font().family(), 7));
             }
         }
     }
+    BuildShapeTexts(this, texts, model_->legend.visible && model_->legend.inside, shapeTexts_);
 }
 
 void ChartWidget::BuildTools()
@@ -715,10 +788,11 @@ void ChartWidget::BuildTools()
             const ChartSeries* frame = model_->Series(t.series);
             if (!pm.isNull() && frame && frame->kind == ChartSeries::Shape) {
                 // Stretched over the shape it is bound to, in axis values; its white stays clear
-                // so that the curve under it shows.
+                // so that the curve under it shows. It is a guide behind the curves and the
+                // texts beside the time window's lines, which stay readable over it.
                 pm.setMask(pm.createMaskFromColor(Qt::white));
                 auto* p = new QCPItemPixmap(this);
-                p->setLayer(toolsLayer_);
+                p->setLayer(QStringLiteral("grid"));
                 p->setClipToAxisRect(true);
                 p->setClipAxisRect(axisRect());
                 QCPAxis* key = QAxis(ChartModel::HorizontalAxisOf(*frame));

@@ -45,6 +45,9 @@ public:
     // Series and point under a pixel (within a few pixels), -1 when none.
     bool HitSeries(int px, int py, int* series, int* index) const;
 
+    // The framed text boxes beside shape series, in pixels, as last drawn.
+    std::vector<QRectF> ShapeTextBoxes() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +83,7 @@ private:
     QCPTextElement* foot_ = nullptr;
     QCPLayoutGrid* legendColumn_ = nullptr;   // the legend's column beside the axes (owned by the layout)
     std::vector<QCPItemStraightLine*> cursorLines_;   // two per tool (vertical, horizontal)
+    std::vector<QCPItemText*> shapeTexts_;            // the shapes' text boxes (owned by the plot)
     QHash<QCPAbstractPlottable*, int> plottableSeries_;
     bool rebuilding_ = false;
 
