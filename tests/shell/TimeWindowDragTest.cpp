@@ -72,6 +72,20 @@ protected:
     {
         return std::fabs(chart.CalcPosPoint(ChartAxis::Bottom, 1.0) - chart.CalcPosPoint(ChartAxis::Bottom, 0.0));
     }
+    // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_windows.sh), the plot window that
+    // holds the chart, alone (the screen if it has none), as dir/name.
+    void savePlotWindowPicture(QWidget* chart, const std::string& name) const
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QWidget* window = chart;
+        while (window && !qobject_cast<QMdiSubWindow*>(window))
+            window = window->parentWidget();
+        const QPixmap picture = window ? window->grab() : screenPicture();
+        picture.save(QString::fromUtf8((std::string(dir) + "/" + name).c_str()));
+    }
 };
 
 }  // namespace
@@ -158,12 +172,7 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
         shown.lowerLimit = 10.0;
         shown.upperLimit = 40.0;
         v->DrawTimeWindowLines(plot->GetIndex());
-        tavelo_test::spinUntil([] { return false; }, 300);
-        QWidget* window = plot->GetChartCtrl().m_hWnd;
-        while (window && !qobject_cast<QMdiSubWindow*>(window))
-            window = window->parentWidget();
-        const QPixmap picture = window ? window->grab() : screenPicture();
-        picture.save(QString::fromUtf8((std::string(dir) + "/impulse_with_time_window.png").c_str()));
+        savePlotWindowPicture(plot->GetChartCtrl().m_hWnd, "impulse_with_time_window.png");
     }
 
     // Another plot type takes the window away.
@@ -370,14 +379,7 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
     EXPECT_NEAR(frame.shapeX1, kCardDelay / 48.0 + 123.0, 1e-9);
 
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_plot_windows.sh), the plot window.
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 300);
-        QWidget* window = widget;
-        while (window && !qobject_cast<QMdiSubWindow*>(window))
-            window = window->parentWidget();
-        const QPixmap shot = window ? window->grab() : screenPicture();
-        shot.save(QString::fromUtf8((std::string(dir) + "/impulse_short_harmonic_windows.png").c_str()));
-    }
+    savePlotWindowPicture(widget, "impulse_short_harmonic_windows.png");
 
     // Dragging the short window's end to 6 ms sets its length to 4 ms.
     {
@@ -535,13 +537,6 @@ TEST_F(TimeWindowDragTest, TheTextsOfTheMainShortAndHarmonicWindowsLeaveEachOthe
             for (size_t b = a + 1; b < boxes.size(); ++b)
                 EXPECT_FALSE(boxes[a].intersects(boxes[b])) << a << " and " << b;
         }
-        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-            tavelo_test::spinUntil([] { return false; }, 300);
-            QWidget* window = widget;
-            while (window && !qobject_cast<QMdiSubWindow*>(window))
-                window = window->parentWidget();
-            const QPixmap shot = window ? window->grab() : screenPicture();
-            shot.save(QString::fromUtf8((std::string(dir) + "/impulse_window_texts_" + fs + ".png").c_str()));
-        }
+        savePlotWindowPicture(widget, std::string("impulse_window_texts_") + fs + ".png");
     }
 }
