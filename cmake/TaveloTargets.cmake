@@ -1,42 +1,74 @@
 # Build speed. A clean build spends most of its time parsing the same headers (the standard
-# library, Qt, GoogleTest) again for every source file and compiling the inline code they hold
-# once per file. Each target therefore precompiles the headers of its kind (cmake/pch/) and
-# compiles its sources in batches of a few files per compiler run (a unity build). A file that
-# cannot share a batch (its file-local names clash with another's) is listed in
-# TAVELO_UNITY_ALONE below. Both can be turned off for a build tree (-DTAVELO_UNITY=OFF,
+# library, Qt, QCustomPlot, GoogleTest) again for every source file and compiling the inline code
+# they hold once per file. The headers of each kind (cmake/pch/) are therefore precompiled once for
+# the whole build and reused by every target of that kind;
+# and each target compiles its sources in batches of a few files per compiler run (a unity build).
+# A file's own helpers live in `namespace { namespace TAVELO_UNITY_ID { ... } }`: within a batch
+# each file gets its own name for the inner namespace, so that two dialogs' `kTemplate` or `D` do
+# not clash; outside a batch the name is `file_local`. A file that still cannot share a batch is
+# listed in TAVELO_UNITY_ALONE below. Both can be turned off for a build tree (-DTAVELO_UNITY=OFF,
 # -DTAVELO_PCH=OFF), for instance to check that every file includes what it uses.
 option(TAVELO_UNITY "Compile each target's sources in batches" ON)
 set(TAVELO_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
 option(TAVELO_PCH "Precompile the common headers of each target" ON)
+add_compile_definitions(TAVELO_UNITY_ID=file_local)
 # The libraries whose sources reach Qt (directly or through the framework's window classes).
 set(TAVELO_QT_LIBRARIES framework chart_ui core_ui engine_ui building_ui rat_ui charts view shell setups
     plotsettings app_runners)
+# Those of them whose sources mostly reach QCustomPlot (through the chart control): its header
+# and the Qt modules it includes are precompiled with the rest for them.
+set(TAVELO_CHART_LIBRARIES chart_ui rat_ui charts view shell app_runners)
 
-# kind: Std, Qt, Test or QtTest (a header of cmake/pch/).
+# The precompiled headers of a kind, made once by a target of their own that compiles nothing else.
+# The compiler uses them only where a macro they were made with is defined alike, and where the
+# code-generation options match: the maker therefore has no macros but those every user of its
+# kind has, and position-independent code of the users' kind (the test programs that do not reach
+# Qt are executables: -fPIE; everything else: -fPIC).
+function(tavelo_pch_donor kind)
+  set(_src ${PROJECT_BINARY_DIR}/tavelo_pch_donor.cpp)
+  file(CONFIGURE OUTPUT ${_src} CONTENT "// Only here to make the precompiled headers of a kind.\n")
+  add_library(tavelo_pch_${kind} OBJECT ${_src})
+  if(kind MATCHES "^Qt")
+    target_link_libraries(tavelo_pch_${kind} PRIVATE Qt6::Widgets)
+  endif()
+  if(kind MATCHES "^QtChart")
+    target_link_libraries(tavelo_pch_${kind} PRIVATE Qt6::PrintSupport)
+  endif()
+  if(kind MATCHES "Test$")
+    target_link_libraries(tavelo_pch_${kind} PRIVATE GTest::gtest)
+  endif()
+  if(kind STREQUAL "Test")
+    set_target_properties(tavelo_pch_${kind} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(tavelo_pch_${kind} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  endif()
+  target_precompile_headers(tavelo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+endfunction()
+
+# kind: Std, Qt, QtChart, Test, QtTest or QtChartTest (a header of cmake/pch/). OWN_PCH names a
+# header of the target's own precompiled with those of its kind, for this target alone.
 function(tavelo_build_speed target kind)
+  cmake_parse_arguments(ARG "" "OWN_PCH" "" ${ARGN})
   if(TAVELO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVELO_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVELO_UNITY_BATCH}
+      UNITY_BUILD_UNIQUE_ID TAVELO_UNITY_ID)
     get_target_property(_srcs ${target} SOURCES)
     foreach(_src ${_srcs})
       get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
       file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_abs})
-      set(_alone FALSE)
       if(_rel IN_LIST TAVELO_UNITY_ALONE)
-        set(_alone TRUE)
-      elseif(_abs MATCHES "\\.cpp$" AND EXISTS ${_abs})
-        # A dialog registers its template through file-local names that every dialog uses.
-        file(STRINGS ${_abs} _local REGEX "CDialogTemplate::Registrar|^using D = |^const bool kRegistered" LIMIT_COUNT 1)
-        if(_local)
-          set(_alone TRUE)
-        endif()
-      endif()
-      if(_alone)
         set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
   endif()
   if(TAVELO_PCH)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+    if(ARG_OWN_PCH)
+      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h ${ARG_OWN_PCH})
+    else()
+      if(NOT TARGET tavelo_pch_${kind})
+        tavelo_pch_donor(${kind})
+      endif()
+      target_precompile_headers(${target} REUSE_FROM tavelo_pch_${kind})
+    endif()
   endif()
 endfunction()
 
@@ -66,7 +98,9 @@ function(tavelo_library name)
   if(ARG_PRIVATE)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
-  if(name IN_LIST TAVELO_QT_LIBRARIES)
+  if(name IN_LIST TAVELO_CHART_LIBRARIES)
+    tavelo_build_speed(${name} QtChart)
+  elseif(name IN_LIST TAVELO_QT_LIBRARIES)
     tavelo_build_speed(${name} Qt)
   else()
     tavelo_build_speed(${name} Std)
@@ -77,7 +111,7 @@ endfunction()
 # TEST() is its own CTest test. TAVELO_HOME points at a scratch folder so that tests never
 # touch the user's profile; each test process takes a home of its own inside it.
 function(tavelo_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;OWN_PCH" "LIBS" ${ARGN})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     set(_dir ${_dir}/${ARG_DIR})
@@ -92,13 +126,17 @@ function(tavelo_tests name)
   target_compile_definitions(test_${name} PRIVATE
     TAVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TAVELO_TEST_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/scratch_${name}")
-  if(name IN_LIST TAVELO_QT_LIBRARIES)
-    tavelo_build_speed(test_${name} QtTest)
+  if(name IN_LIST TAVELO_CHART_LIBRARIES)
+    tavelo_build_speed(test_${name} QtChartTest OWN_PCH ${ARG_OWN_PCH})
+  elseif(name IN_LIST TAVELO_QT_LIBRARIES)
+    tavelo_build_speed(test_${name} QtTest OWN_PCH ${ARG_OWN_PCH})
   else()
-    tavelo_build_speed(test_${name} Test)
+    tavelo_build_speed(test_${name} Test OWN_PCH ${ARG_OWN_PCH})
   endif()
   include(GoogleTest)
+  # The tests are listed by running the program; a sanitized program on a busy machine can take
+  # longer than the default 5 s to start, which would fail its tests unrun.
   gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TAVELO_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;QT_QPA_PLATFORM=offscreen")
 endfunction()

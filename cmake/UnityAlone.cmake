@@ -28,10 +28,20 @@ set(TAVELO_UNITY_ALONE
   tests/core/MeasurementTest.cpp
   tests/core/PlotDataTest.cpp
   tests/core/UtilitiesTest.cpp
+  tests/core/ui/GuiUtilitiesTest.cpp
+  tests/core/ui/MeasurementConversionTest.cpp
+  tests/core/ui/SaveExportOptionsDlgTest.cpp
   tests/dsp/ResampleTest.cpp
   tests/dsp/TimeDataTest.cpp
   tests/engine/GainStepSearchTest.cpp
+  tests/engine/MixerTest.cpp
   tests/engine/WaveEngineTest.cpp
+  tests/engine/ui/SoundCardDialogsTest.cpp
+  tests/framework/DialogTest.cpp
+  tests/framework/FrameTest.cpp
+  tests/framework/IconButtonTest.cpp
+  tests/framework/PromptsTest.cpp
+  tests/framework/PropertySheetTest.cpp
   tests/mlib/FourierTest.cpp
   tests/mlib/InterpTest.cpp
   tests/mlib/LinAlgTest.cpp
@@ -43,12 +53,22 @@ set(TAVELO_UNITY_ALONE
   tests/plot/HarmonicDistortionTest.cpp
   tests/plot/StrengthCalibrationRunTest.cpp
   tests/plot/SweepThroughCardTest.cpp
+  tests/plotsettings/CopyDataOptionsDlgTest.cpp
+  tests/plotsettings/CurveStylesDlgTest.cpp
+  tests/plotsettings/FreqDomainSettingsDlgTest.cpp
   tests/plotsettings/ResponseSettingsDialogsTest.cpp
+  tests/plotsettings/SmoothingLayoutTest.cpp
+  tests/plotsettings/SmoothingSettingsTest.cpp
+  tests/plotsettings/StatisticsStylesDlgTest.cpp
+  tests/plotsettings/TimeWindowDlgTest.cpp
   tests/rat/ParameterGroupsTest.cpp
   tests/rat/RoomAcResultsTableTest.cpp
   tests/rat/SchroederTest.cpp
   tests/rat/decayTest.cpp
   tests/rat/initmtfTest.cpp
+  tests/rat/ui/SpeechSettingsDlgTest.cpp
+  tests/rat/ui/UserDefinedSettingsDlgTest.cpp
+  tests/setups/DialogUtilitiesTest.cpp
   tests/setups/MeasSetupFileTest.cpp
   tests/setups/MeasSheetTest.cpp
   tests/setups/StoreSetupDlgTest.cpp

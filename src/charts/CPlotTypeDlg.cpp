@@ -22,9 +22,9 @@
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
 
-using D = CPlotTypeDlg;
-
 namespace {
+namespace TAVELO_UNITY_ID {
+using D = CPlotTypeDlg;
 
 std::vector<DlgItem> rows()
 {
@@ -109,6 +109,8 @@ std::vector<CString> split(const CString& text)
     }
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPlotTypeDlg, CDialog)

@@ -14,6 +14,7 @@
 #include "platform/ProfileStore.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CPrintPreviewAllDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Print Preview All", {
     rc::CONTROL(D::IDC_PANEL, ChartPrintPanel::kWindowClass, 0, 60),
@@ -22,6 +23,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Print Previe
 }));
 constexpr const char* kSection = "Tavelo";
 constexpr const char* kDetailKey = "Printer detail";
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPrintPreviewAllDlg, CDialog)

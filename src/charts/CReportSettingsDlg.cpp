@@ -11,6 +11,7 @@
 #include "platform/RegistryKey.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CReportSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Report Settings", {
     rc::GROUPBOX("Template", {
@@ -35,6 +36,8 @@ constexpr const char* kShowInfoKey = "ShowReportInfoDlg";
 constexpr const char* kDocFilter = "Document files (*.doc)|*.doc||";
 
 RegistryKey reportKey() { return RegistryKey::CurrentUser().Subkey(CReportSettingsDlg::kRegistryKey); }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReportSettingsDlg, CDialog)
@@ -76,7 +79,7 @@ int CReportSettingsDlg::DoModalWithPlotOptions(std::function<void()> plotOptions
 bool CReportSettingsDlg::OnInitDialog()
 {
     m_strPrevious = GetPreviousTemplate();
-    m_bShowInfo = ProfileStore::instance().GetProfileInt(kSection, kShowInfoKey, 1) != 0;
+    m_bShowInfo = ProfileStore::instance().GetProfileInt(TAVELO_UNITY_ID::kSection, kShowInfoKey, 1) != 0;
     if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_WINDOW))) {
         list->ResetContent();
         for (const CString& name : m_windowNames)
@@ -114,7 +117,7 @@ void CReportSettingsDlg::DoDataExchange(CDataExchange* pDX)
     m_bShowInfo = showInfo != 0;
     const RegistryKey key = reportKey();
     key.store().WriteProfileString(key.path().c_str(), ("Prev_" + m_strSetupName).c_str(), m_strPrevious.c_str());
-    ProfileStore::instance().WriteProfileInt(kSection, kShowInfoKey, m_bShowInfo ? 1 : 0);
+    ProfileStore::instance().WriteProfileInt(TAVELO_UNITY_ID::kSection, kShowInfoKey, m_bShowInfo ? 1 : 0);
     const int sel = list ? list->GetCurSel() : -1;
     m_strWindowName = sel >= 0 ? list->GetLBText(sel) : CString();
 }

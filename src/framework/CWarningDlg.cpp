@@ -10,6 +10,7 @@
 #include <algorithm>
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CWarningDlg;
 
 // The check box and its label sit in one row under the message.
@@ -31,6 +32,8 @@ const CDialogTemplate::Registrar kAsk(CDialogTemplate(D::IDD_ASK, "Tavelo", {
     checkRow("Do not ask again"),
     rc::BUTTONS({rc::DEFPUSHBUTTON(D::IDC_BUTTON_OK, "&Yes"), rc::PUSHBUTTON(D::IDC_BUTTON_NO, "&No")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWarningDlg, CDialog)

@@ -12,6 +12,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CAddCurveDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Add Curve to Active Plot", {
     rc::AUTORADIOBUTTON(D::IDC_ACTIVE_MEASUREMENT, "Curve based on Active measurement ", WS_GROUP),
@@ -30,6 +31,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Add Curve to
 // Curves of the measurements: helper series (guidelines, limits) and statistics curves are not
 // listed, so statistics never take themselves in.
 bool IsListedSeries(const ChartSeries& s) { return !CPlot::IsAuxiliarySeriesName(s.name, true); }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAddCurveDlg, CDialog)

@@ -10,6 +10,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CAdvancedLayoutSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Advanced Layout Settings", {
     rc::GROUPBOX("Chart-file (layout)", {
@@ -37,6 +38,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Advanced Lay
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAdvancedLayoutSettingsDlg, CDialog)

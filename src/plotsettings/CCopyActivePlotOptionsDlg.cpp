@@ -3,6 +3,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CCopyActivePlotOptionsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Copy Active Plot Options", {
     rc::FORM({
@@ -16,6 +17,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Copy Active 
     rc::AUTOCHECKBOX(D::IDC_SHOW_BEFORE_COPY, "Open this dialog when copying to clipboard or exporting to file"),
     rc::BUTTONS({rc::PUSHBUTTON(D::IDC_COPY, "&Copy"), rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCopyActivePlotOptionsDlg, CDialog)

@@ -5,6 +5,7 @@
 #include "platform/ProfileStore.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CCopyDataOptionsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Copy Data Options", {
     rc::AUTOCHECKBOX(D::IDC_INCLUDE_HEADER, "Include header"),
@@ -21,6 +22,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Copy Data Op
                  rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
 const double kSampleValue = 3.141592653589793;
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCopyDataOptionsDlg, CDialog)

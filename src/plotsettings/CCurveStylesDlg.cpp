@@ -11,19 +11,19 @@
 #include "plot/CCurveStyleTable.h"
 #include "plotsettings/FillOwnerDrawnControl.h"
 
-using D = CCurveStylesDlg;
-
-const std::array<int, D::kRows> D::kButtonIds = {1167, 1172, 1184, 1187, 1190, 1196, 1199, 1202, 1205, 1208,
+const std::array<int, CCurveStylesDlg::kRows> CCurveStylesDlg::kButtonIds = {1167, 1172, 1184, 1187, 1190, 1196, 1199, 1202, 1205, 1208,
                                                  1210, 1216, 1219, 1222, 1225, 1231, 1234, 1237, 1240, 1243};
-const std::array<int, D::kRows> D::kComboIds = {1168, 1182, 1185, 1188, 1191, 1197, 1200, 1203, 1206, 1209,
+const std::array<int, CCurveStylesDlg::kRows> CCurveStylesDlg::kComboIds = {1168, 1182, 1185, 1188, 1191, 1197, 1200, 1203, 1206, 1209,
                                                 1212, 1218, 1221, 1224, 1227, 1233, 1236, 1239, 1242, 0};
-const char* const D::kRowLabels[D::kRows] = {
+const char* const CCurveStylesDlg::kRowLabels[CCurveStylesDlg::kRows] = {
     "Curve 1", "Curve 2", "Curve 3", "Curve 4", "Curve 5", "Curve 6", "Button 1 / Curve 7", "Button 2 / Curve 8",
     "Button 3 / Curve 9", "Button 4/ Curve 10", "Button 5/ Curve 11", "Button 6/ Curve 12", "Button 7/ Curve 13",
     "Button 8/ Curve 14", "Button 9/ Curve 15", "Button10/ Curve16", " TimeWindow Start", " TimeWindow End",
     " TimeWindow Shape", "Freq. Res. Line"};
 
 namespace {
+namespace TAVELO_UNITY_ID {
+using D = CCurveStylesDlg;
 CString fmt(const char* format, int value)
 {
     CString s;
@@ -94,6 +94,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD,
 
 // The curve types of the advanced layout, in its list order.
 const char* const kCurveTypes[] = {"Line ", "Bar, zero as origin", "Bar", "Area", "Point", "Very Thin Bar", "Fast Line"};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCurveStylesDlg, CDialog)
@@ -248,10 +250,13 @@ void CCurveStylesDlg::OnStatistics()
 void CCurveStylesDlg::OnHelp() { ShowHelpTopic(kHelpTopic, this); }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 // Row order of the section: the three time-window lines, then curves 1..16.
 const int kSectionRows[] = {16, 17, 18, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 const char* const kSectionKeys[] = {"PlotStyle_LineStyleFFTStart", "PlotStyle_LineStyleFFTEnd",
                                     "PlotStyle_LineStyleFFTShape"};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 bool CCurveStylesDlg::WriteSetup(std::ostream& os) const

@@ -9,6 +9,7 @@ const char* const CEraseCurvesDlg::kWhichItems[3] = {
     "all"};
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CEraseCurvesDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Erase Curves", {
     rc::ROW({rc::LTEXT(IDC_STATIC, "Erase"),
@@ -18,6 +19,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Erase Curves
     rc::AUTOCHECKBOX(D::IDC_CLEAR_MEMORY, "&Clear memory (all measurements that are not plotted)"),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Yes"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEraseCurvesDlg, CDialog)

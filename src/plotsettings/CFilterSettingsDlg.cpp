@@ -13,6 +13,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CFilterSettingsDlg;
 
 const std::vector<CString> kFrequencies = {"25", "31.5", "40", "50", "63", "80", "100", "125", "160", "200",
@@ -66,6 +67,8 @@ CComboBox* Combo(const CWnd* w, int id) { return static_cast<CComboBox*>(w->GetD
 using dialogitem::Enable;
 using dialogitem::Show;
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFilterSettingsDlg, CDialog)

@@ -13,6 +13,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CFreqDomainSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "General Frequency Domain Settings", {
     rc::GROUPBOX("Active measurement settings", {
@@ -54,6 +55,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "General Freq
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFreqDomainSettingsDlg, CDialog)

@@ -12,6 +12,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CFreqResponseSettingsDlg;
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Frequency Response/Spectrum Settings", {
@@ -73,6 +74,8 @@ using dialogitem::Show;
 
 int Sel(const CWnd* w, int id) { return static_cast<CComboBox*>(w->GetDlgItem(id))->GetCurSel(); }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFreqResponseSettingsDlg, CDialog)

@@ -5,6 +5,7 @@
 #include "plotsettings/EditSmoothing.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CGroupDelaySettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Group Delay Settings", {
     rc::GROUPBOX("Axes settings", {
@@ -24,6 +25,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Group Delay 
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGroupDelaySettingsDlg, CDialog)

@@ -18,6 +18,7 @@ const int CGuidelinesSettingsDlg::kOffsetIds[4] = {308, 309, 310, 311};
 const int CGuidelinesSettingsDlg::kSpinIds[4] = {1073, 1074, 1075, 1076};
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CGuidelinesSettingsDlg;
 const char* const kRowTexts[D::kRows] = {"&Maximum gain", "M&inimum gain", "&Average gain",
                                          "Average gain offset &1 [dB]:", "Average gain offset &2 [dB]:",
@@ -60,6 +61,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Guidelines S
     rc::COLUMN(Table()),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGuidelinesSettingsDlg, CDialog)

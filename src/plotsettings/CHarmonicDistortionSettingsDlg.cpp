@@ -10,6 +10,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CHarmonicDistortionSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Harmonic Distortion Settings", {
     rc::ROW({
@@ -44,6 +45,8 @@ CString OrderText(int n)
     t.Format("%d%s", n, n == 2 ? "nd." : (n == 3 ? "rd." : "th."));
     return t;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHarmonicDistortionSettingsDlg, CDialog)

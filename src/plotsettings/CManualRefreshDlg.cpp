@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CManualRefreshDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Manual Refreshing of Curve(s)", {
     rc::ROW({rc::LTEXT(IDC_STATIC, "Refresh"),
@@ -13,6 +14,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Manual Refre
     rc::AUTOCHECKBOX(D::IDC_ERASE_ADDED, "&Erase added curves"),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CManualRefreshDlg, CDialog)

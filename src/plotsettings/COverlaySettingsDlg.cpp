@@ -6,6 +6,7 @@
 #include "platform/ProfileStore.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = COverlaySettingsDlg;
 const char* const kStatistics[] = {"Mean", "Mean and Spread (STDev.)", "Mean and Spread (Min/Max)", "Add"};
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
@@ -31,6 +32,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
 // The controls of the "More" part, below the anchor.
 const int kMoreIds[] = {D::IDC_STATISTICS_ON, D::IDC_STATISTICS_TYPE, D::IDC_EXTRA_CURVE, D::IDC_STATISTICS_STYLES,
                         D::IDC_HORIZONTAL_AXIS, D::IDC_VERTICAL_AXIS};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COverlaySettingsDlg, CDialog)

@@ -7,6 +7,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CParameterPlotSettingsDlg;
 const std::vector<CString> kBands = {"10", "12.5", "16", "20", "25", "31.5", "40", "50", "62.5", "80", "100", "125",
                                      "160", "200", "250", "315", "400", "500", "630", "800", "1000", "1250", "1600",
@@ -40,6 +41,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Parameter Pl
     rc::ROW({rc::LTEXT(IDC_STATIC, "&Polarity-check detection limit [%]:"), rc::EDITTEXT(D::IDC_POLARITY_LIMIT, ES_AUTOHSCROLL, 4)}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CParameterPlotSettingsDlg, CDialog)

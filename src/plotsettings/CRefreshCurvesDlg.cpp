@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CRefreshCurvesDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Refreshing of Curve(s) in Plot", {
     rc::ROW({rc::AUTOCHECKBOX(D::IDC_AUTO_REFRESH, "&Auto-refresh"),
@@ -13,6 +14,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Refreshing o
     rc::AUTOCHECKBOX(D::IDC_DISPLAY_BEFORE, "&Display this before next auto-refresh"),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRefreshCurvesDlg, CDialog)

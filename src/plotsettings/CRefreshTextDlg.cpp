@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CRefreshTextDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Refreshing of Text in Plot", {
     rc::ROW({
@@ -26,6 +27,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Refreshing o
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRefreshTextDlg, CDialog)

@@ -13,6 +13,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSmoothingSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Smoothing Settings", {
     rc::GROUPBOX("Smoothing bandwidth", {
@@ -36,6 +37,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Smoothing Se
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSmoothingSettingsDlg, CDialog)

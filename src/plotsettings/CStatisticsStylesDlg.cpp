@@ -10,11 +10,11 @@
 #include "framework/CDialogTemplate.h"
 #include "plotsettings/FillOwnerDrawnControl.h"
 
-using D = CStatisticsStylesDlg;
-
-const std::array<int, 3> D::kColorIds = {IDC_COLOR_AUTO, IDC_COLOR_UPPER, IDC_COLOR_LOWER};
+const std::array<int, 3> CStatisticsStylesDlg::kColorIds = {IDC_COLOR_AUTO, IDC_COLOR_UPPER, IDC_COLOR_LOWER};
 
 namespace {
+namespace TAVELO_UNITY_ID {
+using D = CStatisticsStylesDlg;
 const std::vector<CString> kStyles = {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot", "Small Dots"};
 const std::vector<CString> kWidths = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 const std::vector<CString> kDecimals = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
@@ -41,6 +41,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Statistics S
 }));
 
 const char* const kCurveTypes[] = {"Line ", "Bar, zero as origin", "Bar", "Area", "Point", "Very Thin Bar", "Fast Line"};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStatisticsStylesDlg, CDialog)
@@ -118,7 +120,10 @@ void CStatisticsStylesDlg::PickColor(int id)
 void CStatisticsStylesDlg::OnHelp() { ShowHelpTopic(kHelpTopic, this); }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const char* const kNames[] = {"AutoStat", "Upper", "Lower"};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 bool CStatisticsStylesDlg::WriteSetup(std::ostream& os)

@@ -9,12 +9,12 @@
 #include "framework/CDialogTemplate.h"
 #include "plotsettings/FillOwnerDrawnControl.h"
 
-using D = CTestCurveStylesDlg;
-
-const std::array<int, 5> D::kColorIds = {IDC_COLOR_UPPER, IDC_COLOR_LOWER, IDC_COLOR_BACKGROUND, IDC_COLOR_ABOVE,
+const std::array<int, 5> CTestCurveStylesDlg::kColorIds = {IDC_COLOR_UPPER, IDC_COLOR_LOWER, IDC_COLOR_BACKGROUND, IDC_COLOR_ABOVE,
                                          IDC_COLOR_BELOW};
 
 namespace {
+namespace TAVELO_UNITY_ID {
+using D = CTestCurveStylesDlg;
 const std::vector<CString> kStyles = {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot", "Small Dots"};
 const std::vector<CString> kWidths = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 
@@ -34,6 +34,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Test Curve S
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTestCurveStylesDlg, CDialog)
@@ -94,11 +96,14 @@ void CTestCurveStylesDlg::PickColor(int id)
 }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 void WriteColour(const char* key, int colour, std::ostream& os)
 {
     WriteSetupEntry(key, CString::Formatted("%u", static_cast<unsigned>(colour)), os);
 }
 int ReadColour(std::istream& is) { return static_cast<int>(static_cast<unsigned>(ReadNextSetupDouble(is))); }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 bool CTestCurveStylesDlg::WriteSetup(std::ostream& os)

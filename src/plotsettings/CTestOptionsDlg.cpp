@@ -3,9 +3,9 @@
 #include "core/ui/ShowHelpTopic.h"
 #include "framework/CDialogTemplate.h"
 
-using D = CTestOptionsDlg;
-
 namespace {
+namespace TAVELO_UNITY_ID {
+using D = CTestOptionsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Test Options", {
     rc::GROUPBOX("Notify user of test result", {
         rc::AUTOCHECKBOX(D::IDC_SHOW_PASS_FAIL, "Display Passed/Failed in plot"),
@@ -26,6 +26,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Test Options
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTestOptionsDlg, CDialog)

@@ -10,6 +10,7 @@
 #include "platform/AfxNumbers.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CTimeDataSettingsDlg;
 
 std::vector<CString> Names(const std::vector<CAxisType>& table)
@@ -69,6 +70,8 @@ const CDialogTemplate::Registrar kSchroeder(Template(D::IDD_SCHROEDER, "Time Dat
 using dialogitem::Enable;
 using dialogitem::Show;
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTimeDataSettingsDlg, CDialog)

@@ -16,6 +16,7 @@ const char* const CTimeWindowDlg::kWindowTypeNames[9] = {
     "Kaiser-Bessel (half)"};
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CTimeWindowDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Time Window", {
     rc::GROUPBOX("Type and size", {
@@ -54,6 +55,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Time Window"
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTimeWindowDlg, CDialog)

@@ -10,6 +10,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CWaterfallSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Waterfall Settings", {
     rc::ROW({
@@ -74,6 +75,8 @@ CString DepthAxisName(int zAxis)
         zAxis = CAxisType::MILLISECONDS;
     return units[zAxis].m_strName;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWaterfallSettingsDlg, CDialog)

@@ -8,6 +8,7 @@
 #include "setups/CMeasWizard.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CAddNewLanguageDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Add New Language", {
     rc::AUTORADIOBUTTON(D::IDC_PREDEFINED, "Add predefined language:", WS_GROUP),
@@ -16,6 +17,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Add New Lang
     rc::EDITTEXT(D::IDC_CUSTOM_TEXT, ES_AUTOHSCROLL, 24),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAddNewLanguageDlg, CDialog)

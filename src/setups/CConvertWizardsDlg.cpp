@@ -7,6 +7,7 @@
 #include "platform/AppFolders.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CConvertWizardsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Convert wizards to HTML", {
     rc::FORM({
@@ -18,6 +19,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Convert wiza
     rc::AUTOCHECKBOX(D::IDC_CURRENT_ONLY, "&Export current wizard only"),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CConvertWizardsDlg::CConvertWizardsDlg(CWnd* parent)

@@ -11,6 +11,7 @@
 #include "setups/FillSetupTree.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CImportWizardStepsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Import Wizard Steps", {
     rc::ROW({
@@ -21,6 +22,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Import Wizar
     rc::BUTTONS({rc::DEFPUSHBUTTON(D::IDC_IMPORT, "&Import"), rc::PUSHBUTTON(IDCANCEL, "Cancel"),
                  rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CImportWizardStepsDlg, CDialog)

@@ -35,6 +35,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using G = CMeasGeneral;
 
@@ -144,6 +145,8 @@ PlotViewCalls* activePlotView(CTaveloDoc*& document)
     return calls && document ? calls : nullptr;
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasGeneral, CMeasPage)

@@ -14,6 +14,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using L = CMeasLevels;
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(L::IDD, "Levels", {
@@ -45,6 +46,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(L::IDD, "Levels", {
     CMeasPage::PageButtons(),
 }, DS_CHILD));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasLevels, CMeasPage)

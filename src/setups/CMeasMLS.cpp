@@ -10,6 +10,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using P = CMeasMLS;
 
 std::vector<CString> orders()
@@ -38,6 +39,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "MLS", {
     CMeasPage::DontOpenCheck("&Don't open this dialog"),
     CMeasPage::PageButtons(),
 }, DS_CHILD));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasMLS, CMeasPage)

@@ -19,6 +19,7 @@ const int CMeasPanelBar::kStripIds[CMeasPanelSettings::kButtons] = {1754, 1755, 
                                                                     1762, 1764, 1766, 1769, 1771};
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CMeasPanelBar;
 
 // Each button above its colour strip; the resource's labels give way to the captions when the
@@ -40,6 +41,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {rc::ROW(
 
 constexpr const char* kApp = "Tavelo";
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasPanelBar, CDialogBar)

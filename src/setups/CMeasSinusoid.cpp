@@ -14,6 +14,7 @@
 #include "setups/SetupsHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using P = CMeasSinusoid;
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
@@ -59,6 +60,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(P::IDD, "Scope", {
     CMeasPage::PageButtons(),
 }, DS_CHILD));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasSinusoid, CMeasPage)

@@ -9,6 +9,7 @@
 #include "setups/ComboEditText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using S = CMeasSweptSine;
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(S::IDD, "Sweep", {
@@ -38,6 +39,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(S::IDD, "Sweep", {
     CMeasPage::PageButtons(),
 }, DS_CHILD));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasSweptSine, CMeasPage)

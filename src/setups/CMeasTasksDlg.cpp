@@ -14,6 +14,7 @@
 #include "setups/SetupKeyTable.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CMeasTasksDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Measurement Tasks", {
     rc::GROUPBOX("When performing or opening a measurement", {
@@ -83,6 +84,8 @@ long long savingChoice(const CMeasBarSettings* settings)
 {
     return settings ? const_cast<CMeasBarSettings*>(settings)->tasks().Int("Post_SavingOfMeas", -1) : -1;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasTasksDlg, CDialog)

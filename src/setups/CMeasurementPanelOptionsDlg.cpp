@@ -12,6 +12,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CMeasurementPanelOptionsDlg;
 
 std::vector<DlgItem> captionFields()
@@ -42,6 +43,8 @@ CString withSlash(CString folder)
     return folder;
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasurementPanelOptionsDlg, CDialog)

@@ -13,6 +13,7 @@
 #include "setups/SetupKeyTable.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = COptionsDlg;
 const char* const kSection = "Tavelo";
 const char* const kNoWindow = "<Don't open window>";
@@ -65,6 +66,8 @@ CString joinWindows(const std::vector<CString>& names)
         out += (i ? "|" : "") + names[i];
     return out;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog)

@@ -6,6 +6,7 @@
 #include "platform/ProfileStore.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CResetButtonsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Reset Buttons", {
     rc::FORM({
@@ -15,6 +16,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Reset Button
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
 constexpr const char* kApp = "Tavelo";
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CResetButtonsDlg, CDialog)
@@ -23,7 +26,7 @@ END_MESSAGE_MAP()
 
 CResetButtonsDlg::CResetButtonsDlg(CWnd* parent) : CDialog(IDD, parent)
 {
-    m_nScope = ProfileStore::instance().GetProfileInt(kApp, "Delete snapshots", AllButtons);
+    m_nScope = ProfileStore::instance().GetProfileInt(TAVELO_UNITY_ID::kApp, "Delete snapshots", AllButtons);
     if (m_nScope < AllButtons || m_nScope > ReleasedButtons)
         m_nScope = AllButtons;
 }
@@ -33,7 +36,7 @@ void CResetButtonsDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_CBIndex(pDX, IDC_SCOPE, m_nScope);
     if (pDX->m_bSaveAndValidate)
-        ProfileStore::instance().WriteProfileInt(kApp, "Delete snapshots", m_nScope);
+        ProfileStore::instance().WriteProfileInt(TAVELO_UNITY_ID::kApp, "Delete snapshots", m_nScope);
 }
 
 void CResetButtonsDlg::OnHelp() { ShowHelpTopic(542, this); }

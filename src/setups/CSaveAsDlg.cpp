@@ -3,6 +3,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSaveAsDlg;
 
 const CDialogTemplate::Registrar kOne(CDialogTemplate(D::IDD_ONE, "Save as", {
@@ -19,6 +20,8 @@ const CDialogTemplate::Registrar kTwo(CDialogTemplate(D::IDD_TWO, "Save as", {
     rc::EDITTEXT(D::IDC_SECOND_NAME, ES_AUTOHSCROLL, 40),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CSaveAsDlg::CSaveAsDlg(const CString& caption, const CString& name, CWnd* parent)

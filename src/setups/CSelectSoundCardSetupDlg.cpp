@@ -5,6 +5,7 @@
 #include "framework/CListBox.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSelectSoundCardSetupDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Select Sound Card Setup", {
     rc::LTEXT(IDC_STATIC, "These sound card setups contain settings for your sound card.  Please select one."),
@@ -22,6 +23,8 @@ CString baseName(const CString& path)
     const int dot = name.ReverseFind('.');
     return dot >= 0 ? name.Left(dot) : name;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CSelectSoundCardSetupDlg::CSelectSoundCardSetupDlg(std::vector<CString> paths, CWnd* parent)

@@ -18,6 +18,7 @@
 #include "setups/SetupsFrame.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSetupDialogBar;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
     rc::ROW({
@@ -62,6 +63,8 @@ CString joined(const std::vector<CString>& parts, const char* separator)
         text += (i ? CString(separator) : CString()) + parts[i];
     return text;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetupDialogBar, CInitDialogBar)

@@ -16,6 +16,7 @@
 #include "setups/SetupList.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSetupDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Load Post-processing Setup", {
     rc::ROW({
@@ -46,6 +47,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Load Post-pr
 const char* const kCategoryText =
     "You have selected a setup category.\r\n\r\nDouble-click on this category name to display the setups in "
     "this category.\r\n\r\nAlternatively click the '+' icon.";
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)

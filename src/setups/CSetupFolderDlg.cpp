@@ -19,6 +19,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSetupFolderDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Setup Folder", {
     rc::GROUPBOX("Specify the Tavelo setup folder", {
@@ -82,6 +83,8 @@ bool networkByStatfs(const CString& folder)
     }
 }
 bool (*g_networkTest)(const CString&) = networkByStatfs;
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetupFolderDlg, CDialog)
@@ -94,9 +97,9 @@ END_MESSAGE_MAP()
 CSetupFolderDlg::CSetupFolderDlg(CWnd* parent) : CDialog(IDD, parent)
 {
     const ProfileStore& p = ProfileStore::instance();
-    m_bUseOwn = p.GetProfileInt(kSection, "Use specified setups folder", 0);
+    m_bUseOwn = p.GetProfileInt(TAVELO_UNITY_ID::kSection, "Use specified setups folder", 0);
     if (m_bUseOwn)
-        m_strFolder = p.GetProfileString(kSection, "Specified setups folder", "");
+        m_strFolder = p.GetProfileString(TAVELO_UNITY_ID::kSection, "Specified setups folder", "");
     if (m_strFolder.IsEmpty())
         m_strFolder = DefaultFolder();
 }
@@ -108,15 +111,15 @@ CString CSetupFolderDlg::DefaultFolder()
         docs = std::string(home) + "/Documents";
     else
         docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    return withSlash(CString(docs.c_str())) + "Tavelo Files/";
+    return TAVELO_UNITY_ID::withSlash(CString(docs.c_str())) + "Tavelo Files/";
 }
 
 CString CSetupFolderDlg::ChosenFolder()
 {
     const ProfileStore& p = ProfileStore::instance();
-    if (!p.GetProfileInt(kSection, "Use specified setups folder", 0))
+    if (!p.GetProfileInt(TAVELO_UNITY_ID::kSection, "Use specified setups folder", 0))
         return CString();
-    return withSlash(p.GetProfileString(kSection, "Specified setups folder", ""));
+    return TAVELO_UNITY_ID::withSlash(p.GetProfileString(TAVELO_UNITY_ID::kSection, "Specified setups folder", ""));
 }
 
 bool CSetupFolderDlg::IsNetworkFolder(const CString& folder) { return g_networkTest(folder); }
@@ -131,10 +134,10 @@ void CSetupFolderDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_USE_OWN, m_bUseOwn);
     if (pDX->m_bSaveAndValidate) {
         ProfileStore& p = ProfileStore::instance();
-        p.WriteProfileInt(kSection, "Use specified setups folder", m_bUseOwn);
-        p.WriteProfileString(kSection, "Specified setups folder", m_strFolder.c_str());
+        p.WriteProfileInt(TAVELO_UNITY_ID::kSection, "Use specified setups folder", m_bUseOwn);
+        p.WriteProfileString(TAVELO_UNITY_ID::kSection, "Specified setups folder", m_strFolder.c_str());
         if (onFolderChosen)
-            onFolderChosen(m_bUseOwn ? withSlash(m_strFolder) : CString());
+            onFolderChosen(m_bUseOwn ? TAVELO_UNITY_ID::withSlash(m_strFolder) : CString());
     }
 }
 
@@ -150,7 +153,7 @@ bool CSetupFolderDlg::Browse()
     for (;;) {
         CFolderBrowser browser(start.c_str(), m_strBrowserTitle.c_str(), flags, this);
         if (browser.DoModal() == IDOK) {
-            SetDlgItemText(IDC_FOLDER, withSlash(browser.GetFolder()).c_str());
+            SetDlgItemText(IDC_FOLDER, TAVELO_UNITY_ID::withSlash(browser.GetFolder()).c_str());
             return true;
         }
         if (!m_bMustChoose)
@@ -205,8 +208,8 @@ void CSetupFolderDlg::OnUseOwnClicked()
 void CSetupFolderDlg::OnFolderKillFocus()
 {
     const CString text = FolderText();
-    if (!text.IsEmpty() && withSlash(text) != text)
-        SetDlgItemText(IDC_FOLDER, withSlash(text).c_str());
+    if (!text.IsEmpty() && TAVELO_UNITY_ID::withSlash(text) != text)
+        SetDlgItemText(IDC_FOLDER, TAVELO_UNITY_ID::withSlash(text).c_str());
 }
 
 void CSetupFolderDlg::OnOK()
@@ -216,7 +219,7 @@ void CSetupFolderDlg::OnOK()
         CDialog::OnOK();
         return;
     }
-    const CString target = withSlash(FolderText());
+    const CString target = TAVELO_UNITY_ID::withSlash(FolderText());
     if (target.IsEmpty()) {
         AfxMessageBox("Please specify a folder, or uncheck the folder checkbox");
         return;
@@ -281,8 +284,8 @@ void CSetupFolderDlg::RestoreDefaults()
 {
     // Into the folder in use, whichever it is: restoring must not move the user to another
     // folder, where the setups they stored would vanish from the selection.
-    const CString target = withSlash(m_bUseOwn && !m_strFolder.IsEmpty() ? m_strFolder : m_strCurrentFolder);
-    const CString source = withSlash(m_strProgramFolder);
+    const CString target = TAVELO_UNITY_ID::withSlash(m_bUseOwn && !m_strFolder.IsEmpty() ? m_strFolder : m_strCurrentFolder);
+    const CString source = TAVELO_UNITY_ID::withSlash(m_strProgramFolder);
     if (target.IsEmpty() || resolved(source) == resolved(target)) {
         EndDialog(IDCANCEL);
         return;

@@ -8,6 +8,7 @@
 #include "setups/FillSetupCombo.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSetupShortcutsDlg;
 const char* const kKeyNames[D::kKeys] = {"F9", "F10", "F11", "F12", "ALT+F9", "ALT+F10", "ALT+F11", "ALT+F12"};
 
@@ -29,6 +30,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Assign Keybo
 }));
 
 std::string profileKey(const char* prefix, int k) { return prefix + std::to_string(k); }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSetupShortcutsDlg, CDialog)

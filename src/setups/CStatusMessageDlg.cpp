@@ -7,10 +7,13 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStatusMessageDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Tavelo", {
     rc::LTEXT(D::IDC_MESSAGE, "", 0),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CStatusMessageDlg::CStatusMessageDlg(CWnd* parent) : CDialog(IDD, parent) {}

@@ -15,6 +15,7 @@
 #include "setups/StoreSetupRules.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStorePostProcSetupDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Store Post-Processing Setup", {
     rc::GROUPBOX("Post-processing setup name:", {rc::EDITTEXT(D::IDC_NAME, ES_AUTOHSCROLL, 40)}),
@@ -27,6 +28,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Store Post-P
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Store"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help"),
                  rc::PUSHBUTTON(D::IDC_MORE, "More")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStorePostProcSetupDlg, CDialog)

@@ -16,6 +16,7 @@
 #include "setups/StoreSetupRules.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStoreSetupDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Store Setup", {
     rc::GROUPBOX("Setup name", {
@@ -39,6 +40,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Store Setup"
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Store"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help"),
                  rc::PUSHBUTTON(D::IDC_MORE, "More")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStoreSetupDlg, CDialog)

@@ -18,6 +18,7 @@
 #include "setups/WizardHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CWizardEditorDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Wizard Editor", {
     rc::ROW({
@@ -38,6 +39,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Wizard Edito
 }));
 
 CWizardStepDlg* stepOf(const CListBox& list, int i) { return reinterpret_cast<CWizardStepDlg*>(list.GetItemData(i)); }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWizardEditorDlg, CDialog)

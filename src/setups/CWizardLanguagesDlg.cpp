@@ -8,6 +8,7 @@
 #include "setups/CAddNewLanguageDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CWizardLanguagesDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Wizard Languages", {
     rc::ROW({
@@ -17,6 +18,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Wizard Langu
     rc::AUTOCHECKBOX(D::IDC_NOTIFY, "&Notify if wizard contains multiple languages"),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWizardLanguagesDlg, CDialog)

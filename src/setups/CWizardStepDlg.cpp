@@ -30,6 +30,7 @@
 #include "setups/WizardText.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CWizardStepDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Wizard step", {
     rc::ROW({
@@ -104,6 +105,8 @@ bool isWebAddress(const CString& reference)
             return true;
     return false;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWizardStepDlg, CDialog)

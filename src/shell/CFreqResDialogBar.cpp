@@ -23,6 +23,7 @@
 #include "view/ViewTimeWindowSource.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using Bar = CFreqResDialogBar;
 
@@ -96,6 +97,8 @@ void SetIconOf(CWnd* bar, int id, int icon)
         button->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFreqResDialogBar, CInitDialogBar)

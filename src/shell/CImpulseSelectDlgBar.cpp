@@ -30,6 +30,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CImpulseSelectDlgBar::IDD, "", {
     rc::ROW({
@@ -78,6 +79,8 @@ void SetIconOf(CWnd* bar, int id, int icon)
         button->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CImpulseSelectDlgBar, CInitDialogBar)
@@ -137,9 +140,9 @@ bool CImpulseSelectDlgBar::OnInitDialogBar()
         mode->SetCurSel(0);
         mode->SetDroppedWidth(GetComboMaxTextWidth(mode));
     }
-    SetIconOf(this, IDC_SAME, 256);
-    SetIconOf(this, IDC_LOWER_PLOT, 257);
-    SetIconOf(this, IDC_CLEAR, 275);
+    TAVELO_UNITY_ID::SetIconOf(this, IDC_SAME, 256);
+    TAVELO_UNITY_ID::SetIconOf(this, IDC_LOWER_PLOT, 257);
+    TAVELO_UNITY_ID::SetIconOf(this, IDC_CLEAR, 275);
     const std::pair<int, const char*> tips[] = {
         {IDC_CLEAR, "Clear active measurements from memory"},
         {IDC_PRIMARY, "Active measurement in primary (upper) plot"},

@@ -4,12 +4,15 @@
 #include "framework/CListBox.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CLogWindowDlg::IDD, "Log Window", {
     rc::LTEXT(CLogWindowDlg::IDC_HEADING, "Curve"),
     rc::LISTBOX(CLogWindowDlg::IDC_LIST, 0, 60),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "Close")}),
 }));
-}
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CLogWindowDlg, CDialog)
     ON_WM_CLOSE()

@@ -85,6 +85,7 @@
 #endif
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // ---- dialog-bar templates -------------------------------------------------------------------------
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
@@ -142,9 +143,12 @@ const char* const kDefaultTail[] = {
     "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
 };
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 namespace {
+namespace TAVELO_UNITY_ID {
 // The kept run of the line selection and the amplifier gain-step files; the calibration chooses
 // the files and the setup carries them.
 constexpr size_t kGainStepFilesRun = 3;
@@ -177,9 +181,12 @@ void ampGainStepsToKeptLines(std::vector<std::string>& run)
             if (line.rfind(kAmpGainStepKeys[side], 0) == 0)
                 line = kAmpGainStepKeys[side] + names[side]->str();
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // The parts of the section in file order: runs of kept lines (taking their defaults in turn from
 // kDefaultMiddle or kDefaultTail) and the settings sheet's row groups.
@@ -382,6 +389,8 @@ CRect screenRect()
     return CRect(0, 0, 1280, 1024);
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
@@ -950,9 +959,12 @@ CRect CMainFrame::GetMainWindowRect() const
 // ---- window layout ----------------------------------------------------------------------------------
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const CWindowPlacementEntry::Keys kWindowKeys = {"WindowSize_ID", "WindowSize_Top", "WindowSize_Left", "WindowSize_Width",
                                                  "WindowSize_Height", "WindowSize_IsIconic", "WindowSize_IsZoomed"};
-}
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace
 
 bool CMainFrame::WriteWindowLayout(std::ostream& os)
 {
@@ -1152,6 +1164,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
 }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 // The kept run that starts with the four export lines ("IncludeHeader" ... "MergeWindows").
 constexpr size_t kExportRun = 9;
 // The tail run whose second line is "ExportPrecision".
@@ -1159,6 +1172,8 @@ constexpr size_t kPrecisionRun = 0, kPrecisionLine = 1;
 // The runs of the sheet's two filter choices: the Scope page's and the user-defined emphasis'.
 constexpr size_t kScopeFilterRun = 18;
 constexpr size_t kGeneralFilterRun = 20;
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 void CMainFrame::KeptLinesToFilters()

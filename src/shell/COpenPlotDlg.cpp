@@ -6,10 +6,13 @@
 #include "shell/CMainFrame.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(COpenPlotDlg::IDD, "", {
     rc::ROW({rc::AUTOCHECKBOX(COpenPlotDlg::IDC_DECONVOLVE, "Perform deconvolution"), rc::STRETCH(),
              rc::PUSHBUTTON(COpenPlotDlg::IDC_MEAS_TASKS, "&Measurement Tasks...")}),
 }, DS_CHILD));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COpenPlotDlg, CFileDialog)

@@ -8,6 +8,7 @@
 #include "framework/CProgressCtrl.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CProgressDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Progress", {
     rc::LTEXT(D::IDC_TEXT, "", 0),
@@ -19,6 +20,8 @@ bool onGuiThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CProgressDlg::CProgressDlg(CWnd* parent) : CDialog(IDD, parent) {}

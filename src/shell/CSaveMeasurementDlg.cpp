@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSaveMeasurementDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Save Measurement", {
     rc::LTEXT(D::IDC_TEXT, ""),
@@ -11,6 +12,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Save Measure
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Yes"), rc::PUSHBUTTON(D::IDC_NO_TO_ALL, "No to &All"),
                  rc::PUSHBUTTON(IDNO, "&No"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaveMeasurementDlg, CDialog)

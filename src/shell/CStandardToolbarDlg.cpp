@@ -5,6 +5,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStandardToolbarDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Standard Toolbar", {
     rc::GROUPBOX("Standard toolbar rightmost button", {
@@ -14,6 +15,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Standard Too
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStandardToolbarDlg, CDialog)

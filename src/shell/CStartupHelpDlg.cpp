@@ -11,6 +11,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStartupHelpDlg;
 const char* const kSection = "Tavelo";
 
@@ -53,6 +54,8 @@ int ask(CWnd* owner, const CString& text, unsigned type)
     r.owner = owner;
     return PromptService::current().messageBox(r);
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStartupHelpDlg, CDialog)

@@ -6,6 +6,7 @@
 #include "framework/DesktopOpener.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CTaveloAboutDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Tavelo About", {
     rc::LTEXT(IDC_STATIC, "Tavelo"),
@@ -17,6 +18,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Tavelo About
     }),
     rc::BUTTONS({rc::PUSHBUTTON(D::IDC_CREDITS, "&Credits"), rc::DEFPUSHBUTTON(IDOK, "OK")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTaveloAboutDlg, CDialog)

@@ -6,6 +6,7 @@
 #include "framework/CFrameWnd.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CTeeCommanderDlgBar::IDD, "", {
     rc::ROW({
@@ -24,6 +25,8 @@ const int kButtons[] = {CTeeCommanderDlgBar::IDC_ROTATE_LEFT, CTeeCommanderDlgBa
 
 int Wrap(int degrees) { return ((degrees % 360) + 360) % 360; }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTeeCommanderDlgBar, CInitDialogBar)

@@ -12,6 +12,7 @@
 #include "view/CTaveloView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CTeeListBoxDialogBar::IDD, "", {
     rc::LISTBOX(CTeeListBoxDialogBar::IDC_SERIES_LIST, 0, 28),
@@ -22,6 +23,8 @@ constexpr int kSeriesRole = Qt::UserRole + 1;
 
 QColor FromColorRef(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 void CTeeListBoxDialogBar::SetView(CView* view)

@@ -20,6 +20,7 @@
 #include "view/CTaveloView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // One row: settings and maximise, the plot type, then for each limit its edit, spin and
 // automatic switch, and the switch of all four.
@@ -68,6 +69,8 @@ bool IsAutoEnd(const ChartAxis& a, bool maximum)
     return it == a.flags.end() || it->second != 0;
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CZoomDialogBar, CInitDialogBar)
@@ -338,11 +341,14 @@ void CZoomDialogBar::StepYMax(bool decrease) { StepVertical(true, decrease); }
 void CZoomDialogBar::StepYMin(bool decrease) { StepVertical(false, decrease); }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 bool ButtonChecked(CWnd* bar, int id)
 {
     auto* button = static_cast<CButton*>(bar->GetDlgItem(id));
     return button && button->GetCheck() != 0;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 void CZoomDialogBar::ToggleXAutoMax(bool fromCommand)

@@ -37,6 +37,7 @@
 #include "view/PlotWindowTitle.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // Drops the curves computed ahead when the loop that adds them ends, however it ends.
 struct CurvesAheadScope {
@@ -114,6 +115,8 @@ bool isAuxiliary(const CString& name)
            name == "RealFreqThin" || name == "RealFreqThick";
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 int CTaveloView::s_lastMouseX = 0;
@@ -1752,6 +1755,7 @@ void CTaveloView::SyncCurveMaps()
 }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // A stored reference the measurement could not find turns its option off (and says so): the
 // window's setup has changed then, and its title shows it.
@@ -1777,6 +1781,8 @@ private:
     bool m_subtract, m_divide;
 };
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 bool CTaveloView::GetTimeData(CMeasurement* m, int channel, mlib::M<double>& data)

@@ -3,10 +3,13 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = ExportChartOptionsFileDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
     rc::ROW({rc::PUSHBUTTON(D::IDC_OPTIONS, "&Options..."), rc::STRETCH()}),
 }, DS_CHILD));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ExportChartOptionsFileDlg, CFileDialog)

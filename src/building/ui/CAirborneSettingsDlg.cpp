@@ -15,6 +15,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CAirborneSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Airborne Settings (ISO 140-4 / ISO 717-1)", {
     rc::GROUPBOX("General", {rc::FORM({
@@ -45,6 +46,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Airborne Set
 
 const char* const kProfileSection = "Tavelo";
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 const char* const CAirborneSettingsDlg::kTR = "Airborne_Reverb Time Receiving Room (TR)";

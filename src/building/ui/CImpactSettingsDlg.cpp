@@ -13,6 +13,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CImpactSettingsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Impact Settings (ISO 140 / ISO 717-2)", {
     rc::GROUPBOX("General", {rc::FORM({
@@ -36,6 +37,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Impact Setti
 
 const char* const kProfileSection = "Tavelo";
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 const char* const CImpactSettingsDlg::kTR = "Impact_Reverb Time Receiving Room (TR)";
@@ -57,8 +60,8 @@ void CImpactSettingsDlg::DoDataExchange(CDataExchange* pDX)
     ProfileStore& profile = ProfileStore::instance();
     ImpactSettings& v = m_values;
     if (!pDX->m_bSaveAndValidate) {
-        v.showBeforeCalc = profile.GetProfileInt(kProfileSection, "Always display impact", 1) != 0;
-        m_bMore = profile.GetProfileInt(kProfileSection, "MoreImpact", 0) != 0;
+        v.showBeforeCalc = profile.GetProfileInt(TAVELO_UNITY_ID::kProfileSection, "Always display impact", 1) != 0;
+        m_bMore = profile.GetProfileInt(TAVELO_UNITY_ID::kProfileSection, "MoreImpact", 0) != 0;
     }
     DDX_Text(pDX, IDC_VOLUME, v.volume);
     DDV_MaxChars(pDX, v.volume, 30);
@@ -69,8 +72,8 @@ void CImpactSettingsDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_FOOTER, v.footer);
     DDX_Check(pDX, IDC_SHOW_BEFORE, v.showBeforeCalc);
     if (pDX->m_bSaveAndValidate) {
-        profile.WriteProfileInt(kProfileSection, "MoreImpact", m_bMore ? 1 : 0);
-        profile.WriteProfileInt(kProfileSection, "Always display impact", v.showBeforeCalc ? 1 : 0);
+        profile.WriteProfileInt(TAVELO_UNITY_ID::kProfileSection, "MoreImpact", m_bMore ? 1 : 0);
+        profile.WriteProfileInt(TAVELO_UNITY_ID::kProfileSection, "Always display impact", v.showBeforeCalc ? 1 : 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CMissingValueDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Missing value", {
     rc::LTEXT(D::IDC_TEXT, "Warning. The value at %3.0f Hz in the %s window does not exist, type in a value manually:"),
@@ -11,6 +12,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Missing valu
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(D::IDC_OK_TO_ALL, "OK to &all"),
                  rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMissingValueDlg, CDialog)

@@ -8,6 +8,7 @@
 #include "framework/MessageMap.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = ChartEditorDlg;
 DlgItem AxisGroup(const char* caption, int title, int automatic, int minimum, int maximum, int log)
 {
@@ -75,6 +76,8 @@ void Write(ChartModel& chart, int index, const ChartEditorDlg::AxisValues& v)
         a.maximum = v.maximum;
     }
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ChartEditorDlg, CDialog)

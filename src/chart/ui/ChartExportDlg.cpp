@@ -8,6 +8,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = ChartExportDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Export Chart", {
     rc::FORM({
@@ -24,6 +25,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Export Chart
 
 const char* const kFilters[] = {"PNG picture (*.png)|*.png||", "JPEG picture (*.jpg)|*.jpg||", "Bitmap (*.bmp)|*.bmp||",
                                 "PDF document (*.pdf)|*.pdf||", "SVG drawing (*.svg)|*.svg||"};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ChartExportDlg, CDialog)

@@ -14,6 +14,7 @@
 #include "framework/CPrintJob.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 QWidget* makePanel(QWidget* parent) { return new ChartPrintPanel(parent); }
 
@@ -22,6 +23,8 @@ const bool kRegistered = [] {
     return true;
 }();
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 void ChartPrintPanel::RegisterWindowClass() { (void)kRegistered; }

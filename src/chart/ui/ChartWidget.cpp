@@ -21,6 +21,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // A line series whose pointers a chart file (or the plot that made it) switched on draws a mark
 // at each point: a curve of single points shows nothing otherwise.
@@ -149,11 +150,13 @@ int decimalsOf(const CString& format)
     return dot < 0 ? 0 : format.GetLength() - dot - 1;
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 void ChartWidget::RegisterWindowClass()
 {
-    (void)kRegistered;
+    (void)TAVELO_UNITY_ID::kRegistered;
     CDialogTemplate::RegisterControlClass(kWindowClass, &makeChart);
 }
 
@@ -470,6 +473,7 @@ void ChartWidget::BuildAxes()
 }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // A shape's text lines as one framed box: the lines past the leading blank ones (those only ask
 // for the box to stand lower, below a neighbour's text on the other side, and become its offset).
@@ -559,6 +563,8 @@ void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, boo
     }
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 std::vector<QRectF> ChartWidget::ShapeTextBoxes() const
@@ -933,6 +939,7 @@ void ChartWidget::Fire(int kind, QMouseEvent* e, int button, int series, int ind
 }
 
 namespace {
+namespace TAVELO_UNITY_ID {
 int buttonCode(Qt::MouseButton b)
 {
     switch (b) {
@@ -965,6 +972,8 @@ int nearestIndex(const ChartSeries& s, double x)
         return 0;
     return std::fabs(xs[static_cast<size_t>(hi)] - x) <= std::fabs(x - xs[static_cast<size_t>(hi - 1)]) ? hi : hi - 1;
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 bool ChartWidget::HitSeries(int px, int py, int* series, int* index) const

@@ -3,12 +3,15 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CInputBoxDlg::IDD, "Set weight", {
     rc::ROW({rc::LTEXT(CInputBoxDlg::IDC_PROMPT, "Weight (integer in the range 1-100): "),
              rc::EDITTEXT(CInputBoxDlg::IDC_VALUE, ES_AUTOHSCROLL, 10)}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
-}
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace
 
 CInputBoxDlg::CInputBoxDlg(CWnd* parent) : CDialog(IDD, parent) {}
 

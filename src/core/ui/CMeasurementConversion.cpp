@@ -13,6 +13,7 @@
 IMPLEMENT_DYNAMIC(CMeasurementConversion, CFileDialog)
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CMeasurementConversion;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
     rc::FORM({
@@ -29,6 +30,8 @@ const char* const kTargetTypes[] = {"Tavelo Binary Files (*.tvx)", "Tavelo Text 
 // Descriptions by file type, as the save dialogs' check names them.
 const char* const kTypeDescriptions[] = {"Tavelo Binary files (*.tvx)", "Tavelo Text files (*.tvt)",
                                          "16-bit Wave files (*.wav)", "MLSSA files (*.tim)", "Text files (*.txt)"};
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasurementConversion, CFileDialog)

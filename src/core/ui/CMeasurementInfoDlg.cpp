@@ -15,6 +15,7 @@
 #include "framework/CListBox.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CMeasurementInfoDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Measurement information", {
     rc::FORM({rc::FIELD(rc::LTEXT(IDC_STATIC, "Measurement:"), rc::COMBOBOX(D::IDC_MEASUREMENT, CBS_DROPDOWNLIST, {}, 40))}),
@@ -24,6 +25,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Measurement 
     rc::BUTTONS({rc::PUSHBUTTON(D::IDC_CLEAR, "&Clear..."), rc::PUSHBUTTON(D::IDC_COPY, "&Copy to Clipboard"),
                  rc::DEFPUSHBUTTON(IDOK, "&Update and Close"), rc::PUSHBUTTON(IDCANCEL, "Close")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasurementInfoDlg, CDialog)

@@ -1,6 +1,7 @@
 #include "core/ui/CSaveCurrent1CHDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CSaveCurrent1CHDlg::IDD, "", {
     rc::FORM({
         rc::FIELD(rc::LTEXT(IDC_STATIC, "Comment:"), rc::EDITTEXT(CSaveCurrent1CHDlg::IDC_COMMENT)),
@@ -8,6 +9,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CSaveCurrent1CHDlg::I
     }),
     CSaveMeasurementFileDlg::ButtonRow(),
 }, DS_CHILD));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaveCurrent1CHDlg, CSaveMeasurementFileDlg)

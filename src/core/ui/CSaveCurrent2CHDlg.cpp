@@ -5,6 +5,7 @@
 #include "platform/StoredPath.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using namespace save_dialogs;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CSaveCurrent2CHDlg::IDD, "", {
     rc::FORM({
@@ -34,6 +35,8 @@ CString withoutFileTypeExtension(const CString& name)
     return name;
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaveCurrent2CHDlg, CSaveMeasurementFileDlg)

@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSaveExportOptionsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
     rc::ROW({rc::COLUMN({rc::AUTOCHECKBOX(D::IDC_INCLUDE_HEADER, "Include header"),
@@ -17,6 +18,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
 }, DS_CHILD));
 // The sample shows pi, scaled by a million, so that every format has digits on both sides.
 const double kSampleValue = 3.141592653589793;
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaveExportOptionsDlg, CFileDialog)

@@ -10,6 +10,7 @@
 #include "platform/StoredPath.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSaveMultiChannelMeasurementDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Save Multi-channel Measurement", {
     rc::FORM({
@@ -27,6 +28,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Save Multi-c
              rc::PUSHBUTTON(save_dialogs::IDC_TASKS, "&Tasks...")}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSaveMultiChannelMeasurementDlg, CDialog)

@@ -17,6 +17,7 @@
 #include "platform/StoredPath.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSavingDefaultsDlg;
 // Labels of the lower part, hidden with it.
 enum : int { IDC_L_TITLE = 1778, IDC_L_CH1 = 1779, IDC_L_CH2 = 1780, IDC_L_START = 1781, IDC_L_STOP = 1782,
@@ -65,6 +66,8 @@ CString wordListFolder()
     return CString(StoredPath::SetupsRoot()) + "FilenameAdd/";
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSavingDefaultsDlg, CDialog)

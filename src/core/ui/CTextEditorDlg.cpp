@@ -5,10 +5,13 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CTextEditorDlg::IDD, "", {
     rc::EDITTEXT(CTextEditorDlg::IDC_TEXT, ES_MULTILINE | ES_WANTRETURN, 60),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Save"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CTextEditorDlg::CTextEditorDlg(const CString& path, CWnd* parent) : CDialog(IDD, parent), path_(path) {}

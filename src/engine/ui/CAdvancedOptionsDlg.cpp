@@ -3,6 +3,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CAdvancedOptionsDlg;
 
@@ -33,6 +34,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Advanced opt
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel")}),
 }));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CAdvancedOptionsDlg::CAdvancedOptionsDlg(CAdvancedOptions& options, CWnd* parent)

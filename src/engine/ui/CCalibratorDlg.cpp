@@ -17,6 +17,7 @@
 #include "core/ui/ShowHelpTopic.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CCalibratorDlg;
 // The application's own start of a measurement and the main frame's Test Levels: F2 (32791)
@@ -48,6 +49,8 @@ const CDialogTemplate::Registrar kTemplate(makeTemplate());
 
 CComboBox* combo(CWnd* w, int id) { return static_cast<CComboBox*>(w->GetDlgItem(id)); }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CCalibratorDlg::CCalibratorDlg(CInputLevelCalibrationDlg* owner) : CDialog(IDD, owner), m_owner(owner) {}

@@ -7,6 +7,7 @@ const int CChannelCommentsDlg::kEditIds[CChannelComments::kChannels] = {
     258, 259, 260, 261, 268, 269, 270, 271, 272, 273, 274, 275};
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // Two columns of twelve channels, labels aligned beside their edits.
 CDialogTemplate makeTemplate()
@@ -26,6 +27,8 @@ CDialogTemplate makeTemplate()
 
 const CDialogTemplate::Registrar kTemplate(makeTemplate());
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CChannelCommentsDlg::CChannelCommentsDlg(CChannelComments& comments, CWnd* parent)

@@ -12,6 +12,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CFindingMixerGainStepsDlg;
 CFindingMixerGainStepsDlg* g_active = nullptr;
@@ -27,6 +28,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Finding mixe
     rc::BUTTONS({rc::PUSHBUTTON(D::IDC_CLOSE, "Close")}),
 }));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 const char* const CFindingMixerGainStepsDlg::kConnectText =

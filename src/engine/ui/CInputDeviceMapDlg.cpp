@@ -10,6 +10,7 @@ const int CInputDeviceMapDlg::kListIds[CInputDeviceMap::kPairs] = {1018, 302, 31
                                                                    317,  318, 319, 320, 321, 322};
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const char kNotUsed[] = "<NotUsed>";
 
@@ -26,6 +27,8 @@ CDialogTemplate makeTemplate()
 
 const CDialogTemplate::Registrar kTemplate(makeTemplate());
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CInputDeviceMapDlg::CInputDeviceMapDlg(CInputDeviceMap& map, CWnd* parent) : CDialog(IDD, parent), m_map(map) {}

@@ -21,6 +21,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CInputLevelCalibrationDlg;
 
@@ -102,6 +103,8 @@ void enable(CWnd* w, int id, bool on)
         c->EnableWindow(on);
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CInputLevelCalibrationDlg::CInputLevelCalibrationDlg(CWnd* parent) : CDialog(IDD, parent)
@@ -112,11 +115,11 @@ CInputLevelCalibrationDlg::CInputLevelCalibrationDlg(CWnd* parent) : CDialog(IDD
 
 CInputLevelCalibrationDlg::~CInputLevelCalibrationDlg()
 {
-    if (g_active == this)
-        g_active = nullptr;
+    if (TAVELO_UNITY_ID::g_active == this)
+        TAVELO_UNITY_ID::g_active = nullptr;
 }
 
-CInputLevelCalibrationDlg* CInputLevelCalibrationDlg::Active() { return g_active; }
+CInputLevelCalibrationDlg* CInputLevelCalibrationDlg::Active() { return TAVELO_UNITY_ID::g_active; }
 
 bool CInputLevelCalibrationDlg::SetInputParams(CInputLevelParams* record)
 {
@@ -139,7 +142,7 @@ int CInputLevelCalibrationDlg::unitEntry() const
 
 bool CInputLevelCalibrationDlg::OnInitDialog()
 {
-    g_active = this;
+    TAVELO_UNITY_ID::g_active = this;
     const double R = dbuShift();
     if (m_record) {
         const CInputLevelParams& r = *m_record;
@@ -159,20 +162,20 @@ bool CInputLevelCalibrationDlg::OnInitDialog()
     m_bMixerCalibrated = CLevelCalibration::Instance().IsMixerInputCalibrated();
     CDialog::OnInitDialog();
 
-    CComboBox* units = combo(this, IDC_UNIT);
+    CComboBox* units = TAVELO_UNITY_ID::combo(this, IDC_UNIT);
     units->ResetContent();
     for (int i = 0; i < 5; ++i)
         units->AddString(unitEntryText(m_bOutputChain, i));
     units->AddString(kNoTransducer);
     units->SetCurSel(unitEntry());
     m_strUnit = units->GetLBText(units->GetCurSel());
-    CComboBox* method = combo(this, IDC_METHOD);
+    CComboBox* method = TAVELO_UNITY_ID::combo(this, IDC_METHOD);
     method->ResetContent();
     const char* chain = m_bOutputChain ? "output, optional output amplifier" : "input, optional input pre-amplifier";
     method->AddString(CString("Individual (ADVANCED) calibration of sound card ") + chain + " and transducer");
     method->AddString(CString("Combined (EASY) calibration of sound card ") + chain + " and transducer");
     method->SetCurSel(m_nMethod);
-    combo(this, IDC_AMP)->SetCurSel(m_nAmplifier);
+    TAVELO_UNITY_ID::combo(this, IDC_AMP)->SetCurSel(m_nAmplifier);
     LoadAmplifierGainSteps();
     // The gain in use stays in the edit field, whatever the list holds.
     SetDlgItemText(IDC_GAIN, m_strGain);
@@ -215,14 +218,14 @@ void CInputLevelCalibrationDlg::DoDataExchange(CDataExchange* pDX)
         m_dSensitivity = std::atof(text.c_str());
         GetDlgItemText(IDC_TOTAL, text);
         m_dTotal = std::atof(text.c_str());
-        if (CComboBox* units = combo(this, IDC_UNIT); units && units->GetCurSel() >= 0)
+        if (CComboBox* units = TAVELO_UNITY_ID::combo(this, IDC_UNIT); units && units->GetCurSel() >= 0)
             m_strUnit = units->GetLBText(units->GetCurSel());
     }
 }
 
 void CInputLevelCalibrationDlg::updateTexts()
 {
-    const int method = combo(this, IDC_METHOD)->GetCurSel();
+    const int method = TAVELO_UNITY_ID::combo(this, IDC_METHOD)->GetCurSel();
     const bool individual = method == 0;
     for (int id : {int(IDC_STEP3), int(IDC_CAL_CARD), int(IDC_CARD_LABEL), int(IDC_CARD), int(IDC_CARD_EDIT),
                    int(IDC_CARD_DATE), int(IDC_AMP_LABEL), int(IDC_AMP), int(IDC_GAIN_LABEL), int(IDC_GAIN),
@@ -232,13 +235,13 @@ void CInputLevelCalibrationDlg::updateTexts()
     for (int id : {int(IDC_STEP3_TOTAL), int(IDC_CAL_TOTAL), int(IDC_TOTAL_LABEL), int(IDC_TOTAL), int(IDC_TOTAL_EDIT),
                    int(IDC_TOTAL_DATE), int(IDC_STEP4_TOTAL)})
         show(this, id, !individual);
-    const bool amplifier = combo(this, IDC_AMP)->GetCurSel() > 0;
+    const bool amplifier = TAVELO_UNITY_ID::combo(this, IDC_AMP)->GetCurSel() > 0;
     enable(this, IDC_GAIN, amplifier);
     enable(this, IDC_NEW_GAIN, amplifier);
 
     const CString voltage = CLevelCalibration::Instance().GetVoltageReferenceUnit();
     SetDlgItemText(IDC_CARD_LABEL, "Result: Maximum sound card level " + voltage + ":");
-    CComboBox* units = combo(this, IDC_UNIT);
+    CComboBox* units = TAVELO_UNITY_ID::combo(this, IDC_UNIT);
     const CString entry = units->GetCurSel() >= 0 ? units->GetLBText(units->GetCurSel()) : CString();
     const int open = entry.Find("["), close = entry.Find("]");
     const CString unit = open >= 0 && close > open ? entry.Mid(open + 1, close - open - 1) : CString();
@@ -269,7 +272,7 @@ void CInputLevelCalibrationDlg::prepareCalibrator(CCalibratorDlg& c, int procedu
 {
     c.m_levelChoices.clear();
     const bool transducer = IsDlgButtonChecked(IDC_TRANSDUCER) != 0;
-    const int entry = combo(this, IDC_UNIT)->GetCurSel();
+    const int entry = TAVELO_UNITY_ID::combo(this, IDC_UNIT)->GetCurSel();
     c.m_bOutputChain = m_bOutputChain;
     c.m_bTransducerProcedure = procedure != 0 && transducer;
     c.m_bPaUnit = entry == 0;
@@ -282,7 +285,7 @@ void CInputLevelCalibrationDlg::prepareCalibrator(CCalibratorDlg& c, int procedu
         c.m_levelChoices = {"93.6", "93.8", "94", "110", "114", "124"};
         c.m_strSecondSource = m_bOutputChain ? "SPL meter" : "Calibrator";
     } else {
-        const CString text = combo(this, IDC_UNIT)->GetLBText(entry);
+        const CString text = TAVELO_UNITY_ID::combo(this, IDC_UNIT)->GetLBText(entry);
         c.m_strLevelHeading = entry == 2   ? CString("level Lv [dB re. 10-9 m/s]:")
                               : entry == 3 ? CString("level La [dB re. 10-6 m/s^2]:")
                               : entry == 4 ? CString("level LF  [dB re. 10-6 N]:")
@@ -396,8 +399,8 @@ bool CInputLevelCalibrationDlg::ComputeCalibrationResults()
     in.externalMeter = m_pCalibrator && m_pCalibrator->IsExternalMeter();
     in.dBu = R != 0.0;
     in.transducer = IsDlgButtonChecked(IDC_TRANSDUCER) != 0;
-    in.unitEntry = combo(this, IDC_UNIT)->GetCurSel();
-    in.unitText = in.unitEntry >= 0 ? combo(this, IDC_UNIT)->GetLBText(in.unitEntry) : CString();
+    in.unitEntry = TAVELO_UNITY_ID::combo(this, IDC_UNIT)->GetCurSel();
+    in.unitText = in.unitEntry >= 0 ? TAVELO_UNITY_ID::combo(this, IDC_UNIT)->GetLBText(in.unitEntry) : CString();
     in.calibratorLevel = m_pCalibrator ? std::atof(m_pCalibrator->m_strLevel.c_str()) : 0.0;
     in.measuredLevel = m_dMeasuredLevel;
     in.mixerOutput = CLevelCalibration::Instance().IsMixerOutputCalibrated() ? m_dMixerOut : 0.0;
@@ -405,7 +408,7 @@ bool CInputLevelCalibrationDlg::ComputeCalibrationResults()
     GetDlgItemText(IDC_CARD, text);
     in.soundCardLevel = std::atof(text.c_str()) - R;   // the stored dBV
     GetDlgItemText(IDC_GAIN, text);
-    in.amplifierGain = combo(this, IDC_AMP)->GetCurSel() > 0 ? std::atof(text.c_str()) : 0.0;
+    in.amplifierGain = TAVELO_UNITY_ID::combo(this, IDC_AMP)->GetCurSel() > 0 ? std::atof(text.c_str()) : 0.0;
     in.inputChannel1 = &s.levelParams[1];
     const calibration::Result r = calibration::ComputeResult(in);
     if (!r.ok) {
@@ -431,7 +434,7 @@ bool CInputLevelCalibrationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const int id = static_cast<int>(wParam & 0xFFFF);
     const unsigned code = static_cast<unsigned>((wParam >> 16) & 0xFFFF);
     if (code == CBN_SELCHANGE && id == IDC_UNIT) {
-        CComboBox* units = combo(this, IDC_UNIT);
+        CComboBox* units = TAVELO_UNITY_ID::combo(this, IDC_UNIT);
         if (units->GetCurSel() == 5) {
             CheckDlgButton(IDC_TRANSDUCER, 0);
             units->SetCurSel(0);
@@ -466,7 +469,7 @@ bool CInputLevelCalibrationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 bool CInputLevelCalibrationDlg::LoadAmplifierGainSteps()
 {
-    CComboBox* gains = combo(this, IDC_GAIN);
+    CComboBox* gains = TAVELO_UNITY_ID::combo(this, IDC_GAIN);
     if (!gains)
         return false;
     gains->ResetContent();
@@ -528,12 +531,12 @@ void CInputLevelCalibrationDlg::OnOK()
         GetDlgItemText(IDC_TOTAL_DATE, text);
         r.totalCalDate = text == "Last cal:" ? CString() : text;
     }
-    g_active = nullptr;
+    TAVELO_UNITY_ID::g_active = nullptr;
     CDialog::OnOK();
 }
 
 void CInputLevelCalibrationDlg::OnCancel()
 {
-    g_active = nullptr;
+    TAVELO_UNITY_ID::g_active = nullptr;
     CDialog::OnCancel();
 }

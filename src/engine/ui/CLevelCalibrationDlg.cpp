@@ -22,6 +22,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CLevelCalibrationDlg;
 CLevelCalibrationDlg* g_open = nullptr;
@@ -76,6 +77,8 @@ CString selectedText(CWnd* w, int id)
     return c && c->GetCurSel() >= 0 ? c->GetLBText(c->GetCurSel()) : CString();
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 const char* const CLevelCalibrationDlg::kOther = "Other...";

@@ -18,6 +18,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using W = CLevelsWindow;
 
@@ -159,6 +160,8 @@ bool twoChannelAveraging()
     return CMeasurementSettings::Current().channelCount >= 2;
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CLevelsWindow, CDialog)

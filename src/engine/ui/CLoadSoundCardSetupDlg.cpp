@@ -7,6 +7,7 @@
 #include "platform/WaveDevices.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CLoadSoundCardSetupDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Load Sound Card Setup", {
     rc::GROUPBOX("Sound Cards in/connected to this computer", {
@@ -16,6 +17,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Load Sound C
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "&Find Setup"), rc::PUSHBUTTON(IDCANCEL, "Cancel"),
                  rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CLoadSoundCardSetupDlg::CLoadSoundCardSetupDlg(CWnd* parent) : CDialog(IDD, parent) {}

@@ -5,6 +5,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CMeasAdvancedSettingsDlg;
 
@@ -26,6 +27,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Advanced Set
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(9, "&Help")}),
 }));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 CMeasAdvancedSettingsDlg::CMeasAdvancedSettingsDlg(CWnd* parent) : CDialog(IDD, parent) {}

@@ -37,6 +37,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(CMeasurementDialog::IDD, "Tavelo measurement", {
     rc::ROW({rc::LTEXT(IDC_STATIC, "Ch.1"), rc::EDITTEXT(CMeasurementDialog::IDC_COMMENT1, ES_AUTOHSCROLL, 30),
@@ -54,6 +55,8 @@ constexpr unsigned kRetryTimer = 1;
 
 CMeasurementDialog* current = nullptr;
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMeasurementDialog, CDialog)

@@ -23,6 +23,7 @@
 #include "platform/WaveDevices.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using D = CSoundCardSettingsDlg;
 
@@ -113,6 +114,8 @@ const CDialogTemplate::Registrar kSystemDelay(makeSystemDelay());
 
 int bitsToIndex(int bits) { return bits == 16 ? 0 : bits == 24 ? 1 : bits == 32 ? 2 : -1; }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSoundCardSettingsDlg, CDialog)

@@ -4,6 +4,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CAdvancedCalculationOptionsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Advanced Calculation Options", {
     rc::GROUPBOX("Start of impulse response", {
@@ -23,6 +24,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Advanced Cal
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAdvancedCalculationOptionsDlg, CDialog)

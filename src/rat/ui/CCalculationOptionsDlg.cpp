@@ -8,6 +8,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CCalculationOptionsDlg;
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Calculation Options", {
     rc::ROW({
@@ -60,6 +61,8 @@ void Enable(CWnd* dlg, int id, bool on)
     if (CWnd* w = dlg->GetDlgItem(id))
         w->EnableWindow(on);
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCalculationOptionsDlg, CDialog)

@@ -23,6 +23,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CRoomAcResultsDlg;
 
 const char kGridClass[] = "RoomAcResultsGrid";
@@ -66,6 +67,8 @@ QColor colourOf(int colour)
     }
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRoomAcResultsDlg, CDialog)

@@ -8,6 +8,7 @@
 #include "view/CTaveloView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CRoomAcousticsPlotSettingsDlg;
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Room Acoustics Plot Settings", {
@@ -35,6 +36,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Room Acousti
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "Help")}),
 }));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 const char* const CRoomAcousticsPlotSettingsDlg::kParameterNames[21] = {

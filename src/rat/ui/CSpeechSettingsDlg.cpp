@@ -8,6 +8,7 @@
 #include "framework/CDialogTemplate.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CSpeechSettingsDlg;
 
 // Octave-band levels 125 Hz to 8 kHz, dB: the noise rating and noise criterion curves, and the
@@ -97,6 +98,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Speech Setti
     }),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSpeechSettingsDlg, CDialog)

@@ -10,6 +10,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStrengthCalibrationDlg;
 
 DlgItem Band(const char* label, int id)
@@ -46,6 +47,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "ISO 3382 Str
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "Help")}),
 }));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 const int CStrengthCalibrationDlg::kBandIds[9] = {1173, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166};

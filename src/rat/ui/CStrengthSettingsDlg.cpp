@@ -10,6 +10,7 @@
 #include "view/CTaveloView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CStrengthSettingsDlg;
 
 const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Strength Settings", {
@@ -28,6 +29,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "Strength Set
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "Help")}),
 }));
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStrengthSettingsDlg, CDialog)

@@ -8,6 +8,7 @@
 #include "view/CTaveloView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 using D = CUserDefinedSettingsDlg;
 
 DlgItem Times(int id, std::vector<CString> entries)
@@ -75,6 +76,8 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "User Defined
 // The times are read as the computation reads them: the leading number, 0 without one; so
 // "50&80" counts as 50.
 double Number(const CString& text) { return std::atof(text.c_str()); }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUserDefinedSettingsDlg, CDialog)
