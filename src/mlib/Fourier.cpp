@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -312,6 +313,71 @@ M<double> transform(const M<double>& x, const M<double>& nArg, bool inverse)
     return complexToComplex(x, L, n, inverse ? Kind::Backward : Kind::Forward, scale);
 }
 
+// Long real transforms of even length n run as a complex transform of n / 2 points on the same
+// buffer and one pass that splits (or, for the inverse, joins) the even and odd samples' spectra.
+// FFTW's own real plans of such lengths spend most of a first call on their twiddle tables (over
+// a second and 140 MB for 2^24 points, even with FFTW_ESTIMATE); the complex plan of half the
+// length is made in milliseconds and runs faster besides.
+constexpr int kHalfComplexFrom = 1 << 20;
+
+bool viaHalfComplex(int n) { return n >= kHalfComplexFrom && n % 2 == 0; }
+
+// w^k = exp(-2 pi i k / n) for 0 <= k <= n / 4 as the product of two short tables (the high and
+// the low bits of k), each entry from sincos: accurate to a few ulps without a table of n / 4
+// entries to compute and touch on every call.
+class HalfTwiddles {
+public:
+    explicit HalfTwiddles(int n)
+    {
+        const size_t top = static_cast<size_t>(n) / 4;
+        const double step = -2.0 * std::numbers::pi / n;
+        lo_.resize(2 * kLow);
+        for (size_t l = 0; l < kLow; ++l) {
+            lo_[2 * l] = std::cos(step * static_cast<double>(l));
+            lo_[2 * l + 1] = std::sin(step * static_cast<double>(l));
+        }
+        const size_t highs = (top >> kShift) + 1;
+        hi_.resize(2 * highs);
+        for (size_t j = 0; j < highs; ++j) {
+            const double a = step * static_cast<double>(j << kShift);
+            hi_[2 * j] = std::cos(a);
+            hi_[2 * j + 1] = std::sin(a);
+        }
+    }
+    void at(size_t k, double& re, double& im) const
+    {
+        const double* a = hi_.data() + 2 * (k >> kShift);
+        const double* b = lo_.data() + 2 * (k & (kLow - 1));
+        re = a[0] * b[0] - a[1] * b[1];
+        im = a[0] * b[1] + a[1] * b[0];
+    }
+
+private:
+    static constexpr size_t kShift = 11;
+    static constexpr size_t kLow = size_t{1} << kShift;
+    std::vector<double> hi_, lo_;
+};
+
+// Runs body(first, last) over [0, count) cut into up to `threads` consecutive pieces, on the
+// worker pool (every worker joined before the call returns).
+template <typename Body>
+void inPieces(size_t count, int threads, Body body)
+{
+    const int parts = std::max(1, std::min(threads, static_cast<int>(std::min<size_t>(count, 64))));
+    const auto run = [&](int j) {
+        body(count * static_cast<size_t>(j) / static_cast<size_t>(parts),
+             count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts));
+    };
+    if (parts == 1) {
+        run(0);
+        return;
+    }
+    WorkerPool pool(parts, parts - 1, [&](int item, int) { run(item); });
+    for (int j = 0; j < parts; ++j)
+        if (!pool.take(j))
+            run(j);
+}
+
 }  // namespace
 
 void fftForgetPlans()
@@ -331,12 +397,73 @@ M<double> ifft(const M<double>& x, const M<double>& n) { return transform(x, n, 
 
 void fftRealInPlace(double* buf, int n, int threads)
 {
+    if (viaHalfComplex(n)) {
+        // The samples, read in pairs, are the n / 2 complex values the half-length transform wants.
+        const int h = n / 2;
+        PlanPtr p = plan(Kind::Forward, h, buf, threads);
+        fftw_execute_dft(p.get(), reinterpret_cast<fftw_complex*>(buf), reinterpret_cast<fftw_complex*>(buf));
+        const double a = buf[0], b = buf[1];
+        buf[0] = a + b;
+        buf[1] = 0.0;
+        buf[n] = a - b;
+        buf[n + 1] = 0.0;
+        const HalfTwiddles w(n);
+        // Bins k and h - k come from Z(k) and Z(h - k) alone: E = (Z(k) + conj Z(h-k)) / 2 and
+        // O = (Z(k) - conj Z(h-k)) / 2i give X(k) = E + w^k O and X(h-k) = conj(E - w^k O).
+        inPieces(static_cast<size_t>(h / 2), threads, [&](size_t first, size_t last) {
+            for (size_t k = first + 1; k <= last; ++k) {
+                const size_t j = static_cast<size_t>(h) - k;
+                const double zkr = buf[2 * k], zki = buf[2 * k + 1], zjr = buf[2 * j], zji = buf[2 * j + 1];
+                const double er = 0.5 * (zkr + zjr), ei = 0.5 * (zki - zji);
+                const double or_ = 0.5 * (zki + zji), oi = -0.5 * (zkr - zjr);
+                double wr, wi;
+                w.at(k, wr, wi);
+                const double tr = wr * or_ - wi * oi, ti = wr * oi + wi * or_;
+                buf[2 * j] = er - tr;
+                buf[2 * j + 1] = -(ei - ti);
+                buf[2 * k] = er + tr;
+                buf[2 * k + 1] = ei + ti;
+            }
+        });
+        return;
+    }
     PlanPtr p = plan(Kind::R2C, n, buf, threads);
     fftw_execute_dft_r2c(p.get(), buf, reinterpret_cast<fftw_complex*>(buf));
 }
 
 void ifftRealInPlace(double* buf, int n, int threads)
 {
+    if (viaHalfComplex(n)) {
+        // The inverse of the forward's last step: Z(k) = S + i conj(w^k) D and
+        // Z(h-k) = conj(S) + i w^k conj(D), with S = X(k) + conj X(h-k) and D = X(k) - conj X(h-k),
+        // whose backward transform of h points is the n samples (unscaled), read in pairs.
+        const int h = n / 2;
+        const double x0 = buf[0], xh = buf[n];
+        buf[0] = x0 + xh;
+        buf[1] = x0 - xh;
+        const HalfTwiddles w(n);
+        inPieces(static_cast<size_t>(h / 2), threads, [&](size_t first, size_t last) {
+            for (size_t k = first + 1; k <= last; ++k) {
+                const size_t j = static_cast<size_t>(h) - k;
+                const double xkr = buf[2 * k], xki = buf[2 * k + 1], xjr = buf[2 * j], xji = buf[2 * j + 1];
+                const double sr = xkr + xjr, si = xki - xji;
+                const double dr = xkr - xjr, di = xki + xji;
+                double wr, wi;
+                w.at(k, wr, wi);
+                // conj(w) D, then times i.
+                const double cr = wr * dr + wi * di, ci = wr * di - wi * dr;
+                // w conj(D), then times i.
+                const double er = wr * dr + wi * di, ei = wi * dr - wr * di;
+                buf[2 * j] = sr - ei;
+                buf[2 * j + 1] = -si + er;
+                buf[2 * k] = sr - ci;
+                buf[2 * k + 1] = si + cr;
+            }
+        });
+        PlanPtr p = plan(Kind::Backward, h, buf, threads);
+        fftw_execute_dft(p.get(), reinterpret_cast<fftw_complex*>(buf), reinterpret_cast<fftw_complex*>(buf));
+        return;
+    }
     PlanPtr p = plan(Kind::C2R, n, buf, threads);
     fftw_execute_dft_c2r(p.get(), reinterpret_cast<fftw_complex*>(buf), buf);
 }

@@ -1,10 +1,12 @@
 // fft, ifft and ifftReal: values against Octave (tools/mlib_signal_refs.m), padding and cutting,
-// columns of a matrix, round trips at awkward lengths, and the plan cache under threads.
+// columns of a matrix, round trips at awkward lengths, the long in-place real transforms, and the
+// plan cache under threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <vector>
@@ -165,6 +167,42 @@ TEST(Fourier, RoundTripsAtAwkwardLengths)
             M<double> asComplex = x;
             asComplex.makeComplex();
             EXPECT_LT(maxAbsDiff(fft(asComplex), spectrum), tol * std::sqrt(static_cast<double>(n)));
+        }
+    }
+}
+
+TEST(Fourier, LongInPlaceRealTransformsMatchTheComplexTransform)
+{
+    // Long lengths whose half is even, odd, and not a power of two, on one thread and on two:
+    // the in-place bins equal the full complex transform's first half, and the inverse brings back
+    // n times the samples. Tones at bins 5 and 17 plus noise, so that both halves carry energy.
+    for (int n : {1 << 20, (1 << 20) + 2, 3 << 19}) {
+        std::vector<double> x = randomValues(static_cast<size_t>(n), static_cast<unsigned>(n));
+        for (int k = 0; k < n; ++k)
+            x[k] += std::cos(2 * pi * 5 * k / n) + 0.5 * std::sin(2 * pi * 17 * k / n);
+        M<double> asComplex = M<double>::fromCol(x);
+        asComplex.makeComplex();
+        const M<double> reference = fft(asComplex);
+        for (int threads : {1, 2}) {
+            SCOPED_TRACE("n = " + std::to_string(n) + ", threads = " + std::to_string(threads));
+            std::vector<double> work(static_cast<size_t>(n) + 2 + 8);
+            const size_t misalign = reinterpret_cast<uintptr_t>(work.data()) % 64;
+            double* buf = work.data() + (misalign == 0 ? 0 : (64 - misalign) / sizeof(double));
+            std::copy(x.begin(), x.end(), buf);
+            fftRealInPlace(buf, n, threads);
+            double worst = 0.0, biggest = 0.0;
+            for (int k = 0; k <= n / 2; ++k) {
+                worst = std::max(worst, std::abs(cplx(buf[2 * k], buf[2 * k + 1]) - reference.c(k + 1)));
+                biggest = std::max(biggest, std::abs(reference.c(k + 1)));
+            }
+            EXPECT_LT(worst, 1e-13 * biggest);
+            EXPECT_NEAR(biggest, n / 2.0, 0.01 * n);   // the tone at bin 5
+
+            ifftRealInPlace(buf, n, threads);
+            worst = 0.0;
+            for (int k = 0; k < n; ++k)
+                worst = std::max(worst, std::fabs(buf[k] / n - x[k]));
+            EXPECT_LT(worst, 1e-13);
         }
     }
 }
