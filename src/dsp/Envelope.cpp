@@ -89,21 +89,6 @@ double* aligned(std::vector<double>& v)
     return misalign == 0 ? v.data() : v.data() + (64 - misalign) / sizeof(double);
 }
 
-// Runs body(part, first, last) over [0, count) cut into parts consecutive pieces, on the
-// worker pool (every worker joined before the call returns).
-template <typename Body>
-void inParts(size_t count, int parts, Body body)
-{
-    const auto run = [&](int j) {
-        body(j, count * static_cast<size_t>(j) / static_cast<size_t>(parts),
-             count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts));
-    };
-    WorkerPool pool(parts, parts - 1, [&](int item, int) { run(item); });
-    for (int j = 0; j < parts; ++j)
-        if (!pool.take(j))
-            run(j);
-}
-
 // The analytic signal of one real column of n samples, transformed with m >= n points, into re
 // and im (n values each), or with energyInDb its energy 10 log10(re^2 + im^2) into re alone
 // (im then empty). The one-sided spectrum Y = h X needs no full complex inverse: the real part
@@ -135,7 +120,7 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
     const int parts = un >= 64 * kSlack ? threads : 1;
-    inParts(bins, parts, [&](int, size_t first, size_t last) {
+    forEachPart(bins, parts, [&](int, size_t first, size_t last) {
         for (size_t k = first; k < last; ++k) {
             const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
             const bool edge = k == 0 || (even && k == bins - 1);
@@ -161,7 +146,7 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
         std::copy(re.data() + end, re.data() + end + dz, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j));
         std::copy(im.data() + end, im.data() + end + dy, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j) + kSlack);
     }
-    inParts(un, parts, [&](int part, size_t first, size_t last) {
+    forEachPart(un, parts, [&](int part, size_t first, size_t last) {
         const double* savedZ = pastEnd.data() + 2 * kSlack * static_cast<size_t>(part);
         const double* savedY = savedZ + kSlack;
         const bool tail = part + 1 < parts;

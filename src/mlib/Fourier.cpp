@@ -322,6 +322,9 @@ constexpr int kHalfComplexFrom = 1 << 20;
 
 bool viaHalfComplex(int n) { return n >= kHalfComplexFrom && n % 2 == 0; }
 
+// The split (join) pass runs on the transform's threads, in at most 64 pieces.
+int passParts(int h, int threads) { return std::min(threads, std::min(h / 2, 64)); }
+
 // w^k = exp(-2 pi i k / n) for 0 <= k <= n / 4 as the product of two short tables (the high and
 // the low bits of k), each entry from sincos: accurate to a few ulps without a table of n / 4
 // entries to compute and touch on every call.
@@ -358,26 +361,6 @@ private:
     std::vector<double> hi_, lo_;
 };
 
-// Runs body(first, last) over [0, count) cut into up to `threads` consecutive pieces, on the
-// worker pool (every worker joined before the call returns).
-template <typename Body>
-void inPieces(size_t count, int threads, Body body)
-{
-    const int parts = std::max(1, std::min(threads, static_cast<int>(std::min<size_t>(count, 64))));
-    const auto run = [&](int j) {
-        body(count * static_cast<size_t>(j) / static_cast<size_t>(parts),
-             count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts));
-    };
-    if (parts == 1) {
-        run(0);
-        return;
-    }
-    WorkerPool pool(parts, parts - 1, [&](int item, int) { run(item); });
-    for (int j = 0; j < parts; ++j)
-        if (!pool.take(j))
-            run(j);
-}
-
 }  // namespace
 
 void fftForgetPlans()
@@ -410,7 +393,7 @@ void fftRealInPlace(double* buf, int n, int threads)
         const HalfTwiddles w(n);
         // Bins k and h - k come from Z(k) and Z(h - k) alone: E = (Z(k) + conj Z(h-k)) / 2 and
         // O = (Z(k) - conj Z(h-k)) / 2i give X(k) = E + w^k O and X(h-k) = conj(E - w^k O).
-        inPieces(static_cast<size_t>(h / 2), threads, [&](size_t first, size_t last) {
+        forEachPart(static_cast<size_t>(h / 2), passParts(h, threads), [&](int, size_t first, size_t last) {
             for (size_t k = first + 1; k <= last; ++k) {
                 const size_t j = static_cast<size_t>(h) - k;
                 const double zkr = buf[2 * k], zki = buf[2 * k + 1], zjr = buf[2 * j], zji = buf[2 * j + 1];
@@ -442,7 +425,7 @@ void ifftRealInPlace(double* buf, int n, int threads)
         buf[0] = x0 + xh;
         buf[1] = x0 - xh;
         const HalfTwiddles w(n);
-        inPieces(static_cast<size_t>(h / 2), threads, [&](size_t first, size_t last) {
+        forEachPart(static_cast<size_t>(h / 2), passParts(h, threads), [&](int, size_t first, size_t last) {
             for (size_t k = first + 1; k <= last; ++k) {
                 const size_t j = static_cast<size_t>(h) - k;
                 const double xkr = buf[2 * k], xki = buf[2 * k + 1], xjr = buf[2 * j], xji = buf[2 * j + 1];

@@ -19,6 +19,7 @@
 // hosts count on no thread outliving a call leaves them alone. A parked thread back from a job
 // watches for the next one half a millisecond before it sleeps: waking a sleeping thread costs
 // tens of microseconds, and jobs such as a run's transforms come one right after another.
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -83,5 +84,25 @@ private:
     int next_ = 0;   // the first item a worker may still find pending
     bool stop_ = false;
 };
+
+// Runs body(part, first, last) over [0, count) cut into `parts` consecutive pieces, the caller
+// taking one, on the pool's own threads (every worker joined before the call returns).
+template <typename Body>
+void forEachPart(size_t count, int parts, Body body)
+{
+    parts = std::max(parts, 1);
+    const auto run = [&](int j) {
+        body(j, count * static_cast<size_t>(j) / static_cast<size_t>(parts),
+             count * static_cast<size_t>(j + 1) / static_cast<size_t>(parts));
+    };
+    if (parts == 1) {
+        run(0);
+        return;
+    }
+    WorkerPool pool(parts, parts - 1, [&](int item, int) { run(item); });
+    for (int j = 0; j < parts; ++j)
+        if (!pool.take(j))
+            run(j);
+}
 
 }  // namespace mlib
