@@ -41,11 +41,16 @@ function(tavelo_pch_donor kind)
     set_target_properties(tavelo_pch_${kind} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(tavelo_pch_${kind} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
   endif()
-  target_precompile_headers(tavelo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  # Named through the include path, not by absolute path: the generated header that includes it,
+  # and so the precompiled header, then read the same in every clone, and the compiler cache serves
+  # them and their users to a build in another folder.
+  target_include_directories(tavelo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+  target_precompile_headers(tavelo_pch_${kind} PRIVATE <${kind}.h>)
 endfunction()
 
 # kind: Std, Qt, QtChart, Test, QtTest or QtChartTest (a header of cmake/pch/). OWN_PCH names a
-# header of the target's own precompiled with those of its kind, for this target alone.
+# header of the target's own precompiled with those of its kind, for this target alone, in the
+# <name.h> form (found through the target's include path, for the cache's sake as above).
 function(tavelo_build_speed target kind)
   cmake_parse_arguments(ARG "" "OWN_PCH" "" ${ARGN})
   if(TAVELO_UNITY)
@@ -61,8 +66,11 @@ function(tavelo_build_speed target kind)
     endforeach()
   endif()
   if(TAVELO_PCH)
+    # Users find the header there too when they parse it as text (the cache's preprocessor run, or
+    # a precompiled header the compiler refuses).
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
     if(ARG_OWN_PCH)
-      target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h ${ARG_OWN_PCH})
+      target_precompile_headers(${target} PRIVATE <${kind}.h> ${ARG_OWN_PCH})
     else()
       if(NOT TARGET tavelo_pch_${kind})
         tavelo_pch_donor(${kind})
@@ -74,6 +82,11 @@ endfunction()
 
 # Sources that are compiled on their own in a unity build (paths from the project's root).
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+
+# GoogleTest's and our own messages name source files through __FILE__, which in a unity batch is
+# the absolute path the batch includes: written relative to the source root, so that the compiled
+# text is the same in every clone.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # One static library per folder of src/: every .cpp of the folder belongs to it, so adding a
 # source file never needs a CMake edit. The folder's CMakeLists.txt names what it links.
@@ -107,6 +120,15 @@ function(tavelo_library name)
   endif()
 endfunction()
 
+# A test program's data and scratch folders, relative to the program's own folder, where it runs
+# (tests/ProgramFolder.cpp): an absolute path of this checkout on the compile line would make every
+# test source miss the compiler cache in a clone elsewhere.
+function(tavelo_test_folders target scratch)
+  file(RELATIVE_PATH _data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
+  target_compile_definitions(${target} PRIVATE TAVELO_TEST_DATA="${_data}" TAVELO_TEST_SCRATCH="${scratch}")
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/ProgramFolder.cpp)
+endfunction()
+
 # One test program per folder of tests/, linked with the library of the same name; every
 # TEST() is its own CTest test. TAVELO_HOME points at a scratch folder so that tests never
 # touch the user's profile; each test process takes a home of its own inside it.
@@ -123,9 +145,7 @@ function(tavelo_tests name)
   add_executable(test_${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/PerProcessHome.cpp)
   target_link_libraries(test_${name} PRIVATE ${name} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(test_${name} PRIVATE
-    TAVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    TAVELO_TEST_SCRATCH="${CMAKE_CURRENT_BINARY_DIR}/scratch_${name}")
+  tavelo_test_folders(test_${name} scratch_${name})
   if(name IN_LIST TAVELO_CHART_LIBRARIES)
     tavelo_build_speed(test_${name} QtChartTest OWN_PCH ${ARG_OWN_PCH})
   elseif(name IN_LIST TAVELO_QT_LIBRARIES)

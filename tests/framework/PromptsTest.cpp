@@ -221,11 +221,13 @@ TEST(Prompts, QtFileDialogCarriesTheExtraControlsAndGivesThePathAndFilter)
 TEST(Prompts, QtFolderBrowserShowsTitleAndStatusAndGivesTheFolder)
 {
     QtPromptService qt;
-    const QString dir = QString(TAVELO_TEST_SCRATCH) + "/browse/inner";
+    // The dialog answers with full paths, as a user's folders are.
+    const QString scratch = QDir(TAVELO_TEST_SCRATCH).absolutePath();
+    const QString dir = scratch + "/browse/inner";
     QDir().mkpath(dir);
     FolderBrowseRequest r;
     r.title = "Current Selection";
-    r.initialFolder = CString((QString(TAVELO_TEST_SCRATCH) + "/browse").toUtf8().toStdString());
+    r.initialFolder = CString((scratch + "/browse").toUtf8().toStdString());
     r.flags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
     r.notify = [](int event, const CString& folder) { return CString::Formatted("%d %s", event, folder.c_str()); };
     QStringList labels;

@@ -41,7 +41,8 @@ class SetupFolderDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::path(TAVELO_TEST_SCRATCH) / "folder" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Full paths, as the folders a user picks are.
+        root = fs::absolute(TAVELO_TEST_SCRATCH) / "folder" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         source = root / "Program";
         fs::create_directories(source / "SetupsMeasurement");

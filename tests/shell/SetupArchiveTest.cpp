@@ -152,7 +152,8 @@ struct ExportFixture {
 
 TEST(SetupExportTest, CollectsEveryReferredFileOnceByItsNameOnDisk)
 {
-    const ExportFixture fx(fs::path(TAVELO_TEST_SCRATCH) / "export-collect");
+    // The message names the file outside by its full path.
+    const ExportFixture fx(fs::absolute(TAVELO_TEST_SCRATCH) / "export-collect");
     QueuedPrompts prompts;
     CSetupExport collected;
     ASSERT_TRUE(collected.Collect(fx.sources()));
