@@ -89,12 +89,8 @@ void checkOwnSetupsFolder()
     if (!profile.GetProfileInt("Tavelo", "Use specified setups folder", 0))
         return;
     const CString folder = CSetupFolderDlg::ChosenFolder() + "SetupsMeasurement/";
-    std::error_code ec;
-    bool any = false;
-    for (auto it = std::filesystem::directory_iterator(folder.str(), ec);
-         !ec && !any && it != std::filesystem::directory_iterator(); it.increment(ec))
-        any = it->path().extension() == ".tvm";
-    if (any)
+    // "*.tvm" as the setup lists match it: without regard to case.
+    if (!FindFiles(folder + "*.tvm").empty())
         return;
     AfxMessageBox("Cannot find any setup files in the setup folder '" + folder +
                       "'.\nYou will need to select another setups folder",
