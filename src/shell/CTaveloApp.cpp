@@ -179,6 +179,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     GetProgramFolder();
     // The setups' own code finds the same root as the application.
     StoredPath::SetSetupsRootProvider([] { return CSetupFolderDlg::ChosenFolder().str(); });
+    CMeasBarSettings::Instance().BeginStartUp();
     // A scripted run has nobody to answer a box, from the first one on (a flag without its
     // parameter among them).
     for (const CString& a : args)
