@@ -107,7 +107,11 @@ bool CDialog::CreateFromTemplate(QWidget* parentWidget, bool modal, bool child)
 
 int CDialog::DoModal()
 {
+    // Without an owner of its own, the window the user works in owns it; a window that was closed
+    // (hidden, and perhaps on its way out) is none, even while it is still the active one.
     QWidget* parent = m_pParentWnd ? m_pParentWnd->m_hWnd : QApplication::activeWindow();
+    if (!m_pParentWnd && parent && !parent->isVisible())
+        parent = nullptr;
     if (!CreateFromTemplate(parent, true, false))
         return -1;
     if (!m_bEnded) {

@@ -384,6 +384,28 @@ TEST(Dialog, ScriptsNeverLeaveADialogHanging)
     EXPECT_EQ(first.m_count, 5) << "a cancelled dialog keeps its members";
 }
 
+// A modal dialog without an owner of its own, opened while the active window is one the user
+// just closed (hidden, and deleted once the events run): the closed window does not own it, so
+// the dialog lives until it is answered.
+TEST(Dialog, AClosedActiveWindowDoesNotOwnTheNextModalDialog)
+{
+    auto* closed = new QDialog;
+    closed->setWindowTitle("Volume and Input Levels");
+    closed->show();
+    closed->activateWindow();
+    closed->hide();
+    closed->deleteLater();
+    // The window system's word that it was activated comes after it was closed.
+    QApplication::processEvents();
+    DialogScript script;
+    script.on(IDD_TEST).set(IDC_COUNT, "7").press(IDOK);
+    TestDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_count, 7);
+    EXPECT_TRUE(script.problems().empty());
+    QApplication::processEvents();
+}
+
 TEST(Dialog, ModelessDialogsHideOnEndAndComeBack)
 {
     TestDlg dlg;
