@@ -53,6 +53,15 @@ protected:
         }();
         std::error_code ec;
         std::filesystem::remove_all(AppFolders::dataDir(), ec);
+        // And whatever a test made beside it (a user's own setups folder, say): the next test's
+        // folder of the same name would already hold that test's setups.
+        const std::filesystem::path profileFolder = std::filesystem::path(ProfileStore::instance().path()).parent_path();
+        std::vector<std::filesystem::path> made;
+        for (const auto& entry : std::filesystem::directory_iterator(home, ec))
+            if (entry.path() != profileFolder)
+                made.push_back(entry.path());
+        for (const std::filesystem::path& p : made)
+            std::filesystem::remove_all(p, ec);
         ProfileStore& profile = ProfileStore::instance();
         for (const std::string& section : profile.SectionNames())
             profile.DeleteSection(section.c_str());
