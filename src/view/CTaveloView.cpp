@@ -2067,6 +2067,8 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(32802, OnUpdatePlotLayoutEdit)
     ON_COMMAND(33075, OnEditExportPlot)
     ON_UPDATE_COMMAND_UI(33075, OnUpdateEditExportPlot)
+    ON_COMMAND(32821, OnSavePlotToFile)
+    ON_UPDATE_COMMAND_UI(32821, OnUpdateSavePlotToFile)
 
     // more layout and axis commands, export
     ON_COMMAND(33038, OnPlotLayoutCursor)

@@ -784,6 +784,8 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnUpdateFilePrint(CCmdUI* ui);
+    void OnSavePlotToFile();
+    void OnUpdateSavePlotToFile(CCmdUI* ui);
     // Printing as the framework prepares it: the print dialog (none for a preview); false when it
     // was cancelled.
     bool OnPreparePrinting(bool preview);
