@@ -1871,8 +1871,8 @@ bool CTaveloView::ProcessTimeData(mlib::M<double>& data, double fs)
         else
             x = mlib::filter(num, den, x);
         // The curve computed from these data is named by its band.
-        if (CPlotTargetAdapter* target = m_targets[static_cast<size_t>(m_plots->GetActiveIndex())].get())
-            target->MakeBandCurveTitle(filter, f, band - 1);
+        if (const size_t active = static_cast<size_t>(m_plots->GetActiveIndex()); active < m_targets.size())
+            m_targets[active]->MakeBandCurveTitle(filter, f, band - 1);
     }
     const TimeWindowSettings& window = m_settings.freqDomain.timeWindow;
     x = TimeDataProcessing(x, mlib::M<double>(t.processType), mlib::M<double>(t.removeDC ? 1.0 : 0.0),
