@@ -106,6 +106,22 @@ void CTaveloView::RefreshTimeDataPlots()
         SetActivePlot(active, false);
 }
 
+bool CTaveloView::IsActivePlotYAxisPlain()
+{
+    const int type = GetPlotType(m_plots->GetActiveIndex());
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: return m_settings.timeData[type].yAxis == 0;
+    case 4: return m_settings.freqResponse.yAxis == 0;
+    case 5: return m_settings.phase.yAxis == 0;
+    case 7: return m_settings.waterfall.yAxis == 0;
+    case 10: return true;
+    default: return false;   // group delay, imported data, room acoustics
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 void CTaveloView::OnPlotLayoutCursor()
