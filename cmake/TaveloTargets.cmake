@@ -163,7 +163,7 @@ endfunction()
 # instead of two thousand, which the sanitizer stage spends most on (a sanitized program takes far
 # longer to start), and a proof that the tests also pass one after another in one process.
 option(TAVELO_TEST_SHARDS "Run each test program whole, in shards, rather than one process per test" OFF)
-set(TAVELO_TEST_SHARD_SIZE 40 CACHE STRING "Tests per shard when TAVELO_TEST_SHARDS is on")
+set(TAVELO_TEST_SHARD_SIZE 25 CACHE STRING "Tests per shard when TAVELO_TEST_SHARDS is on")
 function(tavelo_add_tests target prefix environment)
   if(NOT TAVELO_TEST_SHARDS)
     include(GoogleTest)
@@ -191,7 +191,8 @@ function(tavelo_add_tests target prefix environment)
   math(EXPR _last "${_shards} - 1")
   foreach(_k RANGE ${_last})
     add_test(NAME ${prefix}${target}.shard${_k} COMMAND ${target})
-    set_tests_properties(${prefix}${target}.shard${_k} PROPERTIES
+    # A shard is many tests: it gets the time of many (a test's own bounds still hold inside).
+    set_tests_properties(${prefix}${target}.shard${_k} PROPERTIES TIMEOUT 1800
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_k}")
   endforeach()
 endfunction()
