@@ -146,8 +146,10 @@ const char* const kDefaultMiddle[] = {
     "[Filter_MultipleBands]\t0", "[Filter_CutOff]\t1000", "[Filter_BP_BS_Order]\t4", "[Filter_LP_HP_Order]\t4",
     "[Filter_Type]\t0", "[Filter_BP_BS_Type]\t0", "[Filter_LP_HP_Type]\t0",
 };
+// Exported data keep the precision of the samples they come from (seven significant digits,
+// as many as a 32-bit float holds): fewer would merge neighbouring frequencies and times.
 const char* const kDefaultTail[] = {
-    "[CounterWidth]\t0", "[ExportPrecision]\t2", "[Report_UseOriginalTemplate]\t1",
+    "[CounterWidth]\t0", "[ExportPrecision]\t7", "[Report_UseOriginalTemplate]\t1",
     "[Report_StaticTemplateFileName]\t", "[Report_DynamicTemplateFileName]\t", "[Report_OpenDlgBeforeCreating]\t1",
     "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t",
     "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
