@@ -92,8 +92,8 @@ namespace TAVELO_UNITY_ID {
 enum : int { kOrderLabel = 2005, kTypeLabel = 2003, kAveragesLabel = 2002, kPreSendsLabel = 2010 };
 
 // Two rows: the fields whose long texts send the user to the settings sheet, then the sequence
-// lists and the switches, so that the bar shows every text whole and still fits beside the
-// plot window on a common screen.
+// lists and the switches, so that the bar shows every text whole and is still no wider than a
+// common screen.
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
         rc::LTEXT(IDC_STATIC, "Channels:"), rc::COMBOBOX(1028, CBS_DROPDOWNLIST, {"Not used, see Measurement->Settings"}, 12),
