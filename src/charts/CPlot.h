@@ -234,7 +234,9 @@ public:
     PanelState m_panelState;
 
 private:
-    bool SelectExportCurves(int seriesIndex, bool displayTitles, std::vector<int>& taken) const;
+    // The active, non-auxiliary curves (or the one asked for), after the question for each very
+    // long one; false when the user cancelled.
+    bool SelectExportCurves(int seriesIndex, std::vector<int>& taken) const;
     void AddPointArray(ChartSeries& series, const double* x, const double* y, int length, int step);
     void MakeSeriesName(int seriesIndex, CMeasurement* measurement, int channel);
     int ActiveCollectionIndex() const;

@@ -380,6 +380,13 @@ void showLoadError(const CString& path)
     AfxMessageBox(text);
 }
 
+// After a failed read: one box, the reader's own when it said what is wrong with the file.
+void showLoadError(const CString& path, const CMeasFileIO& io)
+{
+    if (!io.FailureExplained())
+        showLoadError(path);
+}
+
 }  // namespace
 
 bool CMeasurement::Save(CFileNameManager* manager, bool askOverwrite)
@@ -547,7 +554,7 @@ bool CMeasurement::Load(const CString* paths, int count)
                 r.SetDefaults();
             std::vector<std::vector<float>> fileSamples;
             if (!io.ReadSoundFileChannels(path, fileSamples, fileRecords)) {
-                showLoadError(path);
+                showLoadError(path, io);
                 return false;
             }
             CFilePath file(path.c_str());
@@ -569,7 +576,7 @@ bool CMeasurement::Load(const CString* paths, int count)
             std::vector<float> data;
             CString comment;
             if (!io.ReadFile(path, data, ch, record, comment)) {
-                showLoadError(path);
+                showLoadError(path, io);
                 return false;
             }
             if (!comment.IsEmpty())
