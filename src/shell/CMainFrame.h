@@ -464,6 +464,7 @@ public:
     // The first words of an unsaved measurement's curve titles; whether markers move in every
     // window together.
     const CString& GetInitialCurveTitle() const { return m_strInitCurveTitle; }
+    void SetInitialCurveTitle(const CString& title) { m_strInitCurveTitle = title; }
     int GetMarkerLink() const { return m_nMarkerLink; }
     void SetMarkerLink(int link) { m_nMarkerLink = link; }
     // After each measurement: export choice 2 of the tasks appends every window's curves to the
