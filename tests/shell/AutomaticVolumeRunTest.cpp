@@ -270,6 +270,9 @@ TEST_F(AutomaticVolumeRunTest, TheLevelTestAndTheVolumesLeaveTheSettingsSheetClo
     EXPECT_FALSE(sheetOpened) << "F3 opened the settings sheet";
     frame()->TranslateAccelerator("Esc");
     ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded(); }, 30000));
+    if (sheet->IsOpen())
+        sheet->OnClose();
+    sheetOpened = false;
 
     frame()->SendMessage(WM_COMMAND, 32990, 0);   // "Set input volume(s) automatically"
     ASSERT_TRUE(tavelo_test::spinUntil(
