@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Writes the small buttons' icons of the measurement settings pages as 16x16 XPM files into
 res/icons/: 348 the system delay (a stopwatch), 349 the sound card (a card with its jacks), 350
-the saving defaults (a disk) and 351 the measurement tasks (a list of ticked tasks).
+the saving defaults (a disk with a written label) and 351 the measurement tasks (a list of ticked
+tasks). The disk, the colours and the writer are the Setups bar's (make_setup_bar_icons.py).
 Run from the repository root: python3 tools/make_sheet_button_icons.py"""
 import os
+
+from make_setup_bar_icons import COLOURS, DISK, write
+
+COLOURS.update({"o": "#E0A000", "y": "#D8C040"})
 
 STOPWATCH = [
     "      ###       ",
@@ -43,34 +48,11 @@ CARD = [
     "                ",
 ]
 
-DISK = [
-    "################",
-    "#..#wwwwwwww#..#",
-    "#..#wwwwwwww#..#",
-    "#..#wwwwwwww#..#",
-    "#..#wwwwwwww#..#",
-    "#..##########..#",
-    "#..............#",
-    "#..............#",
-    "#..##########..#",
-    "#..#gggggggg#..#",
-    "#..#g####ggg#..#",
-    "#..#gggggggg#..#",
-    "#..#g######g#..#",
-    "#..#gggggggg#..#",
-    "#..#gggggggg#..#",
-    "################",
-]
+# Lines written on the disk's lower label (rows 10-12, columns 4-11).
+WRITTEN = ["g####ggg", "gggggggg", "g######g"]
 
-TASKS = [
-    "                ",
-    "#######         ",
-    "#wwwwk#  #######",
-    "#wwwkk#         ",
-    "#kwkkw#  #####  ",
-    "#kkkww#         ",
-    "#wkwww#         ",
-    "#######         ",
+# One ticked task: a box with a green tick and two lines of text.
+TICKED = [
     "                ",
     "#######         ",
     "#wwwwk#  #######",
@@ -81,38 +63,19 @@ TASKS = [
     "#######         ",
 ]
 
-COLOURS = {
-    " ": "None",
-    "#": "#1F1F1F",
-    ".": "#3C5A8C",
-    "w": "#FFFFFF",
-    "g": "#A0A0A0",
-    "b": "#1F3F9F",
-    "r": "#D01010",
-    "k": "#108010",
-    "o": "#E0A000",
-    "y": "#D8C040",
-}
 
-
-def write(folder, number, rows):
-    for r in rows:
-        assert len(r) == 16, (number, r)
-    assert len(rows) == 16, number
-    used = sorted({c for r in rows for c in r})
-    lines = ["/* XPM */", f"static const char* icon_{number}[] = {{", f'"16 16 {len(used)} 1",']
-    lines += [f'"{c} c {COLOURS[c]}",' for c in used]
-    lines += [f'"{r}",' for r in rows[:-1]] + [f'"{rows[-1]}"', "};", ""]
-    with open(os.path.join(folder, f"{number}.xpm"), "w") as f:
-        f.write("\n".join(lines))
+def saving_disk():
+    rows = [list(r) for r in DISK]
+    for i, line in enumerate(WRITTEN):
+        rows[10 + i][4:12] = list(line)
+    return ["".join(r) for r in rows]
 
 
 def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res", "icons")
-    write(folder, 348, STOPWATCH)
-    write(folder, 349, CARD)
-    write(folder, 350, DISK)
-    write(folder, 351, TASKS)
+    for number, rows in ((348, STOPWATCH), (349, CARD), (350, saving_disk()), (351, TICKED + TICKED)):
+        assert len(rows) == 16 and all(len(r) == 16 for r in rows), number
+        write(folder, number, rows)
 
 
 if __name__ == "__main__":
