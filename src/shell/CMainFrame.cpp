@@ -1127,8 +1127,11 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     WriteBarPosition(os, &m_wndSetupBar, "SetupDlgBar", main);
     WriteBarPosition(os, &m_wndZoomBar, "ZoomDlgBar", main);
     WriteBarPosition(os, &m_wndTeeListBar, "TeeListBoxDlgBar", main);
-    os << "[MeasuringStatus_Top]\t" << m_nLevelsTop << '\n' << std::flush;
-    os << "[MeasuringStatus_Left]\t" << m_nLevelsLeft << '\n' << std::flush;
+    // The levels window's place: where it is, or where it was when it was last closed.
+    int levelsLeft = 0, levelsTop = 0;
+    CLevelsWindow::Instance().GetScreenPlace(levelsLeft, levelsTop);
+    os << "[MeasuringStatus_Top]\t" << levelsTop << '\n' << std::flush;
+    os << "[MeasuringStatus_Left]\t" << levelsLeft << '\n' << std::flush;
     WriteBarPosition(os, &m_wndTeeCommanderBar, "TeeCommanderDlgBar", main);
     WriteBarPosition(os, &m_wndLayoutBar, "LayoutBar", main);
     WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
@@ -1373,10 +1376,6 @@ void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
     ReadBarPosition(is, &m_wndTeeListBar, main, screen, apply);
     const int levelsTop = ReadNextSetupInt(is);
     const int levelsLeft = ReadNextSetupInt(is);
-    if (apply) {
-        m_nLevelsTop = levelsTop;
-        m_nLevelsLeft = levelsLeft;
-    }
     // Older files hold 8, 9 or 10 bars; any other count reads all eleven, then drops extras.
     if (count != 8)
         ReadBarPosition(is, &m_wndTeeCommanderBar, main, screen, apply);
@@ -1399,9 +1398,13 @@ void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
                 TidyDockBars();
             }
         }
-        const CRect clamped = ClampRectToScreen(CRect(m_nLevelsLeft, m_nLevelsTop, m_nLevelsLeft, m_nLevelsTop), screen, 200);
-        m_nLevelsLeft = clamped.left;
-        m_nLevelsTop = clamped.top;
+    }
+    // The levels window goes where the setup puts it (an open one moves there at once), within
+    // reach on the screen.
+    if (apply) {
+        const CRect at = redock ? ClampRectToScreen(CRect(levelsLeft, levelsTop, levelsLeft, levelsTop), screen, 200)
+                                : CRect(levelsLeft, levelsTop, levelsLeft, levelsTop);
+        CLevelsWindow::Instance().SetScreenPlace(at.left, at.top);
     }
 }
 
@@ -1599,6 +1602,12 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     current = m_strCurrentSetup;
     // The default setup read in place of a broken one is not the setup asked for.
     const bool readAsked = read && current == requested;
+    // The engine's channels and synchronisation follow the channel count the setup measures
+    // with, and an open levels window shows them (its layout depends on that count).
+    if (!CMeasurementSettings::Current().measurementRunning)
+        CMeasurementSettings::Current().channelCount = settings.Sheet().GetChannelCount();
+    UpdateChannelsAndSync();
+    CLevelsWindow::Instance().Refresh();
     CTaveloApp* app = CTaveloApp::Get();
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
@@ -1632,6 +1641,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     // The menus, toolbars and keys follow the mode the setup stores (menu 129 full, 354 reduced).
     if (const bool full = IsFullMenu(); m_nChildMenuId != (full ? 129 : 354))
         ApplyMenuMode(full ? 1 : 0);
+    RestartLevelsAndMixer();
     StartWizardAfterLoad(askToStore, temp);
     return readAsked;
 }

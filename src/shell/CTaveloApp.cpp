@@ -1,5 +1,6 @@
 #include "shell/CTaveloApp.h"
 
+#include "engine/CMeasurementEngine.h"
 #include "engine/CMixer.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CWaveEngine.h"
@@ -682,11 +683,14 @@ void CTaveloApp::OnStartMeasurement()
     if (m_templates.empty() || !m_pMainFrame)
         return;
     // The settings of the run come from the sheet: stored when it is open, and it opens for the
-    // run unless the user asked it not to.
+    // run unless the user asked it not to. A level test and the automatic volumes measure with the
+    // settings as they are: they never open it.
     if (CMeasSheet* sheet = m_pMainFrame->GetMeasSheet()) {
         if (sheet->IsOpen())
             sheet->SaveSettings();
-        if (!sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
+        const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+        const bool levelsOnly = engine.levelTest || engine.AutoVolume();
+        if (!levelsOnly && !sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
             return;
         m_pMainFrame->ShowSheetValuesInMeasureBar();
     }

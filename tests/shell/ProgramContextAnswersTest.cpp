@@ -1,12 +1,17 @@
 // What the measurement data ask of the running program, seen where the user meets it: a number
 // list opened as a measurement takes the settings' sampling rate, an unsaved run is named by the
-// setup's initial curve title and its number, and plotting a signal of unknown type in the
-// "Automatic" scope mode asks about it.
+// setup's initial curve title and its number (which Text Refreshing shows and sets), and plotting
+// a signal of unknown type in the "Automatic" scope mode asks about it.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "chart/ChartModel.h"
+#include "charts/CPlot.h"
+#include "plotsettings/CRefreshTextDlg.h"
 #include "core/CChannelInfo.h"
 #include "core/ScopeSettings.h"
 #include "view/CTaveloView.h"
@@ -42,6 +47,59 @@ TEST_F(LoopbackShellTest, AnUnsavedRunIsNamedByTheSetupsInitialCurveTitle)
     EXPECT_EQ(m->GetChannelTitle(0).str(), "Meas.1");
     ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelTitle(0).str(), "Meas.2");
+}
+
+// Text Refreshing's "Initial curve name:" is the same value: it shows the name new measurements
+// get, and OK renames them, the curves drawn already and the runs to come, in the setup too.
+TEST_F(LoopbackShellTest, TheInitialCurveNameOfTextRefreshingNamesTheRuns)
+{
+    RegisterPlotDialogRunners();   // as the program does at start
+    CMeasurement::ResetSequenceCounter();
+    ASSERT_TRUE(start());
+    chooseMls();
+    frame()->GetMeasSheet()->Values().channelIndex = 0;
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    auto legendHas = [&](const std::string& name) {
+        const ChartModel& chart = view()->Plots().GetPlot(0)->Chart();
+        for (int i = 0; i < chart.SeriesCount(); ++i)
+            if (chart.Series(i)->title.str().find(name) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(legendHas("Meas.1"));
+
+    CString shown;
+    script.on(CRefreshTextDlg::IDD)
+        .inspect([&](CDialog& d) { d.GetDlgItemText(CRefreshTextDlg::IDC_INITIAL_NAME, shown); })
+        .set(CRefreshTextDlg::IDC_INITIAL_NAME, "Run.")
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33049));   // Plot, Layout > Text Refreshing...
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+    EXPECT_EQ(shown, "Meas.");
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelTitle(0).str(), "Run.1");
+    EXPECT_TRUE(legendHas("Run.1")) << "the curve drawn keeps its old name";
+    EXPECT_FALSE(legendHas("Meas.1"));
+    ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelTitle(0).str(), "Run.2");
+    std::ostringstream os;
+    ASSERT_TRUE(frame()->WriteMeasSetupTo(os));
+    EXPECT_NE(os.str().find("\n[Legend_strInitCurveTitle]\tRun.\n"), std::string::npos);
+
+    // A setup's name is what the field shows next.
+    std::string text = os.str();
+    const size_t at = text.find("[Legend_strInitCurveTitle]\tRun.");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("[Legend_strInitCurveTitle]\tRun.").size(), "[Legend_strInitCurveTitle]\tTake");
+    const std::string path = frame()->GetMeasSetupPath("Takes").str();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    frame()->LoadMeasSetupByName("Takes", false, false);
+    script.on(CRefreshTextDlg::IDD)
+        .inspect([&](CDialog& d) { d.GetDlgItemText(CRefreshTextDlg::IDC_INITIAL_NAME, shown); })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(33049));
+    EXPECT_EQ(shown, "Take");
 }
 
 TEST_F(LoopbackShellTest, AnUnknownSignalInTheAutomaticScopeModeIsAskedAboutByItsTitle)
