@@ -47,6 +47,9 @@ public:
 
     // The full scale 2^(bits - 1) - 1 of a sample width (127, 32767, 8388607, 2147483647).
     static int FullScale(int bits);
+    // Recorded samples of a sample width in units of the 16-bit scale, on which responses and
+    // files keep their samples: 256 for 24-bit and 65,536 for 32-bit recordings, else 1.
+    static double UnitsPer16BitUnit(int bits);
 
     // ---- periods -----------------------------------------------------------------------------
     bool leadBuffer = false;          // playback starts with a silent lead buffer

@@ -580,11 +580,8 @@ int TransformChannel(CWnd* owner, int shift)
 
         // 6. Scaling to the record's calibration.
         if (!engine.loopbackReference) {
-            double D = engine.continuous ? 1.0 : std::max(engine.averages, 1);
-            if (engine.recordingFormat.bitsPerSample == 24)
-                D *= 256.0;
-            else if (engine.recordingFormat.bitsPerSample == 32)
-                D *= 65536.0;
+            const double D = (engine.continuous ? 1.0 : std::max(engine.averages, 1)) *
+                             CMeasurementEngine::UnitsPer16BitUnit(engine.recordingFormat.bitsPerSample);
             for (int c = 0; c < C; ++c) {
                 const double factor = records[static_cast<size_t>(c)].GetLevelOffset(false) / D;
                 for (float& v : responses[static_cast<size_t>(c)])
