@@ -115,7 +115,7 @@ struct CMeasurementSettings {
     double limitResponseSeconds = 1.0;
     bool highPassNoiseFilter = false;     // Sweep page: "F&ilter out low freq. to avoid noise blow-up"
     bool subtractChannel1 = false;        // Imp/Freq Res page: "Ch 2 = Ch 2 - Ch 1"
-    bool scopeLengthChosen = false;       // the Scope page's length combo is not at its first entry
+    bool scopeInputTransient = false;     // the Scope page's input type (1632) is past its first entry, "Transient"
     double startThresholdDb = -20.0;      // the current view's start-detection threshold
     float speedOfSound = 343.0f;          // m/s, the current view's time-data settings
     CString emphasisName;

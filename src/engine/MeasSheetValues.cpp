@@ -112,6 +112,8 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     }
 
     s.scopeGeneratorOn = scope.useGenerator;
+    // Outside the impulse-response modes the record tells a transient recording by this flag.
+    s.scopeInputTransient = scope.inputTransient != 0;
     s.scopeAveragesText = scope.strAvgNo;
     s.sineFrequencyText = scope.sineFreqInHz;
     s.triggerLevelDb = scopeNumber(scope.strTriggerLevel, -30.0);

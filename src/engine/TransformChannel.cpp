@@ -138,7 +138,7 @@ CChannelInfo makeRecord(int c, int C, int L, double rate)
     r.preSends = static_cast<int32_t>(std::trunc(engine.preSends));
     CChannelInfo::SetText(r.mlsType, settings.mlsType == 1 ? "B" : "A");
     r.impulseResponse = settings.impulseResponseComputed;
-    r.externalLevelFlag = settings.impulseResponseMode ? settings.limitResponseLength : settings.scopeLengthChosen;
+    r.externalLevelFlag = settings.impulseResponseMode ? settings.limitResponseLength : settings.scopeInputTransient;
     r.multipleSweeps = engine.resamplingOn && engine.resamplingFactor > 1;
     r.sweepDuration = settings.sweepDuration;
     r.sweepStart = settings.startFrequency;
