@@ -53,6 +53,7 @@ struct CMeasurementSettings {
     double sweepDuration = 1.0;           // s
     bool sweepFade = false;               // "Fade in start and end of sweep"
     bool sweepInvert = false;             // "Invert sweep, HF to LF"
+    bool removeHarmonics = false;         // "Remove harmonics (problematic for noisefloor)"
     CString sweepAveragesText = "1";
     CString sweepPreSendsText = "1";
     // What the sweep page computes for the run (its sequence length and resampling).

@@ -82,6 +82,7 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     s.sweepDuration = sweep.sweepLenInSec;
     s.sweepFade = sweep.fade;
     s.sweepInvert = sweep.invert;
+    s.removeHarmonics = sweep.removeHarmonics;
     s.sweepAveragesText = sweep.strAvgNo;
     s.sweepPreSendsText = sweep.strPreSends;
     s.limitResponseLength = sweep.specifyImpLen;

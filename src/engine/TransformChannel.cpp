@@ -21,6 +21,7 @@
 #include "engine/MLSSequence.h"
 #include "engine/RunTimeline.h"
 #include "engine/StartDetection.h"
+#include "engine/SweepHarmonics.h"
 #include "mlib/Elementwise.h"
 #include "mlib/Fourier.h"
 #include "mlib/MatrixError.h"
@@ -301,6 +302,13 @@ ChannelEnd transformOneChannel(const ChannelJob& job, int c, std::vector<float>&
                 CFFTEngine::HalfComplexDivide(work.data(), spectrum, work.data(), xlen);
                 fft.RealFFTInverse(h.data(), xlen, work.data());
             }
+            // An exponential sweep rising from low to high puts the harmonics before the linear
+            // response, apart from it: they go before anything is filtered or subtracted, so
+            // that no filter spreads them back into the response.
+            if (engine.signalType == 0 && settings.removeHarmonics && settings.sweepSpeed != 0 &&
+                !settings.sweepInvert)
+                RemoveSweepHarmonics(h.data(), xlen, job.rate, settings.sweepDuration, settings.startFrequency,
+                                     settings.endFrequency, settings.maxDecayTime);
             if (settings.subtractChannel1 && c == 0) {
                 firstChannel = h;
             } else if (settings.subtractChannel1 && c >= 1) {
