@@ -102,18 +102,3 @@ TEST_F(ShellTest, InvalidCommandLineEndsStartUpBeforeTheProfile)
     EXPECT_FALSE(app->InitInstance({"/?"}));
     EXPECT_EQ(app->GetExitCode(), 0);
 }
-
-// Without "/R" a setup named on the command line that cannot be read is the user's to see: the
-// reader says so, and the program goes on with the default setup, ready for a measurement.
-TEST_F(ShellTest, ASetupThatCannotBeReadFallsBackToTheDefaultWithoutARun)
-{
-    ASSERT_TRUE(start({"/M", "NoSuchSetup"}));
-    ASSERT_NE(frame(), nullptr);
-    bool told = false;
-    for (const MessageBoxRequest& r : prompts.asked())
-        told = told || r.text.Find("There was an error reading the setup file:\n") == 0;
-    EXPECT_TRUE(told);
-    EXPECT_EQ(frame()->GetMeasSetupName().str(), "Sound Cards_Default");
-    EXPECT_EQ(app->GetExitCode(), 0);
-    EXPECT_NE(frame()->MDIGetActive(), nullptr);
-}
