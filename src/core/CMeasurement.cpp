@@ -706,10 +706,7 @@ bool CMeasurement::GetTimeData(PlotDataView* view, mlib::M<double>& data, int ch
     }
     const mlib::M<double>& samples = data_[channel];
     const int n = samples.numel();
-    bool allZero = true;
-    for (int i = 0; i < n && allZero; ++i)
-        allZero = samples.re()[i] == 0.0;
-    if (allZero) {
+    if (HoldsOnlyZeros(channel)) {
         data = samples;
         if (!CProgramContext::Current().IsMeasurementRunning())
             AfxMessageBox("Error! The time data consists of only zeros and cannot be plotted.\nThis may be because the "
@@ -748,6 +745,15 @@ bool CMeasurement::GetTimeData(PlotDataView* view, mlib::M<double>& data, int ch
         }
     }
     return true;
+}
+
+bool CMeasurement::HoldsOnlyZeros(int channel) const
+{
+    if (!hasData_ || channel < 0 || channel >= channelCount_)
+        return false;
+    const mlib::M<double>& samples = data_[channel];
+    const double* x = samples.re();
+    return std::all_of(x, x + samples.numel(), [](double v) { return v == 0.0; });
 }
 
 int CMeasurement::GetTimeDataLength(PlotDataView* view, int channel)

@@ -307,6 +307,15 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         CloseMainWindow();
         return true;
     }
+    if (m_cmdInfo.m_bRunAndExit && m_bCommandLineSetupFailed) {
+        // A script that names its setup measures with that setup or not at all: a run with the
+        // default in its place would look like the one it asked for.
+        FailScriptedRun("the measurement setup '" + m_cmdInfo.m_strMeasSetupName +
+                        "' could not be loaded; nothing was measured.");
+        m_bStarted = true;
+        CloseMainWindow();
+        return true;
+    }
     if (m_cmdInfo.m_bRunAndExit) {
         OnStartMeasurement();
         WatchScriptedRun();
@@ -561,6 +570,8 @@ bool CTaveloApp::LoadStartupSetup(const CString& name)
             remembered.emplace_back(profile.GetProfileString(kProfileSection, key, kAbsent) != kAbsent,
                                     profile.GetProfileString(kProfileSection, key));
     const bool read = m_pMainFrame->LoadMeasSetup(chosen, false, true, false);
+    if (fromCommandLine && !read && !m_bStarted)
+        m_bCommandLineSetupFailed = true;
     if (fromCommandLine && !read)
         for (size_t i = 0; i < remembered.size(); ++i) {
             if (remembered[i].first)

@@ -16,20 +16,30 @@
 #include "core/ScopeSettings.h"
 #include "view/CTaveloView.h"
 
+// The record keeps the rate as a float: a rate typed beyond its range, or too small for it, is
+// no rate there and leaves the usual 48 kHz, never an infinite or zero rate.
 TEST_F(LoopbackShellTest, ANumberListOpensAtTheSettingsSamplingRate)
 {
     ASSERT_TRUE(start());
     ASSERT_NE(document(), nullptr);
-    frame()->GetMeasSheet()->Values().general.strFs = "44100";
     const std::string path = AppFolders::dataDir() + "/numbers.txt";
     std::ofstream(path) << "0.1\n0.5\n-0.25\n0.0\n0.125\n";
-    // "You have opened a text-file..." Yes: as a measurement.
-    prompts.queue(IDYES);
-    document()->OpenMeasurementFile(path.c_str());
-    const CMeasurement* m = document()->GetCurrentMeasurement();
-    ASSERT_EQ(m->GetChannelCount(), 1);
-    EXPECT_EQ(m->GetChannelInfo(0).samplingFrequency, 44100.0f);
-    EXPECT_EQ(m->GetData(0).numel(), 5);
+    struct Case {
+        const char* fs;
+        float expected;
+    };
+    for (const Case& c : {Case{"44100", 44100.0f}, Case{"1e39", 48000.0f}, Case{"1e-50", 48000.0f},
+                          Case{"abc", 48000.0f}}) {
+        SCOPED_TRACE(c.fs);
+        frame()->GetMeasSheet()->Values().general.strFs = c.fs;
+        // "You have opened a text-file..." Yes: as a measurement.
+        prompts.queue(IDYES);
+        document()->OpenMeasurementFile(path.c_str());
+        const CMeasurement* m = document()->GetCurrentMeasurement();
+        ASSERT_EQ(m->GetChannelCount(), 1);
+        EXPECT_EQ(m->GetChannelInfo(0).samplingFrequency, c.expected);
+        EXPECT_EQ(m->GetData(0).numel(), 5);
+    }
 }
 
 TEST_F(LoopbackShellTest, AnUnsavedRunIsNamedByTheSetupsInitialCurveTitle)
