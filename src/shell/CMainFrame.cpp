@@ -1757,9 +1757,13 @@ void CMainFrame::TakeMeasureBarValues()
     // and the run starts before the field loses the focus.
     if (!CMeasBarSettings::Instance().TakeSequenceFieldsFromBar())
         return;
-    // The open sheet's MLS page shows the same fields: it follows, so that storing it keeps them.
+    // The open sheet's MLS page shows the same fields, and its first page the duration that
+    // follows the averages: both follow, so that storing the sheet keeps them.
     if (m_pSheet && m_pSheet->m_pageMLS.GetSafeHwnd())
         m_pSheet->m_pageMLS.UpdateData(false);
+    if (m_pSheet && m_pSheet->m_pageGeneral.GetSafeHwnd())
+        m_pSheet->m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION,
+                                               m_pSheet->Values().general.strTotalDuration);
 }
 
 void CMainFrame::OnSettingChange()
