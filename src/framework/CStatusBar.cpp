@@ -58,9 +58,9 @@ bool CStatusBar::SetIndicators(const unsigned* ids, int count)
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             label->setMinimumWidth(0);
             bar->addWidget(label, 1);
-        }
-        else
+        } else {
             bar->addPermanentWidget(label);
+        }
         m_panes.push_back({ids[i], label});
     }
     return true;
