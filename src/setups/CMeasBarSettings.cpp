@@ -336,6 +336,9 @@ bool CMeasBarSettings::Read(const CString& path, bool keepWizard)
     const int savedLines = numberOfLinesToRead;
     WriteTo(before);
     if (ReadFile(path) || OnReadError(path)) {
+        // A setup stored before the duration followed the averages runs with the averages it
+        // shows.
+        FitDurationToAverages();
         ShowEmphasisInBar();
         return true;
     }
@@ -396,7 +399,14 @@ bool CMeasBarSettings::TakeSequenceFieldsFromBar()
     take(1005, v.mls.order);
     take(1002, v.mls.averages);
     take(1010, v.mls.preSends);
+    FitDurationToAverages();
     return true;
+}
+
+bool CMeasBarSettings::FitDurationToAverages()
+{
+    MeasSheetValues& v = *sheet_;
+    return FitTotalDurationToAverages(v, v.GetSamplingRate(), ParseMaxDecayText(v.general.strMaxRevTime));
 }
 
 bool CMeasBarSettings::ReadFile(const CString& path)

@@ -392,6 +392,46 @@ CRect belowMenuBar(const CRect& r, QMainWindow* main)
     return CRect(r.left, r.top + down, r.right, r.bottom + down);
 }
 
+// A floating bar over a docked bar or the menus would hide them: it goes down, at the same left
+// edge, below each one it covers, as long as it stays inside the main window.
+CRect clearOfBars(CRect r, QMainWindow* main, const std::vector<CControlBar*>& bars, const CControlBar* self)
+{
+    r = belowMenuBar(r, main);
+    if (!main || !main->isVisible())
+        return r;
+    const QRect inside = main->frameGeometry();
+    for (size_t pass = 0; pass <= bars.size(); ++pass) {
+        bool moved = false;
+        for (const CControlBar* other : bars) {
+            if (other == self || !other->IsBarVisible() || other->IsFloating())
+                continue;
+            const CRect o = other->GetBarRect();
+            if (!QRect(r.left, r.top, r.Width(), r.Height()).intersects(QRect(o.left, o.top, o.Width(), o.Height())))
+                continue;
+            CRect below = r;
+            below.OffsetRect(0, o.bottom - r.top);
+            if (below.bottom > inside.bottom())
+                return r;
+            r = below;
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+    return r;
+}
+
+// A visible floating bar that covers a docked bar or the menus is moved clear of them.
+void moveClearOfBars(CFrameWnd& frame, CControlBar* bar)
+{
+    if (!bar || !bar->IsBarVisible() || !bar->IsFloating())
+        return;
+    const CRect now = bar->GetBarRect();
+    const CRect clear = clearOfBars(now, frame.GetMainWindow(), frame.GetControlBars(), bar);
+    if (clear.top != now.top || clear.left != now.left)
+        bar->GetDockWidget()->move(clear.left, clear.top);
+}
+
 CRect screenRect()
 {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -781,6 +821,10 @@ void CMainFrame::ShowPlotTypeToolbar()
     const int index = type == 4 ? 1 : (type == 5 || type == 6) ? 2 : type == 7 ? 3 : 0;
     CToolBar* next = &m_wndPlotType[index];
     CToolBar* last = m_pCurPlotTypeToolbar ? m_pCurPlotTypeToolbar : &m_wndPlotType[1];
+    // The toolbar the user sees is the one whose place and state the next one takes.
+    for (CComboToolBar& bar : m_wndPlotType)
+        if (bar.IsBarVisible())
+            last = &bar;
     const bool lastVisible = last->IsBarVisible();
     if (next != last) {
         const bool visible = last->IsBarVisible();
@@ -791,7 +835,7 @@ void CMainFrame::ShowPlotTypeToolbar()
             ShowControlBar(&bar, false, false);
         // The user finds the buttons where the last toolbar was.
         if (floating) {
-            const CRect placed = belowMenuBar(where, GetMainWindow());
+            const CRect placed = clearOfBars(where, GetMainWindow(), GetControlBars(), last);
             FloatControlBar(next, CPoint(placed.left, placed.top), CBRS_ALIGN_TOP);
         } else if (next->GetDockWidget()) {
             const bool lower = where.top > main.top + main.Height() / 2;
@@ -802,6 +846,8 @@ void CMainFrame::ShowPlotTypeToolbar()
         // the new one takes the room its buttons need, none of them hidden behind the overflow.
         if (visible && next->IsFloating())
             next->GetDockWidget()->adjustSize();
+        // Wider than the last one, it may reach a docked bar the last one left free.
+        moveClearOfBars(*this, next);
     }
     // The reference combo of a frequency toolbar shows the window's reference among the channels.
     if (type >= 4 && type <= 7 && lastVisible)
@@ -1397,6 +1443,8 @@ void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
                 RecalcLayout();
                 TidyDockBars();
             }
+            // The docked bars have their rows now: the floating plot-type toolbar leaves them free.
+            moveClearOfBars(*this, plotType);
         }
     }
     // The levels window goes where the setup puts it (an open one moves there at once), within
@@ -1732,6 +1780,7 @@ void CMainFrame::OnTogglePlotTypeToolbar()
     if (!m_pCurPlotTypeToolbar)
         m_pCurPlotTypeToolbar = GetPlotTypeToolbar();
     ShowControlBar(m_pCurPlotTypeToolbar, !m_pCurPlotTypeToolbar->IsBarVisible(), false);
+    moveClearOfBars(*this, m_pCurPlotTypeToolbar);
 }
 
 void CMainFrame::OnUpdateTogglePlotTypeToolbar(CCmdUI* ui)
@@ -1800,9 +1849,13 @@ void CMainFrame::TakeMeasureBarValues()
     // and the run starts before the field loses the focus.
     if (!CMeasBarSettings::Instance().TakeSequenceFieldsFromBar())
         return;
-    // The open sheet's MLS page shows the same fields: it follows, so that storing it keeps them.
+    // The open sheet's MLS page shows the same fields, and its first page the duration that
+    // follows the averages: both follow, so that storing the sheet keeps them.
     if (m_pSheet && m_pSheet->m_pageMLS.GetSafeHwnd())
         m_pSheet->m_pageMLS.UpdateData(false);
+    if (m_pSheet && m_pSheet->m_pageGeneral.GetSafeHwnd())
+        m_pSheet->m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION,
+                                               m_pSheet->Values().general.strTotalDuration);
 }
 
 void CMainFrame::OnSettingChange()

@@ -280,6 +280,9 @@ public:
     // The sound-card setups whose recording device is deviceName.
     std::vector<CString> FindSoundCardSetups(const CString& deviceName) const;
     CString m_strLoadDialogChoice;   // the setup the next Setup > Load... shows first, once
+    // Whether the setups folder holds a measurement setup that is no sound-card setup.
+    bool HasMeasurementSetupToOffer() const;
+    bool m_bOfferingMeasurementSetup = false;   // the load dialog of that question is open
     // ---- menu mode and small commands (CMainFrameMenuMode.cpp) ---------------------------------
     // Setup > Full menu/toolbars: the full menu (129) and standard toolbar, or the reduced ones (354).
     void OnFullMenu();
@@ -319,7 +322,8 @@ public:
     void OnMeasTasks();
     CSetupShortcutsDlg& GetSetupShortcutsDlg();
     void OnSetupShortcuts();
-    // F9-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it says so).
+    // Shift+F9, F10-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it
+    // says so).
     void OnSetupKey(unsigned id);
     // Setup > Options...: the start-up options; the dialog lives with the frame and owns the
     // setups' start-up options section.
