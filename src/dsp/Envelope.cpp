@@ -17,52 +17,75 @@ using namespace mlib;
 namespace {
 
 // The one-sided weights h(0 .. m/2) for m points: 1 at DC, 2 for positive frequencies, 1 at the
-// Nyquist bin for even m, shaped by the window of nWindow (0..3) over the first half bins.
-// False for any other nWindow.
-bool oneSidedWeights(int m, double type, double fs, double lowFreq, double highFreq, std::vector<double>& h)
-{
-    h.clear();
-    h.reserve(static_cast<size_t>(m / 2 + 1));
-    AdviseHugePages(h.data(), h.capacity() * sizeof(double));
-    h.assign(static_cast<size_t>(m / 2 + 1), 0.0);
-    h[0] = 1.0;
-    const int positive = (m - 1) / 2;
-    for (int k = 1; k <= positive; ++k)
-        h[k] = 2.0;
-    if (m % 2 == 0)
-        h[positive + 1] = 1.0;
-
-    const int half = m / 2 + m % 2;
-    M<double> w;
-    if (type == 0.0) {
-        return true;   // flat
-    } else if (type == 1.0) {
-        const M<double> full = hanning(M<double>(2 * half));
-        w = full(Idx::range(half + 1, 2 * half));
-    } else if (type == 2.0) {
-        w = blackmanharris(M<double>(half));
-    } else if (type == 3.0) {
-        const double nyquist = fs / 2.0;
-        // Bands reaching past half the sampling rate (the 16 kHz octave at 44.1 kHz) or
-        // below the first bin are cut at the ends of the weights.
-        int wSt = static_cast<int>(std::lround(half * lowFreq / nyquist));
-        int wEnd = static_cast<int>(std::lround(half * highFreq / nyquist));
-        wSt = std::clamp(wSt, 1, half);
-        wEnd = std::clamp(wEnd, wSt, half);
-        // Zero outside the band: only the band's bins are weighted one by one.
-        const M<double> hm = hamming(M<double>(wEnd - wSt + 1));
-        std::fill(h.begin(), h.begin() + (wSt - 1), 0.0);
-        std::fill(h.begin() + wEnd, h.begin() + half, 0.0);
-        for (int k = 0; k < hm.numel(); ++k)
-            h[static_cast<size_t>(wSt - 1 + k)] *= hm.re()[k];
-        return true;
-    } else {
-        return false;
+// Nyquist bin for even m, shaped by the window of nWindow (0..3) over the first half bins. They
+// are worked out bin by bin where the spectrum is weighted, on the transform's threads: as an
+// array they would be half a long response's size more of fresh memory, filled on one thread
+// before the transforms start.
+class OneSidedWeights {
+public:
+    OneSidedWeights(int m, double type, double fs, double lowFreq, double highFreq)
+        : m_(m), positive_((m - 1) / 2), half_(m / 2 + m % 2)
+    {
+        if (type == 0.0) {
+            window_ = Window::Flat;
+        } else if (type == 1.0) {
+            window_ = Window::HalfHann;
+        } else if (type == 2.0) {
+            window_ = Window::BlackmanHarris;
+        } else if (type == 3.0) {
+            window_ = Window::Band;
+            const double nyquist = fs / 2.0;
+            // Bands reaching past half the sampling rate (the 16 kHz octave at 44.1 kHz) or
+            // below the first bin are cut at the ends of the weights.
+            int wSt = static_cast<int>(std::lround(half_ * lowFreq / nyquist));
+            int wEnd = static_cast<int>(std::lround(half_ * highFreq / nyquist));
+            wSt = std::clamp(wSt, 1, half_);
+            wEnd = std::clamp(wEnd, wSt, half_);
+            // A Hamming window over the band's bins, zero outside it below half.
+            bandFirst_ = wSt - 1;
+            bandEnd_ = wEnd;
+        }
     }
-    for (int k = 0; k < half; ++k)
-        h[k] *= w.re()[k];
-    return true;
-}
+    // False for an nWindow other than 0..3.
+    bool valid() const { return window_ != Window::None; }
+    size_t size() const { return static_cast<size_t>(m_ / 2 + 1); }
+
+    // h(first .. last - 1) into out.
+    void fill(size_t first, size_t last, double* out) const
+    {
+        for (size_t k = first; k < last; ++k)
+            out[k - first] = at(static_cast<int>(k));
+    }
+
+private:
+    enum class Window { None, Flat, HalfHann, BlackmanHarris, Band };
+
+    double at(int k) const
+    {
+        const double base = k == 0 ? 1.0 : k <= positive_ ? 2.0 : 1.0;
+        if (k >= half_)
+            return base;   // the Nyquist bin of an even length lies past every window
+        switch (window_) {
+        case Window::HalfHann:
+            // The falling half of a Hann window of 2 half points.
+            return base * hanningPoint(2.0 * half_, half_ + k);
+        case Window::BlackmanHarris:
+            return base * blackmanharrisPoint(half_, k);
+        case Window::Band:
+            if (k < bandFirst_ || k >= bandEnd_)
+                return 0.0;
+            return base * hammingPoint(bandEnd_ - bandFirst_, k - bandFirst_);
+        default:
+            return base;
+        }
+    }
+
+    int m_;
+    int positive_;
+    int half_;
+    Window window_ = Window::None;
+    int bandFirst_ = 0, bandEnd_ = 0;
+};
 
 // Threads for the transforms of m points: long ones (a measurement's whole response) are
 // spread over the machine's cores, at most eight.
@@ -95,7 +118,7 @@ double* aligned(std::vector<double>& v)
 // of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real parts of
 // the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms of m points
 // replace the full complex pair, and the two work vectors become the result.
-void analyticColumn(const double* x, int n, int m, const std::vector<double>& h, std::vector<double>& re,
+void analyticColumn(const double* x, int n, int m, const OneSidedWeights& h, std::vector<double>& re,
                     std::vector<double>& im, bool energyInDb = false)
 {
     const size_t um = static_cast<size_t>(m);
@@ -114,21 +137,27 @@ void analyticColumn(const double* x, int n, int m, const std::vector<double>& h,
     re.reserve(um + 2 + kSlack);
     AdviseHugePages(re.data(), re.capacity() * sizeof(double));
     re.resize(um + 2 + kSlack);
+    const int threads = transformThreads(m);
     double* y = aligned(im);
     double* z = aligned(re);
-    const int threads = transformThreads(m);
     fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
     const int parts = un >= 64 * kSlack ? threads : 1;
     forEachPart(bins, parts, [&](int, size_t first, size_t last) {
-        for (size_t k = first; k < last; ++k) {
-            const double a = y[2 * k] * h[k], b = y[2 * k + 1] * h[k];
-            const bool edge = k == 0 || (even && k == bins - 1);
-            // Real part's spectrum into z, the imaginary part's (-i Y) into y.
-            z[2 * k] = edge ? a : 0.5 * a;
-            z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
-            y[2 * k] = edge ? b : 0.5 * b;
-            y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
+        constexpr size_t kBlock = 512;
+        double w[kBlock];
+        for (size_t from = first; from < last; from += kBlock) {
+            const size_t to = std::min(last, from + kBlock);
+            h.fill(from, to, w);
+            for (size_t k = from; k < to; ++k) {
+                const double a = y[2 * k] * w[k - from], b = y[2 * k + 1] * w[k - from];
+                const bool edge = k == 0 || (even && k == bins - 1);
+                // Real part's spectrum into z, the imaginary part's (-i Y) into y.
+                z[2 * k] = edge ? a : 0.5 * a;
+                z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
+                y[2 * k] = edge ? b : 0.5 * b;
+                y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
+            }
         }
     });
     ifftRealInPlace(z, m, threads);
@@ -198,9 +227,8 @@ M<double> hilbert_LH(const M<double>& xIn, const M<double>& ZeroPad, const M<dou
     if (m == 0)
         return xIn;
 
-    std::vector<double> h;
-    const bool weighted =
-        m == 1 || oneSidedWeights(m, nWindow.scalar(), Fs.scalar(), LowFreqLim.scalar(), HighFreqLim.scalar(), h);
+    const OneSidedWeights h(m, nWindow.scalar(), Fs.scalar(), LowFreqLim.scalar(), HighFreqLim.scalar());
+    const bool weighted = m == 1 || h.valid();
 
     // One column (the common case): real transforms only, no full-length complex arrays.
     if (m > 1 && weighted && cc == 1) {
@@ -217,12 +245,14 @@ M<double> hilbert_LH(const M<double>& xIn, const M<double>& ZeroPad, const M<dou
         return y;
     if (m != 1) {
         y.makeComplex();
+        std::vector<double> weights(h.size());
+        h.fill(0, weights.size(), weights.data());
         for (int c = 0; c < cc; ++c) {
             double* re = y.re() + static_cast<size_t>(c) * m;
             double* im = y.im() + static_cast<size_t>(c) * m;
             // Zero for negative frequencies.
             for (int k = 0; k < m; ++k) {
-                const double hk = k <= m / 2 ? h[static_cast<size_t>(k)] : 0.0;
+                const double hk = k <= m / 2 ? weights[static_cast<size_t>(k)] : 0.0;
                 re[k] *= hk;
                 im[k] *= hk;
             }
@@ -251,10 +281,10 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     // needs no array beyond the signal's two.
     const int n = h.numel();
     const double pad = ZeroPad.scalar();
-    std::vector<double> weights;
     if (n > 1 && (h.rows() == 1 || h.cols() == 1) && (pad == 0.0 || pad == 1.0)) {
         const int m = pad == 1.0 ? static_cast<int>(std::pow(2.0, nextpow2(M<double>(n)).scalar())) : n;
-        if (oneSidedWeights(m, nWindow.scalar(), Fs.scalar(), low.scalar(), high.scalar(), weights)) {
+        const OneSidedWeights weights(m, nWindow.scalar(), Fs.scalar(), low.scalar(), high.scalar());
+        if (weights.valid()) {
             std::vector<double> re, im;
             analyticColumn(h.re(), n, m, weights, re, im, true);
             return M<double>::fromData(h.rows(), h.cols(), std::move(re));
