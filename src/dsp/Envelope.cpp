@@ -49,6 +49,19 @@ public:
     // False for an nWindow other than 0..3.
     bool valid() const { return window_ != Window::None; }
     size_t size() const { return static_cast<size_t>(m_ / 2 + 1); }
+    // Flat weights leave the real part of the analytic signal the signal itself.
+    bool flat() const { return window_ == Window::Flat; }
+    // For the band window, its bins first .. end - 1: the only ones weighted besides the Nyquist
+    // bin of an even length (weight 1).
+    bool band(size_t& first, size_t& end) const
+    {
+        if (window_ != Window::Band)
+            return false;
+        first = static_cast<size_t>(bandFirst_);
+        end = static_cast<size_t>(bandEnd_);
+        return true;
+    }
+    double operator()(size_t k) const { return at(static_cast<int>(k)); }
 
     // h(first .. last - 1) into out.
     void fill(size_t first, size_t last, double* out) const
@@ -112,34 +125,187 @@ double* aligned(std::vector<double>& v)
     return misalign == 0 ? v.data() : v.data() + (64 - misalign) / sizeof(double);
 }
 
+// Makes v a fresh vector of `count` doubles, backed by huge pages before its first touch, with
+// the `head` samples of x from its first 64-byte boundary on and zeros elsewhere, and returns
+// that boundary. The samples go in as they are read: no pass fills what they overwrite.
+double* freshAlignedVector(std::vector<double>& v, size_t count, const double* x, size_t head)
+{
+    v.clear();
+    v.reserve(count);
+    AdviseHugePages(v.data(), v.capacity() * sizeof(double));
+    v.resize(static_cast<size_t>(aligned(v) - v.data()));
+    v.insert(v.end(), x, x + head);
+    v.resize(count);
+    return aligned(v);
+}
+
+// e^(2 pi i k / m) for 0 <= k < m (m a power of two) as the product of two short tables (the
+// high and the low bits of k), each entry from sincos: accurate to a few ulps without a table
+// of m entries to compute and touch.
+class RootsOfUnity {
+public:
+    explicit RootsOfUnity(size_t m) : mask_(m - 1)
+    {
+        const double step = 2.0 * pi / static_cast<double>(m);
+        lo_.resize(2 * kLow);
+        for (size_t l = 0; l < kLow; ++l) {
+            lo_[2 * l] = std::cos(step * static_cast<double>(l));
+            lo_[2 * l + 1] = std::sin(step * static_cast<double>(l));
+        }
+        const size_t highs = (m >> kShift) + 1;
+        hi_.resize(2 * highs);
+        for (size_t j = 0; j < highs; ++j) {
+            const double a = step * static_cast<double>(j << kShift);
+            hi_[2 * j] = std::cos(a);
+            hi_[2 * j + 1] = std::sin(a);
+        }
+    }
+    // k is taken modulo m.
+    void at(size_t k, double& re, double& im) const
+    {
+        k &= mask_;
+        const double* a = hi_.data() + 2 * (k >> kShift);
+        const double* b = lo_.data() + 2 * (k & (kLow - 1));
+        re = a[0] * b[0] - a[1] * b[1];
+        im = a[0] * b[1] + a[1] * b[0];
+    }
+
+private:
+    static constexpr size_t kShift = 11;
+    static constexpr size_t kLow = size_t{1} << kShift;
+    size_t mask_;
+    std::vector<double> hi_, lo_;
+};
+
+// The smallest power of two at or above v.
+size_t powerOfTwoAbove(size_t v)
+{
+    size_t p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+// The energy in dB of the analytic signal of a narrow band, for m points a power of two, into
+// out (n values); false, with nothing done, where the band is too wide for it to pay.
+//
+// With the m points cut into P interleaved series of L = m / P samples (t = t1 + P t2), the
+// band's W <= L bins k0 .. k0 + W - 1 give z(t1 + P t2) = sum_k Y(k) e^(2 pi i k t1 / m)
+// e^(2 pi i k t2 / L): for each t1 one inverse transform of L points with bin k at k mod L. So
+// the curve needs no complex array of the signal's length beside its own storage, where the
+// spectrum is made first: P short transforms, each writes its L energies in runs of P, and a
+// P x P transposition of each block of P^2 puts them in time order.
+bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, int threads, std::vector<double>& out)
+{
+    size_t first = 0, end = 0;
+    if (!h.band(first, end) || m < (size_t{1} << 16) || (m & (m - 1)) != 0)
+        return false;
+    const size_t width = end - first;
+    // L at least the band and at least P, so that the blocks of P^2 are whole.
+    size_t L = powerOfTwoAbove(width);
+    while (L * L < m)
+        L <<= 1;
+    const size_t P = m / L;
+    constexpr size_t kFewestSeries = 32;   // below this the band's scratch outweighs the savings
+    if (P < kFewestSeries)
+        return false;
+
+    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
+    double* y = freshAlignedVector(out, m + 2 + kSlack, x, n);
+    fftRealInPlace(y, static_cast<int>(m), threads);
+
+    // The band's weighted bins and the Nyquist bin's (real) value: all the spectrum there is.
+    std::vector<double> band(2 * width);
+    forEachPart(width, threads, [&](int, size_t from, size_t to) {
+        for (size_t j = from; j < to; ++j) {
+            const double w = h(first + j);
+            band[2 * j] = y[2 * (first + j)] * w;
+            band[2 * j + 1] = y[2 * (first + j) + 1] * w;
+        }
+    });
+    const double nyquist = y[m] * h(m / 2);
+
+    const RootsOfUnity roots(m);
+    const double scale = 1.0 / static_cast<double>(m);
+    double* e = out.data();   // the spectrum is no longer needed
+    const int workers = static_cast<int>(std::min(static_cast<size_t>(std::max(threads, 1)), P));
+    std::vector<std::vector<double>> scratch(static_cast<size_t>(workers));
+    const auto series = [&](size_t t1, int worker) {
+        std::vector<double>& v = scratch[static_cast<size_t>(worker)];
+        if (v.empty()) {
+            v.reserve(2 * L + kSlack);
+            AdviseHugePages(v.data(), v.capacity() * sizeof(double));
+            v.resize(2 * L + kSlack);
+        }
+        double* d = aligned(v);
+        // Bin k at k mod L, turned by e^(2 pi i k t1 / m); the bins the band leaves free are zero.
+        const size_t gaps = L - width;
+        for (size_t j = 0, p = (first + width) & (L - 1); j < gaps; ++j, p = (p + 1) & (L - 1)) {
+            d[2 * p] = 0.0;
+            d[2 * p + 1] = 0.0;
+        }
+        for (size_t j = 0; j < width; ++j) {
+            const size_t k = first + j;
+            double c, sn;
+            roots.at(k * t1, c, sn);
+            const double br = band[2 * j], bi = band[2 * j + 1];
+            double* slot = d + 2 * (k & (L - 1));
+            slot[0] = br * c - bi * sn;
+            slot[1] = br * sn + bi * c;
+        }
+        // The Nyquist bin adds its value times (-1)^t, and t has the parity of t1 (P is even).
+        d[0] += t1 % 2 == 0 ? nyquist : -nyquist;
+        ifftComplexInPlace(d, static_cast<int>(L));
+        for (size_t t2 = 0; t2 < L; ++t2) {
+            const double r = d[2 * t2] * scale, i = d[2 * t2 + 1] * scale;
+            d[t2] = r * r + i * i;
+        }
+        toDecibels(d, L);
+        // Sample t1 + P (q P + r) goes to q P^2 + t1 P + r: runs of P, transposed below.
+        for (size_t q = 0; q < L / P; ++q)
+            std::copy(d + q * P, d + (q + 1) * P, e + q * P * P + t1 * P);
+    };
+    {
+        WorkerPool pool(static_cast<int>(P), workers - 1,
+                        [&](int item, int worker) { series(static_cast<size_t>(item), worker); });
+        for (size_t t1 = 0; t1 < P; ++t1)
+            if (!pool.take(static_cast<int>(t1)))
+                series(t1, 0);
+    }
+    forEachPart(L / P, threads, [&](int, size_t from, size_t to) {
+        for (size_t q = from; q < to; ++q) {
+            double* block = e + q * P * P;
+            for (size_t i = 0; i < P; ++i)
+                for (size_t j = i + 1; j < P; ++j)
+                    std::swap(block[i * P + j], block[j * P + i]);
+        }
+    });
+    out.resize(n);
+    return true;
+}
+
 // The analytic signal of one real column of n samples, transformed with m >= n points, into re
 // and im (n values each), or with energyInDb its energy 10 log10(re^2 + im^2) into re alone
 // (im then empty). The one-sided spectrum Y = h X needs no full complex inverse: the real part
 // of ifft(Y) is the inverse of its conjugate-symmetric part (Y(k) / 2 inside, the real parts of
 // the DC and Nyquist bins), the imaginary part that of -i Y. Two real transforms of m points
-// replace the full complex pair, and the two work vectors become the result.
+// replace the full complex pair, and the two work vectors become the result. With flat weights
+// the real part is the signal itself and only the imaginary part is transformed.
 void analyticColumn(const double* x, int n, int m, const OneSidedWeights& h, std::vector<double>& re,
                     std::vector<double>& im, bool energyInDb = false)
 {
     const size_t um = static_cast<size_t>(m);
     const size_t un = static_cast<size_t>(n);
     const size_t bins = um / 2 + 1;
-    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
-    // The samples go into im as they are read, behind the zeros up to the 64-byte boundary
-    // and before the padding's zeros: no pass fills what they overwrite.
-    im.clear();
-    im.reserve(um + 2 + kSlack);
-    AdviseHugePages(im.data(), im.capacity() * sizeof(double));
-    im.resize(static_cast<size_t>(aligned(im) - im.data()));
-    im.insert(im.end(), x, x + un);
-    im.resize(um + 2 + kSlack);
-    re.clear();
-    re.reserve(um + 2 + kSlack);
-    AdviseHugePages(re.data(), re.capacity() * sizeof(double));
-    re.resize(um + 2 + kSlack);
     const int threads = transformThreads(m);
-    double* y = aligned(im);
-    double* z = aligned(re);
+    if (energyInDb && bandEnergy(x, un, um, h, threads, re)) {
+        std::vector<double>().swap(im);
+        return;
+    }
+    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
+    const bool flat = h.flat();
+    double* y = freshAlignedVector(im, um + 2 + kSlack, x, un);
+    double* z = flat ? nullptr : freshAlignedVector(re, um + 2 + kSlack, nullptr, 0);
     fftRealInPlace(y, m, threads);
     const bool even = m % 2 == 0;
     const int parts = un >= 64 * kSlack ? threads : 1;
@@ -153,49 +319,63 @@ void analyticColumn(const double* x, int n, int m, const OneSidedWeights& h, std
                 const double a = y[2 * k] * w[k - from], b = y[2 * k + 1] * w[k - from];
                 const bool edge = k == 0 || (even && k == bins - 1);
                 // Real part's spectrum into z, the imaginary part's (-i Y) into y.
-                z[2 * k] = edge ? a : 0.5 * a;
-                z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
+                if (z) {
+                    z[2 * k] = edge ? a : 0.5 * a;
+                    z[2 * k + 1] = edge ? 0.0 : 0.5 * b;
+                }
                 y[2 * k] = edge ? b : 0.5 * b;
                 y[2 * k + 1] = edge ? 0.0 : -0.5 * a;
             }
         }
     });
-    ifftRealInPlace(z, m, threads);
+    if (z)
+        ifftRealInPlace(z, m, threads);
     ifftRealInPlace(y, m, threads);
 
     // Down to the vectors' starts (z[k] is re[k + dz]), piece by piece on the transform's
     // threads. Within a piece the moves run forwards and never overtake what is unread; the
     // few values past a piece's end, which the next piece overwrites first, are read before
-    // any piece starts.
+    // any piece starts. The energy of flat weights goes into im, whose vector then becomes re.
     const double scale = 1.0 / m;
-    const size_t dz = static_cast<size_t>(z - re.data()), dy = static_cast<size_t>(y - im.data());
+    const size_t dz = z ? static_cast<size_t>(z - re.data()) : 0, dy = static_cast<size_t>(y - im.data());
     std::vector<double> pastEnd(2 * kSlack * static_cast<size_t>(parts), 0.0);
     for (int j = 0; j + 1 < parts; ++j) {
         const size_t end = un * static_cast<size_t>(j + 1) / static_cast<size_t>(parts);
-        std::copy(re.data() + end, re.data() + end + dz, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j));
+        if (z)
+            std::copy(re.data() + end, re.data() + end + dz, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j));
         std::copy(im.data() + end, im.data() + end + dy, pastEnd.data() + 2 * kSlack * static_cast<size_t>(j) + kSlack);
     }
+    if (flat && !energyInDb) {
+        re.clear();
+        re.reserve(un);
+        AdviseHugePages(re.data(), re.capacity() * sizeof(double));
+        re.assign(x, x + un);
+    }
+    std::vector<double>& energy = flat ? im : re;
     forEachPart(un, parts, [&](int part, size_t first, size_t last) {
         const double* savedZ = pastEnd.data() + 2 * kSlack * static_cast<size_t>(part);
         const double* savedY = savedZ + kSlack;
         const bool tail = part + 1 < parts;
         const size_t plain = tail ? last - std::max(dz, dy) : last;
         const auto put = [&](size_t k, double zk, double yk) {
-            const double r = zk * scale, i = yk * scale;
+            const double r = z ? zk * scale : x[k], i = yk * scale;
             if (energyInDb) {
-                re[k] = r * r + i * i;
+                energy[k] = r * r + i * i;
             } else {
-                re[k] = r;
+                if (z)
+                    re[k] = r;
                 im[k] = i;
             }
         };
         for (size_t k = first; k < plain; ++k)
-            put(k, z[k], y[k]);
+            put(k, z ? z[k] : 0.0, y[k]);
         for (size_t k = plain; k < last; ++k)
-            put(k, k + dz >= last ? savedZ[k + dz - last] : z[k], k + dy >= last ? savedY[k + dy - last] : y[k]);
+            put(k, !z ? 0.0 : k + dz >= last ? savedZ[k + dz - last] : z[k], k + dy >= last ? savedY[k + dy - last] : y[k]);
         if (energyInDb)
-            toDecibels(re.data() + first, last - first);
+            toDecibels(energy.data() + first, last - first);
     });
+    if (energyInDb && flat)
+        re.swap(im);
     re.resize(un);
     if (energyInDb)
         std::vector<double>().swap(im);
@@ -277,8 +457,8 @@ M<double> EnergyTimeCurve(const M<double>& h, const M<double>& Fs, const M<doubl
     const M<double> low(CenterFreq.scalar() / step);
     const M<double> high(CenterFreq.scalar() * step);
 
-    // A vector: the decibels are written over the analytic signal's real part, so the curve
-    // needs no array beyond the signal's two.
+    // A vector: the decibels are written over one of the analytic signal's arrays, so the curve
+    // needs no array beyond the signal's two, and only one for flat weights or a narrow band.
     const int n = h.numel();
     const double pad = ZeroPad.scalar();
     if (n > 1 && (h.rows() == 1 || h.cols() == 1) && (pad == 0.0 || pad == 1.0)) {
