@@ -244,14 +244,24 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
             d[2 * p] = 0.0;
             d[2 * p + 1] = 0.0;
         }
-        for (size_t j = 0; j < width; ++j) {
-            const size_t k = first + j;
-            double c, sn;
-            roots.at(k * t1, c, sn);
-            const double br = band[2 * j], bi = band[2 * j + 1];
-            double* slot = d + 2 * (k & (L - 1));
-            slot[0] = br * c - bi * sn;
-            slot[1] = br * sn + bi * c;
+        // The turns as products of a block's first one and one of kRun within the block.
+        constexpr size_t kRun = 64;
+        double within[2 * kRun];
+        for (size_t l = 0; l < kRun; ++l)
+            roots.at(l * t1, within[2 * l], within[2 * l + 1]);
+        for (size_t j0 = 0; j0 < width; j0 += kRun) {
+            double c0, s0;
+            roots.at((first + j0) * t1, c0, s0);
+            const size_t count = std::min(kRun, width - j0);
+            for (size_t l = 0; l < count; ++l) {
+                const size_t j = j0 + l;
+                const double c = c0 * within[2 * l] - s0 * within[2 * l + 1];
+                const double sn = c0 * within[2 * l + 1] + s0 * within[2 * l];
+                const double br = band[2 * j], bi = band[2 * j + 1];
+                double* slot = d + 2 * ((first + j) & (L - 1));
+                slot[0] = br * c - bi * sn;
+                slot[1] = br * sn + bi * c;
+            }
         }
         // The Nyquist bin adds its value times (-1)^t, and t has the parity of t1 (P is even).
         d[0] += t1 % 2 == 0 ? nyquist : -nyquist;
