@@ -189,12 +189,13 @@ size_t powerOfTwoAbove(size_t v)
 // The energy in dB of the analytic signal of a narrow band, for m points a power of two, into
 // out (n values); false, with nothing done, where the band is too wide for it to pay.
 //
-// With the m points cut into P interleaved series of L = m / P samples (t = t1 + P t2), the
-// band's W <= L bins k0 .. k0 + W - 1 give z(t1 + P t2) = sum_k Y(k) e^(2 pi i k t1 / m)
-// e^(2 pi i k t2 / L): for each t1 one inverse transform of L points with bin k at k mod L. So
-// the curve needs no complex array of the signal's length beside its own storage, where the
-// spectrum is made first: P short transforms, each writes its L energies in runs of P, and a
-// P x P transposition of each block of P^2 puts them in time order.
+// With the m points cut into P interleaved series of L = m / P samples (t = t1 + P t2), both
+// directions need only transforms of L points, one per series. The band's W <= L bins are
+// X(k) = sum_t1 e^(-2 pi i k t1 / m) F_t1(k mod L), F_t1 the transform of series t1; and
+// z(t1 + P t2) = sum_k Y(k) e^(2 pi i k t1 / m) e^(2 pi i k t2 / L) is for each t1 one inverse
+// transform of L points with bin k at k mod L. So the curve needs no array of the signal's
+// length beside its own storage: it holds the series first, and then each series' L energies
+// in runs of P, which a P x P transposition of each block of P^2 puts in time order.
 bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, int threads, std::vector<double>& out)
 {
     size_t first = 0, end = 0;
@@ -210,45 +211,106 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
     if (P < kFewestSeries)
         return false;
 
-    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
-    double* y = freshAlignedVector(out, m + 2 + kSlack, x, n);
-    fftRealInPlace(y, static_cast<int>(m), threads);
-
-    // The band's weighted bins and the Nyquist bin's (real) value: all the spectrum there is.
-    std::vector<double> band(2 * width);
-    forEachPart(width, threads, [&](int, size_t from, size_t to) {
-        for (size_t j = from; j < to; ++j) {
-            const double w = h(first + j);
-            band[2 * j] = y[2 * (first + j)] * w;
-            band[2 * j + 1] = y[2 * (first + j) + 1] * w;
-        }
+    out.clear();
+    out.reserve(m);
+    AdviseHugePages(out.data(), out.capacity() * sizeof(double));
+    out.resize(m);
+    double* e = out.data();
+    // Series t1 (samples t1, t1 + P, ...; zeros past n) into e[t1 L ...]: block q of the
+    // samples, P^2 of them from q P^2 on, fills columns q P .. q P + P - 1 of every series.
+    forEachPart(L / P, threads, [&](int, size_t from, size_t to) {
+        for (size_t q = from; q < to; ++q)
+            for (size_t r = 0; r < P; ++r) {
+                const size_t t = q * P * P + r * P;
+                for (size_t t1 = 0; t1 < P; ++t1)
+                    e[t1 * L + q * P + r] = t + t1 < n ? x[t + t1] : 0.0;
+            }
     });
-    const double nyquist = y[m] * h(m / 2);
 
     const RootsOfUnity roots(m);
-    const double scale = 1.0 / static_cast<double>(m);
-    double* e = out.data();   // the spectrum is no longer needed
+    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
     const int workers = static_cast<int>(std::min(static_cast<size_t>(std::max(threads, 1)), P));
     std::vector<std::vector<double>> scratch(static_cast<size_t>(workers));
-    const auto series = [&](size_t t1, int worker) {
+    const auto scratchOf = [&](int worker) {
         std::vector<double>& v = scratch[static_cast<size_t>(worker)];
         if (v.empty()) {
             v.reserve(2 * L + kSlack);
             AdviseHugePages(v.data(), v.capacity() * sizeof(double));
             v.resize(2 * L + kSlack);
         }
-        double* d = aligned(v);
+        return aligned(v);
+    };
+    // Turns e^(2 pi i k t1 / m) for k = k0 + l, l < kRun, as products of the run's first turn
+    // and one of a short table: two look-ups per run instead of per bin.
+    constexpr size_t kRun = 64;
+    const auto turnsOf = [&](size_t t1, double* within) {
+        for (size_t l = 0; l < kRun; ++l)
+            roots.at(l * t1, within[2 * l], within[2 * l + 1]);
+    };
+
+    // The band's bins, a round of series at a time: each thread transforms one series, then
+    // each adds all of them into its share of the bins (in the order of t1, whatever the
+    // threads). The Nyquist bin is the series' DC terms with alternating signs.
+    std::vector<double> band(2 * width, 0.0);
+    double nyquist = 0.0;
+    for (size_t round = 0; round < P; round += static_cast<size_t>(workers)) {
+        const size_t rows = std::min(static_cast<size_t>(workers), P - round);
+        forEachPart(rows, static_cast<int>(rows), [&](int part, size_t, size_t) {
+            double* d = scratchOf(part);
+            const double* series = e + (round + static_cast<size_t>(part)) * L;
+            std::copy(series, series + L, d);
+            fftRealInPlace(d, static_cast<int>(L));
+        });
+        for (size_t r = 0; r < rows; ++r)
+            nyquist += (round + r) % 2 == 0 ? aligned(scratch[r])[0] : -aligned(scratch[r])[0];
+        forEachPart(width, threads, [&](int, size_t from, size_t to) {
+            double within[2 * kRun];
+            for (size_t r = 0; r < rows; ++r) {
+                const size_t t1 = round + r;
+                const double* f = aligned(scratch[r]);
+                turnsOf(t1, within);
+                for (size_t j0 = from; j0 < to; j0 += kRun) {
+                    double c0, s0;
+                    roots.at((first + j0) * t1, c0, s0);
+                    const size_t count = std::min(kRun, to - j0);
+                    for (size_t l = 0; l < count; ++l) {
+                        const size_t j = j0 + l;
+                        const double c = c0 * within[2 * l] - s0 * within[2 * l + 1];
+                        const double sn = c0 * within[2 * l + 1] + s0 * within[2 * l];
+                        // F(p) for p above L / 2 is conj F(L - p).
+                        const size_t p = (first + j) & (L - 1);
+                        const double fr = p <= L / 2 ? f[2 * p] : f[2 * (L - p)];
+                        const double fi = p <= L / 2 ? f[2 * p + 1] : -f[2 * (L - p) + 1];
+                        // Times e^(-2 pi i k t1 / m) = c - i sn.
+                        band[2 * j] += fr * c + fi * sn;
+                        band[2 * j + 1] += fi * c - fr * sn;
+                    }
+                }
+            }
+        });
+    }
+    // Weighted: all the spectrum there is.
+    forEachPart(width, threads, [&](int, size_t from, size_t to) {
+        for (size_t j = from; j < to; ++j) {
+            const double w = h(first + j);
+            band[2 * j] *= w;
+            band[2 * j + 1] *= w;
+        }
+    });
+    nyquist *= h(m / 2);
+
+    // Each series' samples of the analytic signal; the series themselves are no longer needed.
+    const double scale = 1.0 / static_cast<double>(m);
+    const auto inverse = [&](size_t t1, int worker) {
+        double* d = scratchOf(worker);
         // Bin k at k mod L, turned by e^(2 pi i k t1 / m); the bins the band leaves free are zero.
         const size_t gaps = L - width;
         for (size_t j = 0, p = (first + width) & (L - 1); j < gaps; ++j, p = (p + 1) & (L - 1)) {
             d[2 * p] = 0.0;
             d[2 * p + 1] = 0.0;
         }
-        // The turns as products of a block's first one and one of kRun within the block.
-        constexpr size_t kRun = 64;
         double within[2 * kRun];
-        for (size_t l = 0; l < kRun; ++l)
-            roots.at(l * t1, within[2 * l], within[2 * l + 1]);
+        turnsOf(t1, within);
         for (size_t j0 = 0; j0 < width; j0 += kRun) {
             double c0, s0;
             roots.at((first + j0) * t1, c0, s0);
@@ -277,10 +339,10 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
     };
     {
         WorkerPool pool(static_cast<int>(P), workers - 1,
-                        [&](int item, int worker) { series(static_cast<size_t>(item), worker); });
+                        [&](int item, int worker) { inverse(static_cast<size_t>(item), worker); });
         for (size_t t1 = 0; t1 < P; ++t1)
             if (!pool.take(static_cast<int>(t1)))
-                series(t1, 0);
+                inverse(t1, 0);
     }
     forEachPart(L / P, threads, [&](int, size_t from, size_t to) {
         for (size_t q = from; q < to; ++q) {
