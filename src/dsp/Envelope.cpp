@@ -211,35 +211,35 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
     if (P < kFewestSeries)
         return false;
 
+    // Series t1 (samples t1, t1 + P, ...; zeros past n) in row t1 of `rows` from 64-byte
+    // boundaries, with room for its transform in place: block q of the samples, P^2 of them
+    // from q P^2 on, fills columns q P .. q P + P - 1 of every row.
+    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
+    const size_t stride = L + kSlack;
     out.clear();
-    out.reserve(m);
+    out.reserve(P * stride + kSlack);
     AdviseHugePages(out.data(), out.capacity() * sizeof(double));
-    out.resize(m);
-    double* e = out.data();
-    // Series t1 (samples t1, t1 + P, ...; zeros past n) into e[t1 L ...]: block q of the
-    // samples, P^2 of them from q P^2 on, fills columns q P .. q P + P - 1 of every series.
+    out.resize(P * stride + kSlack);
+    double* rows = aligned(out);
     forEachPart(L / P, threads, [&](int, size_t from, size_t to) {
         for (size_t q = from; q < to; ++q)
             for (size_t r = 0; r < P; ++r) {
                 const size_t t = q * P * P + r * P;
                 for (size_t t1 = 0; t1 < P; ++t1)
-                    e[t1 * L + q * P + r] = t + t1 < n ? x[t + t1] : 0.0;
+                    rows[t1 * stride + q * P + r] = t + t1 < n ? x[t + t1] : 0.0;
             }
     });
+    const int workers = static_cast<int>(std::min(static_cast<size_t>(std::max(threads, 1)), P));
+    {
+        WorkerPool pool(static_cast<int>(P), workers - 1, [&](int item, int) {
+            fftRealInPlace(rows + static_cast<size_t>(item) * stride, static_cast<int>(L));
+        });
+        for (size_t t1 = 0; t1 < P; ++t1)
+            if (!pool.take(static_cast<int>(t1)))
+                fftRealInPlace(rows + t1 * stride, static_cast<int>(L));
+    }
 
     const RootsOfUnity roots(m);
-    constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
-    const int workers = static_cast<int>(std::min(static_cast<size_t>(std::max(threads, 1)), P));
-    std::vector<std::vector<double>> scratch(static_cast<size_t>(workers));
-    const auto scratchOf = [&](int worker) {
-        std::vector<double>& v = scratch[static_cast<size_t>(worker)];
-        if (v.empty()) {
-            v.reserve(2 * L + kSlack);
-            AdviseHugePages(v.data(), v.capacity() * sizeof(double));
-            v.resize(2 * L + kSlack);
-        }
-        return aligned(v);
-    };
     // Turns e^(2 pi i k t1 / m) for k = k0 + l, l < kRun, as products of the run's first turn
     // and one of a short table: two look-ups per run instead of per bin.
     constexpr size_t kRun = 64;
@@ -248,47 +248,36 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
             roots.at(l * t1, within[2 * l], within[2 * l + 1]);
     };
 
-    // The band's bins, a round of series at a time: each thread transforms one series, then
-    // each adds all of them into its share of the bins (in the order of t1, whatever the
-    // threads). The Nyquist bin is the series' DC terms with alternating signs.
+    // The band's bins, each the sum over the series in the order of t1 (whatever the threads),
+    // and the Nyquist bin, the series' DC terms with alternating signs.
     std::vector<double> band(2 * width, 0.0);
-    double nyquist = 0.0;
-    for (size_t round = 0; round < P; round += static_cast<size_t>(workers)) {
-        const size_t rows = std::min(static_cast<size_t>(workers), P - round);
-        forEachPart(rows, static_cast<int>(rows), [&](int part, size_t, size_t) {
-            double* d = scratchOf(part);
-            const double* series = e + (round + static_cast<size_t>(part)) * L;
-            std::copy(series, series + L, d);
-            fftRealInPlace(d, static_cast<int>(L));
-        });
-        for (size_t r = 0; r < rows; ++r)
-            nyquist += (round + r) % 2 == 0 ? aligned(scratch[r])[0] : -aligned(scratch[r])[0];
-        forEachPart(width, threads, [&](int, size_t from, size_t to) {
-            double within[2 * kRun];
-            for (size_t r = 0; r < rows; ++r) {
-                const size_t t1 = round + r;
-                const double* f = aligned(scratch[r]);
-                turnsOf(t1, within);
-                for (size_t j0 = from; j0 < to; j0 += kRun) {
-                    double c0, s0;
-                    roots.at((first + j0) * t1, c0, s0);
-                    const size_t count = std::min(kRun, to - j0);
-                    for (size_t l = 0; l < count; ++l) {
-                        const size_t j = j0 + l;
-                        const double c = c0 * within[2 * l] - s0 * within[2 * l + 1];
-                        const double sn = c0 * within[2 * l + 1] + s0 * within[2 * l];
-                        // F(p) for p above L / 2 is conj F(L - p).
-                        const size_t p = (first + j) & (L - 1);
-                        const double fr = p <= L / 2 ? f[2 * p] : f[2 * (L - p)];
-                        const double fi = p <= L / 2 ? f[2 * p + 1] : -f[2 * (L - p) + 1];
-                        // Times e^(-2 pi i k t1 / m) = c - i sn.
-                        band[2 * j] += fr * c + fi * sn;
-                        band[2 * j + 1] += fi * c - fr * sn;
-                    }
+    forEachPart(width, threads, [&](int, size_t from, size_t to) {
+        double within[2 * kRun];
+        for (size_t t1 = 0; t1 < P; ++t1) {
+            const double* f = rows + t1 * stride;
+            turnsOf(t1, within);
+            for (size_t j0 = from; j0 < to; j0 += kRun) {
+                double c0, s0;
+                roots.at((first + j0) * t1, c0, s0);
+                const size_t count = std::min(kRun, to - j0);
+                for (size_t l = 0; l < count; ++l) {
+                    const size_t j = j0 + l;
+                    const double c = c0 * within[2 * l] - s0 * within[2 * l + 1];
+                    const double sn = c0 * within[2 * l + 1] + s0 * within[2 * l];
+                    // F(p) for p above L / 2 is conj F(L - p).
+                    const size_t p = (first + j) & (L - 1);
+                    const double fr = p <= L / 2 ? f[2 * p] : f[2 * (L - p)];
+                    const double fi = p <= L / 2 ? f[2 * p + 1] : -f[2 * (L - p) + 1];
+                    // Times e^(-2 pi i k t1 / m) = c - i sn.
+                    band[2 * j] += fr * c + fi * sn;
+                    band[2 * j + 1] += fi * c - fr * sn;
                 }
             }
-        });
-    }
+        }
+    });
+    double nyquist = 0.0;
+    for (size_t t1 = 0; t1 < P; ++t1)
+        nyquist += t1 % 2 == 0 ? rows[t1 * stride] : -rows[t1 * stride];
     // Weighted: all the spectrum there is.
     forEachPart(width, threads, [&](int, size_t from, size_t to) {
         for (size_t j = from; j < to; ++j) {
@@ -299,10 +288,19 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
     });
     nyquist *= h(m / 2);
 
-    // Each series' samples of the analytic signal; the series themselves are no longer needed.
+    // Each series' samples of the analytic signal, on a complex scratch of L points per thread;
+    // the series themselves are no longer needed.
     const double scale = 1.0 / static_cast<double>(m);
+    double* e = out.data();
+    std::vector<std::vector<double>> scratch(static_cast<size_t>(workers));
     const auto inverse = [&](size_t t1, int worker) {
-        double* d = scratchOf(worker);
+        std::vector<double>& v = scratch[static_cast<size_t>(worker)];
+        if (v.empty()) {
+            v.reserve(2 * L + kSlack);
+            AdviseHugePages(v.data(), v.capacity() * sizeof(double));
+            v.resize(2 * L + kSlack);
+        }
+        double* d = aligned(v);
         // Bin k at k mod L, turned by e^(2 pi i k t1 / m); the bins the band leaves free are zero.
         const size_t gaps = L - width;
         for (size_t j = 0, p = (first + width) & (L - 1); j < gaps; ++j, p = (p + 1) & (L - 1)) {
