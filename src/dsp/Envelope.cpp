@@ -207,7 +207,9 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
     while (L * L < m)
         L <<= 1;
     const size_t P = m / L;
-    constexpr size_t kFewestSeries = 32;   // below this the band's scratch outweighs the savings
+    // Fewer, longer series would make the threads' scratch (a complex series each) a large part
+    // of the curve's own storage.
+    constexpr size_t kFewestSeries = 32;
     if (P < kFewestSeries)
         return false;
 
