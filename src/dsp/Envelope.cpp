@@ -215,7 +215,8 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
 
     // Series t1 (samples t1, t1 + P, ...; zeros past n) in row t1 of `rows` from 64-byte
     // boundaries, with room for its transform in place: block q of the samples, P^2 of them
-    // from q P^2 on, fills columns q P .. q P + P - 1 of every row.
+    // from q P^2 on, fills columns q P .. q P + P - 1 of every row, a row at a time (the block
+    // stays in the cache while the rows, far apart, are written in runs).
     constexpr size_t kSlack = 8;   // doubles to reach a 64-byte boundary
     const size_t stride = L + kSlack;
     out.clear();
@@ -225,10 +226,12 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
     double* rows = aligned(out);
     forEachPart(L / P, threads, [&](int, size_t from, size_t to) {
         for (size_t q = from; q < to; ++q)
-            for (size_t r = 0; r < P; ++r) {
-                const size_t t = q * P * P + r * P;
-                for (size_t t1 = 0; t1 < P; ++t1)
-                    rows[t1 * stride + q * P + r] = t + t1 < n ? x[t + t1] : 0.0;
+            for (size_t t1 = 0; t1 < P; ++t1) {
+                double* run = rows + t1 * stride + q * P;
+                for (size_t r = 0; r < P; ++r) {
+                    const size_t t = q * P * P + r * P + t1;
+                    run[r] = t < n ? x[t] : 0.0;
+                }
             }
     });
     const int workers = static_cast<int>(std::min(static_cast<size_t>(std::max(threads, 1)), P));
