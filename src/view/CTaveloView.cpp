@@ -1665,11 +1665,25 @@ void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
     PlotViewHost::Current().ReadChartAxes(*this);
 }
 
-void CTaveloView::OnChartClick(int id) { SetActivePlot(id - CPlotCollection::kFirstControlId, true); }
+void CTaveloView::OnChartClick(int id) { ActivatePlotUnderPointer(id - CPlotCollection::kFirstControlId); }
+
+void CTaveloView::ActivatePlotUnderPointer(int n)
+{
+    const bool another = n != m_plots->GetActiveIndex();
+    SetActivePlot(n, true);
+    // The status bar reads the plot just made active, in its units and with its fields, at once.
+    if (CPlot* plot = m_plots->GetActivePlot(); another && plot && m_plots->GetActiveIndex() == n)
+        plot->UpdateReadout();
+}
 
 void CTaveloView::OnChartMouseMove(int id, int shift, int x, int y)
 {
-    TrackChartCursor(shift, x, y);
+    // The readout is the active plot's: a pixel of another chart means nothing on its axes, so a
+    // move over another chart only notes where the pointer is there.
+    if (id - CPlotCollection::kFirstControlId == m_plots->GetActiveIndex())
+        TrackChartCursor(shift, x, y);
+    else if (CPlot* over = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+        over->NotePointer(x);
     if (x == s_lastMouseX || y == s_lastMouseY) {
         // The echo of a posted move (or a move along a line) is swallowed.
         s_lastMouseX = 0;
