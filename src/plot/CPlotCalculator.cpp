@@ -15,6 +15,7 @@
 #include "mlib/mlib.h"
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
+#include "plot/NoMeasurementMessage.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTarget.h"
 #include "plot/PlotViewServices.h"
@@ -126,7 +127,7 @@ bool CPlotCalculator::PlotTimeData(PlotTarget& plot, int curveType, CMeasurement
         return false;
     M<double> x;
     if (!view.GetTimeData(measurement, channel, x)) {
-        AfxMessageBox("Could not find any measurement.");
+        ShowNoMeasurement(measurement, channel);
         return false;
     }
     PlotViewSettings& all = view.Settings();

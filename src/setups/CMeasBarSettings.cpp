@@ -20,6 +20,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/COptionsDlg.h"
 #include "setups/CPostProcSetupDlg.h"
 #include "setups/SetupWindow.h"
 #include "setups/SetupsHost.h"
@@ -490,6 +491,13 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
             window->SetPostProcSetupName(store.GetSetupName());
         else
             postProcSetup = store.GetSetupName();
+        // The start-up options take that post-processing setup as the window to open: a file
+        // that ends before its own window list opens the window it is linked to.
+        if (!restoring_) {
+            startupOptions_.SetString("OpenWindowsOnStartup", store.GetSetupName());
+            if (auto* options = dynamic_cast<COptionsDlg*>(sections_[StartupOptions]))
+                options->SetStartupWindows(store.GetSetupName());
+        }
     }
 
     if (hardware) {

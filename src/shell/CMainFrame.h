@@ -118,6 +118,9 @@ public:
     void OnLevels();
     void OnUpdateLevels(CCmdUI* ui);
     void ShowLevelsWindow(bool show);
+    // After a setup was loaded: an open levels window stays and the mixer program it brings is
+    // started anew; a closed one stays closed and the mixer programs are asked to quit.
+    void RestartLevelsAndMixer();
     // Calibration: the calibration centre (F9, the sheet's "&Options..."), the input and output
     // calibration questions, and the automatic input and output volumes.
     void OnHardwareCalibration();
@@ -140,6 +143,8 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
+    // The measure bar shows the sequence lists of the stimulus the next run uses, and no others.
+    void ShowStimulusInMeasureBar();
     // The emphasis filters of the setups folder ("Filters/*.emp") in combo 1029, the current one
     // chosen; the path of the current one.
     void FillEmphasisFilterCombo();
@@ -429,8 +434,6 @@ public:
     int m_nAskToRefreshPlot = 1;
     int m_nOpenPlotWindows = 0;   // plot windows open now
     int m_nLoadingMeasSetup = 0;
-    int m_nLevelsTop = 0;
-    int m_nLevelsLeft = 0;
     CString m_strExcitationFile = "Taveloexcitation.wav";
     CString m_strEmphasisExt;   // "emp" once the measure bar's list is filled
     CControlBarLayout m_layout;
@@ -463,6 +466,7 @@ public:
     // The first words of an unsaved measurement's curve titles; whether markers move in every
     // window together.
     const CString& GetInitialCurveTitle() const { return m_strInitCurveTitle; }
+    void SetInitialCurveTitle(const CString& title) { m_strInitCurveTitle = title; }
     int GetMarkerLink() const { return m_nMarkerLink; }
     void SetMarkerLink(int link) { m_nMarkerLink = link; }
     // After each measurement: export choice 2 of the tasks appends every window's curves to the

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <set>
 
@@ -18,9 +19,13 @@
 #include "core/CMeasurement.h"
 #include "core/FileUtilities.h"
 #include "core/ui/CTaveloDoc.h"
+#include "dsp/BandFilter.h"
+#include "dsp/TimeData.h"
 #include "framework/CCmdUI.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CStatic.h"
+#include "mlib/mlib.h"
+#include "platform/AfxNumbers.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "plot/CompensationFile.h"
@@ -1877,6 +1882,59 @@ bool CTaveloView::FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M
     return false;
 }
 
+bool CTaveloView::ProcessTimeData(mlib::M<double>& data, double fs)
+{
+    const TimeDataSettings& t = m_settings.timeData[0];
+    const FilterSettings& filter = m_settings.TimeFilter();
+    const int bandwidth = m_settings.calculation.bandwidth;
+    const bool column = data.cols() == 1;
+    mlib::M<double> x = column ? mlib::transpose(data) : data;
+    if (t.filtering) {
+        mlib::M<double> a, b, fc;
+        if (!FilterTimeData(a, b, fc, fs, bandwidth))
+            return false;   // the design has told why
+        // One band: the room-acoustics bank's band nearest the centre frequency (its first when
+        // none is nearer), otherwise the first band the design gives.
+        int band = 1;
+        if (filter.type == 4 && fc.numel() > 1) {
+            const double centre = AfxAtof(filter.bpBsCenterFreq);
+            for (int k = 2; k <= fc.numel(); ++k)
+                if (std::fabs(fc(k) - centre) < std::fabs(fc(band) - centre))
+                    band = k;
+        }
+        const double f = filter.type != 0 && filter.type != 4 ? AfxAtof(filter.cutOff)
+                                                               : (fc.numel() >= band ? fc(band) : 0.0);
+        const mlib::M<double> den = a.get(mlib::Idx(band), mlib::Idx(mlib::c_p));
+        const mlib::M<double> num = b.get(mlib::Idx(band), mlib::Idx(mlib::c_p));
+        bool stable = false;
+        for (int k = 1; k <= den.numel() && !stable; ++k)
+            stable = !std::isnan(den(k));
+        if (!stable) {
+            CString text = CString::Formatted("Was not able to generate a stable filter for %1.1f Hz", f);
+            if (f > 500)
+                text += "\nThis may be because the sampling frequency is too low to give the required bandwidth";
+            AfxMessageBox(text);
+            return false;
+        }
+        if (filter.IsForwardReverse())
+            ZeroPhaseFilter(num, den, x, false);
+        else if (filter.IsBackwards(bandwidth))
+            ZeroPhaseFilter(num, den, x, true);
+        else
+            x = mlib::filter(num, den, x);
+        // The curve computed from these data is named by its band.
+        if (const size_t active = static_cast<size_t>(m_plots->GetActiveIndex()); active < m_targets.size())
+            m_targets[active]->MakeBandCurveTitle(filter, f, band - 1);
+    }
+    const TimeWindowSettings& window = m_settings.freqDomain.timeWindow;
+    x = TimeDataProcessing(x, mlib::M<double>(t.processType), mlib::M<double>(t.removeDC ? 1.0 : 0.0),
+                           mlib::M<double>(fs), window.windowType, window.IsHalfWindow());
+    // The data keep the orientation they came in.
+    const bool nowColumn = x.cols() == 1;
+    data = nowColumn == column ? std::move(x) : mlib::transpose(x);
+    return true;
+}
+
 bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
 {
     return m && m->ComputeSpectrum(&m_data, data, channel, false, true);
@@ -2119,6 +2177,8 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(32802, OnUpdatePlotLayoutEdit)
     ON_COMMAND(33075, OnEditExportPlot)
     ON_UPDATE_COMMAND_UI(33075, OnUpdateEditExportPlot)
+    ON_COMMAND(32821, OnSavePlotToFile)
+    ON_UPDATE_COMMAND_UI(32821, OnUpdateSavePlotToFile)
 
     // more layout and axis commands, export
     ON_COMMAND(33038, OnPlotLayoutCursor)

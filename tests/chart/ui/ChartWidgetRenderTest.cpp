@@ -369,4 +369,68 @@ TEST(ChartWidgetRender, AShapesTextStandsBesideItOnTheSideItNames)
     }
 }
 
+TEST(ChartWidgetRender, AHorizontalLineWithMarksShowsItsValueAboveItsRightEnd)
+{
+    // Guidelines: horizontal lines over a band, drawn with their marks on, carry their level in
+    // the series' value format; lines a few pixels apart keep both values readable.
+    Chart c(20, 20000);
+    ChartModel& m = c.w.Model();
+    m.Axis(ChartAxis::Left)->minimum = -40;
+    m.Axis(ChartAxis::Left)->maximum = 10;
+    const auto line = [&m](double x0, double x1, double y, bool marks, bool transparent) -> ChartSeries& {
+        ChartSeries& s = *m.Series(m.AddSeries(ChartSeries::Shape));
+        s.shapeStyle = 3;
+        s.shapeX0 = x0, s.shapeX1 = x1, s.shapeY0 = s.shapeY1 = y;
+        s.color = s.pen.color = 0xFF0000;
+        s.marksVisible = marks;
+        s.flags["30.1013"] = transparent ? 1 : 0;
+        return s;
+    };
+    line(100, 5000, 3.14159, true, false);
+    line(100, 5000, 3.0, true, false);          // a pixel or two lower: its value moves left
+    line(100, 5000, -20.126, true, true);       // transparent: the value alone
+    line(100, 5000, -30, false, false);         // marks off: no value
+    line(50000, 90000, 0, true, false);         // beyond the axis: out of sight, no value
+    line(100, 5000, -35.5, true, false).valueFormat = "0.0";
+    const QImage img = c.Grab();
+
+    const std::vector<ChartWidget::ValueMark> marks = c.w.ShapeValueMarks();
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[0].text, "3.14");
+    EXPECT_EQ(marks[1].text, "3.00");
+    EXPECT_EQ(marks[2].text, "-20.13");
+    EXPECT_EQ(marks[3].text, "-35.5");
+    EXPECT_TRUE(marks[0].framed);
+    EXPECT_FALSE(marks[2].framed);
+    const double right = m.CalcPosValue(ChartAxis::Bottom, 5000);
+    const double left = m.CalcPosValue(ChartAxis::Bottom, 100);
+    const int seriesOf[] = {0, 1, 2, 5};
+    for (size_t k : {size_t(0), size_t(2), size_t(3)}) {
+        SCOPED_TRACE(k);
+        const QRectF& b = marks[k].box;
+        // Just above its line, ending just short of the line's right end.
+        const double y = m.CalcPosValue(ChartAxis::Left, m.Series(seriesOf[k])->shapeY0);
+        EXPECT_LE(b.bottom(), y);
+        EXPECT_GT(b.bottom(), y - 8);
+        EXPECT_LE(b.right(), right);
+        EXPECT_GT(b.right(), right - 10);
+    }
+    EXPECT_FALSE(marks[0].box.intersects(marks[1].box));
+    EXPECT_GE(marks[1].box.left(), left);
+    EXPECT_LT(marks[1].box.right(), marks[0].box.left());
+    // The text is drawn where its box is.
+    int dark = 0;
+    const QRect box = marks[3].box.toRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            dark += qRed(img.pixel(x, y)) < 90 && qGreen(img.pixel(x, y)) < 90 && qBlue(img.pixel(x, y)) < 90 ? 1 : 0;
+    EXPECT_GT(dark, 10);
+
+    // Marks off for all: no values.
+    for (int i = 0; i < m.SeriesCount(); ++i)
+        m.Series(i)->marksVisible = false;
+    c.Grab();
+    EXPECT_TRUE(c.w.ShapeValueMarks().empty());
+}
+
 }  // namespace
