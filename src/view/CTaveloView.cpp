@@ -50,8 +50,8 @@ struct CurvesAheadScope {
     ~CurvesAheadScope() { batch.reset(); }
 };
 
-// Removes the curves of series n's channel (the same channel id, snapshot suffix included) that
-// carry none of the base names just plotted for it: a distortion curve has no place beside the
+// Removes the curves of one channel (its series names end in channelKey, the channel id with any
+// snapshot suffix) that carry none of the base names just plotted for it: a distortion curve has no place beside the
 // specific loudness the settings now ask for, and its hertz would stretch the Bark axis.
 void RemoveChannelCurvesNotPlotted(CPlot& plot, const CString& channelKey, const std::vector<CString>& bases)
 {

@@ -4,9 +4,9 @@
 // slice fills the box painted in less a depth vector; each later slice is moved along that
 // vector by its share of the z range, and slices are painted from the back to the front. A
 // fixed range of the bottom or left axis maps x or y (so the axes framing the front face read
-// the front slice); an automatic one takes the data's extent. A waterfall
-// (kind 33) fills each slice down to the floor, nearer slices in truer colour; a surface
-// (kind 13) joins neighbouring slices by quads coloured by their level.
+// the front slice); an automatic one takes the data's extent. A waterfall (kind 33) fills each
+// slice down to the floor, nearer slices in truer colour; a surface (kind 13) joins
+// neighbouring slices by quads coloured by their level.
 #include "chart/Chart3DPainter.h"
 
 class ChartSeries;
