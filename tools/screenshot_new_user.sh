@@ -46,3 +46,11 @@ TAVELO_SCREENSHOT_DIR="$OUT" TAVELO_FIRST_START_SCREEN=1600x1000 QT_QPA_PLATFORM
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" \
     "$BUILD/tests/framework/test_framework" --gtest_filter='Prompts.QtMessageBoxKeepsTheLinesTheTextBreaksItself'
 ls "$OUT"/*.png
+
+# A plot shows what it reads: loudness_after_distortion.png (specific loudness after harmonic
+# distortion, one curve over 0.1-24 Bark), waterfall_axes.png (the axes frame the front slice),
+# sine_time_data_db.png and sine_time_data_db_5ms.png (a sine in dB over its top 90 dB),
+# readout_follows_active_plot.png (the status bar reads the plot clicked).
+TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$BUILD/tests/shell/test_shell" --gtest_filter='PlotShowsWhatItReadsTest.*'
+ls "$OUT"/loudness_after_distortion.png "$OUT"/waterfall_axes.png "$OUT"/sine_time_data_db*.png

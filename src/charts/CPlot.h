@@ -140,6 +140,8 @@ public:
     void OnMouseMove(int shift, int x, int y);
     // The x value under the pointer's last position over the chart (0 before any).
     double GetPointerX() const { return m_dPointerX; }
+    // Records the pointer at pixel x of this chart without a readout (a plot not active).
+    void NotePointer(int x);
     // The readout's texts for the cursor as it stands, written to the status bar.
     void UpdateReadout();
     void OnMouseUp(int button, int shift, int x, int y);

@@ -487,8 +487,9 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
             return false;
     }
     const int outputType = (type == 5 || type == 6) ? 0 : fr.GetYAxisType();
-    SpecificLoudnessCurve(H, f, view);
-    if (!ComputeSweepFrequencyRange(f, H, measurement, view))
+    // The sweep's band is a range of frequencies: a loudness curve over critical bands (Bark)
+    // keeps all of them (cut by the sweep's start in hertz, 16 Hz would drop 0.1 to 16 Bark).
+    if (!SpecificLoudnessCurve(H, f, view) && !ComputeSweepFrequencyRange(f, H, measurement, view))
         return false;
     plot.AverageCurve(H, measurement, channel, outputType == 0);
     return true;

@@ -50,7 +50,28 @@ struct CurvesAheadScope {
     ~CurvesAheadScope() { batch.reset(); }
 };
 
+// Removes the curves of one channel (its series names end in channelKey, the channel id with any
+// snapshot suffix) that carry none of the base names just plotted for it: a distortion curve has no place beside the
+// specific loudness the settings now ask for, and its hertz would stretch the Bark axis.
+void RemoveChannelCurvesNotPlotted(CPlot& plot, const CString& channelKey, const std::vector<CString>& bases)
+{
+    ChartModel& chart = plot.Chart();
+    for (int i = chart.SeriesCount() - 1; i >= 0; --i) {
+        const CString& name = chart.Series(i)->name;
+        const int cut = name.Find('_');
+        if (cut < 0 || name.Mid(cut + 1) != channelKey || name.Left(cut).Find("Main") < 0 ||
+            CPlot::IsAuxiliarySeriesName(name, true))
+            continue;
+        bool plotted = false;
+        for (const CString& base : bases)
+            plotted = plotted || name.Left(cut).Find(base + "Main") >= 0;
+        if (!plotted)
+            plot.RemoveSeries(i);
+    }
+}
+
 constexpr double kMinimumLevelSpanDb = 10.0;
+constexpr double kTimeLevelRangeDb = 90.0;
 constexpr double kAudibleLowHz = 20.0;
 constexpr double kAudibleHighHz = 20000.0;
 
@@ -1074,8 +1095,13 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
     }
     // A level in dB is shown over at least 10 dB (two 5 dB divisions): the loopback's flat response
     // is a flat line, not its rounding noise stretched to the height of the plot.
-    if (ChartAxis* left = plot->Chart().Axis(ChartAxis::Left))
+    if (ChartAxis* left = plot->Chart().Axis(ChartAxis::Left)) {
         left->minimumSpan = yTitle.Find("[dB]") >= 0 ? kMinimumLevelSpanDb : 0.0;
+        // A time plot in dB shows the top 90 dB, as "Set new Y-axis" does: the exact zeros of a
+        // waveform (-400 dB) would squeeze the signal into the top of the plot.
+        const bool timeInDb = type >= 0 && type <= 3 && m_settings.timeData[type].yAxis == 0;
+        left->floorBelowTop = timeInDb ? kTimeLevelRangeDb : 0.0;
+    }
     m_plots->SetActiveIndex(plotIndex);
     SetPlotTexts(ref, true, xTitle, yTitle);
     DrawTimeWindowLines(plotIndex);
@@ -1129,6 +1155,12 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     }
     if (!ref.measurement)
         return true;
+    // The curve drawn again in place (a refresh) names its channel; the base names plotted now
+    // decide which of that channel's curves stay.
+    CString channelKey;
+    if (const ChartSeries* old = series >= 0 ? plot.Chart().Series(series) : nullptr; old && old->name.Find('_') >= 0)
+        channelKey = old->name.Mid(old->name.Find('_') + 1);
+    std::vector<CString> plotted;
     const bool firstOfType = m_plots->IsPlotTypeAbsent(m_plots->GetActiveIndex(), 4);
     const bool split = m_settings.harmonics.plotFundamental && m_settings.harmonics.plotFundamentalOption == 1 && firstOfType;
     bool percent = false;
@@ -1160,6 +1192,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
                     const int reuse = target.FindSeriesWithSameBase(series);
                     scale(H);
                     calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+                    plotted.push_back("FreqRes");
                 }
             }
         }
@@ -1177,6 +1210,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
             return true;
         scale(H);
         calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+        plotted.push_back(hd ? "HarmDist" : "FreqRes");
     } else {
         int added = 0;
         for (int k = 2; k <= 49; ++k) {
@@ -1189,11 +1223,15 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
             scale(H);
             const int reuse = target.FindSeriesWithSameBase(series);
             calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+            plotted.push_back(CString::Formatted("Harm%i", k));
             ++added;
         }
         if (added == 0)
             AfxMessageBox(CString(kHarmonicsNotPlotted));
     }
+    // Nothing plotted (a failed computation) leaves the plot as it was.
+    if (!channelKey.IsEmpty() && !plotted.empty())
+        RemoveChannelCurvesNotPlotted(plot, channelKey, plotted);
     SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1 && !bark);
     return true;
 }
@@ -1632,11 +1670,25 @@ void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
     PlotViewHost::Current().ReadChartAxes(*this);
 }
 
-void CTaveloView::OnChartClick(int id) { SetActivePlot(id - CPlotCollection::kFirstControlId, true); }
+void CTaveloView::OnChartClick(int id) { ActivatePlotUnderPointer(id - CPlotCollection::kFirstControlId); }
+
+void CTaveloView::ActivatePlotUnderPointer(int n)
+{
+    const bool another = n != m_plots->GetActiveIndex();
+    SetActivePlot(n, true);
+    // The status bar reads the plot just made active, in its units and with its fields, at once.
+    if (CPlot* plot = m_plots->GetActivePlot(); another && plot && m_plots->GetActiveIndex() == n)
+        plot->UpdateReadout();
+}
 
 void CTaveloView::OnChartMouseMove(int id, int shift, int x, int y)
 {
-    TrackChartCursor(shift, x, y);
+    // The readout is the active plot's: a pixel of another chart means nothing on its axes, so a
+    // move over another chart only notes where the pointer is there.
+    if (id - CPlotCollection::kFirstControlId == m_plots->GetActiveIndex())
+        TrackChartCursor(shift, x, y);
+    else if (CPlot* over = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+        over->NotePointer(x);
     if (x == s_lastMouseX || y == s_lastMouseY) {
         // The echo of a posted move (or a move along a line) is swallowed.
         s_lastMouseX = 0;

@@ -162,6 +162,8 @@ public:
     void OnChartEvent(const ChartEvent& event, ChartCanvas* canvas) override;
     void OnChartAfterDraw(int id, ChartCanvas* canvas);
     void OnChartClick(int id);
+    // A press or click on plot n makes it the active plot; the status bar then reads it at once.
+    void ActivatePlotUnderPointer(int n);
     void OnChartMouseMove(int id, int shift, int x, int y);
     void OnChartClickSeries(int id, int series, int valueIndex, int button, int shift, int x, int y);
     void OnChartMouseUp(int id, int button, int shift, int x, int y);

@@ -197,7 +197,7 @@ void CTaveloView::OnChartMouseDown(int id, int button, int shift, int, int)
     CPlot* plot = m_plots->GetPlot(n);
     if (!plot || n < 0 || n >= m_plots->GetCount())
         return;
-    SetActivePlot(n, true);
+    ActivatePlotUnderPointer(n);
     m_plots->SetActiveIndex(n);
     if (button == ChartEvent::RightButton) {
         // A right press starts counting ticks: a release before the first is a click (the popup).

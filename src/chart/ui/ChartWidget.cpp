@@ -285,7 +285,10 @@ void ChartWidget::Rebuild()
     }
 
     // In 3-D view the plot area steps back from the depth it is drawn with.
-    {
+    const bool projection = ObliqueProjectionPainter::HasProjection(*model_);
+    if (projection) {
+        axisRect()->setMinimumMargins(ProjectionMargins());
+    } else {
         const QPointF d = depthVector(*model_, width(), height());
         const int dx = static_cast<int>(std::ceil(std::abs(d.x()))), dy = static_cast<int>(std::ceil(std::abs(d.y())));
         axisRect()->setMinimumMargins(QMargins(8 + (d.x() < 0 ? dx : 0), 8 + (d.y() > 0 ? dy : 0),
@@ -301,6 +304,12 @@ void ChartWidget::Rebuild()
     legend->setVisible(legendShown);
     replot(QCustomPlot::rpImmediateRefresh);
     StorePlotRect();
+    // The projection's room follows the layout just made (the first one, or a new size).
+    if (projection && ProjectionMargins() != axisRect()->minimumMargins()) {
+        axisRect()->setMinimumMargins(ProjectionMargins());
+        replot(QCustomPlot::rpImmediateRefresh);
+        StorePlotRect();
+    }
     if (axisRect()->rect() != before) {
         // The layout moved (first show, resize, texts): reduce again for the new width.
         clearPlottables();
@@ -313,6 +322,29 @@ void ChartWidget::Rebuild()
     }
     rebuilding_ = false;
     Fire(ChartEvent::GetLegendRect, nullptr, ChartEvent::NoButton);
+}
+
+QMargins ChartWidget::ProjectionMargins() const
+{
+    // The plot area is the projection's front face: the 2-D axes frame the front slice and end
+    // where its data end. The slices behind rise above it and run off to its right by the depth
+    // vector, a share of the room the box takes; the depth axis' labels stand beyond.
+    const QRect outer = axisRect()->outerRect();
+    const QMargins now = axisRect()->margins();
+    const int top = 8, right = 18 + ObliqueProjectionPainter::kDepthLabelRoom;
+    const double share = ObliqueProjectionPainter::kDepthShare;
+    const double across = std::max(0, outer.width() - now.left() - right);
+    const double up = std::max(0, outer.height() - now.bottom() - top);
+    return QMargins(8, top + static_cast<int>(std::lround(share * up)), right + static_cast<int>(std::lround(share * across)),
+                    8);
+}
+
+QString ChartWidget::DepthUnitSuffix() const
+{
+    const ChartAxis* depth = model_->Axis(ChartAxis::Depth);
+    const QString title = depth ? qs(depth->title) : QString();
+    const int open = title.lastIndexOf('['), close = title.lastIndexOf(']');
+    return open >= 0 && close > open + 1 ? " " + title.mid(open + 1, close - open - 1) : QString();
 }
 
 void ChartWidget::PlaceLegend(bool inside)
@@ -669,6 +701,9 @@ void ChartWidget::BuildSeries()
         const ChartAxis& keyAxis = *model_->Axis(ChartModel::HorizontalAxisOf(s));
         const ChartAxis& valueAxis = *model_->Axis(ChartModel::VerticalAxisOf(s));
         QString name = qs(s.title.IsEmpty() ? s.name : s.title);
+        // A waterfall slice is named by its depth: the number says its unit, the depth axis'.
+        if (model_->painter3D && ObliqueProjectionPainter::IsDepthSlice(s) && !name.trimmed().isEmpty())
+            name = name.trimmed() + DepthUnitSuffix();
         if (model_->legend.checkBoxes)
             name = (s.active ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) + name;
         QCPAbstractPlottable* made = nullptr;
@@ -983,8 +1018,17 @@ void ChartWidget::PaintOverlay(QPainter& p)
         if (any) {
             const ChartModel::Rect& r = model_->PlotRect();
             p.save();
-            p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-            model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
+            if (ObliqueProjectionPainter::HasProjection(*model_)) {
+                // The plot area is the front face; the box behind it and the depth axis' labels
+                // take the room beside it.
+                const ObliqueProjectionPainter::Box b =
+                    ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
+                p.setClipRect(QRect(QPoint(b.left, b.top), QPoint(axisRect()->outerRect().right(), b.bottom)));
+                model_->painter3D->Paint(*model_, canvas, b.left, b.top, b.right, b.bottom);
+            } else {
+                p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+                model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
+            }
             p.restore();
         }
     }

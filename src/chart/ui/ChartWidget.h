@@ -75,6 +75,11 @@ private:
     void BuildTexts();
     // The legend in the top right corner within the axes, or in a column beside them.
     void PlaceLegend(bool inside);
+    // The margins around a waterfall's front face (Rebuild's plot area) that the box behind it
+    // and the depth axis' labels take.
+    QMargins ProjectionMargins() const;
+    // " ms" after a slice's depth in the legend: the unit of the depth axis' title, if it names one.
+    QString DepthUnitSuffix() const;
     void BuildSeries();
     void BuildTools();
     void StorePlotRect();

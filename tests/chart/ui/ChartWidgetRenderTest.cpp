@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "chart/ui/ChartWidget.h"
+#include "chart/ui/ObliqueProjectionPainter.h"
 #include "framework/QtTestApp.h"
 
 namespace {
@@ -210,6 +211,64 @@ TEST(ChartWidgetRender, AFlatChartInThreeDViewHasDepth)
     const QImage again = c.Grab();
     EXPECT_EQ(c.w.Model().PlotRect().right, flat.right);
     EXPECT_FALSE(reddish(again.pixel(column + static_cast<int>(d), row - static_cast<int>(d))));
+}
+
+// A waterfall's plot area is its front face: the 2-D axes frame the front slice (the frequency
+// axis ends where the data end, the level axis reads the front slice), the slices behind stand
+// above and to the right of it within the chart, and the legend names each slice with its unit.
+TEST(ChartWidgetRender, AWaterfallsAxesFrameItsFrontSlice)
+{
+    Chart c(50, 20000);
+    ChartModel& m = c.w.Model();
+    m.legend.visible = true;
+    m.Axis(ChartAxis::Left)->minimum = -60;
+    m.Axis(ChartAxis::Left)->maximum = 0;
+    m.Axis(ChartAxis::Depth)->title = "              Time [ms]";
+    m.painter3D = &ObliqueProjectionPainter::Instance();
+    // Two slices at -30 dB over the whole band: 0 ms (red) and 100 ms (blue). Without
+    // perspective the depth axis' flag "10" is 1 and the 0 ms slice stands in front.
+    m.Axis(ChartAxis::Depth)->flags["10"] = 1;
+    for (const auto& [z, colour] : {std::pair{0.0, 0x0000FF}, std::pair{100.0, 0xFF0000}}) {
+        ChartSeries& s = c.Line(colour);
+        s.pen.color = colour;
+        for (double f = 50; f <= 20000 * 1.0001; f *= 1.05)
+            s.AddXY(std::min(f, 20000.0), -30);
+        s.AddXY(20000, -30);
+        s.title = z == 0 ? "   0" : " 100";
+        s.flags[ObliqueProjectionPainter::kDepthFlag] = z;
+    }
+    const QImage img = c.Grab();
+    const ChartModel::Rect r = m.PlotRect();
+    // The front slice along the level axis' -30 dB, from the left edge to the right one.
+    const int row = static_cast<int>(std::lround(c.w.yAxis->coordToPixel(-30)));
+    auto redNear = [&](int x) {
+        for (int dy = -2; dy <= 2; ++dy)
+            if (isRed(img.pixel(x, row + dy)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(redNear((r.left + r.right) / 2));
+    EXPECT_TRUE(redNear(r.right - 3)) << "the front slice ends where the frequency axis ends";
+    EXPECT_NEAR(c.w.xAxis->coordToPixel(20000), r.right, 1.0);
+    // The back slice, a depth vector up and to the right, inside the chart.
+    const ObliqueProjectionPainter::Box box = ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
+    EXPECT_GT(box.right - r.right, 100);
+    EXPECT_GT(r.top - box.top, 50);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LT(box.right, c.w.width());
+    const int backX = (r.left + r.right) / 2 + (box.right - r.right), backY = row - (r.top - box.top);
+    bool blue = false;
+    for (int dy = -2; dy <= 2 && !blue; ++dy) {
+        const QRgb p = img.pixel(backX, backY + dy);
+        blue = qBlue(p) > 150 && qRed(p) < 150;
+    }
+    EXPECT_TRUE(blue) << "no back slice at " << backX << "," << backY;
+    // The legend names the slices by their time, with its unit.
+    QStringList names;
+    for (int i = 0; i < c.w.legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(c.w.legend->item(i)))
+            names << item->plottable()->name().section(' ', 1);   // after the check box
+    EXPECT_EQ(names, QStringList({"0 ms", "100 ms"}));
 }
 
 namespace {
