@@ -108,6 +108,10 @@ bool CDialog::CreateFromTemplate(QWidget* parentWidget, bool modal, bool child)
 int CDialog::DoModal()
 {
     QWidget* parent = m_pParentWnd ? m_pParentWnd->m_hWnd : QApplication::activeWindow();
+    // A closed window may still be the active one until the window system says otherwise, and
+    // may be deleted at the next turn of the event loop, taking an owned dialog with it.
+    if (!m_pParentWnd && parent && !parent->isVisible())
+        parent = nullptr;
     if (!CreateFromTemplate(parent, true, false))
         return -1;
     if (!m_bEnded) {

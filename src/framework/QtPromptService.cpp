@@ -93,7 +93,9 @@ QWidget* QtPromptService::parentFor(const void* owner)
     }
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    // A closed window that is still the active one would take the box down with it.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 int QtPromptService::messageBox(const MessageBoxRequest& r)

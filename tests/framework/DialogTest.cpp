@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include "QtTestApp.h"
@@ -382,6 +383,34 @@ TEST(Dialog, ScriptsNeverLeaveADialogHanging)
     ASSERT_EQ(script.problems().size(), 2u);
     EXPECT_EQ(script.opened(IDD_TEST), 2);
     EXPECT_EQ(first.m_count, 5) << "a cancelled dialog keeps its members";
+}
+
+// A window closed a moment ago can still be the active one (the window system tells later) and is
+// deleted at the next turn of the event loop: a dialog opened now must neither belong to it nor
+// vanish with it.
+TEST(Dialog, AModalDialogOutlivesAClosedWindowThatIsStillActive)
+{
+    QPointer<QWidget> closed = new QWidget;
+    closed->show();
+    closed->activateWindow();
+    closed->hide();
+    closed->deleteLater();
+    QApplication::processEvents();   // the window system's word on the activation comes in late
+    ASSERT_EQ(QApplication::activeWindow(), closed.data());
+
+    QWidget* owner = closed;
+    DialogScript script;
+    script.on(IDD_TEST)
+        .inspect([&owner](CDialog& d) { owner = d.m_hWnd->parentWidget(); })
+        .set(IDC_COUNT, "7")
+        .press(IDOK);
+    TestDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_count, 7);
+    EXPECT_TRUE(script.problems().empty());
+    EXPECT_EQ(owner, nullptr);
+    tavelo_test::spinUntil([&] { return closed.isNull(); }, 200);
+    delete closed.data();
 }
 
 TEST(Dialog, ModelessDialogsHideOnEndAndComeBack)

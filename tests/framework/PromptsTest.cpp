@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
@@ -186,6 +187,31 @@ TEST(Prompts, QtMessageBoxShowsTheTextAndReturnsTheButtonPressed)
         if ((c.type & MB_DEFMASK) == MB_DEFBUTTON2)
             EXPECT_TRUE(defaultIsSecond);
     }
+}
+
+// A window closed a moment ago may still be the active one and is deleted at the next turn of the
+// event loop: a message box asked now must not belong to it (it would go down with it).
+TEST(Prompts, QtMessageBoxOutlivesAClosedWindowThatIsStillActive)
+{
+    QtPromptService qt;
+    QPointer<QWidget> closed = new QWidget;
+    closed->show();
+    closed->activateWindow();
+    closed->hide();
+    closed->deleteLater();
+    QApplication::processEvents();   // the window system's word on the activation comes in late
+    ASSERT_EQ(QApplication::activeWindow(), closed.data());
+    QWidget* owner = closed;
+    queueClick([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(qt.messageBox({"Save?", "", MB_YESNO, 0, nullptr}), IDNO);
+    EXPECT_EQ(owner, nullptr);
+    tavelo_test::spinUntil([&] { return closed.isNull(); }, 200);
+    delete closed.data();
 }
 
 TEST(Prompts, QtFileDialogCarriesTheExtraControlsAndGivesThePathAndFilter)
