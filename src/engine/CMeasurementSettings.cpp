@@ -4,15 +4,18 @@
 #include "engine/CWaveEngine.h"
 #include "engine/LevelsRules.h"
 
-CMeasurementSettings& CMeasurementSettings::Current()
+CMeasurementSettings CMeasurementSettings::Initial()
 {
     // The calibration object sets up its 25 records as it is made, before any setup is read.
-    static CMeasurementSettings settings = [] {
-        CMeasurementSettings s;
-        for (CInputLevelParams& r : s.levelParams)
-            r.SetOwnerDefaults();
-        return s;
-    }();
+    CMeasurementSettings s;
+    for (CInputLevelParams& r : s.levelParams)
+        r.SetOwnerDefaults();
+    return s;
+}
+
+CMeasurementSettings& CMeasurementSettings::Current()
+{
+    static CMeasurementSettings settings = Initial();
     return settings;
 }
 

@@ -164,6 +164,8 @@ struct CMeasurementSettings {
 
     // The program-wide record.
     static CMeasurementSettings& Current();
+    // The record as the program finds it when it starts, before any setup is read.
+    static CMeasurementSettings Initial();
     // Takes the run values of the program-wide sound-card setup (sync, devices, widths, mixer
     // volumes) and the device layer's answer whether the cards play and record in step.
     void TakeSoundCardSetup();

@@ -89,6 +89,9 @@ public:
     bool calibrationRead = false;    // the last read took the calibration section
     // True while a failed read puts every value back as it was.
     bool IsRestoring() const { return restoring_; }
+    // A start of the program: a fallback that an earlier start left set (it stays set after a
+    // failure during start-up) is not this start's.
+    void BeginStartUp() { fallback_ = false; }
 
 private:
     enum class Outcome { Read, Failed };

@@ -152,8 +152,12 @@ bool CSetupImport::Import(const CString& archive, const CString& setupsFolder, C
             if (!makeHiddenName(to, "replaced", kept, ec))
                 return fail(to.string() + ": " + ec.message());
             fs::rename(to, kept, ec);
-            if (ec)
+            if (ec) {
+                // The empty file that held the name goes too.
+                std::error_code ignored;
+                fs::remove(kept, ignored);
                 return fail(to.string() + ": " + ec.message());
+            }
             undo.replaced.emplace_back(kept, to);
         }
         fs::rename(undo.staged[i], to, ec);

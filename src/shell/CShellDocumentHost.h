@@ -1,6 +1,8 @@
 #pragma once
-// What the main document asks of the application, the main frame and the sequencer, answered by
-// them; calls whose owners are not built keep the document's defaults.
+// What the main document asks of the application, the main frame, the settings sheet, the
+// sequencer and the engine, answered by them: the host has no defaults, so every call is answered
+// here. Before the main frame exists (or after it is gone) the answers are those of a program
+// without one: no saving defaults, tasks, sheet or sequencer, and no setup path.
 #include "core/ui/MainDocumentHost.h"
 
 class CShellDocumentHost : public MainDocumentHost {

@@ -1,8 +1,9 @@
 #pragma once
-// What a plot view asks of the program, answered by the application and the main frame: the
-// active view, the status bar, the wait cursor, closing the view's window, the setups folder and
-// the option to show the overlay settings before plotting. Calls whose owners are not built keep
-// the view's defaults.
+// What a plot view asks of the program, answered by the application, the main frame with its bars,
+// status bar and options, the measurement tasks and the program's dialogs: every call is answered
+// here, except the few whose default in the host is already the program's own behaviour (the
+// dialogs through their registered runners, the overlay and refresh-curves dialogs among them,
+// and the plot computations). Before the main frame exists, the values kept below answer.
 #include "view/PlotViewHost.h"
 
 class CShellPlotViewHost : public PlotViewHost {

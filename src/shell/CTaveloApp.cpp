@@ -39,6 +39,7 @@
 #include "shell/CPlaceholderView.h"
 #include "charts/CPlot.h"
 #include "charts/CPlotCollection.h"
+#include "core/FileUtilities.h"
 #include "core/ui/CTaveloDoc.h"
 #include "shell/CPlotWindowView.h"
 #include "shell/CSaveDialogRunner.h"
@@ -89,12 +90,8 @@ void checkOwnSetupsFolder()
     if (!profile.GetProfileInt("Tavelo", "Use specified setups folder", 0))
         return;
     const CString folder = CSetupFolderDlg::ChosenFolder() + "SetupsMeasurement/";
-    std::error_code ec;
-    bool any = false;
-    for (auto it = std::filesystem::directory_iterator(folder.str(), ec);
-         !ec && !any && it != std::filesystem::directory_iterator(); it.increment(ec))
-        any = it->path().extension() == ".tvm";
-    if (any)
+    // "*.tvm" as the setup lists match it: without regard to case.
+    if (!FindFiles(folder + "*.tvm").empty())
         return;
     AfxMessageBox("Cannot find any setup files in the setup folder '" + folder +
                       "'.\nYou will need to select another setups folder",
@@ -183,6 +180,7 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     GetProgramFolder();
     // The setups' own code finds the same root as the application.
     StoredPath::SetSetupsRootProvider([] { return CSetupFolderDlg::ChosenFolder().str(); });
+    CMeasBarSettings::Instance().BeginStartUp();
     // A scripted run has nobody to answer a box, from the first one on (a flag without its
     // parameter among them).
     for (const CString& a : args)
@@ -296,6 +294,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     m_bDevicePrompt = false;
     OnWindowNew();
     m_bDevicePrompt = true;
+    if (m_bShippedSetupsCopied)
+        StoreShippedSetupAsLoaded();
     // "&Load..." in the start-up help leads on to the sound-card questions, once the window is there.
     if (startupHelp == IDOK && m_nQuitSignal == 0)
         m_pMainFrame->LoadSoundCardSetup(true);
@@ -525,6 +525,29 @@ void CTaveloApp::CopyDefaultSetups()
         AfxMessageBox("Could not copy the default setups to the folder '" + CString(folder.string()) + "': " +
                           CString(ec.message()),
                       MB_OK | MB_ICONERROR);
+    else
+        m_bShippedSetupsCopied = true;
+}
+
+void CTaveloApp::StoreShippedSetupAsLoaded()
+{
+    // The shipped setups were written on no particular machine: the one loaded from them has
+    // taken this machine's devices, screen and names, and would count as changed before the user
+    // changed anything. It is stored as it now stands, unless someone stored it already.
+    namespace fs = std::filesystem;
+    if (!m_pMainFrame || !m_pMainDocumentIf)
+        return;
+    const CString name = m_pMainFrame->GetMeasSetupName();
+    const fs::path shipped = fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / (name.str() + ".tvm");
+    const CString stored = m_pMainFrame->GetMeasSetupPath(name);
+    std::error_code ec;
+    if (name.IsEmpty() || !fs::is_regular_file(shipped, ec) ||
+        FilesDiffer(CString(shipped.string()), stored) != 0)
+        return;
+    // As the frame stands on the screen, once the window system has placed it.
+    QGuiApplication::sync();
+    if (m_pMainFrame->WriteMeasSetupFile(stored))
+        m_pMainFrame->UpdateSetupModified();
 }
 
 // ---- start-up -----------------------------------------------------------------------------------

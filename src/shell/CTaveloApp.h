@@ -115,6 +115,8 @@ public:
 
 private:
     void CopyDefaultSetups();
+    // After the first start has loaded a setup just copied from the shipped ones.
+    void StoreShippedSetupAsLoaded();
     // A new window on the main document, made active, with the named post-processing setup (none:
     // the view's own); null, after the error box, when it cannot be made.
     CMDIChildWnd* OpenMainDocumentWindow(const CString& setupName, bool temporary = false);
@@ -153,6 +155,7 @@ private:
     int m_nExitCode = 0;
     int m_nQuitSignal = 0;
     bool m_bStarted = false;
+    bool m_bShippedSetupsCopied = false;
     bool m_bMadeUnattended = false;
     bool m_bScriptedRunCompleted = false;
     bool m_bScriptedRunOk = false;

@@ -19,6 +19,7 @@
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CComboBox.h"
 #include "setups/CMeasBarSettings.h"
+#include "setups/CMeasGeneral.h"
 
 namespace {
 
@@ -246,6 +247,37 @@ TEST_F(MeasureBarTest, EveryChangeOfTheMeasurementSettingsMarksTheSetupChanged)
     }
     for (const auto& p : script.problems())
         ADD_FAILURE() << p.str();
+}
+
+// The first start loads the shipped setup, written on no particular machine (other devices,
+// screen and file names): it stands unchanged until the user changes a value, and a value changed
+// back (total duration 3, 7, 3 s in the settings sheet) leaves it unmarked again.
+TEST_F(MeasureBarTest, AFirstStartIsUnchangedUntilAValueDiffersFromTheStoredSetup)
+{
+    ASSERT_TRUE(start());
+    const auto title = [&] { return frame()->GetMainWindow()->windowTitle().toStdString(); };
+    // Measurement > Settings opens the sheet; the same command closes it, which stores it.
+    const auto sheetWithDuration = [&](const char* seconds) {
+        frame()->SendMessage(WM_COMMAND, 33158, 0);
+        CMeasSheet* sheet = frame()->GetMeasSheet();
+        ASSERT_TRUE(sheet->IsOpen());
+        if (seconds)
+            sheet->m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION, seconds);
+        frame()->SendMessage(WM_COMMAND, 33158, 0);
+        ASSERT_FALSE(sheet->IsOpen());
+    };
+    EXPECT_EQ(title(), "Tavelo - Sound Cards_Default");
+    sheetWithDuration(nullptr);
+    EXPECT_EQ(title(), "Tavelo - Sound Cards_Default") << "stored with nothing changed";
+    sheetWithDuration("7");
+    EXPECT_EQ(title(), "Tavelo - Sound Cards_Default *");
+    sheetWithDuration("3");
+    EXPECT_EQ(title(), "Tavelo - Sound Cards_Default") << "changed back";
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    // The setup file still holds what the shipped one set.
+    EXPECT_NE(readFile(setupPath().str()).find("[MeasSettingsImpRes_strTotalDuration]\t3\n"), std::string::npos);
+    EXPECT_NE(readFile(setupPath().str()).find("[MainSampRate]\t48000\n"), std::string::npos);
 }
 
 // Averages 2 typed in the bar: the run measures with 2, a store writes 2, and the setup loaded

@@ -94,6 +94,8 @@ void chooseMultiSweep(MeasSheetValues& v)
     v.sweep.resample = false;
     v.sweep.strAvgNo = "1";
     v.sweep.strPreSends = "1";
+    // The whole response of each period, not one cut to a length of its own.
+    v.sweep.specifyImpLen = false;
 }
 
 class MultiRunAverageTest : public LoopbackShellTest {

@@ -56,19 +56,26 @@ TEST_F(ShellTest, AFirstStartAndAnOwnFolderWithSetupsShowNoBox)
     EXPECT_EQ(texts(prompts), std::vector<std::string>{});
     app.reset();
 
-    // The own folder holding a setup stays in use, without a word.
-    const fs::path mine = fs::path(AppFolders::dataDir()).parent_path() / "Mine";
-    fs::remove_all(mine);
-    fs::create_directories(mine / "SetupsMeasurement");
-    fs::copy_file(fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm",
-                  mine / "SetupsMeasurement" / "Sound Cards_Default.tvm");
-    ProfileStore::instance().WriteProfileInt("Tavelo", kOption, 1);
-    ProfileStore::instance().WriteProfileString("Tavelo", "Specified setups folder", (mine.string() + "/").c_str());
-    prompts.clear();
-    ASSERT_TRUE(start());
-    EXPECT_EQ(texts(prompts), std::vector<std::string>{});
-    EXPECT_EQ(app->GetSetupsFolder().str(), mine.string() + "/");
-    fs::remove_all(mine);
+    // The own folder holding a setup stays in use, without a word; "*.tvm" is matched without
+    // regard to case, as every setup list matches it.
+    for (const char* name : {"Sound Cards_Default.tvm", "Lab.TVM"}) {
+        SCOPED_TRACE(name);
+        app.reset();
+        const fs::path mine = fs::path(AppFolders::dataDir()).parent_path() / "Mine";
+        fs::remove_all(mine);
+        fs::create_directories(mine / "SetupsMeasurement");
+        fs::copy_file(fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm",
+                      mine / "SetupsMeasurement" / name);
+        ProfileStore::instance().WriteProfileInt("Tavelo", kOption, 1);
+        ProfileStore::instance().WriteProfileString("Tavelo", "Specified setups folder", (mine.string() + "/").c_str());
+        prompts.clear();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(texts(prompts), std::vector<std::string>{});
+        EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", kOption, 0), 1);
+        EXPECT_EQ(app->GetSetupsFolder().str(), mine.string() + "/");
+        app.reset();
+        fs::remove_all(mine);
+    }
 }
 
 #ifdef TAVELO_PROGRAM

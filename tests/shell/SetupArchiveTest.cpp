@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <fcntl.h>
@@ -264,7 +265,8 @@ TEST(SetupImportTest, AnImportThatFailsHalfWayPutsBackEveryFile)
     writeAll(base / "new/New.emp", "a new filter");
     const fs::path archive = base / "Lab.zip";
     std::string why;
-    // The measurement setup first: it is in place before the second file fails.
+    // The last file's folder takes no staged copy: the import stops before anything moves (the
+    // files that were staged and the folder made for them go again).
     ASSERT_TRUE(ZipArchive::Write(archive.string(),
                                   {{"SetupsMeasurement/Lab.tvm", (base / "new/Lab.tvm").string()},
                                    {"Filters/Deep/New.emp", (base / "new/New.emp").string()},
@@ -302,6 +304,86 @@ TEST(SetupImportTest, AnImportThatFailsHalfWayPutsBackEveryFile)
     EXPECT_EQ(readAll(root / "Filters/Deep/New.emp"), "a new filter");
     EXPECT_EQ(readAll(root / "SetupsPostProcessing/Other.tvq"), "other");
     EXPECT_EQ(tree(root).size(), before.size() + 1);   // nothing left beside them
+}
+
+// The file system's immutable flag on one file, which stops renaming it also for root. False
+// when the flag is not as asked afterwards (a file system without it, or no right to set it).
+bool makeUnchangeable(const fs::path& file, bool on)
+{
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = false;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+               ((flags & FS_IMMUTABLE_FL) != 0) == on;
+    }
+    close(fd);
+    return done;
+}
+
+// A failure after a setup was moved aside for its new copy (every file is staged first, so it
+// comes while the files are renamed into place): the setups placed go, the ones moved aside come
+// back, and no hidden name stays in the folders. Two ways to fail there that also stop root: an
+// existing setup the file system keeps unchangeable (where it has that flag), and an existing
+// setup whose name leaves room for the hidden name of its staged copy but not for the longer one
+// of its kept copy.
+TEST(SetupImportTest, AFailureAfterASetupWasMovedAsidePutsItBackAndLeavesNoHiddenName)
+{
+    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-moved";
+    // 240 characters: ".<name>.import-XXXXXX" has 255, ".<name>.replaced-XXXXXX" 257.
+    const std::string longName = std::string(236, 'w') + ".tvq";
+    const struct {
+        const char* what;
+        std::string name;
+        bool unchangeable;
+    } cases[] = {{"a name with no room for the kept copy's", longName, false}, {"an unchangeable setup", "Lab.tvq", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(base);
+        const fs::path root = base / "setups";
+        const fs::path blocking = root / "SetupsPostProcessing" / c.name;
+        writeAll(root / "SetupsMeasurement/Lab.tvm", "my lab");
+        writeAll(root / "SetupsMeasurement/Other.tvm", "other");
+        writeAll(blocking, "my windows");
+        writeAll(base / "new/Lab.tvm", "imported lab");
+        writeAll(base / "new/New.emp", "a new filter");
+        writeAll(base / "new/windows.tvq", "imported windows");
+        const fs::path archive = base / "Lab.zip";
+        std::string why;
+        // The measurement setup first: it is moved aside and replaced before the last file fails.
+        ASSERT_TRUE(ZipArchive::Write(archive.string(),
+                                      {{"SetupsMeasurement/Lab.tvm", (base / "new/Lab.tvm").string()},
+                                       {"Filters/Deep/New.emp", (base / "new/New.emp").string()},
+                                       {"SetupsPostProcessing/" + c.name, (base / "new/windows.tvq").string()}},
+                                      {}, &why))
+            << why;
+        const auto before = tree(root);
+        std::vector<std::string> entriesBefore;
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+            entriesBefore.push_back(it->path().string());
+        std::sort(entriesBefore.begin(), entriesBefore.end());
+
+        if (c.unchangeable && !makeUnchangeable(blocking, true)) {
+            std::cout << "note: no unchangeable files here, " << c.what << " not tried\n";
+            continue;
+        }
+        CString error;
+        const bool imported = CSetupImport::Import(archive.string().c_str(), (root.string() + "/").c_str(), &error);
+        if (c.unchangeable)
+            makeUnchangeable(blocking, false);
+        EXPECT_FALSE(imported);
+        EXPECT_NE(error.Find(c.name.c_str()), -1) << error.str();
+        EXPECT_EQ(tree(root), before);
+        std::vector<std::string> entries;
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+            entries.push_back(it->path().string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, entriesBefore) << "a folder made or a hidden name left";
+    }
+    fs::remove_all(base);
 }
 
 TEST(SetupImportTest, ASubfolderOnAnotherFileSystemTakesItsFiles)

@@ -122,9 +122,8 @@ TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBar
         if (child->GetActiveView() == left)
             child->SendMessage(WM_CLOSE);
     tavelo_test::spinUntil([] { return false; }, 50);
-    // The shipped setup is a sound card setup: the user neither stores the changed windows nor
-    // picks a measurement setup from the list it offers.
-    prompts.queue(IDNO);
+    // The shipped setup is a sound card setup, loaded as it was stored (so nothing is offered for
+    // storing): the user picks no measurement setup from the list it offers.
     prompts.queue(IDNO);
     pick("Sound Cards_Default");
     EXPECT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
@@ -133,7 +132,6 @@ TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBar
     EXPECT_EQ(windows(), stored);
     const std::vector<std::string> questions = {
         "Warning. You have changed the setup name",
-        "If you have made changes to the sound card settings, you should store this setup.",
         "After loading a sound card setup, it is strongly recommended"};
     ASSERT_EQ(prompts.asked().size(), questions.size());
     for (size_t i = 0; i < questions.size(); ++i)

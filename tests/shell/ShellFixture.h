@@ -14,6 +14,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "engine/CMeasurementSettings.h"
 #include "framework/DialogScript.h"
 #include "framework/QtTestApp.h"
 #include "platform/AppFolders.h"
@@ -65,6 +66,10 @@ protected:
         app.reset();
         QApplication::processEvents();
         CTaveloApp::SetDocumentFactory(nullptr);
+        // The program-wide measurement record outlives the program in this process, and much of
+        // it (volume windows, gain-step tables, the search's level) no setup read sets: the next
+        // test starts with it as a new process does.
+        CMeasurementSettings::Current() = CMeasurementSettings::Initial();
     }
 
     // Starts the program as main() does; the frame is shown (offscreen).

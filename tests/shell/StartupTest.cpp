@@ -167,7 +167,13 @@ TEST_F(ShellTest, BadSetupsAreReportedAndTheDefaultSetupTakesOver)
     }
     prompts.clear();
     ASSERT_TRUE(start());
-    EXPECT_FALSE(prompts.asked().empty());
+    // As the first failure of this start, not as the second of the start before: the default
+    // setup is offered in its place, not reported as a broken master setup.
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(prompts.asked()[0].text.Find("There was an error reading the setup file:"), 0)
+        << prompts.asked()[0].text.str();
+    for (const MessageBoxRequest& r : prompts.asked())
+        EXPECT_EQ(r.text.Find("MASTER SETUP"), -1) << r.text.str();
     EXPECT_EQ(frame()->GetMeasSetupName(), "Sound Cards_Default");
     EXPECT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
 }
