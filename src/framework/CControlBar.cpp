@@ -92,9 +92,11 @@ void CControlBar::FitToContents()
         m_pDock->adjustSize();
         return;
     }
-    // The same width a docked bar is given when it docks.
+    // The same width a docked bar is given when it docks, at most: a bar never widens the main
+    // window (a narrow window shows less of it, as of any toolbar).
     const int width = content->sizeHint().width() + 8;
-    m_pDock->setMinimumWidth(width);
+    // (An explicit minimum: without one the layouts take the contents' whole width as the least.)
+    m_pDock->setMinimumWidth(1);
     m_pDock->setMaximumWidth(width);
 }
 
