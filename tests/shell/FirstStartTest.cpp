@@ -124,6 +124,9 @@ TEST(FirstStartScreen, TheFirstWindowsFitA1600By1000Screen)
     env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + dir + "/screen.json");
     env.insert("TAVELO_HOME", dir + "/home");
     env.insert(kScreenVariable, "1600x1000");
+    // The child runs its one test whatever shard of the tests this process runs.
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
