@@ -14,6 +14,7 @@
 #include "dsp/Envelope.h"
 #include "dsp/Resample.h"
 #include "mlib/mlib.h"
+#include "ResidentMemory.h"
 
 using namespace mlib;
 
@@ -119,19 +120,35 @@ void BM_EnergyTimeCurve_16M(benchmark::State& state)
 BENCHMARK(BM_EnergyTimeCurve_16M)->Unit(benchmark::kMillisecond);
 
 // The first energy-time curve of a process, which also pays for whatever the transforms of a
-// new length prepare. Meaningful only as the first curve of its process:
-//   build/bench/bench_dsp2 --benchmark_filter=EnergyTimeCurveFirst
-// (tools/bench_dsp2_scipy.py runs it so). The test signal is made before the clock starts.
-void BM_EnergyTimeCurveFirst_16M(benchmark::State& state)
+// new length prepare and for the fresh memory it touches, at 2^20, 2^22 and 2^24 points.
+// Meaningful only as the first curve of its process, one size per process:
+//   build/bench/bench_dsp2 --benchmark_filter='EnergyTimeCurveFirst/16777216'
+// (tools/bench_dsp2_scipy.py runs them so). The test signal is made before the clock starts;
+// peak_MB is the resident high-water mark of the call, counted from what was resident before
+// it (the signal and the program), extra_MB the part above that.
+void BM_EnergyTimeCurveFirst(benchmark::State& state)
 {
-    const M<double>& x = channel();
+    const int n = static_cast<int>(state.range(0));
+    const M<double> x = testSignal(n);
+    const bool peakKnown = resetPeak();
+    const double before = peakMiB();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         M<double> etc = EnergyTimeCurve(x, 48000.0, 3.0, 1000.0, 1.0, 1.0);
         benchmark::DoNotOptimize(etc.re());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    if (peakKnown) {
+        state.counters["peak_MB"] = peakMiB();
+        state.counters["extra_MB"] = peakMiB() - before;
+    }
 }
-BENCHMARK(BM_EnergyTimeCurveFirst_16M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnergyTimeCurveFirst)
+    ->Arg(1 << 20)
+    ->Arg(1 << 22)
+    ->Arg(kChannel)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -153,10 +153,46 @@ function(tavelo_tests name)
   else()
     tavelo_build_speed(test_${name} Test OWN_PCH ${ARG_OWN_PCH})
   endif()
-  include(GoogleTest)
-  # The tests are listed by running the program; a sanitized program on a busy machine can take
-  # longer than the default 5 s to start, which would fail its tests unrun.
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVELO_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;QT_QPA_PLATFORM=offscreen")
+  tavelo_add_tests(test_${name} "" "TAVELO_HOME=${CMAKE_CURRENT_BINARY_DIR}/home;QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# How CTest runs a test program's tests. By default each test is a CTest test of its own, in a
+# process of its own: a failure names the test, and no test leans on what another left behind.
+# With TAVELO_TEST_SHARDS on, each program runs whole, its tests cut into a few shards of about
+# TAVELO_TEST_SHARD_SIZE tests, one process a shard: the same tests with a few dozen process starts
+# instead of two thousand, which the sanitizer stage spends most on (a sanitized program takes far
+# longer to start), and a proof that the tests also pass one after another in one process.
+option(TAVELO_TEST_SHARDS "Run each test program whole, in shards, rather than one process per test" OFF)
+set(TAVELO_TEST_SHARD_SIZE 25 CACHE STRING "Tests per shard when TAVELO_TEST_SHARDS is on")
+function(tavelo_add_tests target prefix environment)
+  if(NOT TAVELO_TEST_SHARDS)
+    include(GoogleTest)
+    # The tests are listed by running the program; a sanitized program on a busy machine can
+    # take longer than the default 5 s to start, which would fail its tests unrun.
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      TEST_PREFIX "${prefix}"
+      PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  # The tests a program has, counted from its sources (the program itself lists them only once
+  # built).
+  get_target_property(_srcs ${target} SOURCES)
+  set(_count 0)
+  foreach(_src ${_srcs})
+    file(STRINGS ${_src} _tests REGEX "^TEST(_F|_P)?\\(")
+    list(LENGTH _tests _n)
+    math(EXPR _count "${_count} + ${_n}")
+  endforeach()
+  math(EXPR _shards "(${_count} + ${TAVELO_TEST_SHARD_SIZE} - 1) / ${TAVELO_TEST_SHARD_SIZE}")
+  if(_shards LESS 1)
+    set(_shards 1)
+  endif()
+  math(EXPR _last "${_shards} - 1")
+  foreach(_k RANGE ${_last})
+    add_test(NAME ${prefix}${target}.shard${_k} COMMAND ${target})
+    # A shard is many tests: it gets the time of many (a test's own bounds still hold inside).
+    set_tests_properties(${prefix}${target}.shard${_k} PROPERTIES TIMEOUT 1800
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_k}")
+  endforeach()
 endfunction()

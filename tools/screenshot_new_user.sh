@@ -14,6 +14,16 @@
 #   report_macro_box.png                 Report > Create's note about office macros, wrapped
 #   step_response_settings.png, waterfall_settings.png, measurement_tasks.png, levels_settings.png
 #                                        the texts of the first settings dialogs
+# and on a second display of 1600x1000, a common laptop screen:
+#   first_start_help_1600x1000.png       the first start's help over the main window, which fits
+#                                        the screen although the status line's note is longer
+#   first_start_1600x1000.png            the first plot window inside the main window
+#   first_start_question_box.png         the first-start question, its lines as the text breaks them
+#   plot_type_toolbar_after_three_changes.png, plot_type_toolbar_after_restart.png
+#                                        the floating plot-type toolbar where it was shown, clear of
+#                                        the docked bars, after three changes of type and a restart
+#   plot_type_toolbar_docked_after_three_changes.png, plot_type_toolbar_docked_after_restart.png
+#                                        the same toolbar docked
 # Usage: tools/screenshot_new_user.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +31,7 @@ BUILD="${1:-$ROOT/build}"
 OUT="${2:-$PWD}"
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
-ninja -C "$BUILD" -j2 test_shell >/dev/null
+ninja -C "$BUILD" -j2 test_shell test_framework >/dev/null
 TESTS='NewUserWalkTest.*'
 TESTS+=':PlotWindowsTest.TheWaterfallStandsItsSlicesAlongTheDepthAxis'
 TESTS+=':PlotWindowsTest.OkInTheActivePlotsSettingsRedrawsAtOnce'
@@ -30,4 +40,17 @@ TESTS+=':PlotTypeSwitchTest.TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChan
 TESTS+=':ReportCommandTest.CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTemplateCopy'
 TAVELO_SCREENSHOT_DIR="$OUT" TAVELO_SCREENSHOT_REPORT_BOX="$OUT/report_macro_box.png" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/tests/shell/test_shell" --gtest_filter="$TESTS"
+LAPTOP='FirstStartTest.TheWindowsFitTheScreenTheyOpenOn:PlotTypeToolbar/PlotTypeToolbarPlaceTest.*'
+TAVELO_SCREENSHOT_DIR="$OUT" TAVELO_FIRST_START_SCREEN=1600x1000 QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1600x1000x24" "$BUILD/tests/shell/test_shell" --gtest_filter="$LAPTOP"
+TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" \
+    "$BUILD/tests/framework/test_framework" --gtest_filter='Prompts.QtMessageBoxKeepsTheLinesTheTextBreaksItself'
 ls "$OUT"/*.png
+
+# A plot shows what it reads: loudness_after_distortion.png (specific loudness after harmonic
+# distortion, one curve over 0.1-24 Bark), waterfall_axes.png (the axes frame the front slice),
+# sine_time_data_db.png and sine_time_data_db_5ms.png (a sine in dB over its top 90 dB),
+# readout_follows_active_plot.png (the status bar reads the plot clicked).
+TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$BUILD/tests/shell/test_shell" --gtest_filter='PlotShowsWhatItReadsTest.*'
+ls "$OUT"/loudness_after_distortion.png "$OUT"/waterfall_axes.png "$OUT"/sine_time_data_db*.png

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of settings that act on a virtual X display (Xvfb, 1280x1024): the first
 # start, the measure bar's emphasis list and the " *" of a changed setup, the measurement
-# settings sheet's pages with their step and Help buttons, the Scope page in "Single" and
+# settings sheet's pages with their step and Help buttons and small buttons' icons, the Scope page in "Single" and
 # "Multi", the plot window after runs shaped by the sheet's values (the Sweep page's options, the
 # Scope page's trigger and pre-send), the multi-channel comments (dialog 138) and the setups
 # offered for a new window (Ctrl+N, dialog 164).

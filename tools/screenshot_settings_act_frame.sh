@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes pictures of the main frame's settings as they act (first start, the measure bar's emphasis
-# list, the " *" of a changed setup) on a virtual X display (Xvfb).
+# list, the " *" of a changed setup, the measure bar with the shipped single-sweep setup and with an
+# MLS chosen) on a virtual X display (Xvfb).
 # Usage: tools/screenshot_settings_act_frame.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,5 +13,5 @@ export TAVELO_HOME="$(mktemp -d)"
 trap 'rm -rf "$TAVELO_HOME"' EXIT
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x900x24" \
     "$BUILD/tests/shell/test_shell" \
-    --gtest_filter='MeasureBarTest.Screenshot'
+    --gtest_filter='MeasureBarTest.Screenshot:MeasureBarTest.StimulusScreenshots'
 echo "saved in $OUT"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Scripted runs as a user's script makes them, many times over: "tavelo /M setup /F file /R"
-# offscreen must write its file and exit 0 every time, and into a folder that cannot be written
-# exit 1 with the reason on standard error. The hang this guards against came in some runs and not
-# in others, so every case runs RUNS times (default 10).
+# offscreen must write its file and exit 0 every time, and into a folder that cannot be written,
+# or with a setup that cannot be loaded, exit 1 with the reason on standard error and no file.
+# The hang this guards against came in some runs and not in others, so every case runs RUNS
+# times (default 10).
 #   MLS:   the shipped setup changed to MLS order 16, a maximised stored window and the floating
 #          plot-type toolbar shown at 0,0, measured through a room-like loopback response;
 #   Sweep: the shipped setup as it stands.
@@ -61,6 +62,7 @@ run_case() {   # name setup target expected-status
         if [ "$status" -ne "$expected" ]; then verdict="status $status"; fi
         if [ "$expected" -eq 0 ] && [ ! -s "$target" ]; then verdict="$verdict, no file"; fi
         if [ "$expected" -eq 1 ] && ! grep -q "Error: " "$HOME_DIR/stderr"; then verdict="$verdict, no reason"; fi
+        if [ "$expected" -eq 1 ] && [ -e "$target" ]; then verdict="$verdict, a file"; fi
         [ "$verdict" = ok ] || failures=$((failures + 1))
         printf '%-14s run %2d: %-20s %6.1f s\n' "$name" "$i" "$verdict" "$(echo "$end - $start" | bc)"
         [ "$verdict" = ok ] || sed 's/^/    /' "$HOME_DIR/stderr" | tail -5
@@ -71,5 +73,6 @@ run_case "MLS"           MlsRoom              "$HOME_DIR/out/mls.tvx" 0
 run_case "MLS unwrit."   MlsRoom              "$HOME_DIR/config/tavelo.ini/mls.tvx" 1
 run_case "Sweep"         "Sound Cards_Default" "$HOME_DIR/out/sweep.tvx" 0
 run_case "Sweep unwrit." "Sound Cards_Default" "$HOME_DIR/config/tavelo.ini/sweep.tvx" 1
+run_case "No setup"      NoSuchSetup          "$HOME_DIR/out/none.tvx" 1
 echo "$failures failed"
 [ "$failures" -eq 0 ]

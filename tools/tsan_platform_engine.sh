@@ -14,11 +14,19 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TSAN_BUILD_DIR:-$ROOT/build-tsan}"
 JOBS="${1:-4}"
 
+stage_log() { echo "tsan $1" | tee -a "${TAVELO_STAGE_LOG:-/dev/null}"; }
+t0=$SECONDS
+cache_counts=$(mktemp)
+"$ROOT/scripts/cache-hits" start "$cache_counts"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 ninja -C "$BUILD" -j "$JOBS" test_platform test_engine
+stage_log "build: $((SECONDS - t0)) s"
+"$ROOT/scripts/cache-hits" report "$cache_counts" tsan | tee -a "${TAVELO_STAGE_LOG:-/dev/null}"
+rm -f "$cache_counts"
+t0=$SECONDS
 
 # halt_on_error: the first report fails the run; the report itself goes to standard error.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4"
@@ -34,6 +42,7 @@ run() {
 run platform ./test_platform --gtest_filter='LoopbackCard*:WaveDevices*:ProfileStore.TwoProgramsKeepEachOthersKeys'
 run platform ./test_platform
 run engine ./test_engine
+stage_log "tests: $((SECONDS - t0)) s"
 if [ "$status" -eq 0 ]; then
     echo "ThreadSanitizer: platform and engine tests clean"
 else

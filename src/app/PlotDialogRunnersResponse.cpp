@@ -13,6 +13,20 @@ namespace {
 
 int Result(int r) { return r == IDOK ? IDOK : IDCANCEL; }
 
+// The time plots' filter, limited to one band while the time-data settings that open it are
+// limited to their processing options (opened from another settings dialog).
+int RunTimeFilter(CTaveloView& view, bool singleBandOnly)
+{
+    // The room-acoustics bank follows the window's calculation options both ways.
+    FilterSettings& filter = view.m_settings.timeData[0].filter;
+    filter.roomAcousticsBandwidth = view.m_settings.calculation.bandwidth;
+    CFilterSettingsDlg dlg(filter, &view);
+    const int result = Result(dlg.DoModalWithMode(singleBandOnly));
+    if (result == IDOK)
+        view.m_settings.calculation.bandwidth = filter.roomAcousticsBandwidth;
+    return result;
+}
+
 }  // namespace
 
 int RunFreqResponseSettings(CTaveloView& view, int)
@@ -50,7 +64,7 @@ int RunTimeDataSettings(CTaveloView& view, int instance)
         return IDCANCEL;
     CTimeDataSettingsDlg dlg(view.m_settings.timeData[instance], instance, &view);
     dlg.m_bOpenedFromOtherDialog = instance == 0 && view.m_bTimeDataFromOtherDialog;
-    dlg.m_runFilterSettings = [&view] { RunTimeFilterSettings(view, 0); };
+    dlg.m_runFilterSettings = [&view, &dlg] { RunTimeFilter(view, dlg.m_bOpenedFromOtherDialog); };
     dlg.m_runTimeWindow = [&view] { view.RunDialog(CTaveloView::IDD_TIME_WINDOW, 0); };
     dlg.m_runRoomAcousticsOptions = [&view] { view.RunDialog(CAdvancedCalculationOptionsDlg::IDD); };
     dlg.m_setActiveAsReference = [&view] { view.SetActiveAsTimeReference(); };
@@ -59,12 +73,7 @@ int RunTimeDataSettings(CTaveloView& view, int instance)
 
 int RunTimeFilterSettings(CTaveloView& view, int)
 {
-    // The room-acoustics bank follows the window's calculation options both ways.
-    FilterSettings& filter = view.m_settings.timeData[0].filter;
-    filter.roomAcousticsBandwidth = view.m_settings.calculation.bandwidth;
-    CFilterSettingsDlg dlg(filter, &view);
-    const int result = Result(dlg.DoModalWithMode(false));
-    if (result == IDOK)
-        view.m_settings.calculation.bandwidth = filter.roomAcousticsBandwidth;
-    return result;
+    // Opened by the window itself: limited only while the time-data plot's settings are run
+    // from another dialog.
+    return RunTimeFilter(view, view.m_bTimeDataFromOtherDialog);
 }

@@ -143,7 +143,10 @@ int RunRefreshText(CTaveloView& view, int)
     // Where the legend sits is the active chart's own state (kept in its chart file).
     CPlot* active = view.Plots().GetActivePlot();
     dlg.m_bLegendInside = active ? active->Chart().legend.inside : r.legendInside;
-    dlg.m_strInitialName = r.initialCurveName;
+    // The name new measurements get is the measurement setup's ("Legend_strInitCurveTitle").
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (frame)
+        dlg.m_strInitialName = frame->GetInitialCurveTitle();
     dlg.m_bInfo = r.includeInfo;
     if (dlg.DoModal() != IDOK)
         return IDCANCEL;
@@ -162,8 +165,11 @@ int RunRefreshText(CTaveloView& view, int)
         active->Chart().Repaint();
         view.MarkLayoutModified();
     }
-    r.initialCurveName = dlg.m_strInitialName;
     r.includeInfo = dlg.m_bInfo != 0;
+    if (frame && frame->GetInitialCurveTitle() != dlg.m_strInitialName) {
+        frame->SetInitialCurveTitle(dlg.m_strInitialName);
+        frame->UpdateSetupModified();
+    }
     return IDOK;
 }
 

@@ -20,6 +20,10 @@ public:
     // An automatic range narrower than this is widened about its middle: a level axis showing a
     // flat response would otherwise blow its last thousandths of a dB up to the full height.
     double minimumSpan = 0.0;
+    // An automatic range reaches at most this far below its top (0: no limit): a level axis in dB
+    // of a waveform would otherwise run down to the exact zero crossings of its samples (-400 dB)
+    // and squeeze the signal itself into the top few pixels.
+    double floorBelowTop = 0.0;
     bool visible = true;
     bool labelsVisible = true;
     bool gridVisible = true;

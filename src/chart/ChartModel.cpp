@@ -243,6 +243,8 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
             mn = centre - 0.5 * a->minimumSpan;
             mx = centre + 0.5 * a->minimumSpan;
         }
+        if (a->floorBelowTop > 0 && mx - mn > a->floorBelowTop)
+            mn = mx - a->floorBelowTop;
     }
     // An automatic axis may keep one end where it was set (the zoom bar fixes one limit alone).
     auto fixedEnd = [a](const char* key) {

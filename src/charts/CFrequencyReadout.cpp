@@ -1,5 +1,6 @@
 #include "charts/CFrequencyReadout.h"
 
+#include "charts/CPlot.h"
 #include "charts/PlotHooks.h"
 
 namespace {
@@ -10,6 +11,12 @@ void CFrequencyReadout::Update(PlotHooks& hooks, CPlot& plot)
 {
     const bool read = BuildTexts(hooks, plot, false, 0.0, 0.0);
     m_nLastBaseText = static_cast<int>(m_texts.size()) - 1;
+    // A wavelength belongs to a frequency: a plot over critical bands (specific loudness, in
+    // Bark) has no such fields. (An axis without a unit in its title is taken as hertz.)
+    if (const CString unit = plot.GetAxisUnit(true); !unit.IsEmpty() && unit != "Hz") {
+        m_nLastWavelengthText = m_nLastBaseText;
+        return;
+    }
     CString w = "-", half = "-", quarter = "-";
     if (read && m_x != 0.0) {
         double c = 0.0;

@@ -1120,10 +1120,15 @@ bool CPlot::OnClickSeries(int series, int valueIndex, int button, int shift, int
 void CPlot::OnMouseMove(int shift, int x, int y)
 {
     m_pHooks->TrackerMouseMove(GetIndexInCollection(), shift, x, y);
+    NotePointer(x);
+    UpdateReadout();
+}
+
+void CPlot::NotePointer(int x)
+{
     const double at = Chart().CalcPosPoint(ChartAxis::Bottom, x);
     if (std::isfinite(at))
         m_dPointerX = at;
-    UpdateReadout();
 }
 
 void CPlot::UpdateReadout()

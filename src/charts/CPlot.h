@@ -140,6 +140,8 @@ public:
     void OnMouseMove(int shift, int x, int y);
     // The x value under the pointer's last position over the chart (0 before any).
     double GetPointerX() const { return m_dPointerX; }
+    // Records the pointer at pixel x of this chart without a readout (a plot not active).
+    void NotePointer(int x);
     // The readout's texts for the cursor as it stands, written to the status bar.
     void UpdateReadout();
     void OnMouseUp(int button, int shift, int x, int y);
@@ -170,6 +172,17 @@ public:
     std::vector<double> GetSeriesXValues(int series) const;
     // 1 when tested (or the test is off), -1 or -2 when abandoned after a message.
     int RunLimitTest(const mlib::M<double>& x, const mlib::M<double>& y, bool logarithmic);
+    // What the last limit test found (all zero while none ran): the curve points within the
+    // limit file's range, those outside a limit, and those where a limit of the file gave no
+    // number (a point is not tested against a limit it lacks).
+    struct LimitTestOutcome {
+        int points = 0;
+        int failed = 0;
+        int withoutLimit = 0;
+        // The status line's words for points without a limit.
+        CString Describe() const;
+    };
+    const LimitTestOutcome& GetLimitTestOutcome() const { return m_limitOutcome; }
     // Shows the passed or failed look; the previous failed state.
     bool ShowLimitTestResult(bool failed, bool showPicture);
     void ShowPassFail(bool failed) { ShowLimitTestResult(failed, false); }
@@ -223,7 +236,9 @@ public:
     PanelState m_panelState;
 
 private:
-    bool SelectExportCurves(int seriesIndex, bool displayTitles, std::vector<int>& taken) const;
+    // The active, non-auxiliary curves (or the one asked for), after the question for each very
+    // long one; false when the user cancelled.
+    bool SelectExportCurves(int seriesIndex, std::vector<int>& taken) const;
     void AddPointArray(ChartSeries& series, const double* x, const double* y, int length, int step);
     void MakeSeriesName(int seriesIndex, CMeasurement* measurement, int channel);
     int ActiveCollectionIndex() const;
@@ -243,6 +258,7 @@ private:
     CString m_strLastAutoChartFile;
     mutable bool m_bMetafileExport = false;
     bool m_bFailState = false;
+    LimitTestOutcome m_limitOutcome;
     bool m_bInBandLabels = false;
     double m_dPointerX = 0.0;
     int m_nStatisticsKind = 0;

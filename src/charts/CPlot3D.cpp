@@ -158,8 +158,8 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
             chart.Repaint();
     }
     if (layout == 0 || layout == 1 || layout == 2) {
-        // The front face spans the plot area less the depth vector: the axes are stretched so
-        // that their labels fit the front slice.
+        // The axes frame the front face (the chart leaves the room behind it): each spans the
+        // slices' data, so that the frequency axis ends where they end.
         double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
         for (const WaterfallSlice& slice : slices) {
             for (double x : slice.f)
@@ -173,14 +173,13 @@ bool CPlot::Compute3DPlot(CMeasurement* measurement, int channel, int curveType,
             }
         }
         if (xmax > xmin && ymax > ymin) {
-            const double stretch = 1.0 / (1.0 - ObliqueProjectionPainter::kDepthShare);
             bottom.automatic = false;
             bottom.minimum = xmin;
-            bottom.maximum = bottom.logarithmic ? xmin * std::pow(xmax / xmin, stretch) : xmin + (xmax - xmin) * stretch;
+            bottom.maximum = xmax;
             ChartAxis& left = *chart.Axis(1);
             left.automatic = false;
             left.minimum = ymin;
-            left.maximum = ymin + (ymax - ymin) * stretch;
+            left.maximum = ymax;
         }
     }
     if (layout == 3 && n > 0) {

@@ -26,7 +26,7 @@ CString Extension(const CString& path)
 
 }  // namespace
 
-bool CPlot::SelectExportCurves(int seriesIndex, bool displayTitles, std::vector<int>& taken) const
+bool CPlot::SelectExportCurves(int seriesIndex, std::vector<int>& taken) const
 {
     taken.clear();
     const ChartModel& chart = Chart();
@@ -37,7 +37,8 @@ bool CPlot::SelectExportCurves(int seriesIndex, bool displayTitles, std::vector<
         if (!s || !s->active || IsAuxiliarySeriesName(s->name, false))
             continue;
         if (s->Count() > kLongCurve) {
-            const CString which = displayTitles ? s->title : s->name;
+            // The curve as the legend names it: the series' own name is an internal key.
+            const CString which = s->title.IsEmpty() ? s->name : s->title;
             if (AfxMessageBox(CString::Formatted("The curve %s has a length of %i points. This may make copying of data "
                                                  "very slow, click CANCEL to cancel the operation.",
                                                  which.c_str(), s->Count()),
@@ -57,7 +58,7 @@ int CPlot::GetCurveDataText(CString& text, int seriesIndex, bool header, bool se
 {
     text.Empty();
     std::vector<int> taken;
-    if (!SelectExportCurves(seriesIndex, false, taken) || taken.empty())
+    if (!SelectExportCurves(seriesIndex, taken) || taken.empty())
         return 0;
     const ChartModel& chart = Chart();
     std::vector<const ChartSeries*> curves;
@@ -154,7 +155,7 @@ int CPlot::CollectCurveData(int seriesIndex, bool header, bool separateX, bool f
                             std::vector<std::vector<double>>& values, std::vector<CString>& titles) const
 {
     std::vector<int> taken;
-    if (!SelectExportCurves(seriesIndex, true, taken) || taken.empty())
+    if (!SelectExportCurves(seriesIndex, taken) || taken.empty())
         return 0;
     const ChartModel& chart = Chart();
     for (size_t c = 0; c < taken.size(); ++c) {

@@ -1,4 +1,5 @@
 // The limit test of a plot and the auxiliary series it (and the statistics) draw with.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -29,12 +30,16 @@ std::vector<double> Column(const M<double>& m, int c)
 }
 
 // A limit column at the curve's x: the first value for a one-point curve, else interpolated
-// (on the logarithms of x for a logarithmic axis, where the caller has left out x <= 0).
+// (on the logarithms of x for a logarithmic axis, where the caller has left out x <= 0). A row
+// whose limit is not a finite number sets no limit: it splits the column into runs of rows that
+// do, each interpolated on its own (one such row cannot spoil a spline through all the others),
+// and a point that lies within no run has no limit there (NaN).
 std::vector<double> LimitAt(const std::vector<double>& xl, const std::vector<double>& limit,
                             const std::vector<double>& x, bool logarithmic, int method)
 {
     if (x.size() <= 1)
-        return x.empty() ? std::vector<double>{} : std::vector<double>{limit.front()};
+        return x.empty() ? std::vector<double>{}
+                         : std::vector<double>{std::isfinite(limit.front()) ? limit.front() : NAN};
     std::vector<double> a = xl, b = x;
     if (logarithmic) {
         for (double& v : a)
@@ -42,9 +47,40 @@ std::vector<double> LimitAt(const std::vector<double>& xl, const std::vector<dou
         for (double& v : b)
             v = std::log(v);
     }
-    const M<double> yi = mlib::interp1(M<double>::fromCol(a), M<double>::fromCol(limit), M<double>::fromCol(b),
-                                       method == 1 ? "spline" : "linear");
-    return std::vector<double>(yi.re(), yi.re() + yi.numel());
+    std::vector<double> out(x.size(), NAN);
+    for (size_t first = 0; first < limit.size();) {
+        if (!std::isfinite(limit[first])) {
+            ++first;
+            continue;
+        }
+        size_t last = first;
+        while (last + 1 < limit.size() && std::isfinite(limit[last + 1]))
+            ++last;
+        std::vector<size_t> inside;
+        for (size_t k = 0; k < b.size(); ++k)
+            if (a[first] <= b[k] && b[k] <= a[last])
+                inside.push_back(k);
+        if (!inside.empty()) {
+            if (first == last) {
+                for (size_t k : inside)
+                    out[k] = limit[first];
+            } else {
+                std::vector<double> at;
+                for (size_t k : inside)
+                    at.push_back(b[k]);
+                const auto column = [first, last](const std::vector<double>& v) {
+                    return M<double>::fromCol(std::vector<double>(v.begin() + static_cast<long>(first),
+                                                                  v.begin() + static_cast<long>(last) + 1));
+                };
+                const M<double> yi = mlib::interp1(column(a), column(limit), M<double>::fromCol(std::move(at)),
+                                                   method == 1 ? "spline" : "linear");
+                for (size_t j = 0; j < inside.size(); ++j)
+                    out[inside[j]] = yi.re()[j];
+            }
+        }
+        first = last + 1;
+    }
+    return out;
 }
 
 }  // namespace
@@ -71,14 +107,18 @@ bool CPlot::AddAuxiliarySeries(const CString& name, const std::vector<double>& x
         s.color = colour;
         s.pen = ChartPen{colour, width + 1, style, true};
         s.AddArrays(std::vector<double>(x), std::vector<double>(y.begin(), y.begin() + static_cast<long>(x.size())));
+        // A value that is not a number (a limit test's point without a limit) is a gap.
+        for (int k = 0; k < s.Count(); ++k)
+            if (std::isnan(s.YValue(k)))
+                s.SetNull(k, true);
         s.marksVisible = marksShown;
         s.flags["Marks.Transparent"] = markOption;
         s.valueFormat = format;
         return true;
     }
-    // One value: a horizontal line across the chart at its height. With no value at all there
-    // is nothing to draw, and the series stays removed.
-    if (y.empty())
+    // One value: a horizontal line across the chart at its height. With no value at all (or one
+    // that is not a number) there is nothing to draw, and the series stays removed.
+    if (y.empty() || std::isnan(y.front()))
         return false;
     const int count = chart.SeriesCount();
     const int i = chart.AddSeries(ChartSeries::Shape);
@@ -131,8 +171,15 @@ CString CPlot::GetToleranceFileName()
     return CString();
 }
 
+CString CPlot::LimitTestOutcome::Describe() const
+{
+    return CString::Formatted("Limit test: %d of %d points had no limit value and were not tested against it",
+                              withoutLimit, points);
+}
+
 int CPlot::RunLimitTest(const M<double>& xIn, const M<double>& yIn, bool logarithmic)
 {
+    m_limitOutcome = LimitTestOutcome();
     CPlotTypeDlg* settings = m_pHooks->PlotTypeDialog();
     const int chartIndex = ActiveCollectionIndex();
     const int plotNumber = m_nIndex + 1;
@@ -243,16 +290,26 @@ int CPlot::RunLimitTest(const M<double>& xIn, const M<double>& yIn, bool logarit
             upper[i] += reference[i];
     }
 
-    bool failed = false;
+    // What the test found, point by point: a point without a limit (not a number there) is
+    // neither passed nor failed by it, and is counted so that the result says so.
+    LimitTestOutcome outcome;
+    outcome.points = static_cast<int>(x.size());
+    std::vector<bool> pointFailed(x.size(), false), pointWithoutLimit(x.size(), false);
+
     AddAuxiliaryCurve("UpperLimit", x, upper, styles.colours[0], styles.widths[0], styles.styles[0],
                       !options.plotLimitCurves);
     std::vector<double> ex, ey;
-    for (size_t i = 0; i < x.size() && i < upper.size(); ++i)
+    for (size_t i = 0; i < x.size() && i < upper.size(); ++i) {
+        if (std::isnan(upper[i])) {
+            pointWithoutLimit[i] = true;
+            continue;
+        }
         if (y[i] > upper[i]) {
             ex.push_back(x[i]);
             ey.push_back(y[i]);
+            pointFailed[i] = true;
         }
-    failed = failed || !ex.empty();
+    }
     AddAuxiliaryCurve("UpperError", ex, ey, styles.colours[3], styles.widths[2], styles.styles[2],
                       !(options.emphasiseErrors && !ex.empty()));
 
@@ -269,16 +326,27 @@ int CPlot::RunLimitTest(const M<double>& xIn, const M<double>& yIn, bool logarit
         AddAuxiliaryCurve("LowerLimit", x, lower, styles.colours[1], styles.widths[1], styles.styles[1],
                           !options.plotLimitCurves);
         std::vector<double> lx, ly;
-        for (size_t i = 0; i < x.size() && i < lower.size(); ++i)
+        for (size_t i = 0; i < x.size() && i < lower.size(); ++i) {
+            if (std::isnan(lower[i])) {
+                pointWithoutLimit[i] = true;
+                continue;
+            }
             if (y[i] < lower[i]) {
                 lx.push_back(x[i]);
                 ly.push_back(y[i]);
+                pointFailed[i] = true;
             }
-        failed = failed || !lx.empty();
+        }
         AddAuxiliaryCurve("LowerError", lx, ly, styles.colours[4], styles.widths[3], styles.styles[3],
                           !(options.emphasiseErrors && !lx.empty()));
     }
 
+    outcome.failed = static_cast<int>(std::count(pointFailed.begin(), pointFailed.end(), true));
+    outcome.withoutLimit = static_cast<int>(std::count(pointWithoutLimit.begin(), pointWithoutLimit.end(), true));
+    m_limitOutcome = outcome;
+    if (outcome.withoutLimit > 0)
+        m_pHooks->SetStatusText(0, outcome.Describe());
+    const bool failed = outcome.failed > 0;
     if (!failed) {
         ShowLimitTestResult(false, options.showPassFail);
         return 1;

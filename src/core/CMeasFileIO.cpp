@@ -175,11 +175,21 @@ SNDFILE* openSoundFile(const CString& path, const PcmWaveFormat& format, uint64_
 // 24 or 32-bit PCM or as float: libsndfile hands every format over normalised to full scale 1.
 double sampleUnitOf(const SF_INFO&) { return 32768.0; }
 
-enum class SoundRead { Done, Failed, OutOfMemory };
+enum class SoundRead { Done, Failed, OutOfMemory, NotFinite };
+
+// The samples of a float file that are no finite numbers: how many, and the first of them.
+struct NonFiniteSamples {
+    long long count = 0;
+    long long frame = 0;
+    int channel = 0;
+    double value = 0.0;
+};
 
 // Reads every frame in blocks, handing each interleaved block and its first frame to `take`.
+// A float file with a NaN or an infinite sample is damaged, not a measurement: the file is read
+// to its end all the same, so that the user learns how many there are and where the first is.
 template <class Take>
-SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, Take take)
+SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, NonFiniteSamples& bad, Take take)
 {
     const int frames = static_cast<int>(info.frames);
     const int blockFrames = frames < 4096 ? frames : 4096;
@@ -193,24 +203,50 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, Take take)
         const int want = frames - done < blockFrames ? frames - done : blockFrames;
         if (sf_readf_double(sf, block.data(), want) != want)
             return SoundRead::Failed;
-        // A float file with a NaN or an infinite sample is damaged, not a measurement.
         const size_t values = static_cast<size_t>(want) * static_cast<size_t>(info.channels);
-        if (!std::all_of(block.data(), block.data() + values, [](double v) { return std::isfinite(v); }))
-            return SoundRead::Failed;
-        take(block.data(), done, want);
+        for (size_t i = 0; i < values; ++i) {
+            if (std::isfinite(block[i]))
+                continue;
+            if (bad.count++ == 0) {
+                bad.frame = done + static_cast<long long>(i / static_cast<size_t>(info.channels));
+                bad.channel = static_cast<int>(i % static_cast<size_t>(info.channels));
+                bad.value = block[i];
+            }
+        }
+        if (bad.count == 0)
+            take(block.data(), done, want);
         done += want;
     }
-    return SoundRead::Done;
+    return bad.count == 0 ? SoundRead::Done : SoundRead::NotFinite;
+}
+
+// What is wrong with a file holding samples that are no finite numbers, and where.
+CString nonFiniteMessage(const CString& path, const NonFiniteSamples& bad, int samplingFrequency)
+{
+    const char* what = std::isnan(bad.value) ? "not a number (NaN)" : "infinite";
+    const CString where =
+        samplingFrequency > 0
+            ? CString::Formatted("sample %lld of channel %d (at %.6g s)", bad.frame, bad.channel + 1,
+                                 static_cast<double>(bad.frame) / samplingFrequency)
+            : CString::Formatted("sample %lld of channel %d", bad.frame, bad.channel + 1);
+    if (bad.count == 1)
+        return CString::Formatted("The audio file '%s' is damaged: %s is %s.", path.c_str(), where.c_str(), what);
+    return CString::Formatted("The audio file '%s' is damaged: %lld of its samples are not finite numbers; the first, "
+                              "%s, is %s.",
+                              path.c_str(), bad.count, where.c_str(), what);
 }
 
 // Closes the file and shows what went wrong; true when the read was complete.
-bool closeSoundFile(SNDFILE* sf, SoundRead result)
+bool closeSoundFile(SNDFILE* sf, SoundRead result, const CString& path = CString(),
+                    const NonFiniteSamples& bad = {}, int samplingFrequency = 0)
 {
     sf_close(sf);
     if (result == SoundRead::OutOfMemory)
         showError("Out of memory.");
     else if (result == SoundRead::Failed)
         showError("Could not read the audio file");
+    else if (result == SoundRead::NotFinite)
+        showError(nonFiniteMessage(path, bad, samplingFrequency));
     return result == SoundRead::Done;
 }
 
@@ -252,6 +288,7 @@ bool CMeasFileIO::ReadFile(const CString& path, std::vector<float>& samples, int
                            CChannelInfo& record, CString& comment)
 {
     FreeBuffers();
+    failureExplained_ = false;
     int type = 0;
     if (!GetFileType(path, type))
         return false;
@@ -459,11 +496,13 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
     } catch (const std::bad_alloc&) {
         return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
-    const SoundRead result = readSoundBlocks(sf, info, [&](const double* block, int first, int count) {
+    NonFiniteSamples bad;
+    const SoundRead result = readSoundBlocks(sf, info, bad, [&](const double* block, int first, int count) {
         for (int i = 0; i < count; ++i)
             out[static_cast<size_t>(first + i)] = block[static_cast<size_t>(i) * channels + channel] * unit;
     });
-    if (!closeSoundFile(sf, result)) {
+    if (!closeSoundFile(sf, result, path, bad, info.samplerate)) {
+        failureExplained_ = result == SoundRead::NotFinite;
         FreeBuffers();
         return false;
     }
@@ -1114,6 +1153,7 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
                                         std::vector<CChannelInfo>& records)
 {
     FreeBuffers();
+    failureExplained_ = false;
     if (records.empty() || records.size() > 0xFFFF)
         return false;
     PcmWaveFormat format;
@@ -1150,14 +1190,17 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
     } catch (const std::bad_alloc&) {
         return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
-    const SoundRead result = readSoundBlocks(sf, info, [&](const double* block, int first, int count) {
+    NonFiniteSamples bad;
+    const SoundRead result = readSoundBlocks(sf, info, bad, [&](const double* block, int first, int count) {
         for (int i = 0; i < count; ++i)
             for (size_t c = 0; c < channels; ++c)
                 out[c][static_cast<size_t>(first + i)] =
                     static_cast<float>(block[static_cast<size_t>(i) * channels + c] * unit * factor[c]);
     });
-    if (!closeSoundFile(sf, result))
+    if (!closeSoundFile(sf, result, path, bad, info.samplerate)) {
+        failureExplained_ = result == SoundRead::NotFinite;
         return false;
+    }
     for (size_t c = 0; c < channels; ++c) {
         read[c].channelIndex = static_cast<int>(c);
         setWaveFields(read[c], frames, format);

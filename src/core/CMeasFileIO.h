@@ -64,6 +64,10 @@ public:
     bool ReadSoundFileChannels(const CString& path, std::vector<std::vector<float>>& samples,
                                std::vector<CChannelInfo>& records);
 
+    // After a failed read: true when the reader's own message already said what is wrong with
+    // the file (a damaged sample and where), so a caller's general "could not read" adds nothing.
+    bool FailureExplained() const { return failureExplained_; }
+
     // A WAV file's own count; 2 for a two-channel Norsonic export; otherwise 1.
     int GetChannelCountOfFile(const CString& path);
     bool HandleCommand() { return true; }
@@ -97,6 +101,7 @@ private:
     std::vector<int16_t> convertedShorts_;
     CString comment_;
     bool hasComment_ = false;
+    bool failureExplained_ = false;
 };
 
 // A text file whose first line begins with "Norsonic"; false when it cannot be opened.

@@ -380,6 +380,13 @@ void showLoadError(const CString& path)
     AfxMessageBox(text);
 }
 
+// After a failed read: one box, the reader's own when it said what is wrong with the file.
+void showLoadError(const CString& path, const CMeasFileIO& io)
+{
+    if (!io.FailureExplained())
+        showLoadError(path);
+}
+
 }  // namespace
 
 bool CMeasurement::Save(CFileNameManager* manager, bool askOverwrite)
@@ -547,7 +554,7 @@ bool CMeasurement::Load(const CString* paths, int count)
                 r.SetDefaults();
             std::vector<std::vector<float>> fileSamples;
             if (!io.ReadSoundFileChannels(path, fileSamples, fileRecords)) {
-                showLoadError(path);
+                showLoadError(path, io);
                 return false;
             }
             CFilePath file(path.c_str());
@@ -569,7 +576,7 @@ bool CMeasurement::Load(const CString* paths, int count)
             std::vector<float> data;
             CString comment;
             if (!io.ReadFile(path, data, ch, record, comment)) {
-                showLoadError(path);
+                showLoadError(path, io);
                 return false;
             }
             if (!comment.IsEmpty())
@@ -699,10 +706,7 @@ bool CMeasurement::GetTimeData(PlotDataView* view, mlib::M<double>& data, int ch
     }
     const mlib::M<double>& samples = data_[channel];
     const int n = samples.numel();
-    bool allZero = true;
-    for (int i = 0; i < n && allZero; ++i)
-        allZero = samples.re()[i] == 0.0;
-    if (allZero) {
+    if (HoldsOnlyZeros(channel)) {
         data = samples;
         if (!CProgramContext::Current().IsMeasurementRunning())
             AfxMessageBox("Error! The time data consists of only zeros and cannot be plotted.\nThis may be because the "
@@ -741,6 +745,15 @@ bool CMeasurement::GetTimeData(PlotDataView* view, mlib::M<double>& data, int ch
         }
     }
     return true;
+}
+
+bool CMeasurement::HoldsOnlyZeros(int channel) const
+{
+    if (!hasData_ || channel < 0 || channel >= channelCount_)
+        return false;
+    const mlib::M<double>& samples = data_[channel];
+    const double* x = samples.re();
+    return std::all_of(x, x + samples.numel(), [](double v) { return v == 0.0; });
 }
 
 int CMeasurement::GetTimeDataLength(PlotDataView* view, int channel)

@@ -90,6 +90,9 @@ public:
     // The calibrated samples of a channel (with the view's time-domain reference stored or
     // subtracted); false for a channel without data or of zeros only.
     bool GetTimeData(PlotDataView* view, mlib::M<double>& data, int channel);
+    // A channel with data whose every sample is 0 (a silent recording): the time data refuse it
+    // with their own message, or without one while a measurement runs.
+    bool HoldsOnlyZeros(int channel) const;
     int GetTimeDataLength(PlotDataView* view, int channel);
     bool GetPlotTimeData(PlotDataView* view, mlib::M<double>& data, int channel);
     bool GetProcessedTimeData(PlotDataView* view, mlib::M<double>& data, int channel);

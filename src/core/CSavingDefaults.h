@@ -25,6 +25,7 @@ public:
     bool addWord = false;
     int addWordIndex = 0;
     CString wordList = "LS|LR|TR";    // words separated by "|"
+    CString wordListFile;             // the file of the words, in "FilenameAdd/" ("" for none)
     bool multiChannelWavInOneFile = true;
     bool saveProcessedCopy = false;
     bool twoChannelsSeparately = false;

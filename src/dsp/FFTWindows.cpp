@@ -30,14 +30,27 @@ M<double> column(int count, F value)
 
 }  // namespace
 
+double blackmanharrisPoint(double n, int k)
+{
+    const double arg_ = 2.0 * pi / (n - 1.0);
+    return 0.35875 - 0.48829 * std::cos(arg_ * k) + 0.14128 * std::cos(2.0 * arg_ * k) -
+           0.01168 * std::cos(3.0 * arg_ * k);
+}
+
+double hammingPoint(double n, int k)
+{
+    if (n == 1.0)
+        return 0.08;
+    return 0.54 - 0.46 * std::cos(2.0 * pi * k / (n - 1.0));
+}
+
+double hanningPoint(double n, int k) { return 0.5 * (1.0 - std::cos(2.0 * pi * (k + 1) / (n + 1.0))); }
+
 M<double> blackmanharris(const M<double>& n)
 {
     MLIB_FUNCTION("blackmanharris");
-    const double arg_ = 2.0 * pi / (n.scalar() - 1.0);
-    return column(pointCount(n), [&](int k) {
-        return 0.35875 - 0.48829 * std::cos(arg_ * k) + 0.14128 * std::cos(2.0 * arg_ * k) -
-               0.01168 * std::cos(3.0 * arg_ * k);
-    });
+    const double v = n.scalar();
+    return column(pointCount(n), [&](int k) { return blackmanharrisPoint(v, k); });
 }
 
 M<double> cosine(const M<double>& n)
@@ -57,14 +70,14 @@ M<double> hamming(const M<double>& n)
     }
     if (v == 1.0)
         return M<double>(0.08);
-    return column(pointCount(n), [&](int k) { return 0.54 - 0.46 * std::cos(2.0 * pi * k / (v - 1.0)); });
+    return column(pointCount(n), [&](int k) { return hammingPoint(v, k); });
 }
 
 M<double> hanning(const M<double>& n)
 {
     MLIB_FUNCTION("hanning");
     const double v = n.scalar();
-    return column(pointCount(n), [&](int k) { return 0.5 * (1.0 - std::cos(2.0 * pi * (k + 1) / (v + 1.0))); });
+    return column(pointCount(n), [&](int k) { return hanningPoint(v, k); });
 }
 
 M<double> kaiser(const M<double>& n, const M<double>& beta_)

@@ -26,3 +26,9 @@ mlib::M<double> hamming(const mlib::M<double>& n);
 mlib::M<double> hanning(const mlib::M<double>& n);
 // I0(beta sqrt(1 - (2k/(n-1) - 1)^2)) / I0(beta), built from the centre outwards.
 mlib::M<double> kaiser(const mlib::M<double>& n, const mlib::M<double>& beta_);
+
+// Point k (0 .. n - 1) of the window of length n above, for callers that want a long window's
+// points where they use them rather than as one column: the same values as the columns'.
+double blackmanharrisPoint(double n, int k);
+double hammingPoint(double n, int k);
+double hanningPoint(double n, int k);

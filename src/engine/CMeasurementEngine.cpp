@@ -14,3 +14,8 @@ int CMeasurementEngine::FullScale(int bits)
         return 2147483647;
     return static_cast<int>((1LL << (bits - 1)) - 1);
 }
+
+double CMeasurementEngine::UnitsPer16BitUnit(int bits)
+{
+    return bits == 24 ? 256.0 : bits == 32 ? 65536.0 : 1.0;
+}

@@ -47,6 +47,9 @@ public:
 
     // The full scale 2^(bits - 1) - 1 of a sample width (127, 32767, 8388607, 2147483647).
     static int FullScale(int bits);
+    // Recorded samples of a sample width in units of the 16-bit scale, on which responses and
+    // files keep their samples: 256 for 24-bit and 65,536 for 32-bit recordings, else 1.
+    static double UnitsPer16BitUnit(int bits);
 
     // ---- periods -----------------------------------------------------------------------------
     bool leadBuffer = false;          // playback starts with a silent lead buffer
@@ -73,7 +76,6 @@ public:
     // of the first set, its right side in the first buffer of the second set; a mono device
     // has the first set only. Buffer k of device d is [set][2 d + k].
     std::array<std::array<std::vector<double>, 2 * kMaxDevices>, 2> averaging;
-    int channelsPerDevice = 2;
     int deviceCount = 1;
     int channelCount = 1;
 
@@ -159,7 +161,6 @@ public:
     int periodCounter = 0;            // averages + 1, or 0 in "Multi"
     std::vector<double> workBuffer1;
     std::vector<double> workBuffer2;
-    std::array<double, 100> conversionFactors{};   // one per channel, kept in the program's WAV files
     std::deque<double> timingList;    // seconds between the updates of a "Multi" run
 
     // True while any of the run modes that decide the sequence length for a second phase is set.

@@ -53,6 +53,7 @@ struct CMeasurementSettings {
     double sweepDuration = 1.0;           // s
     bool sweepFade = false;               // "Fade in start and end of sweep"
     bool sweepInvert = false;             // "Invert sweep, HF to LF"
+    bool removeHarmonics = false;         // "Remove harmonics (problematic for noisefloor)"
     CString sweepAveragesText = "1";
     CString sweepPreSendsText = "1";
     // What the sweep page computes for the run (its sequence length and resampling).
@@ -115,7 +116,7 @@ struct CMeasurementSettings {
     double limitResponseSeconds = 1.0;
     bool highPassNoiseFilter = false;     // Sweep page: "F&ilter out low freq. to avoid noise blow-up"
     bool subtractChannel1 = false;        // Imp/Freq Res page: "Ch 2 = Ch 2 - Ch 1"
-    bool scopeLengthChosen = false;       // the Scope page's length combo is not at its first entry
+    bool scopeInputTransient = false;     // the Scope page's input type (1632) is past its first entry, "Transient"
     double startThresholdDb = -20.0;      // the current view's start-detection threshold
     float speedOfSound = 343.0f;          // m/s, the current view's time-data settings
     CString emphasisName;

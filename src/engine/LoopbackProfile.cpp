@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ bool ReadLoopbackProfile(const ProfileStore& profile, LoopbackConfig& config, st
                 ch.seed = static_cast<uint32_t>(std::clamp(d, 0.0, 4294967295.0));
             if (get("Clip" + suffix, v) && number(v, d))
                 ch.clip = std::max(d, 0.0);
+            if (get("Square" + suffix, v) && number(v, d) && std::isfinite(d))
+                ch.square = d;
             if (get("SineFrequency" + suffix, v) && number(v, d))
                 ch.sineFrequency = std::max(d, 0.0);
             if (get("SineLevel" + suffix, v) && number(v, d))

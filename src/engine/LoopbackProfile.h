@@ -1,6 +1,7 @@
 #pragma once
 // The virtual loopback card as a user sets it up: the profile section "VirtualSoundCard".
-// Keys, each optional: "Delay", "Gain", "Noise", "Seed", "Clip", "SineFrequency" (Hz) and
+// Keys, each optional: "Delay", "Gain", "Noise", "Seed", "Clip", "Square" (y + Square y^2, a
+// second-order distortion), "SineFrequency" (Hz) and
 // "SineLevel" (peak dB re full scale) of a steady sine, a simulated calibrator, for every input
 // channel, and
 // the same with a channel number (1..24, e.g. "Delay3") for one channel; "Source<n>" (1 left,

@@ -32,6 +32,23 @@ void raiseTotal(MeasSheetValues& v, double& T, double required)
 
 bool shortfall(double T, double required) { return T - required < -0.01; }
 
+// The MLS order the decay time asks for: the smallest n with 2^n >= trunc(Fs D).
+int mlsOrderFor(double fs, double D)
+{
+    const double samples = std::trunc(fs * D);
+    int n = 0;
+    while (n < 31 && std::exp2(n) < samples)
+        ++n;
+    return n;
+}
+
+// The averages a total duration gives with sequences of L seconds ("1" in place of 0).
+long long mlsAveragesFor(double T, double L)
+{
+    const long long averages = std::llround(T / L) - 1;
+    return averages == 0 ? 1 : averages;
+}
+
 }  // namespace
 
 double SheetNumber(const CString& text) { return AfxAtof(text.c_str()); }
@@ -149,14 +166,10 @@ std::vector<CString> AdjustDurations(MeasSheetValues& v, double fs, double D, in
             raiseTotal(v, T, required);
         }
         v.mls.preSends = "1";
-        const double samples = std::trunc(fs * D);
-        int n = 0;
-        while (n < 31 && std::exp2(n) < samples)
-            ++n;
+        const int n = mlsOrderFor(fs, D);
         const double L = (std::exp2(n) - 1.0) / fs;
         v.mls.order = formatInt(n);
-        const long long averages = std::llround(T / L) - 1;
-        v.mls.averages = averages == 0 ? CString("1") : formatInt(averages);
+        v.mls.averages = formatInt(mlsAveragesFor(T, L));
     } else if (s == 0) {
         v.sweep.fade = false;
         v.sweep.invert = false;
@@ -204,6 +217,33 @@ std::vector<CString> AdjustDurations(MeasSheetValues& v, double fs, double D, in
         }
     }
     return messages;
+}
+
+bool FitTotalDurationToAverages(MeasSheetValues& v, double fs, double D)
+{
+    if (v.mode != 2 || v.GetSignalType() != 1 || !IsUsableSamplingRate(fs) || !(D > 0.0) || !std::isfinite(D))
+        return false;
+    const double wanted = SheetNumber(v.mls.averages);
+    if (!(wanted >= 1.0 && wanted <= 1.0e6) || wanted != std::trunc(wanted))
+        return false;
+    const long long averages = static_cast<long long>(wanted);
+    const double L = (std::exp2(mlsOrderFor(fs, D)) - 1.0) / fs;
+    // What the sheet would make of the duration at hand, raised first where it is too short.
+    double T = SheetNumber(v.general.strTotalDuration);
+    if (shortfall(T, 2.0 * D))
+        T = 2.0 * D;
+    if (mlsAveragesFor(T, L) == averages)
+        return false;
+    const double fitted = static_cast<double>(averages + 1) * L;
+    for (const char* f : {"%.2f", "%.3f", "%.4f", "%.5f", "%.6f", "%.9f"}) {
+        const CString text = format(f, fitted);
+        const double back = SheetNumber(text);
+        if (!shortfall(back, 2.0 * D) && mlsAveragesFor(back, L) == averages) {
+            v.general.strTotalDuration = text;
+            return true;
+        }
+    }
+    return false;
 }
 
 int ScopeBlockLength(double ms, double fs)

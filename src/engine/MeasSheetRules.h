@@ -49,6 +49,11 @@ SheetDurations MlsDurations(double fs, int order, double averages, double preSen
 // and derives the MLS or sweep page's values. Returns the messages to show, in order. Nothing
 // changes when the sampling rate is not usable or the decay time is not above 0.
 std::vector<CString> AdjustDurations(MeasSheetValues& v, double fs, double maxDecay, int lastRunExcitation);
+// The same rule read backwards for an MLS in mode 2, so that the total duration and the MLS
+// averages are one value: when the total duration would give other averages than the MLS page
+// holds, it becomes (averages + 1) sequences of the order the decay time asks for, written with
+// the fewest decimals that give the averages back. True when the duration changed.
+bool FitTotalDurationToAverages(MeasSheetValues& v, double fs, double maxDecay);
 
 // ---- scope page ------------------------------------------------------------------------------
 inline constexpr int kMinBlockLength = 256;      // 2^8, the shortest entry of the block list

@@ -82,6 +82,7 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     s.sweepDuration = sweep.sweepLenInSec;
     s.sweepFade = sweep.fade;
     s.sweepInvert = sweep.invert;
+    s.removeHarmonics = sweep.removeHarmonics;
     s.sweepAveragesText = sweep.strAvgNo;
     s.sweepPreSendsText = sweep.strPreSends;
     s.limitResponseLength = sweep.specifyImpLen;
@@ -112,6 +113,8 @@ void MeasSheetValues::FillMeasurementSettings(CMeasurementSettings& s, int lastR
     }
 
     s.scopeGeneratorOn = scope.useGenerator;
+    // Outside the impulse-response modes the record tells a transient recording by this flag.
+    s.scopeInputTransient = scope.inputTransient != 0;
     s.scopeAveragesText = scope.strAvgNo;
     s.sineFrequencyText = scope.sineFreqInHz;
     s.triggerLevelDb = scopeNumber(scope.strTriggerLevel, -30.0);

@@ -29,9 +29,12 @@ bool LoadRecordedPeriod(CMeasurementEngine& engine, const std::vector<double>& p
         std::vector<double>().swap(buffer);
         return false;
     }
-    const double averages = std::max(engine.averages, 1);
+    // The recording is on the 16-bit scale whatever its file's width; the transform divides the
+    // sums by the averages and by the run's recording width, as it does a live recording's.
+    const double scale = std::max(engine.averages, 1) *
+                         CMeasurementEngine::UnitsPer16BitUnit(engine.recordingFormat.bitsPerSample);
     const size_t count = std::min(n, period.size());
     for (size_t i = 0; i < count; ++i)
-        buffer[i] = period[i] * averages;
+        buffer[i] = period[i] * scale;
     return true;
 }

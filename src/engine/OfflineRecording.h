@@ -11,7 +11,8 @@ class CMeasurementEngine;
 void PrepareRecordedRun(CMeasurementEngine& engine);
 
 // Puts the recording's averaged period (sequence-length samples; a shorter period is padded with
-// zeros, a longer one cut) into the first channel's averaging buffer. The transform divides
-// that buffer by the number of averages, so it holds their sum. False, with the buffer freed,
-// when it cannot be allocated.
+// zeros, a longer one cut), on the 16-bit scale as the file reader gives every format, into the
+// first channel's averaging buffer. The transform divides that buffer by the number of averages
+// and the run's recording width, so it holds their sum in the run's recording units. False,
+// with the buffer freed, when it cannot be allocated.
 bool LoadRecordedPeriod(CMeasurementEngine& engine, const std::vector<double>& period);

@@ -21,6 +21,7 @@
 #include "engine/MLSSequence.h"
 #include "engine/RunTimeline.h"
 #include "engine/StartDetection.h"
+#include "engine/SweepHarmonics.h"
 #include "mlib/Elementwise.h"
 #include "mlib/Fourier.h"
 #include "mlib/MatrixError.h"
@@ -138,7 +139,7 @@ CChannelInfo makeRecord(int c, int C, int L, double rate)
     r.preSends = static_cast<int32_t>(std::trunc(engine.preSends));
     CChannelInfo::SetText(r.mlsType, settings.mlsType == 1 ? "B" : "A");
     r.impulseResponse = settings.impulseResponseComputed;
-    r.externalLevelFlag = settings.impulseResponseMode ? settings.limitResponseLength : settings.scopeLengthChosen;
+    r.externalLevelFlag = settings.impulseResponseMode ? settings.limitResponseLength : settings.scopeInputTransient;
     r.multipleSweeps = engine.resamplingOn && engine.resamplingFactor > 1;
     r.sweepDuration = settings.sweepDuration;
     r.sweepStart = settings.startFrequency;
@@ -301,6 +302,13 @@ ChannelEnd transformOneChannel(const ChannelJob& job, int c, std::vector<float>&
                 CFFTEngine::HalfComplexDivide(work.data(), spectrum, work.data(), xlen);
                 fft.RealFFTInverse(h.data(), xlen, work.data());
             }
+            // An exponential sweep rising from low to high puts the harmonics before the linear
+            // response, apart from it: they go before anything is filtered or subtracted, so
+            // that no filter spreads them back into the response.
+            if (engine.signalType == 0 && settings.removeHarmonics && settings.sweepSpeed != 0 &&
+                !settings.sweepInvert)
+                RemoveSweepHarmonics(h.data(), xlen, job.rate, settings.sweepDuration, settings.startFrequency,
+                                     settings.endFrequency, settings.maxDecayTime);
             if (settings.subtractChannel1 && c == 0) {
                 firstChannel = h;
             } else if (settings.subtractChannel1 && c >= 1) {
@@ -580,11 +588,8 @@ int TransformChannel(CWnd* owner, int shift)
 
         // 6. Scaling to the record's calibration.
         if (!engine.loopbackReference) {
-            double D = engine.continuous ? 1.0 : std::max(engine.averages, 1);
-            if (engine.recordingFormat.bitsPerSample == 24)
-                D *= 256.0;
-            else if (engine.recordingFormat.bitsPerSample == 32)
-                D *= 65536.0;
+            const double D = (engine.continuous ? 1.0 : std::max(engine.averages, 1)) *
+                             CMeasurementEngine::UnitsPer16BitUnit(engine.recordingFormat.bitsPerSample);
             for (int c = 0; c < C; ++c) {
                 const double factor = records[static_cast<size_t>(c)].GetLevelOffset(false) / D;
                 for (float& v : responses[static_cast<size_t>(c)])

@@ -1,6 +1,7 @@
 #include "framework/CControlBar.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 
 #include "framework/CFrameWnd.h"
@@ -72,6 +73,31 @@ CRect CControlBar::GetBarRect() const
     const QPoint topLeft = m_pDock->isFloating() ? m_pDock->frameGeometry().topLeft() : m_pDock->mapToGlobal(QPoint(0, 0));
     const QSize size = m_pDock->isFloating() ? m_pDock->frameGeometry().size() : m_pDock->size();
     return CRect(topLeft.x(), topLeft.y(), topLeft.x() + size.width(), topLeft.y() + size.height());
+}
+
+void CControlBar::FitToContents()
+{
+    QWidget* content = m_pDock ? m_pDock->widget() : nullptr;
+    if (!content)
+        return;
+    // Controls shown or hidden a moment ago leave the layouts' cached sizes until the event
+    // loop gets to them: they are measured afresh now.
+    for (QLayout* layout : content->findChildren<QLayout*>())
+        layout->invalidate();
+    if (QLayout* layout = content->layout())
+        layout->invalidate();
+    if (m_pDock->isFloating()) {
+        m_pDock->setMinimumWidth(0);
+        m_pDock->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_pDock->adjustSize();
+        return;
+    }
+    // The same width a docked bar is given when it docks, at most: a bar never widens the main
+    // window (a narrow window shows less of it, as of any toolbar).
+    const int width = content->sizeHint().width() + 8;
+    // (An explicit minimum: without one the layouts take the contents' whole width as the least.)
+    m_pDock->setMinimumWidth(1);
+    m_pDock->setMaximumWidth(width);
 }
 
 unsigned CControlBar::GetDockBarID() const

@@ -65,6 +65,9 @@ public:
     CRect GetBarRect() const;
     // AFX_IDW_DOCKBAR_TOP or _BOTTOM while docked, AFX_IDW_DOCKBAR_FLOAT while floating.
     unsigned GetDockBarID() const;
+    // After controls were shown, hidden or refilled: the bar takes the width they ask for now
+    // (docked bars keep a fixed width, so they would clip or leave a gap otherwise).
+    void FitToContents();
 
     // The update pass of the bar's buttons or controls against the frame's command route.
     virtual void OnUpdateCmdUI(CCmdTarget* target, bool disableIfNoHandler);

@@ -107,9 +107,9 @@ bool CDialog::CreateFromTemplate(QWidget* parentWidget, bool modal, bool child)
 
 int CDialog::DoModal()
 {
-    // Without an owner of its own, the window the user works in owns it; a window that was closed
-    // (hidden, and perhaps on its way out) is none, even while it is still the active one.
     QWidget* parent = m_pParentWnd ? m_pParentWnd->m_hWnd : QApplication::activeWindow();
+    // A closed window may still be the active one until the window system says otherwise, and
+    // may be deleted at the next turn of the event loop, taking an owned dialog with it.
     if (!m_pParentWnd && parent && !parent->isVisible())
         parent = nullptr;
     if (!CreateFromTemplate(parent, true, false))

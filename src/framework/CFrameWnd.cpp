@@ -409,11 +409,12 @@ void CFrameWnd::DockControlBar(CControlBar* bar, unsigned dockBarId, const CRect
             QDockWidget* d = p.dock;
             const bool hidden = d->isHidden();
             // A docked bar keeps its own width, so its place in the row does not depend on the
-            // frame's width.
+            // frame's width; but it never widens the frame (a narrow frame shows less of it, and
+            // an explicit minimum keeps the layouts from taking its whole width as the least).
             if (QWidget* content = d->widget()) {
                 content->ensurePolished();
                 const int width = content->sizeHint().width() + 8;
-                d->setMinimumWidth(width);
+                d->setMinimumWidth(1);
                 d->setMaximumWidth(width);
             }
             if (!previous)

@@ -51,10 +51,16 @@ bool CStatusBar::SetIndicators(const unsigned* ids, int count)
         }
         if (ids[i] != ID_SEPARATOR)
             label->setEnabled(false);   // no key state to show on every platform: drawn greyed
-        if (i == 0)
+        if (i == 0) {
+            // The message pane takes the room the indicators leave, never more: a long line
+            // (a warning, a path) is cut at the window's edge instead of widening the window
+            // past the screen; its tooltip keeps it whole.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setMinimumWidth(0);
             bar->addWidget(label, 1);
-        else
+        } else {
             bar->addPermanentWidget(label);
+        }
         m_panes.push_back({ids[i], label});
     }
     return true;
@@ -75,7 +81,10 @@ bool CStatusBar::SetPaneText(int index, const char* text)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    m_panes[index].label->setText(QString::fromUtf8(text ? text : ""));
+    QLabel* label = m_panes[index].label;
+    label->setText(QString::fromUtf8(text ? text : ""));
+    if (index == 0)
+        label->setToolTip(label->text());
     return true;
 }
 

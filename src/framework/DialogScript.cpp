@@ -236,9 +236,18 @@ void DialogScript::Attach(CDialog& dlg)
     // The steps run inside the dialog's own event loop, once it is shown.
     QPointer<QWidget> window = dlg.m_hWnd;
     CDialog* d = &dlg;
-    QTimer::singleShot(0, window, [s, d, steps, window] {
+    // A window deleted before its steps ran (with an owner that went away, say) is a fault the
+    // test must hear of, not a run that silently did nothing.
+    const int templateId = dlg.GetTemplateId();
+    auto started = std::make_shared<bool>(false);
+    QObject::connect(window, &QObject::destroyed, [s, started, templateId] {
+        if (!*started && g_current == s)
+            s->problems_.push_back(CString::Formatted("template %d went away before its steps ran", templateId));
+    });
+    QTimer::singleShot(0, window, [s, d, steps, window, started] {
         if (!window || g_current != s)
             return;
+        *started = true;
         // The user works in the active window (with no window manager nobody activates it).
         QApplication::setActiveWindow(window);
         s->play(*d, *steps, true);

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include "framework/CWnd.h"
 #include "framework/UnattendedMode.h"
@@ -58,6 +59,29 @@ private:
     FileDialogExtras* extras_;
 };
 
+// The box wraps its text at about half the screen. A text that breaks its own lines would then
+// be broken again mid-sentence ("...if you have / already / loaded ..."): the text gets the
+// width of its longest such line, up to three quarters of the screen (at most 800 pixels, so
+// the box stays within Qt's own limit); wider lines are paragraphs, which still wrap.
+void keepOwnLineBreaks(QMessageBox& box, const CString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !qs(text).contains('\n'))
+        return;
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int cap = std::min(800, (screen ? screen->availableGeometry().width() : 1024) * 3 / 4);
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : qs(text).split('\n')) {
+        const int width = metrics.horizontalAdvance(line);
+        if (width <= cap)
+            widest = std::max(widest, width);
+    }
+    const QMargins margins = label->contentsMargins();
+    if (widest > 0)
+        label->setMinimumWidth(widest + margins.left() + margins.right() + 2 * label->margin() + 2);
+}
+
 }  // namespace
 
 QWidget* QtPromptService::parentFor(const void* owner)
@@ -69,7 +93,9 @@ QWidget* QtPromptService::parentFor(const void* owner)
     }
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    // A closed window that is still the active one would take the box down with it.
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 int QtPromptService::messageBox(const MessageBoxRequest& r)
@@ -124,6 +150,7 @@ int QtPromptService::messageBox(const MessageBoxRequest& r)
     }
     for (const B& b : set)
         box.addButton(b.button);
+    keepOwnLineBreaks(box, r.text);
     const size_t def = (r.type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : ((r.type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : 0);
     box.setDefaultButton(set[def < set.size() ? def : 0].button);
     box.exec();

@@ -451,6 +451,12 @@ void ifftRealInPlace(double* buf, int n, int threads)
     fftw_execute_dft_c2r(p.get(), reinterpret_cast<fftw_complex*>(buf), buf);
 }
 
+void ifftComplexInPlace(double* buf, int n)
+{
+    PlanPtr p = plan(Kind::Backward, n, buf);
+    fftw_execute_dft(p.get(), reinterpret_cast<fftw_complex*>(buf), reinterpret_cast<fftw_complex*>(buf));
+}
+
 M<double> ifftReal(const M<double>& x) { return ifftReal(x, nop_M); }
 
 M<double> ifftReal(const M<double>& x, const M<double>& nArg)

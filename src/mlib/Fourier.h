@@ -36,6 +36,10 @@ M<double> ifftReal(const M<double>& x, const M<double>& n);
 // (the result may differ from the one-thread plan's in the last bits).
 void fftRealInPlace(double* buf, int n, int threads = 1);
 void ifftRealInPlace(double* buf, int n, int threads = 1);
+// The unscaled backward complex transform of n points in place, with the cached plan: buf is
+// 64-byte aligned and holds the n values interleaved (re, im), 2n doubles; they become n times
+// the inverse. One thread: for callers that run many short transforms on their own threads.
+void ifftComplexInPlace(double* buf, int n);
 
 // FFTW's planner (plan creation and destruction, wisdom import and export) is not thread-safe.
 // Every planner call in the program, ours and the FFT engine's, holds this lock. It is

@@ -508,6 +508,9 @@ void LoopbackCard::RenderChannel(int c, double* out, int frames)
     if (loopGain_ != 0.0)
         for (int i = 0; i < frames; ++i)
             out[i] += loopGain_ * x[first + static_cast<size_t>(i)];
+    if (ch.square != 0.0)
+        for (int i = 0; i < frames; ++i)
+            out[i] += ch.square * out[i] * out[i];
     if (ch.noise > 0.0) {
         std::normal_distribution<double> dist(0.0, ch.noise);
         for (int i = 0; i < frames; ++i)
@@ -548,7 +551,8 @@ void LoopbackCard::CaptureLocked(Running& in, int frames)
         int32_t* q = quantised_.data();
         const double* w = work_.data();
         double scale = full;
-        if (!filters_[c] && ch.response.empty() && ch.noise == 0.0 && ch.sineFrequency <= 0.0 && loopGain_ == 0.0) {
+        if (!filters_[c] && ch.response.empty() && ch.noise == 0.0 && ch.square == 0.0 && ch.sineFrequency <= 0.0 &&
+            loopGain_ == 0.0) {
             // A plain delay and gain, read straight from what was played.
             int source = ch.source < 0 ? (c % 2) : ch.source;
             source = std::clamp(source, 0, std::max(outChannels_ - 1, 0));

@@ -13,6 +13,9 @@ struct LoopbackChannel {
     double noise = 0.0;              // rms of added white noise, in full-scale units
     uint32_t seed = 1;
     double clip = 1.0;               // clip level, in full-scale units
+    // A second-order distortion of the system, before noise and clipping: y becomes y + square y^2
+    // (full-scale units), so a sine of peak A gains a 2nd harmonic of peak square A^2 / 2.
+    double square = 0.0;
     // A steady sine added to the input, as a calibrator held to a microphone gives (0 Hz: none).
     double sineFrequency = 0.0;      // Hz
     double sinePeakDb = -20.0;       // peak, dB re full scale

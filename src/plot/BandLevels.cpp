@@ -10,6 +10,7 @@
 #include "platform/PromptService.h"
 #include "plot/FrequencyWeighting.h"
 #include "plot/MicrophoneCompensation.h"
+#include "plot/NoMeasurementMessage.h"
 #include "plot/PlotTarget.h"
 #include "plot/PlotViewServices.h"
 #include "rat/ComputeFilt.h"
@@ -52,7 +53,7 @@ bool OctaveBandLevels(M<double>& H, M<double>& f, int channel, bool thirdOctave,
 
     M<double> x;
     if (!view.GetProcessedTimeData(measurement, channel, x) || x.isempty()) {
-        AfxMessageBox("Could not find any measurement.");
+        ShowNoMeasurement(measurement, channel);
         return false;
     }
     const int bandwidth = thirdOctave ? 3 : 0;

@@ -15,6 +15,7 @@
 #include "mlib/mlib.h"
 #include "platform/AfxNumbers.h"
 #include "platform/PromptService.h"
+#include "plot/NoMeasurementMessage.h"
 #include "plot/PlotSettings.h"
 #include "plot/PlotTarget.h"
 #include "plot/PlotViewServices.h"
@@ -126,7 +127,7 @@ bool CPlotCalculator::PlotTimeData(PlotTarget& plot, int curveType, CMeasurement
         return false;
     M<double> x;
     if (!view.GetTimeData(measurement, channel, x)) {
-        AfxMessageBox("Could not find any measurement.");
+        ShowNoMeasurement(measurement, channel);
         return false;
     }
     PlotViewSettings& all = view.Settings();
@@ -486,8 +487,9 @@ bool CPlotCalculator::PlotFrequencyResponse(M<double>& f, M<double>& H, int orde
             return false;
     }
     const int outputType = (type == 5 || type == 6) ? 0 : fr.GetYAxisType();
-    SpecificLoudnessCurve(H, f, view);
-    if (!ComputeSweepFrequencyRange(f, H, measurement, view))
+    // The sweep's band is a range of frequencies: a loudness curve over critical bands (Bark)
+    // keeps all of them (cut by the sweep's start in hertz, 16 Hz would drop 0.1 to 16 Bark).
+    if (!SpecificLoudnessCurve(H, f, view) && !ComputeSweepFrequencyRange(f, H, measurement, view))
         return false;
     plot.AverageCurve(H, measurement, channel, outputType == 0);
     return true;

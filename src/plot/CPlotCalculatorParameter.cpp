@@ -12,14 +12,13 @@
 #include "plot/CPlotCalculator.h"
 #include "plot/CRealFreqMarker.h"
 #include "plot/DistortionPlusNoise.h"
+#include "plot/NoMeasurementMessage.h"
 #include "plot/PlotTarget.h"
 #include "plot/PlotViewServices.h"
 
 using mlib::M;
 
 namespace {
-
-const char* const kNoMeasurement = "Could not find any measurement.";
 
 // The scope flag and the zero padding the frequency response of the distortion and level types
 // is computed with; they are put back on every way out.
@@ -92,7 +91,7 @@ bool CPlotCalculator::PlotParameter(PlotTarget& plot, int curveType, CMeasuremen
         const bool ok = p.useTimeDataProcessing ? view.GetProcessedTimeData(measurement, channel, data)
                                                 : view.GetTimeData(measurement, channel, data);
         if (!ok || data.isempty()) {
-            AfxMessageBox(kNoMeasurement);
+            ShowNoMeasurement(measurement, channel);
             return false;
         }
         const int n = data.numel();
@@ -114,7 +113,7 @@ bool CPlotCalculator::PlotParameter(PlotTarget& plot, int curveType, CMeasuremen
     } else if (type == 6) {
         M<double> data;
         if (!view.GetTimeData(measurement, channel, data) || data.isempty()) {
-            AfxMessageBox(kNoMeasurement);
+            ShowNoMeasurement(measurement, channel);
             return false;
         }
         int peak = 0;
@@ -165,7 +164,7 @@ bool CPlotCalculator::PlotParameter(PlotTarget& plot, int curveType, CMeasuremen
         } else if (type == 12) {
             M<double> t;
             if (!view.GetWindowedTimeData(measurement, channel, t) || t.isempty()) {
-                AfxMessageBox(kNoMeasurement);
+                ShowNoMeasurement(measurement, channel);
                 return false;
             }
             double hi = t(1), lo = t(1);

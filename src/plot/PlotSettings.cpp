@@ -70,7 +70,7 @@ bool FreqResponseSettings::GetAxisTitles(const TitleContext& c, CString& x, CStr
     y = LevelAxisName(yAxis);
     if (c.unitLabel.Find("dBu") >= 0 || c.unitLabel.Find("dBV") >= 0)
         y = c.unitLabel;
-    else if (distortion && type <= 2 && c.divWithFundamental && !c.plotFundamental)
+    else if (distortion && c.divWithFundamental && !c.plotFundamental)
         y = "[" + y + "]";
     else
         y = c.unitLabel + "[" + y + "]";

@@ -485,7 +485,6 @@ struct TextRefreshSettings {
     bool fileExtensionInNames = false;
     bool folderInNames = false;
     bool legendInside = false;
-    CString initialCurveName;   // at most 50 characters
 
     // Curve names show a measurement's file with its own folder or with none.
     int CurveNameFolderDepth() const { return folderInNames ? 1 : 0; }

@@ -12,6 +12,7 @@
 #include "core/CMeasurement.h"
 #include "mlib/Ops.h"
 #include "platform/PromptService.h"
+#include "plot/NoMeasurementMessage.h"
 #include "plot/PlotViewServices.h"
 #include "rat/RoomAcMessages.h"
 #include "rat/racpar.h"
@@ -337,7 +338,7 @@ bool ComputeRoomAcParameters(bool second, bool fromPlot, mlib::M<mlib::M<double>
         }
         if (!measurement || channel < 0 || channel >= measurement->GetChannelCount() ||
             !view.GetTimeData(measurement, channel, h) || h.isempty()) {
-            AfxMessageBox("Could not find any measurement.");
+            ShowNoMeasurement(measurement, channel);
             return false;
         }
         fs = measurement->GetChannelInfo(channel).samplingFrequency;

@@ -7,18 +7,18 @@
 
 using namespace mlib;
 
-void SpecificLoudnessCurve(M<double>& L, M<double>& z, PlotViewServices& view)
+bool SpecificLoudnessCurve(M<double>& L, M<double>& z, PlotViewServices& view)
 {
     const int type = view.Settings().freqResponse.type;
     if (type != 5 && type != 6)
-        return;
+        return false;
     if (L.numel() != 28) {
         AfxMessageBox("Could not plot Specific Loudness because all octave bands were not available.\n\nCheck that "
                       "the sampling frequency is at least 32 kHz.\n\n(if the signal is transient, the reason may be "
                       "that the detection of background noise failed for a certain octave band. This can be fixed by "
                       "turning off the background noise detection from Room Acoustics->Calculation Options. Click on "
                       "Advanced Calculation Options.)");
-        return;
+        return false;
     }
     M<double> NS;
     DIN45631(transpose(L), TM(type == 5 ? "d" : "f"), NS);
@@ -26,4 +26,5 @@ void SpecificLoudnessCurve(M<double>& L, M<double>& z, PlotViewServices& view)
     z = M<double>(1, 240);
     for (int k = 1; k <= 240; ++k)
         z(k) = k / 10.0;
+    return true;
 }

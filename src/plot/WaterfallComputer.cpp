@@ -13,6 +13,7 @@
 #include "platform/PromptService.h"
 #include "plot/CPlotCalculator.h"
 #include "plot/MicrophoneCompensation.h"
+#include "plot/NoMeasurementMessage.h"
 #include "plot/PlotViewServices.h"
 #include "plot/ShortWindowResponse.h"
 
@@ -86,7 +87,7 @@ bool WaterfallComputer::Prepare()
         const bool ok = csd_ ? view_.GetPlotTimeData(measurement_, channel_, x)
                              : view_.GetWindowedTimeData(measurement_, channel_, x);
         if (!ok || x.isempty()) {
-            AfxMessageBox("Could not find any measurement.");
+            ShowNoMeasurement(measurement_, channel_);
             return false;
         }
     } else {

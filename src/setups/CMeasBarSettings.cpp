@@ -20,6 +20,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "platform/StoredPath.h"
+#include "setups/COptionsDlg.h"
 #include "setups/CPostProcSetupDlg.h"
 #include "setups/SetupWindow.h"
 #include "setups/SetupsHost.h"
@@ -335,6 +336,9 @@ bool CMeasBarSettings::Read(const CString& path, bool keepWizard)
     const int savedLines = numberOfLinesToRead;
     WriteTo(before);
     if (ReadFile(path) || OnReadError(path)) {
+        // A setup stored before the duration followed the averages runs with the averages it
+        // shows.
+        FitDurationToAverages();
         ShowEmphasisInBar();
         return true;
     }
@@ -395,7 +399,14 @@ bool CMeasBarSettings::TakeSequenceFieldsFromBar()
     take(1005, v.mls.order);
     take(1002, v.mls.averages);
     take(1010, v.mls.preSends);
+    FitDurationToAverages();
     return true;
+}
+
+bool CMeasBarSettings::FitDurationToAverages()
+{
+    MeasSheetValues& v = *sheet_;
+    return FitTotalDurationToAverages(v, v.GetSamplingRate(), ParseMaxDecayText(v.general.strMaxRevTime));
 }
 
 bool CMeasBarSettings::ReadFile(const CString& path)
@@ -490,6 +501,13 @@ bool CMeasBarSettings::ReadStream(std::istream& is, const CString& path)
             window->SetPostProcSetupName(store.GetSetupName());
         else
             postProcSetup = store.GetSetupName();
+        // The start-up options take that post-processing setup as the window to open: a file
+        // that ends before its own window list opens the window it is linked to.
+        if (!restoring_) {
+            startupOptions_.SetString("OpenWindowsOnStartup", store.GetSetupName());
+            if (auto* options = dynamic_cast<COptionsDlg*>(sections_[StartupOptions]))
+                options->SetStartupWindows(store.GetSetupName());
+        }
     }
 
     if (hardware) {

@@ -58,7 +58,8 @@ public:
     CDialogBar* GetMeasureBar() const { return measureBar_; }
     bool ReadMainParamsFromBar();
     // What the user chose or typed in the bar's sequence type, order, averages and pre-sends
-    // becomes the settings' (runs and stores use it); false as above.
+    // becomes the settings' (runs and stores use it), the sheet's total duration following the
+    // averages; false as above.
     bool TakeSequenceFieldsFromBar();
     static CString GetTempSetupPath();
     static CString GetFallbackSetupPath();
@@ -100,6 +101,9 @@ private:
     void SyncTablesFromSheet();
     void SyncSheetFromTables(bool calibration);
     void ShowEmphasisInBar();
+    // The bar's averages and the sheet's total duration as one value (the sheet derives the
+    // averages from the duration before each run); true when the duration changed.
+    bool FitDurationToAverages();
 
     MeasSheetValues ownSheet_;
     MeasSheetValues* sheet_ = &ownSheet_;

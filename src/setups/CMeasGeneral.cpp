@@ -227,6 +227,10 @@ bool CMeasGeneral::OnInitDialog()
     FitCombo(IDC_END_FREQ, 10);
     FitCombo(IDC_CORRECTION_LIST, 16);
     CMeasPage::OnInitDialog();
+    SetButtonIcon(IDC_DELAY, 348);
+    SetButtonIcon(IDC_CARD, 349);
+    SetButtonIcon(IDC_SAVING_DEFAULTS, 350);
+    SetButtonIcon(IDC_TASKS, 351);
     UpdateControls();
     m_pMeasSheet->m_pageLevels.UpdateOutputLevel();
     return true;

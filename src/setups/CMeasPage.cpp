@@ -1,13 +1,17 @@
 #include "setups/CMeasPage.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 
 #include <algorithm>
 
 #include "core/ui/ShowHelpTopic.h"
 #include "engine/MeasSheetRules.h"
+#include "framework/AfxResources.h"
 #include "framework/MessageMap.h"
 #include "setups/CMeasSheet.h"
 
@@ -113,6 +117,15 @@ void CMeasPage::ShowItem(int id, bool show)
 {
     if (CWnd* w = GetDlgItem(id))
         w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CMeasPage::SetButtonIcon(int id, int icon)
+{
+    CWnd* w = GetDlgItem(id);
+    auto* button = w ? qobject_cast<QAbstractButton*>(w->GetSafeHwnd()) : nullptr;
+    const QImage image = AfxLoadIconImage(icon, 16, 16);
+    if (button && !image.isNull())
+        button->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 void CMeasPage::EnableItem(int id, bool enable)

@@ -48,6 +48,8 @@ protected:
     CString ItemText(int id) const;
     void ShowItem(int id, bool show);
     void EnableItem(int id, bool enable);
+    // The program's icon of that resource number on a push button, beside its caption.
+    void SetButtonIcon(int id, int icon);
     // A combo of long entries keeps a width of `chars` characters; its list opens as wide as the
     // longest entry.
     void FitCombo(int id, int chars);

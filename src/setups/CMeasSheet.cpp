@@ -176,6 +176,8 @@ void CMeasSheet::ShowPagesForMode()
     if (mode >= 2)
         m_pageGeneral.UpdateControls();
     m_bRebuilding = false;
+    if (onStimulusChanged)
+        onStimulusChanged();
 }
 
 void CMeasSheet::UpdateStimulusPages()
@@ -194,6 +196,8 @@ void CMeasSheet::UpdateStimulusPages()
         SetActivePageSafe(0);
     }
     m_bRebuilding = false;
+    if (onStimulusChanged)
+        onStimulusChanged();
 }
 
 bool CMeasSheet::SetActivePageSafe(int index)

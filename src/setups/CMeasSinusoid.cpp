@@ -128,6 +128,8 @@ bool CMeasSinusoid::OnInitDialog()
     CMeasPage::OnInitDialog();
     m_pMeasSheet->m_pageLevels.UpdateOutputLevel();
     FillBlockList();
+    SetButtonIcon(IDC_SAVING_DEFAULTS, 350);
+    SetButtonIcon(IDC_TASKS, 351);
     SetDlgItemText(IDC_BLOCK, v.scope.strCycleTime);
     OnBlockChanged();
     const bool generatorOnly = m_pMeasSheet->GetMeasurementMode() == 0;

@@ -135,6 +135,13 @@ std::vector<CString> COptionsDlg::GetStartupWindows() const
     }
 }
 
+void COptionsDlg::SetStartupWindows(const CString& windows)
+{
+    m_strWindows = windows;
+    if (m_pSettings)
+        m_pSettings->startupOptions().SetString("OpenWindowsOnStartup", windows);
+}
+
 bool COptionsDlg::Write(std::ostream& os) const
 {
     CString windows = m_strWindows;

@@ -36,7 +36,8 @@ public:
     int GetInitType() const { return m_nInitType; }
     bool IsToolbarPositionFrozen() const { return m_bFreezeToolbars != 0; }
     std::vector<CString> GetStartupWindows() const;
-    void SetStartupWindows(const CString& windows) { m_strWindows = windows; }
+    // The windows to open, also in the settings' table the program opens them from.
+    void SetStartupWindows(const CString& windows);
     int GetOpenWindowsOnStartupFlag() const { return 1; }
     void SetOpenWindowsOnStartupFlag(int flag) { m_nWindowList = flag != 0 ? 1 : 0; }
     int GetWindowTiling() const { return m_nTiling; }

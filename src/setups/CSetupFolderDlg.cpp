@@ -320,11 +320,29 @@ void CSetupFolderDlg::RestoreDefaults()
         return;
     }
     CString text;
-    text.Format("The default setups were copied into the setups folder\n'%s'.\n\n%d files were copied; %d of them "
-                "replaced files of the same name. Your other setups and the choice of setups folder are unchanged.",
-                target.c_str(), static_cast<int>(files.size()), static_cast<int>(replaced));
+    text.Format("The default setups were copied into the setups folder\n'%s'.\n\n", target.c_str());
+    text += CopiedFilesText(static_cast<int>(files.size()), static_cast<int>(replaced)) +
+            " Your other setups and the choice of setups folder are unchanged.";
     AfxMessageBox(text, MB_ICONINFORMATION);
     EndDialog(IDOK);
+}
+
+CString CSetupFolderDlg::CopiedFilesText(int files, int replaced)
+{
+    CString text;
+    if (files == 1)
+        return replaced > 0 ? CString("1 file was copied; it replaced a file of the same name.")
+                            : CString("1 file was copied.");
+    text.Format("%d files were copied", files);
+    if (files == 0)
+        return text + ".";
+    if (replaced == 0)
+        return text + "; none of them replaced a file of the same name.";
+    if (replaced == 1)
+        return text + "; 1 of them replaced a file of the same name.";
+    CString rest;
+    rest.Format("; %d of them replaced files of the same name.", replaced);
+    return text + rest;
 }
 
 bool CSetupFolderDlg::CopySetups(const CString& source, const CString& target)

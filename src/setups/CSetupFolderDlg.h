@@ -21,6 +21,9 @@ public:
     // A folder on a network file system (its warning); tests may set what it answers.
     static bool IsNetworkFolder(const CString& folder);
     static void SetNetworkFolderTest(bool (*test)(const CString&));
+    // What a restore copied, in words: "1 file was copied; it replaced a file of the same
+    // name.", "3 files were copied; 2 of them replaced files of the same name." ...
+    static CString CopiedFilesText(int files, int replaced);
 
     bool Browse();
 

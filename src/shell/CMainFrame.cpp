@@ -88,19 +88,29 @@ namespace {
 namespace TAVELO_UNITY_ID {
 
 // ---- dialog-bar templates -------------------------------------------------------------------------
+// The labels of the sequence lists, shown and hidden with their lists as the stimulus asks.
+enum : int { kOrderLabel = 2005, kTypeLabel = 2003, kAveragesLabel = 2002, kPreSendsLabel = 2010 };
+
+// Two rows: the fields whose long texts send the user to the settings sheet, then the sequence
+// lists and the switches, so that the bar shows every text whole and is still no wider than a
+// common screen.
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
         rc::LTEXT(IDC_STATIC, "Channels:"), rc::COMBOBOX(1028, CBS_DROPDOWNLIST, {"Not used, see Measurement->Settings"}, 12),
         rc::LTEXT(IDC_STATIC, "Fs [Hz]:"), rc::COMBOBOX(1007, CBS_DROPDOWN, {}, 12),
-        rc::LTEXT(IDC_STATIC, "Order:"), rc::COMBOBOX(1005, CBS_DROPDOWN, {}, 4),
-        rc::LTEXT(IDC_STATIC, "MLS:"), rc::COMBOBOX(1003, CBS_DROPDOWNLIST, {}, 3),
-        rc::LTEXT(IDC_STATIC, "Averages:"), rc::COMBOBOX(1002, CBS_DROPDOWN, {}, 5),
-        rc::LTEXT(IDC_STATIC, "Pre-sends:"),
+        rc::STRETCH(),
+    }),
+    rc::ROW({
+        rc::LTEXT(kOrderLabel, "Order:"), rc::COMBOBOX(1005, CBS_DROPDOWN, {}, 4),
+        rc::LTEXT(kTypeLabel, "MLS:"), rc::COMBOBOX(1003, CBS_DROPDOWNLIST, {}, 3),
+        rc::LTEXT(kAveragesLabel, "Averages:"), rc::COMBOBOX(1002, CBS_DROPDOWN, {}, 5),
+        rc::LTEXT(kPreSendsLabel, "Pre-sends:"),
         rc::COMBOBOX(1010, CBS_DROPDOWN, {"1", "2", "3", "5", "10", "20", "40", "100"}, 4),
         rc::AUTOCHECKBOX(1011, "Correction"),
         rc::AUTOCHECKBOX(1013, "Pre-emphasis"),
         rc::AUTOCHECKBOX(1014, "De-emphasis"),
         rc::COMBOBOX(1029, CBS_DROPDOWNLIST, {}, 10),
+        rc::STRETCH(),
     }),
 }, DS_CHILD));
 
@@ -136,8 +146,10 @@ const char* const kDefaultMiddle[] = {
     "[Filter_MultipleBands]\t0", "[Filter_CutOff]\t1000", "[Filter_BP_BS_Order]\t4", "[Filter_LP_HP_Order]\t4",
     "[Filter_Type]\t0", "[Filter_BP_BS_Type]\t0", "[Filter_LP_HP_Type]\t0",
 };
+// Exported data keep the precision of the samples they come from (seven significant digits,
+// as many as a 32-bit float holds): fewer would merge neighbouring frequencies and times.
 const char* const kDefaultTail[] = {
-    "[CounterWidth]\t0", "[ExportPrecision]\t2", "[Report_UseOriginalTemplate]\t1",
+    "[CounterWidth]\t0", "[ExportPrecision]\t7", "[Report_UseOriginalTemplate]\t1",
     "[Report_StaticTemplateFileName]\t", "[Report_DynamicTemplateFileName]\t", "[Report_OpenDlgBeforeCreating]\t1",
     "[DisplayLevelsAndMixer]\t0", "[PreRunExeFlag]\t0", "[PreRunExe]\t",
     "[Ensure_WizardSteps_Files_Exist]\t1", "[UpdateMarkerXPosInAllViews]\t0", "[ReportMeasurementWindow]\t",
@@ -378,6 +390,46 @@ CRect belowMenuBar(const CRect& r, QMainWindow* main)
         return r;
     const int down = bar.bottom() + 1 - r.top;
     return CRect(r.left, r.top + down, r.right, r.bottom + down);
+}
+
+// A floating bar over a docked bar or the menus would hide them: it goes down, at the same left
+// edge, below each one it covers, as long as it stays inside the main window.
+CRect clearOfBars(CRect r, QMainWindow* main, const std::vector<CControlBar*>& bars, const CControlBar* self)
+{
+    r = belowMenuBar(r, main);
+    if (!main || !main->isVisible())
+        return r;
+    const QRect inside = main->frameGeometry();
+    for (size_t pass = 0; pass <= bars.size(); ++pass) {
+        bool moved = false;
+        for (const CControlBar* other : bars) {
+            if (other == self || !other->IsBarVisible() || other->IsFloating())
+                continue;
+            const CRect o = other->GetBarRect();
+            if (!QRect(r.left, r.top, r.Width(), r.Height()).intersects(QRect(o.left, o.top, o.Width(), o.Height())))
+                continue;
+            CRect below = r;
+            below.OffsetRect(0, o.bottom - r.top);
+            if (below.bottom > inside.bottom())
+                return r;
+            r = below;
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+    return r;
+}
+
+// A visible floating bar that covers a docked bar or the menus is moved clear of them.
+void moveClearOfBars(CFrameWnd& frame, CControlBar* bar)
+{
+    if (!bar || !bar->IsBarVisible() || !bar->IsFloating())
+        return;
+    const CRect now = bar->GetBarRect();
+    const CRect clear = clearOfBars(now, frame.GetMainWindow(), frame.GetControlBars(), bar);
+    if (clear.top != now.top || clear.left != now.left)
+        bar->GetDockWidget()->move(clear.left, clear.top);
 }
 
 CRect screenRect()
@@ -725,22 +777,19 @@ bool CMainFrame::OnCreate()
     CMeasBarSettings::Instance().SetMeasureBar(&m_wndMeasureBar);
     ShowControlBar(&m_wndMeasureBar, false, true);
     FillEmphasisFilterCombo();
-    // 14. drop-down widths follow the widest entry; the fields themselves stay narrow, so the
-    // bar fits beside the toolbar.
-    const std::pair<int, int> widths[] = {{1028, 90}, {1007, 100}, {1005, 55}, {1003, 45}, {1002, 65}, {1010, 55}, {1029, 110}};
-    for (const auto& [id, width] : widths) {
+    // 14. drop-down widths follow the widest entry. The fields do too, so that no entry shows
+    // cut off; the fields a count is typed into keep room for a few digits more than their
+    // entries, and the emphasis list room for a name before the folder holds any.
+    const std::pair<int, int> typedRoom[] = {{1028, 0}, {1007, 0}, {1005, 4}, {1003, 0}, {1002, 5}, {1010, 4}, {1029, 10}};
+    for (const auto& [id, characters] : typedRoom) {
         if (CComboBox* c = combo(id)) {
             c->SetDroppedWidth(GetComboMaxTextWidth(c));
             if (auto* box = qobject_cast<QComboBox*>(c->GetSafeHwnd())) {
-                box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-                box->setFixedWidth(width);
+                box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                box->setMinimumContentsLength(characters);
             }
         }
     }
-    // The narrow Fs field shows the start of its text, not its end.
-    if (CComboBox* c = combo(1007))
-        if (auto* box = qobject_cast<QComboBox*>(c->GetSafeHwnd()); box && box->lineEdit())
-            box->lineEdit()->setCursorPosition(0);
     // 17. the measure bar stays hidden until a setup shows it.
     ShowControlBar(&m_wndMeasureBar, false, false);
     return true;
@@ -772,6 +821,10 @@ void CMainFrame::ShowPlotTypeToolbar()
     const int index = type == 4 ? 1 : (type == 5 || type == 6) ? 2 : type == 7 ? 3 : 0;
     CToolBar* next = &m_wndPlotType[index];
     CToolBar* last = m_pCurPlotTypeToolbar ? m_pCurPlotTypeToolbar : &m_wndPlotType[1];
+    // The toolbar the user sees is the one whose place and state the next one takes.
+    for (CComboToolBar& bar : m_wndPlotType)
+        if (bar.IsBarVisible())
+            last = &bar;
     const bool lastVisible = last->IsBarVisible();
     if (next != last) {
         const bool visible = last->IsBarVisible();
@@ -782,7 +835,7 @@ void CMainFrame::ShowPlotTypeToolbar()
             ShowControlBar(&bar, false, false);
         // The user finds the buttons where the last toolbar was.
         if (floating) {
-            const CRect placed = belowMenuBar(where, GetMainWindow());
+            const CRect placed = clearOfBars(where, GetMainWindow(), GetControlBars(), last);
             FloatControlBar(next, CPoint(placed.left, placed.top), CBRS_ALIGN_TOP);
         } else if (next->GetDockWidget()) {
             const bool lower = where.top > main.top + main.Height() / 2;
@@ -793,6 +846,8 @@ void CMainFrame::ShowPlotTypeToolbar()
         // the new one takes the room its buttons need, none of them hidden behind the overflow.
         if (visible && next->IsFloating())
             next->GetDockWidget()->adjustSize();
+        // Wider than the last one, it may reach a docked bar the last one left free.
+        moveClearOfBars(*this, next);
     }
     // The reference combo of a frequency toolbar shows the window's reference among the channels.
     if (type >= 4 && type <= 7 && lastVisible)
@@ -928,6 +983,30 @@ void CMainFrame::ShowSheetValuesInMeasureBar()
         c->SetCurSel(v.mls.type);
     // The setup's filter among the ones the folder holds now.
     FillEmphasisFilterCombo();
+    ShowStimulusInMeasureBar();
+}
+
+void CMainFrame::ShowStimulusInMeasureBar()
+{
+    if (!m_bMeasureBarCreated || !m_pSheet)
+        return;
+    // The lists the next run measures with: the order and the sequence type belong to an MLS
+    // alone; the averages and pre-sends to an MLS and a sweep. Noise and file stimuli count
+    // their periods from the total duration, and the scope modes take theirs from their own
+    // page: for them these lists would show numbers nothing reads.
+    const bool response = m_pSheet->IsImpulseResponseMode();
+    const int signal = m_pSheet->GetSignalType();
+    const bool mls = response && signal == 1;
+    const bool periods = response && (signal == 0 || signal == 1);
+    const std::pair<int, bool> shown[] = {{kOrderLabel, mls},        {1005, mls},    {kTypeLabel, mls},
+                                          {1003, mls},               {kAveragesLabel, periods},
+                                          {1002, periods},           {kPreSendsLabel, periods},
+                                          {1010, periods}};
+    for (const auto& [id, show] : shown)
+        if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
+            w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    // A docked bar keeps the width it docked with: it takes the width of what it shows now.
+    m_wndMeasureBar.FitToContents();
 }
 
 void CMainFrame::EnableMeasureBarControls(bool enable)
@@ -1094,8 +1173,11 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     WriteBarPosition(os, &m_wndSetupBar, "SetupDlgBar", main);
     WriteBarPosition(os, &m_wndZoomBar, "ZoomDlgBar", main);
     WriteBarPosition(os, &m_wndTeeListBar, "TeeListBoxDlgBar", main);
-    os << "[MeasuringStatus_Top]\t" << m_nLevelsTop << '\n' << std::flush;
-    os << "[MeasuringStatus_Left]\t" << m_nLevelsLeft << '\n' << std::flush;
+    // The levels window's place: where it is, or where it was when it was last closed.
+    int levelsLeft = 0, levelsTop = 0;
+    CLevelsWindow::Instance().GetScreenPlace(levelsLeft, levelsTop);
+    os << "[MeasuringStatus_Top]\t" << levelsTop << '\n' << std::flush;
+    os << "[MeasuringStatus_Left]\t" << levelsLeft << '\n' << std::flush;
     WriteBarPosition(os, &m_wndTeeCommanderBar, "TeeCommanderDlgBar", main);
     WriteBarPosition(os, &m_wndLayoutBar, "LayoutBar", main);
     WriteBarPosition(os, &m_wndMeasPanel, "SnapshotsDlgBar", main);
@@ -1340,10 +1422,6 @@ void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
     ReadBarPosition(is, &m_wndTeeListBar, main, screen, apply);
     const int levelsTop = ReadNextSetupInt(is);
     const int levelsLeft = ReadNextSetupInt(is);
-    if (apply) {
-        m_nLevelsTop = levelsTop;
-        m_nLevelsLeft = levelsLeft;
-    }
     // Older files hold 8, 9 or 10 bars; any other count reads all eleven, then drops extras.
     if (count != 8)
         ReadBarPosition(is, &m_wndTeeCommanderBar, main, screen, apply);
@@ -1365,10 +1443,16 @@ void CMainFrame::ReadBarPositions(std::istream& is, bool apply, bool redock)
                 RecalcLayout();
                 TidyDockBars();
             }
+            // The docked bars have their rows now: the floating plot-type toolbar leaves them free.
+            moveClearOfBars(*this, plotType);
         }
-        const CRect clamped = ClampRectToScreen(CRect(m_nLevelsLeft, m_nLevelsTop, m_nLevelsLeft, m_nLevelsTop), screen, 200);
-        m_nLevelsLeft = clamped.left;
-        m_nLevelsTop = clamped.top;
+    }
+    // The levels window goes where the setup puts it (an open one moves there at once), within
+    // reach on the screen.
+    if (apply) {
+        const CRect at = redock ? ClampRectToScreen(CRect(levelsLeft, levelsTop, levelsLeft, levelsTop), screen, 200)
+                                : CRect(levelsLeft, levelsTop, levelsLeft, levelsTop);
+        CLevelsWindow::Instance().SetScreenPlace(at.left, at.top);
     }
 }
 
@@ -1566,6 +1650,12 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     current = m_strCurrentSetup;
     // The default setup read in place of a broken one is not the setup asked for.
     const bool readAsked = read && current == requested;
+    // The engine's channels and synchronisation follow the channel count the setup measures
+    // with, and an open levels window shows them (its layout depends on that count).
+    if (!CMeasurementSettings::Current().measurementRunning)
+        CMeasurementSettings::Current().channelCount = settings.Sheet().GetChannelCount();
+    UpdateChannelsAndSync();
+    CLevelsWindow::Instance().Refresh();
     CTaveloApp* app = CTaveloApp::Get();
     if (app && app->GetMainDocument())
         app->GetMainDocument()->SetSetupModified(false);
@@ -1599,6 +1689,7 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     // The menus, toolbars and keys follow the mode the setup stores (menu 129 full, 354 reduced).
     if (const bool full = IsFullMenu(); m_nChildMenuId != (full ? 129 : 354))
         ApplyMenuMode(full ? 1 : 0);
+    RestartLevelsAndMixer();
     StartWizardAfterLoad(askToStore, temp);
     return readAsked;
 }
@@ -1689,6 +1780,7 @@ void CMainFrame::OnTogglePlotTypeToolbar()
     if (!m_pCurPlotTypeToolbar)
         m_pCurPlotTypeToolbar = GetPlotTypeToolbar();
     ShowControlBar(m_pCurPlotTypeToolbar, !m_pCurPlotTypeToolbar->IsBarVisible(), false);
+    moveClearOfBars(*this, m_pCurPlotTypeToolbar);
 }
 
 void CMainFrame::OnUpdateTogglePlotTypeToolbar(CCmdUI* ui)
@@ -1757,9 +1849,13 @@ void CMainFrame::TakeMeasureBarValues()
     // and the run starts before the field loses the focus.
     if (!CMeasBarSettings::Instance().TakeSequenceFieldsFromBar())
         return;
-    // The open sheet's MLS page shows the same fields: it follows, so that storing it keeps them.
+    // The open sheet's MLS page shows the same fields, and its first page the duration that
+    // follows the averages: both follow, so that storing the sheet keeps them.
     if (m_pSheet && m_pSheet->m_pageMLS.GetSafeHwnd())
         m_pSheet->m_pageMLS.UpdateData(false);
+    if (m_pSheet && m_pSheet->m_pageGeneral.GetSafeHwnd())
+        m_pSheet->m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION,
+                                               m_pSheet->Values().general.strTotalDuration);
 }
 
 void CMainFrame::OnSettingChange()
@@ -1851,6 +1947,9 @@ void CMainFrame::CreateMeasSheet()
         ShowSheetValuesInMeasureBar();
         UpdateSetupModified();
     };
+    // The bar shows the lists of the stimulus chosen, also while the sheet is still open.
+    m_pSheet->onStimulusChanged = [this] { ShowStimulusInMeasureBar(); };
+    ShowStimulusInMeasureBar();
     // The levels window's layout depends on the channel count: an open one is made anew.
     m_pSheet->onChannelsChanged = [this] {
         if (CLevelsWindow::Instance().IsOpen()) {

@@ -118,6 +118,9 @@ public:
     void OnLevels();
     void OnUpdateLevels(CCmdUI* ui);
     void ShowLevelsWindow(bool show);
+    // After a setup was loaded: an open levels window stays and the mixer program it brings is
+    // started anew; a closed one stays closed and the mixer programs are asked to quit.
+    void RestartLevelsAndMixer();
     // Calibration: the calibration centre (F9, the sheet's "&Options..."), the input and output
     // calibration questions, and the automatic input and output volumes.
     void OnHardwareCalibration();
@@ -140,6 +143,8 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
+    // The measure bar shows the sequence lists of the stimulus the next run uses, and no others.
+    void ShowStimulusInMeasureBar();
     // The emphasis filters of the setups folder ("Filters/*.emp") in combo 1029, the current one
     // chosen; the path of the current one.
     void FillEmphasisFilterCombo();
@@ -275,6 +280,9 @@ public:
     // The sound-card setups whose recording device is deviceName.
     std::vector<CString> FindSoundCardSetups(const CString& deviceName) const;
     CString m_strLoadDialogChoice;   // the setup the next Setup > Load... shows first, once
+    // Whether the setups folder holds a measurement setup that is no sound-card setup.
+    bool HasMeasurementSetupToOffer() const;
+    bool m_bOfferingMeasurementSetup = false;   // the load dialog of that question is open
     // ---- menu mode and small commands (CMainFrameMenuMode.cpp) ---------------------------------
     // Setup > Full menu/toolbars: the full menu (129) and standard toolbar, or the reduced ones (354).
     void OnFullMenu();
@@ -314,7 +322,8 @@ public:
     void OnMeasTasks();
     CSetupShortcutsDlg& GetSetupShortcutsDlg();
     void OnSetupShortcuts();
-    // F9-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it says so).
+    // Shift+F9, F10-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it
+    // says so).
     void OnSetupKey(unsigned id);
     // Setup > Options...: the start-up options; the dialog lives with the frame and owns the
     // setups' start-up options section.
@@ -429,8 +438,6 @@ public:
     int m_nAskToRefreshPlot = 1;
     int m_nOpenPlotWindows = 0;   // plot windows open now
     int m_nLoadingMeasSetup = 0;
-    int m_nLevelsTop = 0;
-    int m_nLevelsLeft = 0;
     CString m_strExcitationFile = "Taveloexcitation.wav";
     CString m_strEmphasisExt;   // "emp" once the measure bar's list is filled
     CControlBarLayout m_layout;
@@ -463,6 +470,7 @@ public:
     // The first words of an unsaved measurement's curve titles; whether markers move in every
     // window together.
     const CString& GetInitialCurveTitle() const { return m_strInitCurveTitle; }
+    void SetInitialCurveTitle(const CString& title) { m_strInitCurveTitle = title; }
     int GetMarkerLink() const { return m_nMarkerLink; }
     void SetMarkerLink(int link) { m_nMarkerLink = link; }
     // After each measurement: export choice 2 of the tasks appends every window's curves to the

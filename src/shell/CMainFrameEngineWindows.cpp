@@ -45,6 +45,22 @@ void CMainFrame::OnLevels()
     ShowLevelsWindow(true);
 }
 
+void CMainFrame::RestartLevelsAndMixer()
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app || !app->GetActiveView())
+        return;
+    // A setup may name another mixer program: an open levels window keeps its place and gets the
+    // program anew; without the window no program stays running.
+    if (!CLevelsWindow::Instance().IsOpen()) {
+        CloseMixerApps();
+        return;
+    }
+    UpdateChannelsAndSync();
+    OpenMixerApp();
+    ShowLevelsWindow(true);
+}
+
 void CMainFrame::OnUpdateLevels(CCmdUI* ui)
 {
     ui->SetCheck(CLevelsWindow::Instance().IsOpen() ? 1 : 0);

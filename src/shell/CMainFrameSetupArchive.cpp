@@ -2,6 +2,7 @@
 // to, and import of such an archive into the setups folder.
 #include <QApplication>
 
+#include "core/CSavingDefaults.h"
 #include "core/FileUtilities.h"
 #include "core/PathUtilities.h"
 #include "core/ui/FilePrompts.h"
@@ -62,12 +63,7 @@ void CMainFrame::OnExportSetup()
         if (auto* view = dynamic_cast<CTaveloView*>(frame->GetActiveView()); view && !view->TemporarySetupName().IsEmpty())
             sources.openWindowTempSetups.push_back(view->TemporarySetupName());
     sources.correctionName = settings.Sheet().general.measSysCompFile;
-    EnsureKeptLines();
-    static const std::string kAddFile = "[SaveMeasDefault_AddFilenamesFile]\t";
-    for (const auto& run : m_keptMiddle)
-        for (const std::string& line : run)
-            if (line.rfind(kAddFile, 0) == 0)
-                sources.addFileNamesFile = line.substr(kAddFile.size()).c_str();
+    sources.addFileNamesFile = m_savingDefaults->wordListFile;
 
     CSetupExport collected;
     if (!collected.Collect(sources))

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/CSavingDefaults.h"
+#include "core/ui/CSavingDefaultsDlg.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
 #include "engine/CSoundCardSetup.h"
@@ -114,6 +115,14 @@ std::vector<CMainFrame::OwnedSetupRow> CMainFrame::OwnedRows()
              SetAudioInterfaceMode(sc.phantom);
          },
          [&sc] { return intText(sc.phantom); }});
+    // The word list a setup names: its words are the ones names get from now on.
+    add({"SaveMeasDefault_AddFilenamesFile", false,
+         [&saving](const std::string& v) {
+             saving.wordListFile = v.c_str();
+             if (!saving.wordListFile.IsEmpty())
+                 saving.wordList = CSavingDefaultsDlg::ReadWordList(saving.wordListFile);
+         },
+         [&saving] { return saving.wordListFile.str(); }});
     add({"SaveMeasDefault_bSave2chWithSeparateFNames", false,
          [&saving](const std::string& v) { saving.twoChannelsSeparately = toInt(v, 0) != 0; },
          [&saving, flag] { return flag(saving.twoChannelsSeparately); }});

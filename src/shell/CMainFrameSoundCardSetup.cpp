@@ -14,6 +14,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
 #include "setups/CSelectSoundCardSetupDlg.h"
+#include "setups/SetupList.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
@@ -96,8 +97,24 @@ void CMainFrame::LoadSoundCardSetup(bool ask)
     OnLoadSetup();
 }
 
+bool CMainFrame::HasMeasurementSetupToOffer() const
+{
+    CTaveloApp* app = CTaveloApp::Get();
+    if (!app)
+        return false;
+    for (const CString& name : SetupList::List(app->GetSetupsFolder() + "SetupsMeasurement/", "tvm"))
+        if (!IsSoundCardSetupName(name))
+            return true;
+    return false;
+}
+
 void CMainFrame::AskLoadMeasurementSetup(bool ask)
 {
+    // The question leads away from the sound-card setups: asked while its own load dialog is
+    // open (a sound-card setup picked there), or with nothing but sound-card setups to pick,
+    // it would only lead back to itself.
+    if (ask && (m_bOfferingMeasurementSetup || !HasMeasurementSetupToOffer()))
+        return;
     if (ask && AfxMessageBox("After loading a sound card setup, it is strongly recommended that you load a setup for "
                              "the type of measurement you wish to perform.\n\nDo you want to do this now?",
                              MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -105,7 +122,10 @@ void CMainFrame::AskLoadMeasurementSetup(bool ask)
     CMeasSetupDlg& dlg = GetMeasSetupDlg();
     const bool selects = dlg.m_bTreeSelection;
     dlg.m_bTreeSelection = false;
+    const bool offering = m_bOfferingMeasurementSetup;
+    m_bOfferingMeasurementSetup = offering || ask;
     OnLoadSetup();
+    m_bOfferingMeasurementSetup = offering;
     dlg.m_bTreeSelection = selects;
 }
 

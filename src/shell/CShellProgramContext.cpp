@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/CMeasurement.h"
 #include "core/CSavingDefaults.h"
@@ -39,9 +40,14 @@ const CSavingDefaults* savingDefaults()
 
 float CShellProgramContext::GetSamplingRate() const
 {
-    // The settings' rate; a sheet whose rate box holds no number leaves the usual 48 kHz.
+    // The settings' rate; a sheet whose rate box holds no number leaves the usual 48 kHz. The
+    // rate is judged as the record keeps it, a float: a rate beyond float range has no float,
+    // and one too small for it becomes zero.
     const double rate = CMeasBarSettings::Instance().Sheet().GetSamplingRate();
-    return rate > 0.0 && std::isfinite(rate) ? static_cast<float>(rate) : 48000.0f;
+    if (!(rate > 0.0) || !(rate <= std::numeric_limits<float>::max()))
+        return 48000.0f;
+    const float narrowed = static_cast<float>(rate);
+    return narrowed > 0.0f ? narrowed : 48000.0f;
 }
 
 double CShellProgramContext::GetSweepCount() const

@@ -1,5 +1,6 @@
 #include "shell/CTaveloApp.h"
 
+#include "engine/CMeasurementEngine.h"
 #include "engine/CMixer.h"
 #include "engine/CSoundCardSetup.h"
 #include "engine/CWaveEngine.h"
@@ -306,6 +307,15 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         CloseMainWindow();
         return true;
     }
+    if (m_cmdInfo.m_bRunAndExit && m_bCommandLineSetupFailed) {
+        // A script that names its setup measures with that setup or not at all: a run with the
+        // default in its place would look like the one it asked for.
+        FailScriptedRun("the measurement setup '" + m_cmdInfo.m_strMeasSetupName +
+                        "' could not be loaded; nothing was measured.");
+        m_bStarted = true;
+        CloseMainWindow();
+        return true;
+    }
     if (m_cmdInfo.m_bRunAndExit) {
         OnStartMeasurement();
         WatchScriptedRun();
@@ -583,6 +593,8 @@ bool CTaveloApp::LoadStartupSetup(const CString& name)
             remembered.emplace_back(profile.GetProfileString(kProfileSection, key, kAbsent) != kAbsent,
                                     profile.GetProfileString(kProfileSection, key));
     const bool read = m_pMainFrame->LoadMeasSetup(chosen, false, true, false);
+    if (fromCommandLine && !read && !m_bStarted)
+        m_bCommandLineSetupFailed = true;
     if (fromCommandLine && !read)
         for (size_t i = 0; i < remembered.size(); ++i) {
             if (remembered[i].first)
@@ -705,11 +717,14 @@ void CTaveloApp::OnStartMeasurement()
     if (m_templates.empty() || !m_pMainFrame)
         return;
     // The settings of the run come from the sheet: stored when it is open, and it opens for the
-    // run unless the user asked it not to.
+    // run unless the user asked it not to. A level test and the automatic volumes measure with the
+    // settings as they are: they never open it.
     if (CMeasSheet* sheet = m_pMainFrame->GetMeasSheet()) {
         if (sheet->IsOpen())
             sheet->SaveSettings();
-        if (!sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
+        const CMeasurementEngine& engine = CMeasurementEngine::Instance();
+        const bool levelsOnly = engine.levelTest || engine.AutoVolume();
+        if (!levelsOnly && !sheet->Values().general.dontDisplayBeforeMeas && !m_pMainFrame->ApplyMeasSheet())
             return;
         m_pMainFrame->ShowSheetValuesInMeasureBar();
     }

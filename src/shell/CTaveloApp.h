@@ -160,4 +160,6 @@ private:
     bool m_bScriptedRunCompleted = false;
     bool m_bScriptedRunOk = false;
     int m_nScriptedRunIdleTicks = 0;
+    // The setup named with "/M" could not be loaded at start (the default was read instead).
+    bool m_bCommandLineSetupFailed = false;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <set>
 
@@ -18,9 +19,13 @@
 #include "core/CMeasurement.h"
 #include "core/FileUtilities.h"
 #include "core/ui/CTaveloDoc.h"
+#include "dsp/BandFilter.h"
+#include "dsp/TimeData.h"
 #include "framework/CCmdUI.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CStatic.h"
+#include "mlib/mlib.h"
+#include "platform/AfxNumbers.h"
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "plot/CompensationFile.h"
@@ -45,7 +50,28 @@ struct CurvesAheadScope {
     ~CurvesAheadScope() { batch.reset(); }
 };
 
+// Removes the curves of one channel (its series names end in channelKey, the channel id with any
+// snapshot suffix) that carry none of the base names just plotted for it: a distortion curve has no place beside the
+// specific loudness the settings now ask for, and its hertz would stretch the Bark axis.
+void RemoveChannelCurvesNotPlotted(CPlot& plot, const CString& channelKey, const std::vector<CString>& bases)
+{
+    ChartModel& chart = plot.Chart();
+    for (int i = chart.SeriesCount() - 1; i >= 0; --i) {
+        const CString& name = chart.Series(i)->name;
+        const int cut = name.Find('_');
+        if (cut < 0 || name.Mid(cut + 1) != channelKey || name.Left(cut).Find("Main") < 0 ||
+            CPlot::IsAuxiliarySeriesName(name, true))
+            continue;
+        bool plotted = false;
+        for (const CString& base : bases)
+            plotted = plotted || name.Left(cut).Find(base + "Main") >= 0;
+        if (!plotted)
+            plot.RemoveSeries(i);
+    }
+}
+
 constexpr double kMinimumLevelSpanDb = 10.0;
+constexpr double kTimeLevelRangeDb = 90.0;
 constexpr double kAudibleLowHz = 20.0;
 constexpr double kAudibleHighHz = 20000.0;
 
@@ -1069,8 +1095,13 @@ bool CTaveloView::PlotByType(const CChannelRef& ref, int plotIndex, int series)
     }
     // A level in dB is shown over at least 10 dB (two 5 dB divisions): the loopback's flat response
     // is a flat line, not its rounding noise stretched to the height of the plot.
-    if (ChartAxis* left = plot->Chart().Axis(ChartAxis::Left))
+    if (ChartAxis* left = plot->Chart().Axis(ChartAxis::Left)) {
         left->minimumSpan = yTitle.Find("[dB]") >= 0 ? kMinimumLevelSpanDb : 0.0;
+        // A time plot in dB shows the top 90 dB, as "Set new Y-axis" does: the exact zeros of a
+        // waveform (-400 dB) would squeeze the signal into the top of the plot.
+        const bool timeInDb = type >= 0 && type <= 3 && m_settings.timeData[type].yAxis == 0;
+        left->floorBelowTop = timeInDb ? kTimeLevelRangeDb : 0.0;
+    }
     m_plots->SetActiveIndex(plotIndex);
     SetPlotTexts(ref, true, xTitle, yTitle);
     DrawTimeWindowLines(plotIndex);
@@ -1124,6 +1155,12 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
     }
     if (!ref.measurement)
         return true;
+    // The curve drawn again in place (a refresh) names its channel; the base names plotted now
+    // decide which of that channel's curves stay.
+    CString channelKey;
+    if (const ChartSeries* old = series >= 0 ? plot.Chart().Series(series) : nullptr; old && old->name.Find('_') >= 0)
+        channelKey = old->name.Mid(old->name.Find('_') + 1);
+    std::vector<CString> plotted;
     const bool firstOfType = m_plots->IsPlotTypeAbsent(m_plots->GetActiveIndex(), 4);
     const bool split = m_settings.harmonics.plotFundamental && m_settings.harmonics.plotFundamentalOption == 1 && firstOfType;
     bool percent = false;
@@ -1155,6 +1192,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
                     const int reuse = target.FindSeriesWithSameBase(series);
                     scale(H);
                     calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+                    plotted.push_back("FreqRes");
                 }
             }
         }
@@ -1172,6 +1210,7 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
             return true;
         scale(H);
         calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+        plotted.push_back(hd ? "HarmDist" : "FreqRes");
     } else {
         int added = 0;
         for (int k = 2; k <= 49; ++k) {
@@ -1184,11 +1223,15 @@ bool CTaveloView::PlotFrequencyResponseType(PlotCalculation& calc, const CChanne
             scale(H);
             const int reuse = target.FindSeriesWithSameBase(series);
             calc.AddFrequencyCurve(f, H, ref.measurement, ref.channel, curveType, reuse, *this, target);
+            plotted.push_back(CString::Formatted("Harm%i", k));
             ++added;
         }
         if (added == 0)
             AfxMessageBox(CString(kHarmonicsNotPlotted));
     }
+    // Nothing plotted (a failed computation) leaves the plot as it was.
+    if (!channelKey.IsEmpty() && !plotted.empty())
+        RemoveChannelCurvesNotPlotted(plot, channelKey, plotted);
     SetAxisLogarithmic(plot, ChartAxis::Bottom, fr.xAxis == 1 && !bark);
     return true;
 }
@@ -1627,11 +1670,25 @@ void CTaveloView::OnChartAfterDraw(int id, ChartCanvas* canvas)
     PlotViewHost::Current().ReadChartAxes(*this);
 }
 
-void CTaveloView::OnChartClick(int id) { SetActivePlot(id - CPlotCollection::kFirstControlId, true); }
+void CTaveloView::OnChartClick(int id) { ActivatePlotUnderPointer(id - CPlotCollection::kFirstControlId); }
+
+void CTaveloView::ActivatePlotUnderPointer(int n)
+{
+    const bool another = n != m_plots->GetActiveIndex();
+    SetActivePlot(n, true);
+    // The status bar reads the plot just made active, in its units and with its fields, at once.
+    if (CPlot* plot = m_plots->GetActivePlot(); another && plot && m_plots->GetActiveIndex() == n)
+        plot->UpdateReadout();
+}
 
 void CTaveloView::OnChartMouseMove(int id, int shift, int x, int y)
 {
-    TrackChartCursor(shift, x, y);
+    // The readout is the active plot's: a pixel of another chart means nothing on its axes, so a
+    // move over another chart only notes where the pointer is there.
+    if (id - CPlotCollection::kFirstControlId == m_plots->GetActiveIndex())
+        TrackChartCursor(shift, x, y);
+    else if (CPlot* over = m_plots->GetPlot(id - CPlotCollection::kFirstControlId))
+        over->NotePointer(x);
     if (x == s_lastMouseX || y == s_lastMouseY) {
         // The echo of a posted move (or a move along a line) is swallowed.
         s_lastMouseX = 0;
@@ -1823,6 +1880,59 @@ bool CTaveloView::FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M
     AfxMessageBox(FilterDesignErrorMessage(code));
     RunDialog(kFilterSettingsTemplate);
     return false;
+}
+
+bool CTaveloView::ProcessTimeData(mlib::M<double>& data, double fs)
+{
+    const TimeDataSettings& t = m_settings.timeData[0];
+    const FilterSettings& filter = m_settings.TimeFilter();
+    const int bandwidth = m_settings.calculation.bandwidth;
+    const bool column = data.cols() == 1;
+    mlib::M<double> x = column ? mlib::transpose(data) : data;
+    if (t.filtering) {
+        mlib::M<double> a, b, fc;
+        if (!FilterTimeData(a, b, fc, fs, bandwidth))
+            return false;   // the design has told why
+        // One band: the room-acoustics bank's band nearest the centre frequency (its first when
+        // none is nearer), otherwise the first band the design gives.
+        int band = 1;
+        if (filter.type == 4 && fc.numel() > 1) {
+            const double centre = AfxAtof(filter.bpBsCenterFreq);
+            for (int k = 2; k <= fc.numel(); ++k)
+                if (std::fabs(fc(k) - centre) < std::fabs(fc(band) - centre))
+                    band = k;
+        }
+        const double f = filter.type != 0 && filter.type != 4 ? AfxAtof(filter.cutOff)
+                                                               : (fc.numel() >= band ? fc(band) : 0.0);
+        const mlib::M<double> den = a.get(mlib::Idx(band), mlib::Idx(mlib::c_p));
+        const mlib::M<double> num = b.get(mlib::Idx(band), mlib::Idx(mlib::c_p));
+        bool stable = false;
+        for (int k = 1; k <= den.numel() && !stable; ++k)
+            stable = !std::isnan(den(k));
+        if (!stable) {
+            CString text = CString::Formatted("Was not able to generate a stable filter for %1.1f Hz", f);
+            if (f > 500)
+                text += "\nThis may be because the sampling frequency is too low to give the required bandwidth";
+            AfxMessageBox(text);
+            return false;
+        }
+        if (filter.IsForwardReverse())
+            ZeroPhaseFilter(num, den, x, false);
+        else if (filter.IsBackwards(bandwidth))
+            ZeroPhaseFilter(num, den, x, true);
+        else
+            x = mlib::filter(num, den, x);
+        // The curve computed from these data is named by its band.
+        if (const size_t active = static_cast<size_t>(m_plots->GetActiveIndex()); active < m_targets.size())
+            m_targets[active]->MakeBandCurveTitle(filter, f, band - 1);
+    }
+    const TimeWindowSettings& window = m_settings.freqDomain.timeWindow;
+    x = TimeDataProcessing(x, mlib::M<double>(t.processType), mlib::M<double>(t.removeDC ? 1.0 : 0.0),
+                           mlib::M<double>(fs), window.windowType, window.IsHalfWindow());
+    // The data keep the orientation they came in.
+    const bool nowColumn = x.cols() == 1;
+    data = nowColumn == column ? std::move(x) : mlib::transpose(x);
+    return true;
 }
 
 bool CTaveloView::GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data)
@@ -2067,6 +2177,8 @@ BEGIN_MESSAGE_MAP(CTaveloView, CFormView)
     ON_UPDATE_COMMAND_UI(32802, OnUpdatePlotLayoutEdit)
     ON_COMMAND(33075, OnEditExportPlot)
     ON_UPDATE_COMMAND_UI(33075, OnUpdateEditExportPlot)
+    ON_COMMAND(32821, OnSavePlotToFile)
+    ON_UPDATE_COMMAND_UI(32821, OnUpdateSavePlotToFile)
 
     // more layout and axis commands, export
     ON_COMMAND(33038, OnPlotLayoutCursor)

@@ -162,6 +162,8 @@ public:
     void OnChartEvent(const ChartEvent& event, ChartCanvas* canvas) override;
     void OnChartAfterDraw(int id, ChartCanvas* canvas);
     void OnChartClick(int id);
+    // A press or click on plot n makes it the active plot; the status bar then reads it at once.
+    void ActivatePlotUnderPointer(int n);
     void OnChartMouseMove(int id, int shift, int x, int y);
     void OnChartClickSeries(int id, int series, int valueIndex, int button, int shift, int x, int y);
     void OnChartMouseUp(int id, int button, int shift, int x, int y);
@@ -321,6 +323,10 @@ public:
     bool DivideByFreqReference(mlib::M<double>& f, mlib::M<double>& H, CMeasurement* m, int channel, int levelOption,
                                bool flag) override;
     bool FilterTimeData(mlib::M<double>& a, mlib::M<double>& b, mlib::M<double>& fc, double fs, int bandwidth) override;
+    // The time-data plot's filter (one band) and processing applied to a channel's data: what a
+    // measurement gives as its processed time data in this window. False when the filter cannot
+    // be designed (the design has said why).
+    bool ProcessTimeData(mlib::M<double>& data, double fs);
     bool GetWindowedTimeData(CMeasurement* m, int channel, mlib::M<double>& data) override;
     bool GetCompensationFile(CString& path, int channel, bool microphone) override;
     bool GetActivePlotChannelComment(CString& comment) override;
@@ -372,7 +378,7 @@ private:
     std::vector<std::unique_ptr<CPlotTargetAdapter>> m_targets;   // one per plot, with its marker
     std::vector<HarmonicWindow> m_harmonicWindows;
     bool m_bHarmonicWindows = false;
-    ViewDataAccess m_data{m_settings};
+    ViewDataAccess m_data{m_settings, *this};
     CStatic* m_pFrame = nullptr;
     CString m_strFrameTitle;
     CString m_lastRatingName;
@@ -784,6 +790,8 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     void OnUpdateFilePrint(CCmdUI* ui);
+    void OnSavePlotToFile();
+    void OnUpdateSavePlotToFile(CCmdUI* ui);
     // Printing as the framework prepares it: the print dialog (none for a preview); false when it
     // was cancelled.
     bool OnPreparePrinting(bool preview);
@@ -855,6 +863,9 @@ public:
     // The settings of the active plot's time type (0-3); none for the other types.
     TimeDataSettings* GetActiveTimeDataSettings();
     void RefreshTimeDataPlots();
+    // The active plot shows its type's plain vertical variant (the first of its axis choices):
+    // levels then name their reference ("[SPL]", "[dBu]") and are divided by it.
+    bool IsActivePlotYAxisPlain();
 
 private:
     struct AnimationState {

@@ -22,6 +22,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "framework/CCmdUI.h"
 #include "framework/CClipboard.h"
+#include "framework/CFileDialog.h"
 #include "framework/CPrintDialog.h"
 #include "framework/CPrintJob.h"
 #include "framework/CStatic.h"
@@ -196,7 +197,7 @@ void CTaveloView::OnChartMouseDown(int id, int button, int shift, int, int)
     CPlot* plot = m_plots->GetPlot(n);
     if (!plot || n < 0 || n >= m_plots->GetCount())
         return;
-    SetActivePlot(n, true);
+    ActivatePlotUnderPointer(n);
     m_plots->SetActiveIndex(n);
     if (button == ChartEvent::RightButton) {
         // A right press starts counting ticks: a release before the first is a click (the popup).
@@ -547,6 +548,20 @@ void CTaveloView::OnEditExportPlot()
     RunDialog(33075, m_plots->GetActiveIndex());
     SwapColorsForOutput(*plot, false);
     m_bCopying = false;
+}
+
+void CTaveloView::OnUpdateSavePlotToFile(CCmdUI* ui) { ui->Enable(m_plots->GetActivePlot() != nullptr); }
+
+void CTaveloView::OnSavePlotToFile()
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    CFileDialog dlg(false, "tee", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Plot files(*.tee)|*.tee||", this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The chart file with its data, as the chart itself writes it; a failed write says so.
+    plot->SaveChartFile(dlg.GetPathName(), true);
 }
 
 // ---- after drawing --------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "platform/ProfileStore.h"
 #include "platform/PromptService.h"
 #include "core/CMeasurement.h"
+#include "core/CProgramContext.h"
+#include "core/ui/CTaveloDoc.h"
 #include "framework/CCmdUI.h"
 #include "rat/ComputeFilt.h"
 #include "view/CTaveloView.h"
@@ -104,6 +106,22 @@ void CTaveloView::RefreshTimeDataPlots()
     RefreshPlotsOfType(0, false);
     if (active >= 0 && active != m_plots->GetActiveIndex())
         SetActivePlot(active, false);
+}
+
+bool CTaveloView::IsActivePlotYAxisPlain()
+{
+    const int type = GetPlotType(m_plots->GetActiveIndex());
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: return m_settings.timeData[type].yAxis == 0;
+    case 4: return m_settings.freqResponse.yAxis == 0;
+    case 5: return m_settings.phase.yAxis == 0;
+    case 7: return m_settings.waterfall.yAxis == 0;
+    case 10: return true;
+    default: return false;   // group delay, imported data, room acoustics
+    }
 }
 
 // ---- layout ------------------------------------------------------------------------------------
@@ -198,14 +216,26 @@ bool CTaveloView::IsAnimating(int n) const
 void CTaveloView::OnPlotLayoutText()
 {
     const RefreshTextValues before = m_refreshText;
+    // The name of unsaved measurements is the program's, not this window's: every window shows it.
+    const CString nameBefore = CProgramContext::Current().GetInitialCurveTitle();
     CPlot* active = m_plots->GetActivePlot();
     const bool legendInside = active && active->Chart().legend.inside;
     if (RunDialog(kRefreshTextTemplate) != IDOK)
         return;
-    // Every window shows the curve names and texts of the dialog: the ones whose settings changed
-    // draw again.
-    if (!(before == m_refreshText))
-        AutoRefresh();
+    const bool nameChanged = CProgramContext::Current().GetInitialCurveTitle() != nameBefore;
+    // This window draws again when its texts changed; every window of the document when the
+    // curve names did.
+    std::vector<CTaveloView*> windows{this};
+    if (CTaveloDoc* doc = GetTaveloDoc(); doc && nameChanged)
+        for (PlotViewCalls* v : doc->GetViews())
+            if (auto* tv = dynamic_cast<CTaveloView*>(v); tv && tv != this)
+                windows.push_back(tv);
+    for (CTaveloView* window : windows) {
+        if (nameChanged || (window == this && !(before == m_refreshText)))
+            window->AutoRefresh();
+        if (window != this)
+            window->CheckSetupModified();
+    }
     CheckSetupModified();
     // The legend's place lives in the chart file, which the setup comparison does not see.
     if (active && active == m_plots->GetActivePlot() && active->Chart().legend.inside != legendInside)

@@ -1,11 +1,11 @@
 #pragma once
-// The settings a plot window reads of its plot-type dialogs that are not built yet, as plain
-// records with the dialogs' defaults. The dialogs will fill them.
+// What a plot window's titles take from its last computations rather than from a settings
+// dialog: the labels the last airborne and impact ratings gave their level axes, and the start
+// the time window's detection found for the plot title's delay.
 #include "platform/CString.h"
 
-// Other values the window's texts read.
 struct PlotTextValues {
-    bool timeProcessingFirst = false;
+    // Until a rating has run, its plot type's level axis carries the rating's usual name.
     CString airborneLabel = "R'w [dB]";
     CString impactLabel = "L'nTw [dB]";
     int startOffsetSamples = 0;

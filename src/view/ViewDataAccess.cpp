@@ -5,6 +5,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "dsp/FFTWindows.h"
 #include "plot/PlotSettings.h"
+#include "view/CTaveloView.h"
 
 CScopeSettings& ViewDataAccess::Scope() { return m_settings.freqDomain.scope; }
 
@@ -18,7 +19,7 @@ bool ViewDataAccess::NoProcessingOrDCRemoved() const
     return t.processType == 0 || t.removeDC;
 }
 
-bool ViewDataAccess::ProcessTimeData(mlib::M<double>&, double) { return true; }
+bool ViewDataAccess::ProcessTimeData(mlib::M<double>& data, double fs) { return m_view.ProcessTimeData(data, fs); }
 
 bool ViewDataAccess::MakeFFTWindow(mlib::M<double>& w, int type, int first, int last, bool half)
 {
@@ -26,6 +27,12 @@ bool ViewDataAccess::MakeFFTWindow(mlib::M<double>& w, int type, int first, int 
         return false;
     return ComputeFFTWindow(w, static_cast<unsigned>(type), first, last, half);
 }
+
+bool ViewDataAccess::IsActivePlotYAxisPlain() const { return m_view.IsActivePlotYAxisPlain(); }
+
+void ViewDataAccess::RefreshTimeDataPlots() { m_view.RefreshTimeDataPlots(); }
+
+int ViewDataAccess::GetVoltageReference() const { return m_view.GetVoltageReference(); }
 
 const CMeasurement* ViewDataAccess::GetReferenceMeasurement() const
 {

@@ -169,6 +169,7 @@ TEST(ChartModel, AutomaticRangeOfANearlyConstantCurveHasAReadableSpan)
         std::vector<double> ys;
         double lo, hi;
         double minimumSpan = 0.0;
+        double floorBelowTop = 0.0;
     };
     const std::vector<Case> cases = {
         {"flat 0 dB with rounding noise", false, {-1e-14, 2e-14, 0.0, -3e-15}, -1 + 5e-15, 1 + 5e-15},
@@ -183,6 +184,11 @@ TEST(ChartModel, AutomaticRangeOfANearlyConstantCurveHasAReadableSpan)
         {"faint impulse", false, {-2e-7, 0.0, 3e-7}, -2e-7, 3e-7},
         {"log, constant up to rounding", true, {1000.0, 1000.0 * (1 + 2e-16), 1000.0 * (1 + 4e-16)}, 100, 10000},
         {"log, real variation", true, {1.0, 1.001}, 1.0, 1.001},
+        // A waveform in dB with a floor 90 dB below its top: the exact zeros (-400 dB) fall off
+        // the range, a signal within the floor keeps its own extent, a log axis has no floor.
+        {"dB waveform with zeros", false, {84.3, -400.0, 78.0, -400.0}, 84.3 - 90.0, 84.3, 10.0, 90.0},
+        {"dB decay within the floor", false, {0.0, -30.0, -60.0}, -60.0, 0.0, 10.0, 90.0},
+        {"log axis, no floor", true, {1e-20, 1.0}, 1e-20, 1.0, 0.0, 90.0},
     };
     for (const Case& c : cases) {
         ChartModel m;
@@ -191,6 +197,7 @@ TEST(ChartModel, AutomaticRangeOfANearlyConstantCurveHasAReadableSpan)
             s.AddXY(double(i + 1), c.ys[i]);
         m.Axis(ChartAxis::Left)->logarithmic = c.log;
         m.Axis(ChartAxis::Left)->minimumSpan = c.minimumSpan;
+        m.Axis(ChartAxis::Left)->floorBelowTop = c.floorBelowTop;
         double lo = 0, hi = 0;
         m.AxisRange(ChartAxis::Left, &lo, &hi);
         EXPECT_NEAR(lo, c.lo, 1e-12 + 1e-12 * std::fabs(c.lo)) << c.what;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -99,6 +100,23 @@ TEST(CPlot3D, SeparateLinesOnePerSliceWithDepthLabels)
     EXPECT_EQ(f.services.open, 0);
     // The lines stand one behind the other along the depth axis.
     EXPECT_EQ(chart.painter3D, &ObliqueProjectionPainter::Instance());
+    // The axes frame the front face and span the slices' data: the frequency axis ends where
+    // the slices end, the level axis holds every level and no more.
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    for (int i = 0; i < chart.SeriesCount(); ++i)
+        for (int k = 0; k < chart.Series(i)->Count(); ++k) {
+            xmin = std::min(xmin, chart.Series(i)->XValue(k));
+            xmax = std::max(xmax, chart.Series(i)->XValue(k));
+            ymin = std::min(ymin, chart.Series(i)->YValue(k));
+            ymax = std::max(ymax, chart.Series(i)->YValue(k));
+        }
+    double lo = 0, hi = 0;
+    chart.AxisRange(ChartAxis::Bottom, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, xmin);
+    EXPECT_DOUBLE_EQ(hi, xmax);
+    chart.AxisRange(ChartAxis::Left, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, ymin);
+    EXPECT_DOUBLE_EQ(hi, ymax);
 }
 
 TEST(CPlot3D, WaterfallLayoutIsOneThreeDimensionalSeries)

@@ -84,9 +84,9 @@ TEST(CurveDataExport, CancelledLongCurveKeepsTheTargetFile)
     prompts.queue(IDCANCEL);
     EXPECT_FALSE(f.Plot().ExportToTextFile(CString(target.string()), CDataExportOptions()));
     ASSERT_EQ(prompts.asked().size(), 2u);
-    EXPECT_EQ(prompts.asked()[0].text, "The curve " + f.Plot().Chart().Series(0)->name +
-                                           " has a length of 30001 points. This may make copying of data very slow, "
-                                           "click CANCEL to cancel the operation.");
+    // The question names the curve by the title the legend shows, not by the series' internal key.
+    EXPECT_EQ(prompts.asked()[0].text, "The curve Long has a length of 30001 points. This may make copying of data "
+                                       "very slow, click CANCEL to cancel the operation.");
     EXPECT_EQ(prompts.asked()[1].text, "Error with exporting to text-file.  Perhaps the file is in use by another "
                                        "application, or there were no data to export.");
     EXPECT_EQ(ReadAll(target), "old contents");

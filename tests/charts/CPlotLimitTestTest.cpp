@@ -124,6 +124,125 @@ TEST_F(LimitTest, PointsAtOrBelowZeroAreLeftOutOnALogAxis)
         EXPECT_FALSE(std::isnan(v));
 }
 
+TEST_F(LimitTest, LimitRowsAtOrBelowZeroAreLeftOutOfATestOnALogAxis)
+{
+    // The row at or below 0 Hz has no logarithm. Left out, the limit starts at its first row
+    // above 0 Hz: a curve point below that is outside the limit's range, neither tested nor
+    // drawn; the other points keep a finite limit, in either interpolation.
+    const struct {
+        const char* what;
+        const char* limit;
+        int interpolation;
+    } cases[] = {
+        {"a row at 0 Hz, straight lines", "0\t100\n10\t0\n1000\t0\n", 0},
+        {"a row at 0 Hz, spline", "0\t100\n10\t0\n100\t0\n1000\t0\n", 1},
+        {"a row below 0 Hz", "-10\t100\n10\t0\n1000\t0\n", 0},
+        {"a row below 0 Hz, spline", "-10\t100\n10\t0\n100\t0\n1000\t0\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueuedPrompts prompts;
+        Limit(c.limit);
+        hooks.options.interpolation = c.interpolation;
+        EXPECT_EQ(Plot().RunLimitTest(Col({5, 10, 100, 500}), Col({50, -1, 1, -1}), true), 1);
+        ASSERT_NE(Series("UpperLimit"), nullptr);
+        EXPECT_EQ(Series("UpperLimit")->XValues(), (std::vector<double>{10, 100, 500}));
+        EXPECT_FALSE(Series("UpperLimit")->HasNulls());
+        for (double v : Series("UpperLimit")->YValues())
+            EXPECT_NEAR(v, 0.0, 1e-12);
+        // The 1 at 100 Hz is above the limit of 0 there; the 50 at 5 Hz is not tested.
+        EXPECT_TRUE(Plot().IsFailStateShown());
+        const CPlot::LimitTestOutcome& r = Plot().GetLimitTestOutcome();
+        EXPECT_EQ(r.points, 3);
+        EXPECT_EQ(r.failed, 1);
+        EXPECT_EQ(r.withoutLimit, 0);
+        EXPECT_TRUE(prompts.asked().empty());
+        Plot().ShowPassFail(false);
+    }
+}
+
+TEST_F(LimitTest, ALimitValueThatIsNoNumberLimitsNoPointNearItAndTheOthersAreStillTested)
+{
+    // "1e999" reads as an infinite value: the limit there is no number. It sets no limit for
+    // the points between its neighbours; the points beyond them are tested against the rest of
+    // the file, also through a spline (which one such value would otherwise make no number
+    // everywhere, passing every point), and the result counts the points left untested.
+    const struct {
+        const char* what;
+        const char* limit;
+        int interpolation;
+        std::vector<double> y;
+        std::vector<double> failing;   // x of the points outside a limit
+        int withoutLimit;
+    } cases[] = {
+        {"upper limit, spline", "100\t0\n200\t0\n300\t1e999\n400\t0\n500\t0\n", 1,
+         {1, 1, 1, 1, 1, 1, 1, 1, 1}, {100, 150, 200, 400, 450, 500}, 3},
+        {"upper limit, straight lines", "100\t0\n200\t0\n300\t1e999\n400\t0\n500\t0\n", 0,
+         {1, 1, 1, 1, 1, 1, 1, 1, 1}, {100, 150, 200, 400, 450, 500}, 3},
+        {"lower limit", "100\t-1\t1\n200\t-1\t1\n300\t-1e999\t1\n400\t-1\t1\n500\t-1\t1\n", 1,
+         {-2, -2, -2, -2, -2, -2, -2, -2, -2}, {100, 150, 200, 400, 450, 500}, 3},
+        {"a value in range is still tested where its limit is", "100\t0\n200\t0\n300\t1e999\n400\t0\n500\t0\n", 1,
+         {0, 0, 0, 9, 9, 9, 0, 0, 0}, {}, 3},
+    };
+    const std::vector<double> x = {100, 150, 200, 250, 300, 350, 400, 450, 500};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueuedPrompts prompts;
+        hooks.status.clear();
+        Limit(c.limit);
+        hooks.options.interpolation = c.interpolation;
+        hooks.options.emphasiseErrors = true;
+        hooks.options.messageBox = true;
+        EXPECT_EQ(Plot().RunLimitTest(Col(x), Col(c.y), false), 1);
+        const CPlot::LimitTestOutcome& r = Plot().GetLimitTestOutcome();
+        EXPECT_EQ(r.points, 9);
+        EXPECT_EQ(r.failed, static_cast<int>(c.failing.size()));
+        EXPECT_EQ(r.withoutLimit, c.withoutLimit);
+        EXPECT_EQ(Plot().IsFailStateShown(), !c.failing.empty());
+        const char* error = c.y.front() < 0 ? "LowerError" : "UpperError";
+        if (c.failing.empty()) {
+            EXPECT_EQ(Series(error), nullptr);
+            EXPECT_TRUE(prompts.asked().empty());
+        } else {
+            ASSERT_NE(Series(error), nullptr);
+            EXPECT_EQ(Series(error)->XValues(), c.failing);
+            ASSERT_EQ(prompts.asked().size(), 1u);
+            EXPECT_EQ(prompts.asked()[0].text, "FAILED. Result is outside legal range.");
+        }
+        // The limit drawn has a gap where it has no value, and is exact elsewhere.
+        const ChartSeries* drawn = Series(c.y.front() < 0 ? "LowerLimit" : "UpperLimit");
+        ASSERT_NE(drawn, nullptr);
+        const double level = c.y.front() < 0 ? -1.0 : 0.0;
+        for (int k = 0; k < drawn->Count(); ++k) {
+            const bool gap = drawn->XValue(k) > 200 && drawn->XValue(k) < 400;
+            EXPECT_EQ(drawn->IsNull(k), gap) << drawn->XValue(k);
+            if (!gap)
+                EXPECT_NEAR(drawn->YValue(k), level, 1e-12) << drawn->XValue(k);
+        }
+        // The status line says what was left out.
+        ASSERT_EQ(hooks.status.size(), 1u);
+        EXPECT_EQ(hooks.status[0], "Limit test: 3 of 9 points had no limit value and were not tested against it");
+        Plot().ShowPassFail(false);
+    }
+
+    // A one-point curve takes the first row; with no number there it has no limit at all.
+    QueuedPrompts prompts;
+    hooks.status.clear();
+    Limit("5\t1e999\n");
+    EXPECT_EQ(Plot().RunLimitTest(Col({5}), Col({9}), false), 1);
+    EXPECT_FALSE(Plot().IsFailStateShown());
+    EXPECT_EQ(Plot().GetLimitTestOutcome().withoutLimit, 1);
+    EXPECT_EQ(Series("UpperLimit"), nullptr) << "no line at a level that is no number";
+    EXPECT_EQ(hooks.status.size(), 1u);
+    // A file with a number everywhere leaves no point untested and says nothing of it.
+    hooks.status.clear();
+    Limit("1\t0\n3\t0\n");
+    Plot().RunLimitTest(Col({1, 2, 3}), Col({0, 1, 0}), false);
+    EXPECT_EQ(Plot().GetLimitTestOutcome().withoutLimit, 0);
+    EXPECT_EQ(Plot().GetLimitTestOutcome().failed, 1);
+    EXPECT_TRUE(hooks.status.empty());
+}
+
 TEST_F(LimitTest, MessagesAreExactAndAbandonTheTest)
 {
     const CString path = CString(dir.string()) + "/LimitCurves/limit.txt";

@@ -72,25 +72,33 @@ TEST(CursorReadout, AFrequencyPlotShowsTheWavelengthInTheDistanceUnit)
         int unit;
         double c;
         std::vector<std::string> wavelengths;
+        const char* bottom = "Frequency [Hz]";
+        const char* x = "x=343.00 Hz";
     } cases[] = {
         {0, 343.0, {"w: 1.000 m", "w/2: 0.500 m", "w/4: 0.250 m", "-"}},
         // 1 m is 1 / 0.3048 = 3.28084 ft.
         {1, 343.0, {"w: 3.281 ft", "w/2: 1.640 ft", "w/4: 0.820 ft", "-"}},
         {2, 343.0, {"-", "-", "-", "-"}},
+        // Critical bands are no frequency: a loudness plot in Bark has no wavelength fields (the
+        // panes an earlier readout filled are emptied); an axis title without a unit is hertz.
+        {0, 343.0, {}, "Critical band [Bark]", "x=343.00 Bark"},
+        {0, 343.0, {"w: 1.000 m", "w/2: 0.500 m", "w/4: 0.250 m", "-"}, "Frequency", "x=343.00 "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.unit);
+        SCOPED_TRACE(std::to_string(c.unit) + " " + c.bottom);
         ReadoutFixture f(5);
         f.hooks.unit = c.unit;
         f.hooks.c = c.c;
+        f.hooks.panes[5] = "w: 9.999 m";
+        f.plot().Chart().Axis(ChartAxis::Bottom)->title = c.bottom;
         f.cursors(f.curve({100, 343, 1000}, {-3, -1, -3}), 340);
         f.plot().UpdateReadout();
-        std::vector<std::string> expected = {"x=343.00 Hz", "y=-1.000 dB", "", ""};
+        std::vector<std::string> expected = {c.x, "y=-1.000 dB", "", ""};
         expected.insert(expected.end(), c.wavelengths.begin(), c.wavelengths.end());
         EXPECT_EQ(f.texts(), expected);
         EXPECT_EQ(f.hooks.panes[0], "Ready");
-        EXPECT_EQ(f.hooks.panes[1], "x=343.00 Hz");
-        EXPECT_EQ(f.hooks.panes[5], c.wavelengths[0]);
+        EXPECT_EQ(f.hooks.panes[1], c.x);
+        EXPECT_EQ(f.hooks.panes[5], c.wavelengths.empty() ? "" : c.wavelengths[0]);
     }
 }
 

@@ -277,23 +277,45 @@ TEST(WaveFile, EverySampleFormatGivesTheSameLevel)
     }
 }
 
-TEST(WaveFile, NonFiniteSamplesAreRefused)
+// The damaged files made by scipy (tools/make_format_level_wavs.py): a NaN at sample 100 of a
+// float32 file, an infinity at sample 7 of a float64 file, at 48 kHz. The reader says which sample
+// and what is wrong with it, in one box; the caller need not add its own.
+TEST(WaveFile, NonFiniteSamplesAreRefusedNamingTheSample)
 {
     meastest::TestContext ctx;
-    for (const char* name : {"sine_float32_nan.wav", "sine_float64_inf.wav"}) {
+    const struct {
+        const char* name;
+        const char* damage;
+    } cases[] = {
+        {"sine_float32_nan.wav", "sample 100 of channel 1 (at 0.00208333 s) is not a number (NaN)."},
+        {"sine_float64_inf.wav", "sample 7 of channel 1 (at 0.000145833 s) is infinite."},
+    };
+    for (const auto& c : cases) {
+        const std::string path = kData + c.name;
+        const std::string message = "The audio file '" + path + "' is damaged: " + c.damage;
         QueuedPrompts prompts;
         std::vector<float> samples;
         CChannelInfo r;
         r.SetDefaults();
         CString comment;
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile((kData + name).c_str(), samples, 0, r, comment)) << name;
-        ASSERT_EQ(prompts.asked().size(), 1u) << name;
-        EXPECT_EQ(prompts.asked()[0].text, "Could not read the audio file") << name;
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, r, comment)) << c.name;
+        EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained()) << c.name;
+        ASSERT_EQ(prompts.asked().size(), 1u) << c.name;
+        EXPECT_EQ(prompts.asked()[0].text, message);
         std::vector<std::vector<float>> all;
         std::vector<CChannelInfo> records(1);
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels((kData + name).c_str(), all, records)) << name;
-        EXPECT_EQ(prompts.asked().size(), 2u) << name;
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, records)) << c.name;
+        EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained()) << c.name;
+        ASSERT_EQ(prompts.asked().size(), 2u) << c.name;
+        EXPECT_EQ(prompts.asked()[1].text, message);
     }
+    // A sound file that reads whole leaves nothing explained for the next failure.
+    std::vector<float> samples;
+    CChannelInfo r;
+    r.SetDefaults();
+    CString comment;
+    EXPECT_TRUE(CMeasFileIO::Instance().ReadFile((kData + "sine_float32.wav").c_str(), samples, 0, r, comment));
+    EXPECT_FALSE(CMeasFileIO::Instance().FailureExplained());
 }
 
 TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
+
+#include <fftw3.h>
 
 #include "ReferenceTable.h"
 #include "dsp/Envelope.h"
 #include "dsp/FFTWindows.h"
+#include "mlib/Fourier.h"
 #include "mlib/ThreadCount.h"
 #include "mlib/mlib.h"
 
@@ -172,19 +177,26 @@ M<double> previousHilbert(const M<double>& x, double pad, double type, double fs
 }  // namespace
 
 // Odd and even lengths, padded or not, every window, as column and row; a long response takes
-// the threaded transforms.
+// the threaded transforms. The energy-time curves of the band window over 2^16 points and more
+// are built from short transforms, one per interleaved series of samples: their band (centre
+// frequency) wrapping around the short length, starting at DC, or too wide for them.
 TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
 {
     struct Case {
         int n;
         double pad, type;
+        double centre = 1000.0;
     };
-    const Case cases[] = {{1000, 0, 0}, {1001, 0, 1}, {999, 1, 2}, {1024, 0, 3}, {3001, 1, 3},
-                          {777, 0, 3},  {2, 0, 0},    {(1 << 20) + 5, 1, 3}};
+    const Case cases[] = {{1000, 0, 0},           {1001, 0, 1},       {999, 1, 2},
+                          {1024, 0, 3},           {3001, 1, 3},       {777, 0, 3},
+                          {2, 0, 0},              {1 << 17, 0, 0},    {(1 << 20) + 5, 1, 3},
+                          {1 << 16, 0, 3},        {60000, 1, 3, 0.2}, {1 << 16, 0, 3, 12000.0},
+                          {(1 << 16) + 3, 0, 3}};
     std::mt19937 rng(7);
     std::normal_distribution<double> g(0.0, 1.0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n " << c.n << " pad " << c.pad << " window " << c.type);
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " pad " << c.pad << " window " << c.type << " centre "
+                                        << c.centre);
         M<double> x(c.n, 1);
         for (int k = 0; k < c.n; ++k)
             x.re()[k] = g(rng) * std::exp(-k / 200.0);
@@ -204,7 +216,7 @@ TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
             EXPECT_LE(worst, 1e-12 * scale) << (row ? "row" : "column");
         }
         // The energy-time curve is that envelope in dB.
-        const double octDiv = 1.0, centre = 1000.0;
+        const double octDiv = 1.0, centre = c.centre;
         const M<double> band =
             previousHilbert(x, c.pad, c.type, 48000, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
         double bandScale = 0;
@@ -220,6 +232,68 @@ TEST(HilbertLH, RealTransformsGiveThePreviousComplexResult)
                                                   std::hypot(band.re()[k], band.im() ? band.im()[k] : 0.0)));
             EXPECT_LE(worst, 1e-12 * bandScale) << (row ? "row" : "column");
         }
+    }
+}
+
+// The curve of a whole channel (2^24 points, an MLS of order 24) in the 1 kHz octave at 48 kHz,
+// made on two threads at once, against the curve from FFTW's plain complex transforms of the
+// full length: the spectrum weighted by twice a Hamming window over bins 247151 .. 494302
+// (707.1 .. 1414.2 Hz), zero elsewhere but for the Nyquist bin's 1, and its complex inverse.
+TEST(EnergyTimeCurve, WholeChannelOnTwoThreadsMatchesPlainComplexTransforms)
+{
+    const int m = 1 << 24;
+    const int bandFirst = 247151, bandBins = 247152;
+    M<double> x(m, 1);
+    std::mt19937 rng(24);
+    std::normal_distribution<double> g(0.0, 1.0);
+    for (int k = 0; k < m; ++k)
+        x.re()[k] = g(rng) * std::exp(-k / 3.0e6) + (k < m / 8 ? 0.5 * std::sin(2 * pi * 1100.0 * k / 48000.0) : 0.0);
+
+    std::vector<double> envelope(static_cast<size_t>(m));
+    {
+        fftw_complex* z = fftw_alloc_complex(static_cast<size_t>(m));
+        ASSERT_NE(z, nullptr);
+        fftw_plan forward, backward;
+        {
+            std::lock_guard<std::recursive_mutex> planner(fftPlannerMutex());
+            forward = fftw_plan_dft_1d(m, z, z, FFTW_FORWARD, FFTW_ESTIMATE);
+            backward = fftw_plan_dft_1d(m, z, z, FFTW_BACKWARD, FFTW_ESTIMATE);
+        }
+        for (int k = 0; k < m; ++k) {
+            z[k][0] = x.re()[k];
+            z[k][1] = 0.0;
+        }
+        fftw_execute(forward);
+        for (int k = 0; k < m; ++k) {
+            double w = k == m / 2 ? 1.0 : 0.0;
+            if (k >= bandFirst && k < bandFirst + bandBins)
+                w = 2.0 * hammingAt(k - bandFirst, bandBins);
+            z[k][0] *= w;
+            z[k][1] *= w;
+        }
+        fftw_execute(backward);
+        for (int k = 0; k < m; ++k)
+            envelope[static_cast<size_t>(k)] = std::hypot(z[k][0], z[k][1]) / m;
+        {
+            std::lock_guard<std::recursive_mutex> planner(fftPlannerMutex());
+            fftw_destroy_plan(forward);
+            fftw_destroy_plan(backward);
+        }
+        fftw_free(z);
+    }
+    const double peak = *std::max_element(envelope.begin(), envelope.end());
+
+    M<double> curves[2];
+    std::thread other([&] { curves[1] = EnergyTimeCurve(x, 48000, 3, 1000, 1, 1); });
+    curves[0] = EnergyTimeCurve(x, 48000, 3, 1000, 1, 1);
+    other.join();
+    for (const M<double>& etc : curves) {
+        ASSERT_EQ(etc.rows(), m);
+        ASSERT_TRUE(etc.isreal());
+        double worst = 0;
+        for (int k = 0; k < m; ++k)
+            worst = std::max(worst, std::fabs(std::pow(10.0, etc.re()[k] / 20.0) - envelope[static_cast<size_t>(k)]));
+        EXPECT_LE(worst, 1e-12 * peak);
     }
 }
 

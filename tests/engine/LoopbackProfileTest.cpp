@@ -18,7 +18,7 @@ TEST(LoopbackProfileTest, SectionSetsAllChannelsThenSingleOnes)
     {
         std::ofstream f(path);
         f << "[VirtualSoundCard]\nDelay=25\nGain=0.5\nDelay3=7\nSource3=2\nResponse3=1, 0 ,0.25 x 9\nNoise2=0.001\n"
-             "Seed2=99\nClip=0.5\nRealTime=0\n";
+             "Seed2=99\nClip=0.5\nSquare4=0.25\nRealTime=0\n";
     }
     ProfileStore profile(path);
     LoopbackConfig config;
@@ -33,6 +33,8 @@ TEST(LoopbackProfileTest, SectionSetsAllChannelsThenSingleOnes)
     EXPECT_DOUBLE_EQ(config.channels[1].noise, 0.001);
     EXPECT_EQ(config.channels[1].seed, 99u);
     EXPECT_DOUBLE_EQ(config.channels[5].clip, 0.5);
+    EXPECT_DOUBLE_EQ(config.channels[3].square, 0.25);
+    EXPECT_DOUBLE_EQ(config.channels[0].square, 0.0);
 
     std::ofstream(path) << "[Other]\nDelay=3\n";
     ProfileStore empty(path);

@@ -317,3 +317,46 @@ TEST(MeasSheetRules, CorrectionAndEmphasisNames)
     EXPECT_EQ(name, "sub/speech");
     EXPECT_FALSE(EmphasisNameFromPath("/home/u/other/pink.emp", name));
 }
+
+// The duration that follows the MLS averages: (averages + 1) sequences of (2^n - 1) / Fs, n the
+// order the decay time asks for, with the fewest decimals that give the averages back; the
+// sheet's own rule then derives the same averages without a message. A duration that already
+// gives them, another stimulus or the advanced mode stay as they are.
+TEST(MeasSheetRules, TheDurationFollowsTheMlsAverages)
+{
+    const struct {
+        double fs, D;
+        const char* averages;
+        const char* total;      // before
+        const char* expected;   // after
+        const char* order;
+    } cases[] = {
+        {48000, 1.0, "2", "3", "4.10", "16"},      // 3 x 65535 / 48000 = 4.0959
+        {48000, 1.0, "1", "4", "2.73", "16"},      // 2 x 65535 / 48000 = 2.7306
+        {44100, 0.4, "16", "3", "12.63", "15"},    // 17 x 32767 / 44100 = 12.6313
+        {192000, 0.1, "7", "3", "1.37", "15"},     // 8 x 32767 / 192000 = 1.3653
+        {48000, 1.0, "3", "5", "5", "16"},         // 5 / 1.3653 rounds to 4 sequences: 3 averages
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.averages + std::string(" at ") + std::to_string(c.fs));
+        MeasSheetValues v;
+        v.mode = 2;
+        v.general.stimulusType = 2;
+        v.mls.averages = c.averages;
+        v.general.strTotalDuration = c.total;
+        EXPECT_EQ(FitTotalDurationToAverages(v, c.fs, c.D), std::string(c.total) != c.expected);
+        EXPECT_EQ(v.general.strTotalDuration, c.expected);
+        EXPECT_TRUE(AdjustDurations(v, c.fs, c.D, 0).empty());
+        EXPECT_EQ(v.mls.averages, c.averages);
+        EXPECT_EQ(v.mls.order, c.order);
+    }
+    for (const auto& [mode, stimulus] : {std::pair{2, 0}, std::pair{2, 1}, std::pair{3, 2}}) {
+        MeasSheetValues v;
+        v.mode = mode;
+        v.general.stimulusType = stimulus;
+        v.mls.averages = "2";
+        v.general.strTotalDuration = "3";
+        EXPECT_FALSE(FitTotalDurationToAverages(v, 48000, 1.0)) << mode << " " << stimulus;
+        EXPECT_EQ(v.general.strTotalDuration, "3");
+    }
+}

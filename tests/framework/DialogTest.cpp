@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include "QtTestApp.h"
@@ -384,26 +385,32 @@ TEST(Dialog, ScriptsNeverLeaveADialogHanging)
     EXPECT_EQ(first.m_count, 5) << "a cancelled dialog keeps its members";
 }
 
-// A modal dialog without an owner of its own, opened while the active window is one the user
-// just closed (hidden, and deleted once the events run): the closed window does not own it, so
-// the dialog lives until it is answered.
-TEST(Dialog, AClosedActiveWindowDoesNotOwnTheNextModalDialog)
+// A window closed a moment ago can still be the active one (the window system tells later) and is
+// deleted at the next turn of the event loop: a dialog opened now must neither belong to it nor
+// vanish with it.
+TEST(Dialog, AModalDialogOutlivesAClosedWindowThatIsStillActive)
 {
-    auto* closed = new QDialog;
-    closed->setWindowTitle("Volume and Input Levels");
+    QPointer<QWidget> closed = new QWidget;
     closed->show();
     closed->activateWindow();
     closed->hide();
     closed->deleteLater();
-    // The window system's word that it was activated comes after it was closed.
-    QApplication::processEvents();
+    QApplication::processEvents();   // the window system's word on the activation comes in late
+    ASSERT_EQ(QApplication::activeWindow(), closed.data());
+
+    QWidget* owner = closed;
     DialogScript script;
-    script.on(IDD_TEST).set(IDC_COUNT, "7").press(IDOK);
+    script.on(IDD_TEST)
+        .inspect([&owner](CDialog& d) { owner = d.m_hWnd->parentWidget(); })
+        .set(IDC_COUNT, "7")
+        .press(IDOK);
     TestDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_count, 7);
     EXPECT_TRUE(script.problems().empty());
-    QApplication::processEvents();
+    EXPECT_EQ(owner, nullptr);
+    tavelo_test::spinUntil([&] { return closed.isNull(); }, 200);
+    delete closed.data();
 }
 
 TEST(Dialog, ModelessDialogsHideOnEndAndComeBack)

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <cstdlib>
 #include <QTimer>
 
 #include "QtTestApp.h"
@@ -186,6 +189,31 @@ TEST(Prompts, QtMessageBoxShowsTheTextAndReturnsTheButtonPressed)
     }
 }
 
+// A window closed a moment ago may still be the active one and is deleted at the next turn of the
+// event loop: a message box asked now must not belong to it (it would go down with it).
+TEST(Prompts, QtMessageBoxOutlivesAClosedWindowThatIsStillActive)
+{
+    QtPromptService qt;
+    QPointer<QWidget> closed = new QWidget;
+    closed->show();
+    closed->activateWindow();
+    closed->hide();
+    closed->deleteLater();
+    QApplication::processEvents();   // the window system's word on the activation comes in late
+    ASSERT_EQ(QApplication::activeWindow(), closed.data());
+    QWidget* owner = closed;
+    queueClick([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(qt.messageBox({"Save?", "", MB_YESNO, 0, nullptr}), IDNO);
+    EXPECT_EQ(owner, nullptr);
+    tavelo_test::spinUntil([&] { return closed.isNull(); }, 200);
+    delete closed.data();
+}
+
 TEST(Prompts, QtFileDialogCarriesTheExtraControlsAndGivesThePathAndFilter)
 {
     QtPromptService qt;
@@ -262,4 +290,36 @@ TEST(Prompts, QtFileDialogStartsInTheNearestExistingFolder)
     });
     EXPECT_EQ(qt.fileDialog(r).result, IDCANCEL);
     EXPECT_EQ(shown.toStdString(), QDir(existing).absolutePath().toStdString());
+}
+
+// A box whose text breaks its own lines shows each such line whole: the box is made wide enough
+// for it rather than breaking it again mid-sentence ("...if you have / already / loaded ...").
+// A paragraph far wider than a box may be still wraps.
+TEST(Prompts, QtMessageBoxKeepsTheLinesTheTextBreaksItself)
+{
+    QtPromptService qt;
+    const QString text = "Do you want to perform measurements (with your sound card)?\n\nClick 'No' if you only want to "
+                         "analyze measurements or if you have already\nloaded your sound card setup (then the sound "
+                         "card setup will not be loaded).";
+    int room = 0;
+    int widest = 0;
+    int screen = 0;
+    queueClick([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        room = label->contentsRect().width();
+        for (const QString& line : text.split('\n'))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        screen = box->screen()->availableGeometry().width();
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+            QApplication::processEvents();
+            box->grab().save(QString::fromUtf8(dir) + "/first_start_question_box.png");
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(qt.messageBox({text.toStdString().c_str(), "", MB_YESNO | MB_ICONINFORMATION, 0, nullptr}), IDNO);
+    EXPECT_GE(room, widest);
+    EXPECT_LT(room, screen);
 }

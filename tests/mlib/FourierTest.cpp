@@ -207,6 +207,28 @@ TEST(Fourier, LongInPlaceRealTransformsMatchTheComplexTransform)
     }
 }
 
+// The unscaled in-place complex inverse at a power-of-two length and an odd one: bins 5 (n) and
+// n - 3 (2i n) give n (e^(2 pi i 5 t / n) + 2i e^(-2 pi i 3 t / n)).
+TEST(Fourier, InPlaceComplexInverseOfTwoTones)
+{
+    for (int n : {4096, 1001}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        std::vector<double> work(2 * static_cast<size_t>(n) + 8, 0.0);
+        const size_t misalign = reinterpret_cast<uintptr_t>(work.data()) % 64;
+        double* buf = work.data() + (misalign == 0 ? 0 : (64 - misalign) / sizeof(double));
+        buf[2 * 5] = n;
+        buf[2 * (n - 3) + 1] = 2.0 * n;
+        ifftComplexInPlace(buf, n);
+        double worst = 0.0;
+        for (int t = 0; t < n; ++t) {
+            const cplx expected = static_cast<double>(n) * (std::polar(1.0, 2 * pi * 5 * t / n) +
+                                                            cplx(0, 2) * std::polar(1.0, -2 * pi * 3 * t / n));
+            worst = std::max(worst, std::abs(cplx(buf[2 * t], buf[2 * t + 1]) - expected));
+        }
+        EXPECT_LT(worst, 1e-12 * n);
+    }
+}
+
 TEST(Fourier, TonesLandInTheirBins)
 {
     // 12288 = 3 * 4096 points: cos at bin 5 and sin at bin 17 give n/2 and -i n/4 there.

@@ -61,24 +61,34 @@ TEST(FrequencyResponse, LoudnessTypesTakeTheSpectrumPathWhateverTheBandMethod)
 {
     CPlotCalculator calculator;
     M<double> f5, H5, f6, H6;
-    for (int type : {5, 6}) {
-        FrequencyFixture fx;
-        M<double> x(48000, 1, 0.0);
-        for (int k = 0; k < 48000; ++k)
-            x(k + 1) = 0.1 * std::sin(2 * pi * 1000.0 * k / 48000.0);
-        fx.SetSamples(x);
-        fx.view.settings.freqDomain.fftSize = 65536;
-        fx.view.settings.freqResponse.type = type;
-        fx.view.settings.freqResponse.typeFast = 0;   // IEC
-        QueuedPrompts prompts;
-        M<double>& f = type == 5 ? f5 : f6;
-        M<double>& H = type == 5 ? H5 : H6;
-        ASSERT_TRUE(calculator.PlotFrequencyResponse(f, H, -1, &fx.measurement, 0, fx.view, fx.plot));
-        EXPECT_TRUE(prompts.asked().empty());
-        ASSERT_EQ(f.numel(), 240);
-        ASSERT_EQ(H.numel(), 240);
-        EXPECT_DOUBLE_EQ(f(1), 0.1);
-        EXPECT_DOUBLE_EQ(f(240), 24.0);
+    // A sweep's band is one of frequencies: the loudness of a sweep from 20 Hz keeps every
+    // critical band (0.1 to 24 Bark), none cut at "20".
+    for (const bool sweep : {false, true}) {
+        for (int type : {5, 6}) {
+            SCOPED_TRACE(sweep ? "sweep" : "plain");
+            FrequencyFixture fx;
+            if (sweep) {
+                fx.SetMode("Sweep");
+                fx.record.sweepStart = 20;
+                fx.record.sweepEnd = 20000;
+            }
+            M<double> x(48000, 1, 0.0);
+            for (int k = 0; k < 48000; ++k)
+                x(k + 1) = 0.1 * std::sin(2 * pi * 1000.0 * k / 48000.0);
+            fx.SetSamples(x);
+            fx.view.settings.freqDomain.fftSize = 65536;
+            fx.view.settings.freqResponse.type = type;
+            fx.view.settings.freqResponse.typeFast = 0;   // IEC
+            QueuedPrompts prompts;
+            M<double>& f = type == 5 ? f5 : f6;
+            M<double>& H = type == 5 ? H5 : H6;
+            ASSERT_TRUE(calculator.PlotFrequencyResponse(f, H, -1, &fx.measurement, 0, fx.view, fx.plot));
+            EXPECT_TRUE(prompts.asked().empty());
+            ASSERT_EQ(f.numel(), 240);
+            ASSERT_EQ(H.numel(), 240);
+            EXPECT_DOUBLE_EQ(f(1), 0.1);
+            EXPECT_DOUBLE_EQ(f(240), 24.0);
+        }
     }
     double difference = 0;
     for (int i = 1; i <= 240; ++i)

@@ -80,7 +80,9 @@ struct Measurement {
         if (unit)
             CChannelInfo::SetText(record.inputUnit, unit);
         record.inputCalibrated = calibrated;
-        std::vector<float> samples(static_cast<size_t>(length), 0.0f);
+        // The time data come from the view; the measurement's own samples only have to be those
+        // of a recording that is not silent, whose missing time data are a missing measurement.
+        std::vector<float> samples(static_cast<size_t>(length), 1.0f);
         const float* channels[] = {samples.data()};
         m.SetChannels(1, channels, &record, false, GUID());
         if (path) {

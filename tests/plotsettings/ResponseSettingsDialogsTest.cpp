@@ -111,6 +111,55 @@ TEST(FreqResponseSettingsDialog, ShiftLabelsAndResponseTypes)
     EXPECT_NEAR(record.GetShiftInDB(), 9.0309, 1e-4);
 }
 
+TEST(FreqResponseSettingsDialog, AxisTitlesByResponseTypeUnitAndDistortion)
+{
+    // The distortion clause holds for every level type the distortion flag is stored with, the
+    // band-integrated and coefficient types too: a ratio to the fundamental has no unit.
+    struct Case {
+        const char* what;
+        int type, yAxis;
+        bool distortion, divide, fundamental;
+        CString label;
+        bool ok;
+        CString x, y;
+    } cases[] = {
+        {"magnitude", 0, 0, false, true, false, "[SPL]", true, "Frequency [Hz]", "[SPL][dB]"},
+        {"linear real part", 1, 1, false, true, false, "[SPL]", true, "Frequency [Hz]", "[SPL][Linear]"},
+        {"squared", 2, 2, false, true, false, "[Volts] / [Volts]", true, "Frequency [Hz]", "[Volts] / [Volts][Squared]"},
+        {"a voltage level names its reference alone", 0, 0, false, true, false, "[dBu]", true, "Frequency [Hz]",
+         "[dBu]"},
+        {"a voltage ratio too", 3, 0, true, true, false, "[dBV / dBV]", true, "Frequency [Hz]", "[dBV / dBV]"},
+        {"distortion over the fundamental", 0, 0, true, true, false, "[SPL]", true, "Frequency [Hz]", "[dB]"},
+        {"distortion of octave bands", 3, 0, true, true, false, "[SPL]", true, "Frequency [Hz]", "[dB]"},
+        {"distortion of third octaves", 4, 1, true, true, false, "[SPL]", true, "Frequency [Hz]", "[Linear]"},
+        {"distortion of a coefficient", 9, 0, true, true, false, "[SPL]", true, "Frequency [Hz]", "[dB]"},
+        {"distortion with the fundamental plotted", 3, 0, true, true, true, "[SPL]", true, "Frequency [Hz]",
+         "[SPL][dB]"},
+        {"distortion not divided", 0, 0, true, false, false, "[SPL]", true, "Frequency [Hz]", "[SPL][dB]"},
+        {"specific loudness", 5, 0, true, true, false, "[SPL]", true, "Critical band [Bark]", "Sone/Bark"},
+        {"airborne rating", 7, 0, true, true, false, "[SPL]", true, "Frequency [Hz]", "R'w [dB]"},
+        {"impact rating", 10, 0, false, true, false, "[SPL]", true, "Frequency [Hz]", "L'nTw [dB]"},
+        {"a level scale outside the table", 0, 3, true, true, false, "[SPL]", false, "Frequency [Hz]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreqResponseSettings s;
+        s.type = c.type;
+        s.yAxis = c.yAxis;
+        s.distortion = c.distortion;
+        FreqResponseSettings::TitleContext context;
+        context.unitLabel = c.label;
+        context.airborneLabel = "R'w [dB]";
+        context.impactLabel = "L'nTw [dB]";
+        context.divWithFundamental = c.divide;
+        context.plotFundamental = c.fundamental;
+        CString x = "unset", y = "unset";
+        EXPECT_EQ(s.GetAxisTitles(context, x, y), c.ok);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
 TEST(CompensationFiles, MultiChannelSetsAndMissingFiles)
 {
     const fs::path root = fs::path(TAVELO_TEST_SCRATCH) / "compensation";

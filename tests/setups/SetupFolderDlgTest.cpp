@@ -215,3 +215,21 @@ TEST_F(SetupFolderDlgTest, RestoringOverTheFolderInUseAsksAndNoTouchesNothing)
     EXPECT_EQ(restore(IDYES), IDOK);
     EXPECT_EQ(fileText(mine / "SetupsMeasurement" / "Room_A.tvm"), "[SetupDescription]\tA\n");
 }
+
+// The restore's report counts in words that agree with the numbers.
+TEST(SetupFolderDlgTexts, TheCopiedFilesAreCountedInWordsThatAgree)
+{
+    const struct {
+        int files, replaced;
+        const char* text;
+    } cases[] = {
+        {1, 1, "1 file was copied; it replaced a file of the same name."},
+        {1, 0, "1 file was copied."},
+        {0, 0, "0 files were copied."},
+        {3, 0, "3 files were copied; none of them replaced a file of the same name."},
+        {3, 1, "3 files were copied; 1 of them replaced a file of the same name."},
+        {3, 2, "3 files were copied; 2 of them replaced files of the same name."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSetupFolderDlg::CopiedFilesText(c.files, c.replaced), CString(c.text)) << c.files << " " << c.replaced;
+}

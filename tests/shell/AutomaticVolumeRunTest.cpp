@@ -2,6 +2,7 @@
 // card, whose mixer scales what it plays and records by position / 65535: the volume commands
 // move the mixer until the level sits in its window, and a search started from the calibration
 // centre walks the input slider down and writes the gain-step file the mixer's law predicts.
+// Neither they nor the level test open the settings sheet that a measurement opens.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -241,4 +242,50 @@ TEST_F(AutomaticVolumeRunTest, TheVolumesPlayTheSoundCardCalibratorsFrequency)
         },
         60000));
     EXPECT_NEAR(heard, 250.0, 1.0);
+}
+
+// The settings sheet opens before a measurement unless the user asked it not to; the level test
+// (F3) and the automatic volumes measure with the settings as they are and leave it closed.
+TEST_F(AutomaticVolumeRunTest, TheLevelTestAndTheVolumesLeaveTheSettingsSheetClosed)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    oneChannel();
+    useProgramMixer();
+    setVolumes(65535, 3000);
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    sheet->Values().general.dontDisplayBeforeMeas = false;
+    ASSERT_FALSE(sheet->IsOpen());
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    bool sheetOpened = false;
+
+    ASSERT_TRUE(frame()->TranslateAccelerator("F3"));
+    ASSERT_TRUE(tavelo_test::spinUntil(
+        [&] {
+            sheetOpened = sheetOpened || sheet->IsOpen();
+            return !engine.abortText.IsEmpty() || (engine.levelTest && frame()->GetRunWindow()->IsRunActive());
+        },
+        30000));
+    ASSERT_TRUE(engine.abortText.IsEmpty()) << engine.abortText.str();
+    EXPECT_FALSE(sheetOpened) << "F3 opened the settings sheet";
+    frame()->TranslateAccelerator("Esc");
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded(); }, 30000));
+    if (sheet->IsOpen())
+        sheet->OnClose();
+    sheetOpened = false;
+
+    frame()->SendMessage(WM_COMMAND, 32990, 0);   // "Set input volume(s) automatically"
+    ASSERT_TRUE(tavelo_test::spinUntil(
+        [&] {
+            sheetOpened = sheetOpened || sheet->IsOpen();
+            return runEnded();
+        },
+        60000));
+    EXPECT_FALSE(sheetOpened) << "the automatic input volume opened the settings sheet";
+
+    // A measurement opens it, as the user asked.
+    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
+    EXPECT_TRUE(sheet->IsOpen());
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded() && CMeasSequencer::GetTargetDocument() == nullptr; }, 60000));
+    sheet->OnClose();
 }

@@ -20,6 +20,7 @@
 #include "chart/ui/ChartPrintPanel.h"
 #include "charts/CPrintPreviewAllDlg.h"
 #include "charts/CReportSettingsDlg.h"
+#include "chart/ChartFile.h"
 #include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
 #include "engine/ui/CLevelsWindow.h"
@@ -229,6 +230,54 @@ TEST_F(ChartOutputCommandsTest, ExportDialogWritesThePictureAtTheChosenSize)
     QImage written(QString::fromStdString(base.string() + ".png"));
     EXPECT_EQ(written.size(), QSize(640, 480));
     EXPECT_EQ(written.pixelColor(2, 2), QColor(Qt::white)) << "exported with the white background";
+}
+
+TEST_F(ChartOutputCommandsTest, SavePlotToFileWritesTheActiveChartAsAChartFileThatReadsBack)
+{
+    CPlotWindowView* v = measured();
+    ASSERT_NE(v, nullptr);
+    // No menu or toolbar offers it: the command itself, as its prompt "Save plot to file" names it.
+    frame()->UpdateAllCommandUI();
+    ASSERT_TRUE(frame()->IsCommandEnabled(32821));
+    const fs::path file = outDir() / "saved-plot.tee";
+    fs::remove(file);
+
+    // Cancel writes nothing.
+    prompts.clear();
+    prompts.queueFile({IDCANCEL, {}, 1});
+    ASSERT_TRUE(frame()->ExecuteCommand(32821));
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    const FileDialogRequest& asked = prompts.askedFiles()[0];
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.filter, "Plot files(*.tee)|*.tee||");
+    EXPECT_EQ(asked.defaultExt, "tee");
+    EXPECT_NE(asked.flags & OFN_OVERWRITEPROMPT, 0u);
+    EXPECT_FALSE(fs::exists(file));
+
+    prompts.queueFile({IDOK, {CString(file.string())}, 1});
+    ASSERT_TRUE(frame()->ExecuteCommand(32821));
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    ASSERT_TRUE(fs::exists(file));
+
+    // The active plot (the frequency response), its curves with their points and its axes.
+    const ChartModel& shown = v->Plots().GetPlot(1)->Chart();
+    ChartModel read;
+    ASSERT_TRUE(ChartFile::Load(read, file.string()));
+    ASSERT_EQ(read.SeriesCount(), shown.SeriesCount());
+    for (int i = 0; i < shown.SeriesCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.Series(i)->name, shown.Series(i)->name);
+        EXPECT_EQ(read.Series(i)->title, shown.Series(i)->title);
+        EXPECT_EQ(read.Series(i)->Count(), shown.Series(i)->Count());
+        EXPECT_EQ(read.Series(i)->YValues(), shown.Series(i)->YValues());
+    }
+    EXPECT_EQ(read.Axis(ChartAxis::Bottom)->logarithmic, shown.Axis(ChartAxis::Bottom)->logarithmic);
+    EXPECT_EQ(read.Axis(ChartAxis::Left)->title, shown.Axis(ChartAxis::Left)->title);
+    // And a plot loads it as a chart file, series and all.
+    CPlot& other = *v->Plots().GetPlot(0);
+    ASSERT_TRUE(other.LoadChartFileEx(file.string(), false, false));
+    EXPECT_EQ(other.Chart().SeriesCount(), shown.SeriesCount());
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(ChartOutputCommandsTest, Screenshot)

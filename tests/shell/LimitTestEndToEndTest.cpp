@@ -116,6 +116,47 @@ TEST_F(LimitTestEndToEnd, AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceR
     }
 }
 
+// A plot's limit curve as a user chooses it: Plot > Type/Routing/Test, the row's limit box ticked,
+// "New..." opens the file chooser "Select Limit curve" in the setups' "LimitCurves" folder (the
+// dialog's "New..." chooses the curve file; it does not start an editor), a file of a sub-folder
+// there is taken by its place in that folder, and after OK the response is tested against it.
+TEST_F(LimitTestEndToEnd, NewChoosesTheLimitCurveTheResponseIsTestedAgainst)
+{
+    ASSERT_TRUE(startOnResponse());
+    fs::create_directories(limitFolder() / "Speakers");
+    const fs::path chosen = limitFolder() / "Speakers" / "upper.txt";
+    std::ofstream(chosen) << "Hz\tLower\tUpper\n200\t-2000\t-1000\n5000\t-2000\t-1000\n";
+    prompts.clear();
+    FileDialogAnswer answer;
+    answer.result = IDOK;
+    answer.paths = {CString(chosen.string())};
+    prompts.queueFile(answer);
+    using D = CPlotTypeDlg;
+    script.on(D::IDD).check(D::IDC_ROW_LIMIT + 0, 1).press(D::IDC_ROW_NEW + 0).press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(32845));
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+    ASSERT_EQ(prompts.askedFiles().size(), 1u);
+    const FileDialogRequest& asked = prompts.askedFiles()[0];
+    EXPECT_TRUE(asked.open);
+    EXPECT_EQ(asked.title, "Select Limit curve");
+    EXPECT_EQ(asked.filter, "Column Text Files (*.txt)|*.txt||");
+    EXPECT_EQ(fs::path(asked.initialFolder.str()).lexically_normal(), (limitFolder() / "").lexically_normal());
+    EXPECT_TRUE(view()->PlotTypeSettings().IsLimitTestOn(0));
+    EXPECT_EQ(fs::path(view()->PlotTypeSettings().GetLimitFilePath(0).str()).lexically_normal(),
+              chosen.lexically_normal());
+
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    const ChartSeries* upper = series("UpperLimit");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_GE(upper->XValues().front(), 200.0);
+    EXPECT_LE(upper->XValues().back(), 5000.0);
+    EXPECT_EQ(upper->YValues().front(), -1000.0);
+    for (const MessageBoxRequest& r : prompts.asked())
+        if (r.text != "FAILED. Result is outside legal range.")
+            ADD_FAILURE() << "asked: " << r.text.str();
+}
+
 TEST_F(LimitTestEndToEnd, ExportPlotFromTheFileMenuWritesPictureAndCurveText)
 {
     ASSERT_TRUE(startOnResponse());

@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +93,51 @@ protected:
         ASSERT_FALSE(document()->IsSetupModified());
     }
     fs::path filters() const { return fs::path(app->GetSetupsFolder().str()) / "Filters"; }
+
+    // The bar's label with this text (its lists' labels have no id a user would know).
+    QLabel* label(const char* text) const
+    {
+        for (QLabel* l : frame()->GetMeasureBar()->GetDockWidget()->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(text))
+                return l;
+        return nullptr;
+    }
+    // Which of the stimulus-bound lists (with their labels) the bar shows: order, MLS type,
+    // averages, pre-sends.
+    std::vector<bool> sequenceListsShown() const
+    {
+        std::vector<bool> shown;
+        for (const auto& [id, name] : {std::pair{1005, "Order:"}, std::pair{1003, "MLS:"},
+                                       std::pair{1002, "Averages:"}, std::pair{1010, "Pre-sends:"}}) {
+            QLabel* l = label(name);
+            EXPECT_NE(l, nullptr) << name;
+            EXPECT_EQ(l && !l->isHidden(), !box(id)->isHidden()) << name << " and its list go together";
+            shown.push_back(!box(id)->isHidden());
+        }
+        return shown;
+    }
+    // How much of the list's text the field leaves out, in pixels (0 when it shows it whole):
+    // the text against the part of the box the style leaves for it beside the arrow, and, for a
+    // field one types into, the line edit's own margins.
+    int textCutBy(int id) const
+    {
+        QComboBox* b = box(id);
+        QStyleOptionComboBox option;
+        option.initFrom(b);
+        option.editable = b->isEditable();
+        option.frame = b->hasFrame();
+        const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, b);
+        const int needed = b->fontMetrics().horizontalAdvance(b->currentText()) + (b->isEditable() ? 4 : 0);
+        return std::max(0, needed - field.width());
+    }
+    // The settings sheet's stimulus chosen as a user picks it on the open Imp/Freq Res page.
+    void chooseStimulus(int index)
+    {
+        CMeasSheet* sheet = frame()->GetMeasSheet();
+        static_cast<CComboBox*>(sheet->m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_STIMULUS))->SetCurSel(index);
+        sheet->m_pageGeneral.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_STIMULUS, CBN_SELCHANGE), 0);
+        QApplication::processEvents();
+    }
 };
 
 }  // namespace
@@ -258,6 +306,78 @@ TEST_F(MeasureBarTest, AveragesTypedInTheBarAreMeasuredStoredAndLoadedAgain)
     EXPECT_EQ(frame()->GetMeasSheet()->Values().mls.averages, "2");
 }
 
+// With the shipped single-sweep setup the bar showed an MLS's order and sequence type, and its
+// Channels and Fs fields read "Not used, s..." and "->Settings...". It shows the lists the stimulus
+// measures with, each field wide enough for its text and the bar for its fields; a stimulus
+// chosen in the open settings sheet changes them at once.
+TEST_F(MeasureBarTest, TheBarShowsTheListsOfTheStimulusWithTheirTextsWhole)
+{
+    ASSERT_TRUE(start());
+    ASSERT_EQ(frame()->GetMeasSheet()->Values().general.stimulusType, 0) << "the shipped setup: one sweep";
+    QDockWidget* dock = frame()->GetMeasureBar()->GetDockWidget();
+    ASSERT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
+    ASSERT_FALSE(dock->isFloating());
+    QApplication::processEvents();
+    // The sweep's averages and pre-sends, no MLS order or type.
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, true, true}));
+    for (int id : {1028, 1007, 1002, 1010}) {
+        EXPECT_EQ(textCutBy(id), 0) << id << " shows \"" << box(id)->currentText().toStdString() << "\" cut off";
+        // Inside the bar, not clipped by its edge.
+        const QRect inBar(box(id)->mapTo(dock, QPoint(0, 0)), box(id)->size());
+        EXPECT_LE(inBar.right(), dock->width()) << id;
+    }
+    EXPECT_EQ(text(1028), "Not used, see Measurement->Settings");
+    EXPECT_EQ(text(1007), "Not used, see Measurement->Settings...");
+
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));   // Measurement > Settings
+    ASSERT_TRUE(frame()->GetMeasSheet()->IsOpen());
+    const struct {
+        const char* stimulus;
+        int index;
+        std::vector<bool> shown;   // order, MLS type, averages, pre-sends
+    } cases[] = {
+        {"MLS", 2, {true, true, true, true}},
+        {"multiple sweeps", 1, {false, false, true, true}},
+        {"external source", 3, {false, false, false, false}},
+        {"pink noise", 5, {false, false, false, false}},
+        {"white noise", 6, {false, false, false, false}},
+        {"MLS again", 2, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        chooseStimulus(c.index);
+        EXPECT_EQ(sequenceListsShown(), c.shown) << c.stimulus;
+        const int barWidth = dock->width();
+        for (int id : {1028, 1007, 1005, 1003, 1002, 1010}) {
+            if (box(id)->isHidden())
+                continue;
+            EXPECT_EQ(textCutBy(id), 0) << c.stimulus << ": " << id;
+            EXPECT_LE(box(id)->mapTo(dock, QPoint(box(id)->width(), 0)).x(), barWidth) << c.stimulus << ": " << id;
+        }
+    }
+    // The MLS's two lists take room the sweep's bar leaves to its neighbours.
+    const int mlsWidth = dock->width();
+    // In the advanced mode a sweep chosen: the bar follows before anything is stored, and the
+    // sheet closed keeps it.
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    sheet->GetModeCombo()->SetCurSel(3);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << "the advanced mode";
+    chooseStimulus(0);
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, true, true})) << "a sweep chosen";
+    const int sweepWidth = dock->width();
+    EXPECT_LT(sweepWidth, mlsWidth);
+    qobject_cast<QAbstractButton*>(sheet->m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(sheet->GetSignalType(), 0);
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, true, true})) << "the sheet closed";
+    EXPECT_EQ(dock->width(), sweepWidth);
+    // The sheet's own notes on the external source and on the MLS's reference are all it says.
+    for (const MessageBoxRequest& r : prompts.asked())
+        if (r.text.Find("You have selected external stimulus.") != 0 && r.text.Find("You have selected MLS") != 0)
+            ADD_FAILURE() << "asked: " << r.text.str();
+}
+
 // Pictures for tools/screenshot_settings_act_frame.sh (TAVELO_SCREENSHOT_DIR under Xvfb): the first
 // start, the bar's emphasis list opened, and the " *" of a changed setup.
 TEST_F(MeasureBarTest, Screenshot)
@@ -277,4 +397,21 @@ TEST_F(MeasureBarTest, Screenshot)
     pick(1029, 1);
     EXPECT_TRUE(document()->IsSetupModified());
     grabScreen("setup_changed.png");
+}
+
+// Pictures for tools/screenshot_settings_act_frame.sh: the bar as the shipped single-sweep setup
+// shows it (alone and on the screen), and with an MLS chosen in the settings sheet.
+TEST_F(MeasureBarTest, StimulusScreenshots)
+{
+    const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+    if (!dir)
+        GTEST_SKIP() << "pictures only under tools/screenshot_settings_act_frame.sh";
+    ASSERT_TRUE(start());
+    QDockWidget* dock = frame()->GetMeasureBar()->GetDockWidget();
+    grabScreen("measure_bar_single_sweep_screen.png");
+    EXPECT_TRUE(dock->grab().save(QString::fromUtf8(dir) + "/measure_bar_single_sweep.png"));
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));   // Measurement > Settings
+    chooseStimulus(2);                              // MLS
+    grabScreen("measure_bar_mls_screen.png");
+    EXPECT_TRUE(dock->grab().save(QString::fromUtf8(dir) + "/measure_bar_mls.png"));
 }

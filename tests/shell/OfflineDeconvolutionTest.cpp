@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sndfile.h>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "engine/CMeasurementEngine.h"
 #include "engine/CMeasurementSettings.h"
+#include "engine/CSoundCardSetup.h"
 #include "engine/GenerateExcitation.h"
 #include "engine/InitMeasurement.h"
 #include "setups/CMeasSequencer.h"
@@ -244,6 +246,62 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
         tavelo_test::spinUntil([] { return false; }, 300);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(picture)));
     }
+}
+
+// One scale from the file to the response: the same recording saved as 16, 24 or 32-bit PCM or
+// as float deconvolves into the system's response at the amplitude of a run, whatever width the
+// sound card is set to record with (a live recording arrives in the card's units, a file in
+// none of them).
+TEST_F(OfflineDeconvolutionTest, EveryFileWidthGivesTheResponseAtTheScaleOfARunWhateverTheCardRecords)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NE(document(), nullptr);
+    std::filesystem::create_directories(folder);
+    choose(2);
+    const std::vector<int> x = excitation();
+    ASSERT_FALSE(x.empty());
+    const std::vector<double> y = throughSystem(x, averages);
+    const double amplitude = 32767.0 * std::pow(10.0, values().levels.mlsLevel / 20.0);
+    struct Format {
+        const char* name;
+        int format;
+        double unit;   // what one step of a 16-bit recording is in the file's own numbers
+    };
+    const Format formats[] = {{"16-bit", SF_FORMAT_PCM_16, 1.0},
+                              {"24-bit", SF_FORMAT_PCM_24, 256.0},
+                              {"32-bit", SF_FORMAT_PCM_32, 65536.0},
+                              {"float", SF_FORMAT_FLOAT, 1.0 / 32768.0}};
+    for (const Format& f : formats) {
+        // libsndfile writes the file's own numbers as given: nothing is scaled on the way.
+        const std::string path = folder + "/" + f.name + ".wav";
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | f.format;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_FALSE);
+        std::vector<double> numbers(y.size());
+        for (size_t i = 0; i < y.size(); ++i)
+            numbers[i] = f.format == SF_FORMAT_FLOAT ? y[i] * f.unit : std::round(y[i] * f.unit);
+        ASSERT_EQ(sf_write_double(file, numbers.data(), static_cast<sf_count_t>(numbers.size())),
+                  static_cast<sf_count_t>(numbers.size()));
+        sf_close(file);
+        for (const int bits : {16, 24, 32}) {
+            SCOPED_TRACE(std::string(f.name) + " file, card at " + std::to_string(bits) + " bits");
+            CSoundCardSetup::Instance().Values().iRecBits = bits;
+            prompts.clear();
+            open(path);
+            for (const MessageBoxRequest& r : prompts.asked())
+                ADD_FAILURE() << "asked: " << r.text.str();
+            CMeasurement* m = document()->GetCurrentMeasurement();
+            ASSERT_EQ(m->GetChannelCount(), 1);
+            const std::vector<double> h = samples(*m, 0);
+            ASSERT_GT(h.size(), 300u);
+            EXPECT_LT(errorDb(h, amplitude, x.size()), -60.0) << "tap at 137: " << h[137] << " of " << 0.5 * amplitude;
+        }
+    }
+    EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
 }
 
 // Without the box ticked the recording is loaded as it is. Every refusal comes with its message

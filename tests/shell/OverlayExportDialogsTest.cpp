@@ -3,6 +3,8 @@
 // file (impulses at samples 100, 110 and 120, 48 kHz).
 #include <QListWidget>
 #include <QWidget>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,35 @@ std::function<void(CDialog&)> shot(const char* name)
 
 constexpr unsigned kAddCurveCommand = 33101, kOverlayCommand = 33036, kCurveStylesCommand = 32885,
                    kExportDataCommand = 33002;
+
+// A mono 16-bit PCM WAV file of `samples` samples at 48 kHz: a decaying 997 Hz tone.
+void writeDecayingTone(const std::string& path, int samples)
+{
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            out.put(static_cast<char>((v >> (8 * b)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
+    out.write("RIFF", 4);
+    u32(36 + static_cast<uint32_t>(samples) * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(48000);
+    u32(48000 * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(static_cast<uint32_t>(samples) * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(
+            std::lround(23456.0 * std::exp(-i / 9000.0) * std::sin(2 * 3.14159265358979 * 997.0 * i / 48000.0)))));
+}
 
 // Selects exactly the given rows of a multiple-selection list, as a user's ctrl-clicks do.
 std::function<void(CDialog&)> selectRows(int id, std::vector<int> rows)
@@ -380,4 +411,75 @@ TEST_F(OverlayExportDialogsTest, ANewUserIsAskedHowANewCurveJoinsThePlot)
     EXPECT_EQ(script.opened(COverlaySettingsDlg::IDD), 2);
     EXPECT_EQ(view()->Plots().GetPlot(0)->CountCurves(), 3);
     expectNoProblems();
+}
+
+// Export Data of a long impulse response with the shipped setup's options wrote two significant
+// digits ("0.021", "21 7.8"), so neighbouring times merged, and its length question named the
+// curve by an internal id ("C0NormalMain0_5DE3E7A5..."). Each row now reads back as the plotted
+// point within half a unit of the seventh significant digit (the precision of the samples), and
+// the question names the curve as its legend does.
+TEST_F(OverlayExportDialogsTest, ExportDataKeepsThePrecisionOfThePlottedPointsAndNamesTheCurve)
+{
+    constexpr int kSamples = 40000;   // more points than the export asks about
+    dir = std::filesystem::temp_directory_path() / ("tavelo-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    file = (dir / "decay.wav").string();
+    writeDecayingTone(file, kSamples);
+    RegisterPlotDialogRunners();
+    realDocument = true;
+    ASSERT_TRUE(start({file.c_str()}));
+    ASSERT_NE(view(), nullptr);
+    view()->PlotTypeSettings().m_nPlotCountChoice = 0;
+    view()->PlotTypeSettings().SetPlotType(0, 0);   // the impulse response
+    view()->ApplyPlotLayout();
+    ASSERT_TRUE(view()->RefreshAllPlots(false));
+    CPlot* plot = view()->Plots().GetPlot(0);
+    const int curve = plot->FindCurveIndex(view()->GetActivePlotChannel());
+    ASSERT_GE(curve, 0);
+    const ChartSeries& series = *plot->Chart().Series(curve);
+    ASSERT_EQ(series.Count(), kSamples);
+    ASSERT_FALSE(series.title.IsEmpty());
+    ASSERT_NE(series.title, series.name);
+
+    using D = CSaveExportOptionsDlg;
+    const std::string out = (dir / "decay.txt").string();
+    FileDialogAnswer ok;
+    ok.result = IDOK;
+    ok.paths = {CString(out)};
+    prompts.queueFile(ok);
+    prompts.queue(IDOK);   // go on with the long curve
+    CString digits;
+    script.on(D::IDD).inspect([&](CDialog& d) { d.GetDlgItemText(D::IDC_DIGITS, digits); });
+    ASSERT_TRUE(frame()->ExecuteCommand(kExportDataCommand));
+    expectNoProblems();
+    EXPECT_EQ(digits, "7") << "the digits the dialog offers a new user";
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "The curve " + series.title + " has a length of 40000 points. This may make "
+                                                                      "copying of data very slow, click CANCEL to "
+                                                                      "cancel the operation.");
+
+    std::ifstream in(out);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "x-axis\t" + series.title.Left(30).str());
+    auto near7 = [](double read, double plotted) {
+        return std::fabs(read - plotted) <= 5e-7 * std::fabs(plotted) + 1e-300;
+    };
+    int row = 0;
+    int wrong = 0;
+    while (std::getline(in, line)) {
+        ASSERT_LT(row, series.Count()) << "more rows than points: " << line;
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const double x = std::strtod(line.c_str(), nullptr);
+        const double y = std::strtod(line.c_str() + tab + 1, nullptr);
+        if (!near7(x, series.XValue(row)) || !near7(y, series.YValue(row))) {
+            if (++wrong <= 3)
+                ADD_FAILURE() << "row " << row << " \"" << line << "\" for the point " << series.XValue(row) << ", "
+                              << series.YValue(row);
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, series.Count()) << "every point has its own row";
+    EXPECT_EQ(wrong, 0);
 }

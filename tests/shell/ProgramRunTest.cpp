@@ -201,6 +201,27 @@ TEST(ProgramRun, ARunWithAnUnusableSamplingRateDoesNotStart)
     fs::remove_all(home);
 }
 
+// A setup named by the script that cannot be loaded (missing, or not a setup): the program
+// says why on standard error, measures nothing and exits 1, so that a script never takes a run
+// with the default setup for one with its own.
+TEST(ProgramRun, ARunWhoseSetupCannotBeLoadedMeasuresNothingAndFails)
+{
+    const fs::path home = makeHome("badsetup");
+    std::ofstream(home / "data" / "SetupsMeasurement" / "Broken.tvm") << "no setup at all\n";
+    for (const std::string name : {"NoSuchSetup", "Broken"}) {
+        const fs::path out = home / "out" / (name + ".tvx");
+        const Outcome o = runProgram({"/M", QString::fromStdString(name), "/F", QString::fromStdString(out.string()), "/R"},
+                                     offscreenHome(home));
+        ASSERT_TRUE(o.finished) << name << "\n" << o.err;
+        EXPECT_EQ(o.exitCode, 1) << name << "\n" << o.err;
+        EXPECT_NE(o.err.find("Error: the measurement setup '" + name + "' could not be loaded; nothing was measured."),
+                  std::string::npos)
+            << name << "\n" << o.err;
+        EXPECT_FALSE(fs::exists(out)) << name;
+    }
+    fs::remove_all(home);
+}
+
 // The setup's MLS is what a scripted run measures: order 14 gives a response of one period,
 // 16383 samples, with the card's delay. The card keeps time as a sound card does (the run takes
 // about a second), and the program waits for it.

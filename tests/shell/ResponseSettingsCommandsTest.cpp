@@ -163,3 +163,46 @@ TEST_F(ResponseSettingsCommandsTest, AFilterThatCannotBeDesignedSaysWhyAndOpensI
     // Mended, it designs.
     EXPECT_TRUE(view()->FilterTimeData(a, b, fc, 48000.0, 0));
 }
+
+TEST_F(ResponseSettingsCommandsTest, TheFilterOfTheLimitedTimeDataSettingsOffersOneBandOnly)
+{
+    ASSERT_TRUE(measureMls());
+    // A band-pass offers "Filter several bands" (1199) where the time-data settings are the
+    // plot type's own; reached from the frequency-domain or the parameter plot settings they
+    // set processing only, and so does the filter they open.
+    ASSERT_EQ(view()->m_settings.TimeFilter().type, 0);
+    const struct {
+        const char* what;
+        unsigned command;
+        int outer;         // the dialog that opens the time-data settings (0: the command does)
+        int enable;        // its check box that enables the button (0: none)
+        bool severalShown;
+    } paths[] = {{"Plot > Type Settings > Time Data", 32872, 0, 0, true},
+                 {"General Frequency Domain > Time Data plot type settings", 32833, 175, 1093, false},
+                 {"Parameter > Time Data plot type settings", 32994, 402, 0, false},
+                 {"and again from the plot type's own", 32872, 0, 0, true}};
+    int openings = 0;
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.what);
+        bool shown = !p.severalShown;
+        bool centreEndShown = !p.severalShown;
+        script.on(400)
+            .inspect([&](CDialog& d) {
+                shown = d.GetDlgItem(1199)->IsWindowVisible();
+                centreEndShown = d.GetDlgItem(1077)->IsWindowVisible();
+            })
+            .press(IDCANCEL);
+        script.on(168).press(1200).press(IDCANCEL);
+        if (p.outer) {
+            auto& outer = script.on(p.outer);
+            if (p.enable)
+                outer.check(p.enable);
+            outer.press(1076).press(IDCANCEL);
+        }
+        ASSERT_TRUE(frame()->ExecuteCommand(p.command));
+        EXPECT_EQ(script.opened(400), ++openings);
+        EXPECT_EQ(shown, p.severalShown);
+        EXPECT_EQ(centreEndShown, p.severalShown);
+    }
+    expectNothingWentWrong();
+}

@@ -19,6 +19,7 @@
 #include "platform/LoopbackCard.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasSinusoid.h"
+#include "view/CTaveloView.h"
 
 namespace {
 
@@ -230,3 +231,59 @@ TEST_F(ScopeTriggerRunTest, ThePreSendTimeIsSkippedBeforeTheRecordedBlock)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+// An input-only recording is stored as the Scope page's input type says: "Transient" sets the
+// record's flag, so that in the "Automatic" scope mode the recording is shown at an energy level
+// (an impact, whose energy is what it has), "Stationary" at a power level. Either way the
+// recording reaches the plots without a word, also when the input was silent: the measurement
+// was made, and no box says that none can be found.
+TEST_F(ScopeTriggerRunTest, TheInputTypeDecidesWhetherARecordingIsShownAtAnEnergyOrAPowerLevel)
+{
+    holdToneToInputOne();
+    ASSERT_TRUE(start());
+    auto* plotView = dynamic_cast<CTaveloView*>(view());
+    ASSERT_NE(plotView, nullptr);
+    plotView->Settings().freqDomain.scope.scopeMode = 2;   // "Automatic"
+    struct Case {
+        const char* name;
+        int inputType;
+        bool silent;     // the calibrator taken away: the input records zeros
+        bool flag;
+        int levelType;   // 1 power, 2 energy
+    };
+    const Case cases[] = {
+        {"Stationary", 0, false, false, 1},
+        {"Transient", 1, false, true, 2},
+        {"Stationary, silent", 0, true, false, 1},
+        {"Transient, silent", 1, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.silent) {
+            LoopbackConfig card = LoopbackCard::Instance().GetConfig();
+            card.channels[0].sineFrequency = 0.0;
+            LoopbackCard::Instance().Configure(card);
+        }
+        CMeasSinusoid* page = openScopePage("42.67");
+        if (checked(page, CMeasSinusoid::IDC_GENERATOR_ON))
+            ASSERT_TRUE(click(page, CMeasSinusoid::IDC_GENERATOR_ON));
+        choose(page, CMeasSinusoid::IDC_INPUT_TYPE, c.inputType);
+        if (c.inputType == 1 && checked(page, CMeasSinusoid::IDC_TRIGGER))
+            ASSERT_TRUE(click(page, CMeasSinusoid::IDC_TRIGGER));
+        closeSheet(page);
+        prompts.clear();
+        ASSERT_TRUE(measure()) << "the run did not end";
+        ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
+        CMeasurement* m = document()->GetCurrentMeasurement();
+        ASSERT_GE(m->GetChannelCount(), 1);
+        CChannelInfo& record = m->GetChannelInfo(0);
+        EXPECT_EQ(record.GetMeasurementMode().str(), "External");
+        EXPECT_FALSE(record.impulseResponse);
+        EXPECT_EQ(record.externalLevelFlag, c.flag);
+        EXPECT_EQ(record.GetLevelType(plotView->Settings().freqDomain.scope), c.levelType);
+        EXPECT_EQ(m->HoldsOnlyZeros(0), c.silent);
+        for (const MessageBoxRequest& r : prompts.asked())
+            ADD_FAILURE() << "asked: " << r.text.str();
+    }
+}
+

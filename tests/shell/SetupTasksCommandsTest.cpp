@@ -470,6 +470,10 @@ TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
     ASSERT_TRUE(frame()->ExecuteCommand(33280));
     ASSERT_EQ(asked().size(), 2u);
     EXPECT_NE(asked()[1].find("The default setups were copied into the setups folder"), std::string::npos);
+    // The shipped folder holds one setup: the count and the verb agree.
+    EXPECT_NE(asked()[1].find("\n\n1 file was copied; it replaced a file of the same name. Your other setups"),
+              std::string::npos)
+        << asked()[1];
     EXPECT_NE(asked()[1].find(folder.str()), std::string::npos);
     EXPECT_EQ(fileText(restored), fileText(shipped));
     EXPECT_EQ(fileText(frame()->GetMeasSetupPath("A").str()), mine);
@@ -483,6 +487,6 @@ TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
     prompts.queue(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33280));
     ASSERT_EQ(asked().size(), 1u);
-    EXPECT_NE(asked()[0].find("0 of them replaced"), std::string::npos) << asked()[0];
+    EXPECT_NE(asked()[0].find("\n\n1 file was copied. Your other setups"), std::string::npos) << asked()[0];
     EXPECT_EQ(fileText(restored), fileText(shipped));
 }

@@ -1,8 +1,10 @@
 // The buttons of the measurement settings sheet's pages as a user clicks them in the running
 // program: each page's Help and the Imp/Freq Res page's step buttons open their help topics, the
 // Scope page's "&D..." and "&T..." open the saving defaults and the measurement tasks, and its
-// "Multi" hides what only a single measurement saves.
+// "Multi" hides what only a single measurement saves; the small buttons carry their icons.
 #include <QAbstractButton>
+#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "LoopbackFixture.h"
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "core/ui/ShowHelpTopic.h"
+#include "framework/AfxResources.h"
 #include "framework/CComboBox.h"
 #include "setups/CMeasSheet.h"
 #include "setups/CMeasTasksDlg.h"
@@ -154,5 +157,49 @@ TEST_F(SheetPagesButtonsTest, ScopeSavingButtonsOpenTheirDialogsAndMultiHidesThe
     for (int id : {CMeasSinusoid::IDC_SAVING, CMeasSinusoid::IDC_SAVING_DEFAULTS, CMeasSinusoid::IDC_TASKS})
         EXPECT_FALSE(shown(&page, id)) << id;
     EXPECT_TRUE(shown(&page, CMeasSinusoid::IDC_MODE));
+    s->OnClose();
+}
+
+// The small buttons beside the delay, the sound card, the saving defaults and the tasks carry
+// the program's pictures for them, on the Imp/Freq Res page and the Scope page alike.
+TEST_F(SheetPagesButtonsTest, TheSmallButtonsCarryTheirIcons)
+{
+    ASSERT_TRUE(start());
+    CMeasSheet* s = openSheet(2);
+    ASSERT_TRUE(s->SetActivePage(&s->m_pageGeneral));
+    showMore(s, &s->m_pageGeneral);
+    auto iconOf = [](CWnd* page, int id) {
+        CWnd* w = page->GetDlgItem(id);
+        auto* button = w ? qobject_cast<QAbstractButton*>(w->m_hWnd) : nullptr;
+        return button && !button->icon().isNull() ? button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32)
+                                                  : QImage();
+    };
+    struct Case {
+        CMeasPage* page;
+        int id;
+        int icon;
+    };
+    std::vector<Case> cases = {{&s->m_pageGeneral, CMeasGeneral::IDC_DELAY, 348},
+                               {&s->m_pageGeneral, CMeasGeneral::IDC_CARD, 349},
+                               {&s->m_pageGeneral, CMeasGeneral::IDC_SAVING_DEFAULTS, 350},
+                               {&s->m_pageGeneral, CMeasGeneral::IDC_TASKS, 351}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        const QImage expected = AfxLoadIconImage(c.icon, 16, 16);
+        ASSERT_FALSE(expected.isNull()) << "no picture " << c.icon << " among the resources";
+        EXPECT_EQ(iconOf(c.page, c.id), expected);
+    }
+    grabSheet(s, "sheet-imp-freq-res-icons.png");
+    s = openSheet(1);
+    ASSERT_TRUE(s->SetActivePage(&s->m_pageScope));
+    for (const Case& c : {Case{&s->m_pageScope, CMeasSinusoid::IDC_SAVING_DEFAULTS, 350},
+                          Case{&s->m_pageScope, CMeasSinusoid::IDC_TASKS, 351}}) {
+        SCOPED_TRACE(c.icon);
+        EXPECT_EQ(iconOf(c.page, c.id), AfxLoadIconImage(c.icon, 16, 16));
+    }
+    // Four pictures, not one picture four times.
+    for (int a = 348; a <= 351; ++a)
+        for (int b = a + 1; b <= 351; ++b)
+            EXPECT_NE(AfxLoadIconImage(a, 16, 16), AfxLoadIconImage(b, 16, 16)) << a << " " << b;
     s->OnClose();
 }

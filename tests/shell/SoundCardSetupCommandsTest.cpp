@@ -78,6 +78,8 @@ TEST_F(SoundCardSetupCommandsTest, OneMatchingSetupIsStillListedAndLoadsThenAMea
 {
     ASSERT_TRUE(start());
     const CString path = storeSoundCardSetup("Sound Cards_Loop");
+    // A measurement setup of another kind, for the question after the sound-card setup to offer.
+    storeSoundCardSetup("Room");
     const CString device = recordingDevice(path);
     ASSERT_FALSE(device.IsEmpty());
     const int index = deviceIndex(device);
@@ -172,6 +174,7 @@ TEST_F(SoundCardSetupCommandsTest, AChangedSoundCardSetupIsOfferedForStoringAndT
     realDocument = true;
     ASSERT_TRUE(start());
     const CString path = storeSoundCardSetup("Sound Cards_Loop");
+    storeSoundCardSetup("Room");   // a measurement setup the question after it can offer
     ASSERT_TRUE(frame()->LoadMeasSetup("Sound Cards_Loop", false, false, false));
     EXPECT_FALSE(frame()->UpdateSetupModified()) << "the settings equal the file just read";
     auto* doc = dynamic_cast<CTaveloDoc*>(app->GetMainDocument());

@@ -116,9 +116,6 @@ TEST(MenuResources, EveryKeyShownInAMenuRunsThatMenuItem)
             // The axis commands spell their keys "Alt + ArrowUp".
             const QKeySequence shown(
                 QString::fromUtf8(item.text.Mid(tab + 1).c_str()).remove(' ').replace("Arrow", ""));
-            // F9 to F12 run the setup's shortcut keys wherever a menu names them.
-            if (shown == QKeySequence(Qt::Key_F9))
-                continue;
             bool found = false;
             for (const AccelDef& a : accels) {
                 if (QKeySequence(QString::fromUtf8(a.key.c_str())) != shown)

@@ -147,7 +147,7 @@ TEST_F(StyleDialogsTest, RefreshEraseTextAndCopyOptionsOpenFromTheirCommands)
     script.on(CRefreshTextDlg::IDD).check(CRefreshTextDlg::IDC_MEASUREMENT_NAME).set(CRefreshTextDlg::IDC_INITIAL_NAME, "Mic").inspect(shot("refresh_text")).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kTextCommand));
     EXPECT_TRUE(view()->m_refreshText.measurementName);
-    EXPECT_EQ(view()->m_refreshText.initialCurveName, "Mic");
+    EXPECT_EQ(frame()->GetInitialCurveTitle(), "Mic") << "the name new measurements get";
 
     script.on(CCopyActivePlotOptionsDlg::IDD)
         .select(CCopyActivePlotOptionsDlg::IDC_SIZE_MODE, 1)

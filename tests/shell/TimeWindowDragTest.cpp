@@ -490,6 +490,9 @@ TEST_F(TimeWindowDragTest, TheTextsOfTheMainShortAndHarmonicWindowsLeaveEachOthe
     ASSERT_TRUE(start());
     CPlotWindowView* v = view();
     ASSERT_NE(v, nullptr);
+    // A plot window of a definite size: the room for the texts does not hang on how wide the
+    // bars make the main window.
+    frame()->MDIGetActive()->GetSubWindow()->resize(776, 412);
     v->PlotTypeSettings().m_nPlotCountChoice = 0;
     v->PlotTypeSettings().SetPlotType(0, 0);
     v->ApplyPlotLayout();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 #include <QWidget>
 
 #include "charts/CPlot.h"
+#include "core/CChannelInfo.h"
 #include "core/CMeasurement.h"
 #include "core/ui/CTaveloDoc.h"
 #include "framework/QtTestApp.h"
@@ -20,8 +23,11 @@ struct Titles {
     CString bottom, left, depth, label;   // label: the channel's unit label, for the level titles
 };
 
-// One plot of the type, the settings changed as the case asks, the file opened and plotted.
-Titles PlotAndRead(int type, const std::function<void(CTaveloView&)>& settings, int unitMode)
+// One plot of the type, the settings changed as the case asks, the file opened and plotted; then,
+// when given, `after` changes the measurement and it is plotted again as one just arrived. The
+// texts of the boxes shown go to `asked`.
+Titles PlotAndRead(int type, const std::function<void(CTaveloView&)>& settings, int unitMode,
+                   const std::function<void(CMeasurement&)>& after = {}, std::vector<CString>* asked = nullptr)
 {
     InstallShortWindowResponseHook();
     QueuedPrompts prompts;
@@ -36,6 +42,14 @@ Titles PlotAndRead(int type, const std::function<void(CTaveloView&)>& settings, 
     view.GetSafeHwnd()->resize(800, 500);
     view.OnInitialUpdate();
     doc.OpenMeasurementFile(TAVELO_TEST_DATA "/view/impulses3.wav");
+    if (after && !doc.GetMeasurements().empty()) {
+        after(*doc.GetMeasurements().front());
+        // Plotted again as a measurement that has just arrived.
+        doc.UpdateViews(nullptr, 13, nullptr);
+    }
+    if (asked)
+        for (const MessageBoxRequest& r : prompts.asked())
+            asked->push_back(r.text);
     Titles t;
     const ChartModel& chart = view.Plots().GetPlot(0)->Chart();
     t.bottom = chart.Axis(ChartAxis::Bottom)->title;
@@ -111,6 +125,67 @@ TEST(PlotAxisTitles, EachTypeTitlesItsAxesInItsOwnWords)
         EXPECT_EQ(t.left, left);
         if (c.type == 7)
             EXPECT_EQ(t.depth, c.depth);
+    }
+}
+
+TEST(PlotAxisTitles, ATimeAxisChoiceOutsideItsTableIsNamedInAWarning)
+{
+    // A setup file may hold any index; the plot warns, leaves that title empty and goes on.
+    const struct {
+        const char* what;
+        int xAxis, yAxis;
+        std::vector<CString> warnings;
+        CString bottom;
+        bool leftEmpty;
+    } cases[] = {
+        {"horizontal past the table", 4, 0, {"Warning: The x axis is invalid"}, "", false},
+        {"horizontal below it", -1, 1, {"Warning: The x axis is invalid"}, "", false},
+        {"vertical past the table", 1, 3, {"Warning: The y axis is invalid"}, "Time [ms]", true},
+        {"both", 7, 5, {"Warning: The x axis is invalid", "Warning: The y axis is invalid"}, "", true},
+        {"both in their tables", 3, 2, {}, "Distance [feet]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CString> asked;
+        const Titles t = PlotAndRead(
+            0,
+            [&c](CTaveloView& v) {
+                v.m_settings.timeData[0].xAxis = c.xAxis;
+                v.m_settings.timeData[0].yAxis = c.yAxis;
+            },
+            0, {}, &asked);
+        // Each time the plot is drawn (the file's arrival draws it more than once), these
+        // warnings and no others.
+        EXPECT_EQ(std::set<CString>(asked.begin(), asked.end()),
+                  std::set<CString>(c.warnings.begin(), c.warnings.end()));
+        EXPECT_EQ(t.bottom, c.bottom);
+        EXPECT_EQ(t.left.IsEmpty(), c.leftEmpty) << t.left.str();
+    }
+}
+
+TEST(PlotAxisTitles, TheLevelAtTheMarkerIsOverDistanceWhenTheCommentGivesOne)
+{
+    const auto markerLevel = [](CTaveloView& v) { v.m_settings.parameterPlot.type = 13; };
+    const struct {
+        const char* comment;
+        CString bottom;
+    } cases[] = {
+        {"d=2.5", "Distance"},
+        {"mic 3, d= 12 m", "Distance"},
+        {"d=-0.5", "Distance"},
+        {"d=far", "Measurements"},
+        {"distance 2.5", "Measurements"},
+        {"", "Measurements"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        // Whichever channel the plot shows, its comment.
+        const Titles t = PlotAndRead(10, markerLevel, 0, [&c](CMeasurement& m) {
+            for (int k = 0; k < m.GetChannelCount(); ++k)
+                CChannelInfo::SetText(m.GetChannelInfo(k).comment, c.comment);
+        });
+        EXPECT_EQ(t.bottom, c.bottom);
+        EXPECT_EQ(t.left, "Level");
     }
 }
 

@@ -285,7 +285,10 @@ void ChartWidget::Rebuild()
     }
 
     // In 3-D view the plot area steps back from the depth it is drawn with.
-    {
+    const bool projection = ObliqueProjectionPainter::HasProjection(*model_);
+    if (projection) {
+        axisRect()->setMinimumMargins(ProjectionMargins());
+    } else {
         const QPointF d = depthVector(*model_, width(), height());
         const int dx = static_cast<int>(std::ceil(std::abs(d.x()))), dy = static_cast<int>(std::ceil(std::abs(d.y())));
         axisRect()->setMinimumMargins(QMargins(8 + (d.x() < 0 ? dx : 0), 8 + (d.y() > 0 ? dy : 0),
@@ -301,6 +304,12 @@ void ChartWidget::Rebuild()
     legend->setVisible(legendShown);
     replot(QCustomPlot::rpImmediateRefresh);
     StorePlotRect();
+    // The projection's room follows the layout just made (the first one, or a new size).
+    if (projection && ProjectionMargins() != axisRect()->minimumMargins()) {
+        axisRect()->setMinimumMargins(ProjectionMargins());
+        replot(QCustomPlot::rpImmediateRefresh);
+        StorePlotRect();
+    }
     if (axisRect()->rect() != before) {
         // The layout moved (first show, resize, texts): reduce again for the new width.
         clearPlottables();
@@ -313,6 +322,29 @@ void ChartWidget::Rebuild()
     }
     rebuilding_ = false;
     Fire(ChartEvent::GetLegendRect, nullptr, ChartEvent::NoButton);
+}
+
+QMargins ChartWidget::ProjectionMargins() const
+{
+    // The plot area is the projection's front face: the 2-D axes frame the front slice and end
+    // where its data end. The slices behind rise above it and run off to its right by the depth
+    // vector, a share of the room the box takes; the depth axis' labels stand beyond.
+    const QRect outer = axisRect()->outerRect();
+    const QMargins now = axisRect()->margins();
+    const int top = 8, right = 18 + ObliqueProjectionPainter::kDepthLabelRoom;
+    const double share = ObliqueProjectionPainter::kDepthShare;
+    const double across = std::max(0, outer.width() - now.left() - right);
+    const double up = std::max(0, outer.height() - now.bottom() - top);
+    return QMargins(8, top + static_cast<int>(std::lround(share * up)), right + static_cast<int>(std::lround(share * across)),
+                    8);
+}
+
+QString ChartWidget::DepthUnitSuffix() const
+{
+    const ChartAxis* depth = model_->Axis(ChartAxis::Depth);
+    const QString title = depth ? qs(depth->title) : QString();
+    const int open = title.lastIndexOf('['), close = title.lastIndexOf(']');
+    return open >= 0 && close > open + 1 ? " " + title.mid(open + 1, close - open - 1) : QString();
 }
 
 void ChartWidget::PlaceLegend(bool inside)
@@ -563,9 +595,89 @@ void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, boo
     }
 }
 
+// A horizontal line that shows its value (its marks on): the level in the series' value format.
+struct ShapeMark {
+    const ChartSeries* series = nullptr;
+    QCPItemAnchor* start = nullptr;
+    QCPItemAnchor* end = nullptr;
+};
+
+void BuildShapeMarks(QCustomPlot* plot, const std::vector<ShapeMark>& marks, std::vector<QCPItemText*>& made)
+{
+    // Each value stands just above the visible right end of its line. A value that would cover
+    // one placed before it moves left along its line: lines a few pixels apart (the average and
+    // an offset of a flat response) keep both values readable.
+    const QFont font(plot->font().family(), 8);
+    const QFontMetrics metrics(font);
+    const QMargins padding(3, 1, 3, 1);
+    const double gap = ShapeTextLayout::kGap;
+    const QRectF area = plot->axisRect()->rect();
+    std::vector<QRectF> placed;
+    for (const ShapeMark& m : marks) {
+        const QPointF a = m.start->pixelPosition(), b = m.end->pixelPosition();
+        QCPItemAnchor* rightEnd = a.x() > b.x() ? m.start : m.end;
+        const QPointF anchor = rightEnd->pixelPosition();
+        const double left = std::max(std::min(a.x(), b.x()), area.left());
+        const double right = std::min(anchor.x(), area.right());
+        const double y = a.y();
+        // A line out of sight shows no value either.
+        if (right - left < 1.0 || y < area.top() || y > area.bottom())
+            continue;
+        const QString text = QString::number(m.series->shapeY0, 'f', decimalsOf(m.series->valueFormat));
+        const QSizeF size(metrics.horizontalAdvance(text) + padding.left() + padding.right(),
+                          metrics.height() + padding.top() + padding.bottom());
+        // Above the line; below it when the line runs along the plot's top.
+        const double top = y - gap - size.height() >= area.top() ? y - gap - size.height() : y + gap;
+        QRectF box(QPointF(right - gap - size.width(), top), size);
+        for (size_t step = 0; step <= placed.size(); ++step) {
+            const auto hit = std::find_if(placed.begin(), placed.end(), [&](const QRectF& r) { return r.intersects(box); });
+            if (hit == placed.end())
+                break;
+            box.moveRight(hit->left() - gap);
+        }
+        // No free place along the line: at its end, over the other value, rather than off it.
+        if (box.left() < left)
+            box.moveRight(right - gap);
+        placed.push_back(box);
+
+        auto* item = new QCPItemText(plot);
+        item->setClipAxisRect(plot->axisRect());
+        item->setFont(font);
+        item->setText(text);
+        item->setPadding(padding);
+        item->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Bound to the line's end, so that the value follows the line until the next layout.
+        item->position->setParentAnchor(rightEnd);
+        item->position->setCoords(box.left() - anchor.x(), box.top() - anchor.y());
+        const QColor c = color(m.series->pen.visible ? m.series->pen.color : m.series->color);
+        const auto option = m.series->flags.find("30.1013");
+        const bool transparent = option != m.series->flags.end() && option->second != 0;
+        if (transparent) {
+            // The value alone, in its line's colour: nothing of the curves beneath is hidden.
+            item->setColor(c.darker(130));
+            item->setPen(Qt::NoPen);
+            item->setBrush(Qt::NoBrush);
+        } else {
+            item->setColor(Qt::black);
+            item->setPen(QPen(c));
+            item->setBrush(QColor((c.red() + 3 * 255) / 4, (c.green() + 3 * 255) / 4, (c.blue() + 3 * 255) / 4, 230));
+        }
+        made.push_back(item);
+    }
+}
+
 }  // namespace TAVELO_UNITY_ID
 using namespace TAVELO_UNITY_ID;
 }  // namespace
+
+std::vector<ChartWidget::ValueMark> ChartWidget::ShapeValueMarks() const
+{
+    std::vector<ValueMark> marks;
+    for (QCPItemText* t : shapeMarks_)
+        marks.push_back({t->text(), QRectF(t->topLeft->pixelPosition(), t->bottomRight->pixelPosition()),
+                         t->brush().style() != Qt::NoBrush});
+    return marks;
+}
 
 std::vector<QRectF> ChartWidget::ShapeTextBoxes() const
 {
@@ -578,7 +690,9 @@ std::vector<QRectF> ChartWidget::ShapeTextBoxes() const
 void ChartWidget::BuildSeries()
 {
     shapeTexts_.clear();   // the items went with clearItems()
+    shapeMarks_.clear();
     std::vector<ShapeText> texts;
+    std::vector<ShapeMark> marks;
     const int width = std::max(1, axisRect()->width());
     for (int i = 0; i < model_->SeriesCount(); ++i) {
         const ChartSeries& s = *model_->Series(i);
@@ -587,6 +701,9 @@ void ChartWidget::BuildSeries()
         const ChartAxis& keyAxis = *model_->Axis(ChartModel::HorizontalAxisOf(s));
         const ChartAxis& valueAxis = *model_->Axis(ChartModel::VerticalAxisOf(s));
         QString name = qs(s.title.IsEmpty() ? s.name : s.title);
+        // A waterfall slice is named by its depth: the number says its unit, the depth axis'.
+        if (model_->painter3D && ObliqueProjectionPainter::IsDepthSlice(s) && !name.trimmed().isEmpty())
+            name = name.trimmed() + DepthUnitSuffix();
         if (model_->legend.checkBoxes)
             name = (s.active ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) + name;
         QCPAbstractPlottable* made = nullptr;
@@ -709,6 +826,9 @@ void ChartWidget::BuildSeries()
                 l->setPen(pen(s.pen, s.pen.visible ? s.pen.color : s.color));
                 leftEnd = l->start;
                 rightEnd = l->end;
+                // A line has no points to carry marks: its marks are its value (a guideline's level).
+                if (s.marksVisible)
+                    marks.push_back({&s, l->start, l->end});
             } else {
                 auto* r = new QCPItemRect(this);
                 r->setClipAxisRect(axisRect());
@@ -759,6 +879,7 @@ void ChartWidget::BuildSeries()
         }
     }
     BuildShapeTexts(this, texts, model_->legend.visible && model_->legend.inside, shapeTexts_);
+    BuildShapeMarks(this, marks, shapeMarks_);
 }
 
 void ChartWidget::BuildTools()
@@ -897,8 +1018,17 @@ void ChartWidget::PaintOverlay(QPainter& p)
         if (any) {
             const ChartModel::Rect& r = model_->PlotRect();
             p.save();
-            p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-            model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
+            if (ObliqueProjectionPainter::HasProjection(*model_)) {
+                // The plot area is the front face; the box behind it and the depth axis' labels
+                // take the room beside it.
+                const ObliqueProjectionPainter::Box b =
+                    ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
+                p.setClipRect(QRect(QPoint(b.left, b.top), QPoint(axisRect()->outerRect().right(), b.bottom)));
+                model_->painter3D->Paint(*model_, canvas, b.left, b.top, b.right, b.bottom);
+            } else {
+                p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+                model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
+            }
             p.restore();
         }
     }

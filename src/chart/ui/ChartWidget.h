@@ -47,6 +47,14 @@ public:
 
     // The framed text boxes beside shape series, in pixels, as last drawn.
     std::vector<QRectF> ShapeTextBoxes() const;
+    // The values drawn by horizontal lines whose marks are on, as last drawn: the text, its box
+    // in pixels, and whether it stands on a framed background (the mark option "30.1013" off).
+    struct ValueMark {
+        QString text;
+        QRectF box;
+        bool framed = true;
+    };
+    std::vector<ValueMark> ShapeValueMarks() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +75,11 @@ private:
     void BuildTexts();
     // The legend in the top right corner within the axes, or in a column beside them.
     void PlaceLegend(bool inside);
+    // The margins around a waterfall's front face (Rebuild's plot area) that the box behind it
+    // and the depth axis' labels take.
+    QMargins ProjectionMargins() const;
+    // " ms" after a slice's depth in the legend: the unit of the depth axis' title, if it names one.
+    QString DepthUnitSuffix() const;
     void BuildSeries();
     void BuildTools();
     void StorePlotRect();
@@ -84,6 +97,7 @@ private:
     QCPLayoutGrid* legendColumn_ = nullptr;   // the legend's column beside the axes (owned by the layout)
     std::vector<QCPItemStraightLine*> cursorLines_;   // two per tool (vertical, horizontal)
     std::vector<QCPItemText*> shapeTexts_;            // the shapes' text boxes (owned by the plot)
+    std::vector<QCPItemText*> shapeMarks_;            // the horizontal lines' values (owned by the plot)
     QHash<QCPAbstractPlottable*, int> plottableSeries_;
     bool rebuilding_ = false;
 

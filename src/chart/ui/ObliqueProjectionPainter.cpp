@@ -45,6 +45,17 @@ int Blend(int bgr, double towardWhite)
     return part(0) | part(8) | part(16);
 }
 
+// The range of axis `index` the projection maps: the axis' own when it is fixed, else the data's
+// extent [lo, hi] as found.
+void MappedRange(const ChartModel& model, int index, double& lo, double& hi)
+{
+    const ChartAxis* a = model.Axis(index);
+    if (a && !a->automatic && a->maximum > a->minimum && (!a->logarithmic || a->minimum > 0)) {
+        lo = a->minimum;
+        hi = a->maximum;
+    }
+}
+
 // A round step for about `count` ticks over a span.
 double NiceStep(double span, int count)
 {
@@ -63,6 +74,26 @@ double NiceStep(double span, int count)
 bool ObliqueProjectionPainter::IsDepthSlice(const ChartSeries& s)
 {
     return !ChartSeries::IsThreeDimensional(s.kind) && s.kind != ChartSeries::Shape && s.flags.count(kDepthFlag) > 0;
+}
+
+bool ObliqueProjectionPainter::HasProjection(const ChartModel& model)
+{
+    if (model.painter3D != &Instance())
+        return false;
+    for (int i = 0; i < model.SeriesCount(); ++i) {
+        const ChartSeries& s = *model.Series(i);
+        if (s.kind == ChartSeries::Points3D || s.kind == ChartSeries::Surface || IsDepthSlice(s))
+            return true;
+    }
+    return false;
+}
+
+ObliqueProjectionPainter::Box ObliqueProjectionPainter::BoxAroundFrontFace(int left, int top, int right, int bottom)
+{
+    // The front face is (1 - share) of the box: the box is the face over (1 - share).
+    const double grow = kDepthShare / (1.0 - kDepthShare);
+    return {left, top - static_cast<int>(std::lround(grow * (bottom - top))),
+            right + static_cast<int>(std::lround(grow * (right - left))), bottom};
 }
 
 ObliqueProjectionPainter& ObliqueProjectionPainter::Instance()
@@ -109,6 +140,8 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
     const bool perspective = IsPerspective(model);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (HasProjection(model))
+        PaintBackFrame(p, left, top, right, bottom);
     PaintSeparateLines(model, p, left, top, right, bottom);
     for (int si = 0; si < model.SeriesCount(); ++si) {
         const ChartSeries& s = *model.Series(si);
@@ -127,6 +160,8 @@ void ObliqueProjectionPainter::Paint(const ChartModel& model, ChartCanvas& canva
                 ymax = std::max(ymax, y);
             }
         }
+        MappedRange(model, 4, xmin, xmax);
+        MappedRange(model, 1, ymin, ymax);
         if (!(xmax > xmin))
             xmax = xmin + 1;
         if (!(ymax > ymin))
@@ -232,6 +267,8 @@ void ObliqueProjectionPainter::PaintSeparateLines(const ChartModel& model, QPain
             ymax = std::max(ymax, s->YValue(i));
         }
     }
+    MappedRange(model, 4, xmin, xmax);
+    MappedRange(model, 1, ymin, ymax);
     if (!(xmax > xmin))
         xmax = xmin + 1;
     if (!(ymax > ymin))
@@ -253,7 +290,7 @@ void ObliqueProjectionPainter::PaintSeparateLines(const ChartModel& model, QPain
         const double d = dOf(s->flags.at(kDepthFlag));
         QPolygonF line;
         for (int i = 0; i < s->Count(); ++i)
-            if (!s->IsNull(i) && !(logX && !(s->XValue(i) > 0)))
+            if (!s->IsNull(i) && !(logX && !(s->XValue(i) > 0)) && s->XValue(i) >= xmin && s->XValue(i) <= xmax)
                 line << at(s->XValue(i), s->YValue(i), d);
         if (line.size() < 2)
             continue;
@@ -269,6 +306,23 @@ void ObliqueProjectionPainter::PaintSeparateLines(const ChartModel& model, QPain
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     PaintDepthAxis(model, p, zmin, zmax, left, top, right, bottom);
+}
+
+void ObliqueProjectionPainter::PaintBackFrame(QPainter& p, int left, int top, int right, int bottom)
+{
+    // The edges of the room behind the front face (the floor, the left and the back wall), drawn
+    // first in the grid's grey: the slices standing in it hide what lies behind them.
+    auto at = [&](double u, double v, double d) {
+        const Pixel px = Project(u, v, d, left, top, right, bottom);
+        return QPointF(px.x, px.y);
+    };
+    p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1));
+    p.drawLine(at(0, 0, 0), at(0, 0, 1));
+    p.drawLine(at(0, 1, 0), at(0, 1, 1));
+    p.drawLine(at(0, 0, 1), at(1, 0, 1));
+    p.drawLine(at(0, 0, 1), at(0, 1, 1));
+    p.drawLine(at(0, 1, 1), at(1, 1, 1));
+    p.drawLine(at(1, 0, 1), at(1, 1, 1));
 }
 
 void ObliqueProjectionPainter::PaintDepthAxis(const ChartModel& model, QPainter& p, double zmin, double zmax,
@@ -296,6 +350,10 @@ void ObliqueProjectionPainter::PaintDepthAxis(const ChartModel& model, QPainter&
     for (double z = std::ceil(zmin / step) * step; z <= zmax + 1e-9 * step; z += step) {
         const QPointF t = at(dOf(z));
         p.drawLine(t, t + QPointF(5, 0));
+        // At the front corner the frequency axis' last label stands: the depth's tick goes
+        // without a number there.
+        if (dOf(z) < 0.04)
+            continue;
         const double shown = std::abs(z) < 1e-9 * step ? 0.0 : z;
         const QString label = QString::number(shown, 'g', 6);
         widest = std::max<double>(widest, metrics.horizontalAdvance(label));

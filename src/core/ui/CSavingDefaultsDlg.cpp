@@ -80,7 +80,10 @@ BEGIN_MESSAGE_MAP(CSavingDefaultsDlg, CDialog)
     ON_BN_CLICKED(IDHELP, OnHelp)
 END_MESSAGE_MAP()
 
-CSavingDefaultsDlg::CSavingDefaultsDlg(CSavingDefaults& defaults, CWnd* parent) : CDialog(IDD, parent), defaults_(defaults) {}
+CSavingDefaultsDlg::CSavingDefaultsDlg(CSavingDefaults& defaults, CWnd* parent)
+    : CDialog(IDD, parent), wordListFile(defaults.wordListFile), defaults_(defaults)
+{
+}
 
 CString CSavingDefaultsDlg::ReadWordList(const CString& fileName)
 {
@@ -100,7 +103,9 @@ void CSavingDefaultsDlg::FillWords()
 {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_WORDS));
     combo->ResetContent();
-    workingWords_ = ReadWordList(wordListFile);
+    // Without a list file the words are the ones the defaults hold (the built-in list until a
+    // file is chosen): showing and storing nothing would lose them.
+    workingWords_ = wordListFile.IsEmpty() ? defaults_.wordList : ReadWordList(wordListFile);
     if (!workingWords_.IsEmpty() || !wordListFile.IsEmpty()) {
         CString word;
         for (int i = 0; i <= workingWords_.GetLength(); ++i) {
@@ -173,6 +178,7 @@ void CSavingDefaultsDlg::OnOK()
     working_.SetComment(comment2_.c_str(), 1);
     defaults_.comments = working_;
     defaults_.wordList = workingWords_;
+    defaults_.wordListFile = wordListFile;
     ProfileStore& profile = ProfileStore::instance();
     profile.WriteProfileInt("Tavelo", "SaveMeasurementsFolderMode", defaults_.folderMode);
     profile.WriteProfileInt("Tavelo", "SaveMeasurementsFilenameMode", defaults_.fileNameMode);

@@ -43,7 +43,8 @@ public:
 
     CSavingDefaultsDlg(CSavingDefaults& defaults, CWnd* parent = nullptr);
 
-    // The file of the word list, in "FilenameAdd/" under the setups folder ("" for none).
+    // The file of the word list, in "FilenameAdd/" under the setups folder ("" for none): the
+    // defaults' when the dialog is made, theirs again after OK.
     CString wordListFile;
 
     // The words of a list file joined with "|" (an empty line is an empty word); "" when the

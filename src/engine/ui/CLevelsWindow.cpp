@@ -1,6 +1,7 @@
 #include "engine/ui/CLevelsWindow.h"
 
 #include <QLabel>
+#include <QPoint>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -246,17 +247,29 @@ void CLevelsWindow::Refresh()
     UpdateControls();
 }
 
-QPoint CLevelsWindow::ParentOrigin() const
+void CLevelsWindow::GetScreenPlace(int& left, int& top) const
 {
-    QWidget* parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
-    return parent ? parent->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    QPoint at(m_placeX, m_placeY);
+    if (QWidget* w = GetSafeHwnd())
+        at = w->pos();
+    left = at.x();
+    top = at.y();
+}
+
+void CLevelsWindow::SetScreenPlace(int left, int top)
+{
+    m_hasPlace = true;
+    m_placeX = left;
+    m_placeY = top;
+    if (QWidget* w = GetSafeHwnd())
+        w->move(left, top);
 }
 
 void CLevelsWindow::CloseWindow()
 {
     // The next opening puts the window back where the user left it.
     if (QWidget* w = GetSafeHwnd()) {
-        const QPoint at = w->pos() - ParentOrigin();
+        const QPoint at = w->pos();
         m_hasPlace = true;
         m_placeX = at.x();
         m_placeY = at.y();
@@ -305,7 +318,7 @@ bool CLevelsWindow::OnInitDialog()
         if (GetDlgItem(ChannelLineId(c)))
             SetDlgItemText(ChannelLineId(c), CString());
     if (m_hasPlace)
-        GetSafeHwnd()->move(ParentOrigin() + QPoint(m_placeX, m_placeY));
+        GetSafeHwnd()->move(m_placeX, m_placeY);
     m_showFlag = true;
     if (g_shownNotifier)
         g_shownNotifier(true);

@@ -4,7 +4,6 @@
 // controls the mixer) sliders for the output, sync and input volumes, calibrated or in percent.
 // It also takes the steps of the automatic input and output volume. One instance for the whole
 // run of the program; its window exists while it is shown.
-#include <QPoint>
 
 #include "engine/LevelsRules.h"
 #include "framework/CDialog.h"
@@ -75,6 +74,11 @@ public:
     // does; then its controls are refreshed.
     void Refresh();
     bool IsOpen() const { return m_hWnd != nullptr; }
+    // Its place as a measurement setup stores it: the top-left corner in screen coordinates,
+    // where it is while open, else where it opens next ((0, 0) before it ever had a place).
+    void GetScreenPlace(int& left, int& top) const;
+    // A setup's place: an open window moves there, a closed one opens there next.
+    void SetScreenPlace(int left, int top);
     int GetOpenTemplateId() const { return IsOpen() ? GetTemplateId() : 0; }
 
     bool SetMeter(int index, int average, double level);
@@ -109,8 +113,8 @@ private:
     void ShowClip(int normalId, int clipId, bool clip);
     void CloseWindow();
 
-    // Where the window was, relative to its parent's top-left corner (or the screen without one).
-    QPoint ParentOrigin() const;
+    // Where the window opens: its top-left corner on the screen when it was last closed or a
+    // setup put it there (the place a setup stores), else where the system puts it.
     bool m_hasPlace = false;
     int m_placeX = 0;
     int m_placeY = 0;

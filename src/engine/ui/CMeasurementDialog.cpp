@@ -211,6 +211,7 @@ bool CMeasurementDialog::OnCommand(WPARAM wParam, LPARAM lParam)
             if (CWnd* w = GetDlgItem(item))
                 w->EnableWindow(second);
         ShowReadyForChannelsStatus();
+        UpdateChannelsAndSync();
         CLevelsWindow::Instance().UpdateControls();
         return true;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "chart/ui/ChartWidget.h"
+#include "chart/ui/ObliqueProjectionPainter.h"
 #include "framework/QtTestApp.h"
 
 namespace {
@@ -212,6 +213,64 @@ TEST(ChartWidgetRender, AFlatChartInThreeDViewHasDepth)
     EXPECT_FALSE(reddish(again.pixel(column + static_cast<int>(d), row - static_cast<int>(d))));
 }
 
+// A waterfall's plot area is its front face: the 2-D axes frame the front slice (the frequency
+// axis ends where the data end, the level axis reads the front slice), the slices behind stand
+// above and to the right of it within the chart, and the legend names each slice with its unit.
+TEST(ChartWidgetRender, AWaterfallsAxesFrameItsFrontSlice)
+{
+    Chart c(50, 20000);
+    ChartModel& m = c.w.Model();
+    m.legend.visible = true;
+    m.Axis(ChartAxis::Left)->minimum = -60;
+    m.Axis(ChartAxis::Left)->maximum = 0;
+    m.Axis(ChartAxis::Depth)->title = "              Time [ms]";
+    m.painter3D = &ObliqueProjectionPainter::Instance();
+    // Two slices at -30 dB over the whole band: 0 ms (red) and 100 ms (blue). Without
+    // perspective the depth axis' flag "10" is 1 and the 0 ms slice stands in front.
+    m.Axis(ChartAxis::Depth)->flags["10"] = 1;
+    for (const auto& [z, colour] : {std::pair{0.0, 0x0000FF}, std::pair{100.0, 0xFF0000}}) {
+        ChartSeries& s = c.Line(colour);
+        s.pen.color = colour;
+        for (double f = 50; f <= 20000 * 1.0001; f *= 1.05)
+            s.AddXY(std::min(f, 20000.0), -30);
+        s.AddXY(20000, -30);
+        s.title = z == 0 ? "   0" : " 100";
+        s.flags[ObliqueProjectionPainter::kDepthFlag] = z;
+    }
+    const QImage img = c.Grab();
+    const ChartModel::Rect r = m.PlotRect();
+    // The front slice along the level axis' -30 dB, from the left edge to the right one.
+    const int row = static_cast<int>(std::lround(c.w.yAxis->coordToPixel(-30)));
+    auto redNear = [&](int x) {
+        for (int dy = -2; dy <= 2; ++dy)
+            if (isRed(img.pixel(x, row + dy)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(redNear((r.left + r.right) / 2));
+    EXPECT_TRUE(redNear(r.right - 3)) << "the front slice ends where the frequency axis ends";
+    EXPECT_NEAR(c.w.xAxis->coordToPixel(20000), r.right, 1.0);
+    // The back slice, a depth vector up and to the right, inside the chart.
+    const ObliqueProjectionPainter::Box box = ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
+    EXPECT_GT(box.right - r.right, 100);
+    EXPECT_GT(r.top - box.top, 50);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LT(box.right, c.w.width());
+    const int backX = (r.left + r.right) / 2 + (box.right - r.right), backY = row - (r.top - box.top);
+    bool blue = false;
+    for (int dy = -2; dy <= 2 && !blue; ++dy) {
+        const QRgb p = img.pixel(backX, backY + dy);
+        blue = qBlue(p) > 150 && qRed(p) < 150;
+    }
+    EXPECT_TRUE(blue) << "no back slice at " << backX << "," << backY;
+    // The legend names the slices by their time, with its unit.
+    QStringList names;
+    for (int i = 0; i < c.w.legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(c.w.legend->item(i)))
+            names << item->plottable()->name().section(' ', 1);   // after the check box
+    EXPECT_EQ(names, QStringList({"0 ms", "100 ms"}));
+}
+
 namespace {
 
 // Where the dark pixels (text) lie inside the plot area, clear of the ticks along its edges.
@@ -308,6 +367,70 @@ TEST(ChartWidgetRender, AShapesTextStandsBesideItOnTheSideItNames)
             }
         EXPECT_GT(framed, 20);
     }
+}
+
+TEST(ChartWidgetRender, AHorizontalLineWithMarksShowsItsValueAboveItsRightEnd)
+{
+    // Guidelines: horizontal lines over a band, drawn with their marks on, carry their level in
+    // the series' value format; lines a few pixels apart keep both values readable.
+    Chart c(20, 20000);
+    ChartModel& m = c.w.Model();
+    m.Axis(ChartAxis::Left)->minimum = -40;
+    m.Axis(ChartAxis::Left)->maximum = 10;
+    const auto line = [&m](double x0, double x1, double y, bool marks, bool transparent) -> ChartSeries& {
+        ChartSeries& s = *m.Series(m.AddSeries(ChartSeries::Shape));
+        s.shapeStyle = 3;
+        s.shapeX0 = x0, s.shapeX1 = x1, s.shapeY0 = s.shapeY1 = y;
+        s.color = s.pen.color = 0xFF0000;
+        s.marksVisible = marks;
+        s.flags["30.1013"] = transparent ? 1 : 0;
+        return s;
+    };
+    line(100, 5000, 3.14159, true, false);
+    line(100, 5000, 3.0, true, false);          // a pixel or two lower: its value moves left
+    line(100, 5000, -20.126, true, true);       // transparent: the value alone
+    line(100, 5000, -30, false, false);         // marks off: no value
+    line(50000, 90000, 0, true, false);         // beyond the axis: out of sight, no value
+    line(100, 5000, -35.5, true, false).valueFormat = "0.0";
+    const QImage img = c.Grab();
+
+    const std::vector<ChartWidget::ValueMark> marks = c.w.ShapeValueMarks();
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[0].text, "3.14");
+    EXPECT_EQ(marks[1].text, "3.00");
+    EXPECT_EQ(marks[2].text, "-20.13");
+    EXPECT_EQ(marks[3].text, "-35.5");
+    EXPECT_TRUE(marks[0].framed);
+    EXPECT_FALSE(marks[2].framed);
+    const double right = m.CalcPosValue(ChartAxis::Bottom, 5000);
+    const double left = m.CalcPosValue(ChartAxis::Bottom, 100);
+    const int seriesOf[] = {0, 1, 2, 5};
+    for (size_t k : {size_t(0), size_t(2), size_t(3)}) {
+        SCOPED_TRACE(k);
+        const QRectF& b = marks[k].box;
+        // Just above its line, ending just short of the line's right end.
+        const double y = m.CalcPosValue(ChartAxis::Left, m.Series(seriesOf[k])->shapeY0);
+        EXPECT_LE(b.bottom(), y);
+        EXPECT_GT(b.bottom(), y - 8);
+        EXPECT_LE(b.right(), right);
+        EXPECT_GT(b.right(), right - 10);
+    }
+    EXPECT_FALSE(marks[0].box.intersects(marks[1].box));
+    EXPECT_GE(marks[1].box.left(), left);
+    EXPECT_LT(marks[1].box.right(), marks[0].box.left());
+    // The text is drawn where its box is.
+    int dark = 0;
+    const QRect box = marks[3].box.toRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            dark += qRed(img.pixel(x, y)) < 90 && qGreen(img.pixel(x, y)) < 90 && qBlue(img.pixel(x, y)) < 90 ? 1 : 0;
+    EXPECT_GT(dark, 10);
+
+    // Marks off for all: no values.
+    for (int i = 0; i < m.SeriesCount(); ++i)
+        m.Series(i)->marksVisible = false;
+    c.Grab();
+    EXPECT_TRUE(c.w.ShapeValueMarks().empty());
 }
 
 }  // namespace

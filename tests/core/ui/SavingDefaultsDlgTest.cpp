@@ -52,8 +52,9 @@ TEST(SavingDefaultsDlg, ValuesGoInAndOutAndTheCounterIsChecked)
     EXPECT_EQ(d.counter, 9);
     EXPECT_EQ(d.fileType, 3);
     EXPECT_EQ(d.comments.GetCommentString(1), "right");
-    // Without a word-list file the list is empty after OK.
-    EXPECT_EQ(d.wordList, "");
+    // Without a word-list file the words the defaults hold stay after OK.
+    EXPECT_EQ(d.wordList, "LS|LR|TR");
+    EXPECT_EQ(d.wordListFile, "");
 }
 
 TEST(SavingDefaultsDlg, WordListFromItsFileAndTheMorePart)

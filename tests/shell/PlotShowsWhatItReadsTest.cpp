@@ -1,0 +1,396 @@
+// A plot window as a new user reads it after a loopback run: a plot shows only the curves of
+// what its settings ask for, on axes that range over them; the waterfall's axes frame its front
+// slice; a time plot in dB shows the signal, not the exact zeros of its samples; the status
+// bar reads the active plot; phase, group delay and step response open on their axes. With
+// TAVELO_SCREENSHOT_DIR set (tools/screenshot_new_user.sh) the tests leave pictures there.
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "LoopbackFixture.h"
+#include "app/PlotDialogRunners.h"
+#include "chart/ui/ChartWidget.h"
+#include "chart/ui/ObliqueProjectionPainter.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotTypeDlg.h"
+#include "charts/CReadout.h"
+#include "engine/CMeasurementEngine.h"
+#include "framework/CStatusBar.h"
+#include "plot/ShortWindowResponse.h"
+#include "plotsettings/CFreqResponseSettingsDlg.h"
+#include "view/PlotDialogRegistry.h"
+
+namespace {
+
+class PlotShowsWhatItReadsTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        LoopbackShellTest::TearDown();
+        for (int id : {int(CFreqResponseSettingsDlg::IDD), int(PlotDialogRegistry::kPlotTypeRouting)})
+            PlotDialogRegistry::Register(id, nullptr);
+    }
+
+    bool startProgram()
+    {
+        RegisterPlotDialogRunners();
+        InstallShortWindowResponseHook();   // as the program does at start
+        return start() && view();
+    }
+
+    // A one-second logarithmic sweep at 48 kHz: the measurement harmonic distortion needs.
+    bool measureSweep()
+    {
+        MeasSheetValues& v = frame()->GetMeasSheet()->Values();
+        v.mode = 2;
+        v.channelIndex = 1;
+        v.general.stimulusType = 0;
+        v.general.dontDisplayBeforeMeas = true;
+        v.general.strFs = "48000";
+        v.general.strTotalDuration = "1";
+        v.sweep.sweepLenInSec = 1.0;
+        v.sweep.resample = false;
+        v.sweep.strAvgNo = "1";
+        v.sweep.strPreSends = "1";
+        return measure() && CMeasurementEngine::Instance().abortText.IsEmpty();
+    }
+
+    bool measureMls()
+    {
+        chooseMls();
+        frame()->GetMeasSheet()->Values().mls.order = "14";
+        return measure() && CMeasurementEngine::Instance().abortText.IsEmpty();
+    }
+
+    // Plot > Plot Type...: `types.size()` plots of these types.
+    void showPlots(std::vector<int> types)
+    {
+        using D = CPlotTypeDlg;
+        auto& steps = script.on(D::IDD).select(D::IDC_PLOT_COUNT, static_cast<int>(types.size()) - 1);
+        for (size_t i = 0; i < types.size(); ++i)
+            steps.select(D::IDC_ROW_TYPE + static_cast<int>(i), types[i]);
+        steps.press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(32845));
+        tavelo_test::spinUntil([] { return false; }, 100);
+    }
+
+    // F5 with the frequency response's settings: the response type chosen, and "Harmonic dist."
+    // set as given (-1 leaves it).
+    void f5(int responseType, int distortion = -1)
+    {
+        auto& steps = script.on(CFreqResponseSettingsDlg::IDD).select(CFreqResponseSettingsDlg::IDC_TYPE, responseType);
+        if (distortion >= 0)
+            steps.check(CFreqResponseSettingsDlg::IDC_DISTORTION, distortion);
+        steps.press(IDOK);
+        ASSERT_TRUE(frame()->TranslateAccelerator("F5"));
+        tavelo_test::spinUntil([] { return false; }, 100);
+    }
+
+    CPlot& plot(int i) { return *view()->Plots().GetPlot(i); }
+
+    // The names of the plot's measurement curves (a channel's response, distortion, fundamental),
+    // in chart order.
+    std::vector<std::string> curveNames(int i)
+    {
+        std::vector<std::string> names;
+        for (int s = 0; s < plot(i).Chart().SeriesCount(); ++s) {
+            const CString& name = plot(i).Chart().Series(s)->name;
+            if (name.Find("Main") >= 0 && !CPlot::IsAuxiliarySeriesName(name, true))
+                names.push_back(name.str());
+        }
+        return names;
+    }
+    static bool named(const std::vector<std::string>& names, const char* base)
+    {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return n.find(std::string(base) + "Main") != std::string::npos; });
+    }
+
+    std::pair<double, double> range(int i, int axis)
+    {
+        double lo = 0, hi = 0;
+        plot(i).Chart().AxisRange(axis, &lo, &hi);
+        return {lo, hi};
+    }
+
+    // The pointer moved to the middle of plot i's chart (a fifth to the right with `aside`).
+    void pointAt(int i, bool aside = false)
+    {
+        ChartWidget* widget = plot(i).GetChartCtrl().Widget();
+        ASSERT_NE(widget, nullptr);
+        widget->Rebuild();
+        const ChartModel::Rect r = plot(i).Chart().PlotRect();
+        const QPoint at(r.left + (r.right - r.left) * (aside ? 7 : 5) / 10, (r.top + r.bottom) / 2);
+        QTest::mouseMove(widget, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+        tavelo_test::spinUntil([] { return false; }, 30);
+    }
+    // The pointer moved to the middle of plot i's chart and clicked there.
+    void clickOn(int i)
+    {
+        pointAt(i);
+        ChartWidget* widget = plot(i).GetChartCtrl().Widget();
+        const ChartModel::Rect r = plot(i).Chart().PlotRect();
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        tavelo_test::spinUntil([] { return false; }, 30);
+    }
+    std::string pane(int i) { return frame()->GetStatusBar()->GetPaneText(i).str(); }
+    // The readout's panes after x and y: the differences and the wavelengths, empty or not.
+    std::string readoutRest()
+    {
+        std::string rest;
+        for (int i = 3; i < frame()->GetStatusBar()->GetCount(); ++i)
+            if (frame()->GetStatusBar()->GetItemID(i) == ID_SEPARATOR)
+                rest += "[" + pane(i) + "]";
+        return rest;
+    }
+
+    // The plot window alone, with TAVELO_SCREENSHOT_DIR set.
+    void grabPlotWindow(const std::string& name)
+    {
+        const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
+        if (!dir || !*dir)
+            return;
+        tavelo_test::spinUntil([] { return false; }, 300);
+        QWidget* window = view()->Plots().GetActivePlot()->GetChartCtrl().m_hWnd;
+        while (window && !qobject_cast<QMdiSubWindow*>(window))
+            window = window->parentWidget();
+        EXPECT_TRUE((window ? window->grab() : screenPicture()).save(QString::fromUtf8((std::string(dir) + "/" + name).c_str())));
+    }
+
+    void expectNothingAsked()
+    {
+        for (const CString& p : script.problems())
+            ADD_FAILURE() << p.str();
+        for (const MessageBoxRequest& r : prompts.asked())
+            ADD_FAILURE() << "asked: " << r.text.str();
+    }
+};
+
+}  // namespace
+
+// Harmonic distortion ticked in F5, then specific loudness chosen: the distortion curve stayed
+// beside the loudness, its hertz on the Bark axis (which ran to 12,000 Bark and down to the
+// distortion's -137 dB). Now the plot shows what its settings plot: the loudness over all its
+// critical bands, on axes that range over it; back on the spectra, the distortion again and no
+// Bark curve; with "Plot fundamental" the response beside the distortion.
+TEST_F(PlotShowsWhatItReadsTest, SwitchingFromDistortionToLoudnessLeavesOnlyTheLoudness)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(measureSweep());
+    showPlots({4});
+    f5(0, 1);
+    ASSERT_EQ(curveNames(0).size(), 1u);
+    EXPECT_TRUE(named(curveNames(0), "HarmDist"));
+
+    f5(5);
+    const std::vector<std::string> loudness = curveNames(0);
+    ASSERT_EQ(loudness.size(), 1u) << "the distortion curve stayed";
+    EXPECT_TRUE(named(loudness, "FreqRes"));
+    const ChartSeries& curve = *plot(0).Chart().Series(plot(0).FindSeriesIndex(CString(loudness[0].c_str())));
+    // 240 values, 0.1 to 24 Bark: the sweep's start (in hertz) cuts none of them.
+    ASSERT_EQ(curve.Count(), 240);
+    EXPECT_NEAR(curve.XValue(0), 0.1, 1e-9);
+    EXPECT_NEAR(curve.XValue(239), 24.0, 1e-9);
+    const auto [xlo, xhi] = range(0, ChartAxis::Bottom);
+    EXPECT_LE(xlo, 0.1);
+    EXPECT_GE(xhi, 24.0);
+    EXPECT_LT(xhi, 30.0);
+    double ymin = INFINITY, ymax = -INFINITY;
+    for (int k = 0; k < curve.Count(); ++k) {
+        ymin = std::min(ymin, curve.YValue(k));
+        ymax = std::max(ymax, curve.YValue(k));
+    }
+    const auto [ylo, yhi] = range(0, ChartAxis::Left);
+    EXPECT_NEAR(ylo, ymin, 1e-9);
+    EXPECT_NEAR(yhi, ymax, 1e-9);
+    EXPECT_GE(ylo, 0.0) << "specific loudness is never negative";
+    grabPlotWindow("loudness_after_distortion.png");
+
+    // Back to the magnitude, distortion still ticked: the distortion in hertz, no Bark curve.
+    f5(0);
+    const std::vector<std::string> back = curveNames(0);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(named(back, "HarmDist"));
+    EXPECT_GT(range(0, ChartAxis::Bottom).first, 10.0);
+    // "Plot fundamental" (with the distortion): both curves, neither taken for a stale one.
+    view()->m_settings.harmonics.plotFundamental = true;
+    view()->m_settings.harmonics.plotFundamentalOption = 0;
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    const std::vector<std::string> both = curveNames(0);
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_TRUE(named(both, "HarmDist"));
+    EXPECT_TRUE(named(both, "FreqRes"));
+    expectNothingAsked();
+}
+
+// The waterfall's frequency axis ran on past 100 kHz beside the slices and its level axis was
+// stretched past the data, both to fit the oblique projection's front face. Now the plot area is
+// that front face: the frequency axis ends where the slices end, the level axis spans the slices'
+// levels over the whole face, the slices behind stand within the chart, and the legend names
+// each slice with its unit.
+TEST_F(PlotShowsWhatItReadsTest, TheWaterfallsAxesEndWhereItsSlicesEnd)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(measureMls());
+    showPlots({7});
+    const ChartModel& chart = plot(0).Chart();
+    double xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    QStringList legend;
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        const ChartSeries& s = *chart.Series(i);
+        if (!ObliqueProjectionPainter::IsDepthSlice(s))
+            continue;
+        for (int k = 0; k < s.Count(); ++k) {
+            xmax = std::max(xmax, s.XValue(k));
+            ymin = std::min(ymin, s.YValue(k));
+            ymax = std::max(ymax, s.YValue(k));
+        }
+    }
+    ASSERT_TRUE(std::isfinite(xmax));
+    EXPECT_DOUBLE_EQ(xmax, 24000.0);   // half the sampling rate
+    EXPECT_DOUBLE_EQ(range(0, ChartAxis::Bottom).second, xmax);
+    EXPECT_DOUBLE_EQ(range(0, ChartAxis::Left).first, ymin);
+    EXPECT_DOUBLE_EQ(range(0, ChartAxis::Left).second, ymax);
+    // The box behind the front face fits the chart.
+    ChartWidget* widget = plot(0).GetChartCtrl().Widget();
+    widget->Rebuild();
+    const ChartModel::Rect r = chart.PlotRect();
+    const ObliqueProjectionPainter::Box box = ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LT(box.right, widget->width());
+    for (int i = 0; i < widget->legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(widget->legend->item(i)))
+            legend << item->plottable()->name();
+    ASSERT_FALSE(legend.isEmpty());
+    for (const QString& n : legend)
+        EXPECT_TRUE(n.endsWith(" ms")) << n.toStdString();
+    EXPECT_EQ(chart.Axis(ChartAxis::Left)->title, CString("[dB]"));
+    grabPlotWindow("waterfall_axes.png");
+    expectNothingAsked();
+}
+
+// A 1 kHz sine (16 bits, half of full scale) in a time plot in dB: its exact zero samples gave
+// -400 dB and the automatic range ran down there, the sine a band at the top. Now a dB time plot
+// shows the 90 dB below its peak, as "Set new Y-axis" does; a linear one keeps its whole range.
+TEST_F(PlotShowsWhatItReadsTest, ATimePlotInDbShowsTheTop90DecibelsOfASine)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(app->OpenDocumentFile(CString(TAVELO_TEST_DATA "/plot/sine1k_16bit.wav")));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    // The peak: 0.5 x 32767 rounded to a whole sample, 20 log10(16384) = 84.2884 dB.
+    const double peakDb = 20 * std::log10(16384.0);
+    showPlots({0});
+    ASSERT_EQ(view()->m_settings.timeData[0].yAxis, 0) << "a new window's time plot is in dB";
+    auto [lo, hi] = range(0, ChartAxis::Left);
+    EXPECT_NEAR(hi, peakDb, 0.01);
+    EXPECT_NEAR(lo, peakDb - 90, 0.01);
+    grabPlotWindow("sine_time_data_db.png");
+    // The first 5 ms, where the waveform shows: its zero crossings dip toward the floor.
+    ChartAxis& bottom = *plot(0).Chart().Axis(ChartAxis::Bottom);
+    const ChartAxis kept = bottom;
+    bottom.automatic = false;
+    bottom.minimum = 0;
+    bottom.maximum = 5;
+    plot(0).Chart().Invalidate();
+    grabPlotWindow("sine_time_data_db_5ms.png");
+    bottom = kept;
+    plot(0).Chart().Invalidate();
+    // "Set new Y-axis": linear, over the whole sine.
+    ASSERT_TRUE(frame()->ExecuteCommand(33053));
+    std::tie(lo, hi) = range(0, ChartAxis::Left);
+    EXPECT_NEAR(hi, 16384, 1.0);
+    EXPECT_NEAR(lo, -16384, 1.0);
+    // The step response in dB: 90 dB below its own top.
+    showPlots({1});
+    std::tie(lo, hi) = range(0, ChartAxis::Left);
+    EXPECT_NEAR(hi - lo, 90.0, 1e-9);
+    expectNothingAsked();
+}
+
+// Two plots, a time plot and a specific loudness. The pointer over the time plot showed the
+// loudness plot's readout taken at the time plot's pixel ("x=11.900 Bark") with a wavelength
+// computed from the Bark value ("w: 28.908 m"), and a click on the time plot kept both until
+// the pointer moved. Now the status bar reads the active plot: a loudness plot has no wavelength,
+// the pointer over another plot leaves the active plot's readout as it was, and the plot clicked
+// becomes active and is read at once, in its units and with its fields.
+TEST_F(PlotShowsWhatItReadsTest, TheStatusBarReadsTheActivePlotInItsUnits)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(measureMls());
+    showPlots({0, 4});
+    view()->m_settings.freqResponse.type = 5;
+    view()->SetActivePlot(1, false);
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    ASSERT_EQ(plot(1).Chart().Axis(ChartAxis::Bottom)->title, CString("Critical band [Bark]"));
+
+    pointAt(1);
+    const std::string loudness = pane(1);
+    EXPECT_EQ(loudness.rfind("x=", 0), 0u) << loudness;
+    EXPECT_NE(loudness.find(" Bark"), std::string::npos) << loudness;
+    EXPECT_EQ(readoutRest().find("w:"), std::string::npos) << readoutRest();
+
+    pointAt(0, true);   // over the time plot, elsewhere than over the loudness plot
+    EXPECT_EQ(pane(1), loudness);
+    EXPECT_EQ(readoutRest().find("w:"), std::string::npos) << readoutRest();
+
+    clickOn(0);
+    EXPECT_EQ(view()->Plots().GetActiveIndex(), 0);
+    EXPECT_NE(pane(1).find(" ms"), std::string::npos) << pane(1);
+    EXPECT_NE(pane(2).find(" dB"), std::string::npos) << pane(2);
+    EXPECT_EQ(readoutRest().find("w:"), std::string::npos) << readoutRest();
+    const std::string time = pane(1);
+    pointAt(1, true);
+    EXPECT_EQ(pane(1), time);
+
+    // A spectrum in hertz has its wavelengths again, once it is the active plot.
+    view()->m_settings.freqResponse.type = 0;
+    view()->SetActivePlot(1, false);
+    ASSERT_TRUE(view()->ReplotActivePlot(true));
+    clickOn(0);
+    clickOn(1);
+    EXPECT_NE(pane(1).find(" Hz"), std::string::npos) << pane(1);
+    // The frequency under the pointer, where the click was (not one noted on the Bark axis).
+    const ChartModel::Rect r = plot(1).Chart().PlotRect();
+    const double under = plot(1).Chart().CalcPosPoint(ChartAxis::Bottom, (r.left + r.right) / 2);
+    EXPECT_NEAR(plot(1).GetReadout()->XValue() / under, 1.0, 0.02) << under;
+    EXPECT_NE(readoutRest().find("[w: "), std::string::npos) << readoutRest();
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
+        EXPECT_TRUE(frame()->GetMainWindow()->grab().save(QString::fromUtf8(dir) + "/readout_follows_active_plot.png"));
+    expectNothingAsked();
+}
+
+// Phase and group delay open on a linear frequency axis over 0 to half the sampling rate, and
+// the step response in dB: the defaults of their settings.
+TEST_F(PlotShowsWhatItReadsTest, PhaseGroupDelayAndStepResponseOpenOnTheirDefaultAxes)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(measureMls());
+    struct Case {
+        int type;
+        bool logarithmic;
+        const char* leftEnd;
+    } cases[] = {{5, false, "Degrees"}, {6, false, "Time [ms]"}, {1, false, "[dB]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        showPlots({c.type});
+        const ChartModel& chart = plot(0).Chart();
+        EXPECT_EQ(chart.Axis(ChartAxis::Bottom)->logarithmic, c.logarithmic);
+        const CString left = chart.Axis(ChartAxis::Left)->title;
+        EXPECT_EQ(left.Right(static_cast<int>(std::strlen(c.leftEnd))), CString(c.leftEnd)) << left.str();
+        if (c.type != 1) {
+            const auto [lo, hi] = range(0, ChartAxis::Bottom);
+            EXPECT_LT(lo, 100.0);
+            EXPECT_NEAR(hi, 24000.0, 1.0);
+        }
+    }
+    expectNothingAsked();
+}

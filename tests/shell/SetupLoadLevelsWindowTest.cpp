@@ -1,0 +1,188 @@
+// What loading a measurement setup through Setup > Load... does to the engine's channels and to
+// the levels window: the engine measures with the setup's channel count at once and an open
+// levels window shows it; an open window gets its mixer program started anew and a closed one
+// leaves none running; and the window's place is stored in the setup and taken from it. With
+// TAVELO_SCREENSHOT_DIR set, the screen after a setup moved the levels window.
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LoopbackFixture.h"
+#include "engine/CMeasurementEngine.h"
+#include "engine/CMeasurementSettings.h"
+#include "engine/ui/CLevelsWindow.h"
+#include "engine/ui/CMeasurementDialog.h"
+#include "setups/CMeasSetupDlg.h"
+#include "setups/FillSetupTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SetupLoadLevelsWindowTest : public LoopbackShellTest {
+protected:
+    void TearDown() override
+    {
+        CLevelsWindow::Instance().Close();
+        LoopbackShellTest::TearDown();
+    }
+
+    // The setup as the program stores it now, with some rows changed, under that name.
+    void writeSetup(const char* name, const std::vector<std::pair<std::string, std::string>>& rows)
+    {
+        std::ostringstream os;
+        ASSERT_TRUE(frame()->WriteMeasSetupTo(os));
+        std::string text = os.str();
+        for (const auto& [key, value] : rows) {
+            const std::string head = "[" + key + "]\t";
+            const size_t at = text.find(head);
+            ASSERT_NE(at, std::string::npos) << key;
+            text.replace(at + head.size(), text.find('\n', at) - at - head.size(), value);
+        }
+        const fs::path path = frame()->GetMeasSetupPath(name).str();
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // Setup > Load..., the setup picked in the dialog's tree as the user clicks it.
+    void loadFromMenu(const char* name)
+    {
+        script.on(CSetupDlg::IDD)
+            .inspect([&](CDialog& d) {
+                auto& dlg = static_cast<CMeasSetupDlg&>(d);
+                ASSERT_TRUE(SelectTreeItemByName(dlg.m_tree, name)) << name;
+                HTREEITEM item = dlg.m_tree.GetSelectedItem();
+                dlg.m_tree.UserSelect(nullptr);
+                dlg.m_tree.UserSelect(item);
+            })
+            .press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(32827));
+        for (const auto& p : script.problems())
+            ADD_FAILURE() << p.str();
+        EXPECT_EQ(frame()->GetMeasSetupName(), CString(name));
+        tavelo_test::spinUntil([] { return false; }, 50);
+    }
+
+    // The value of a row of a stored setup ("" when it holds none).
+    std::string storedValue(const char* name, const std::string& key)
+    {
+        std::ifstream in(frame()->GetMeasSetupPath(name).str(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string head = "[" + key + "]\t";
+        const size_t at = text.find(head);
+        return at == std::string::npos ? std::string() : text.substr(at + head.size(), text.find('\n', at) - at - head.size());
+    }
+
+    static QPoint levelsPlace() { return CLevelsWindow::Instance().GetSafeHwnd()->pos(); }
+};
+
+}  // namespace
+
+TEST_F(SetupLoadLevelsWindowTest, TheEngineTakesTheSetupsChannelsAndTheOpenLevelsWindowShowsThem)
+{
+    ASSERT_TRUE(start());
+    chooseMls();
+    writeSetup("One input", {{"MainChanInOut", "0"}, {"LoadHardwareSettings", "0"}});
+    writeSetup("Four inputs", {{"MainChanInOut", "3"}, {"LoadHardwareSettings", "0"}});
+    loadFromMenu("One input");
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_NE(CLevelsWindow::Instance().GetOpenTemplateId(), static_cast<int>(CLevelsWindow::IDD_FOUR));
+
+    // What no setup sets up: the load must put the engine right.
+    CMeasurementEngine& engine = CMeasurementEngine::Instance();
+    engine.channelCount = 7;
+    engine.deviceCount = 9;
+    engine.stereoRecording = false;
+    loadFromMenu("Four inputs");
+    EXPECT_EQ(CMeasurementSettings::Current().channelCount, 4);
+    EXPECT_EQ(engine.channelCount, 4);
+    EXPECT_EQ(engine.deviceCount, 2) << "two stereo devices carry four channels";
+    EXPECT_TRUE(engine.stereoRecording);
+    ASSERT_TRUE(CLevelsWindow::Instance().IsOpen()) << "the open levels window stays open";
+    EXPECT_EQ(CLevelsWindow::Instance().GetOpenTemplateId(), static_cast<int>(CLevelsWindow::IDD_FOUR))
+        << "the levels window shows four inputs";
+
+    // The run window's channel command takes the engine along in the same way.
+    CMeasurementSettings::Current().channelCount = 2;
+    engine.channelCount = 7;
+    engine.deviceCount = 9;
+    frame()->GetRunWindow()->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasurementDialog::IDC_CHANNELS, 0), 0);
+    EXPECT_EQ(engine.channelCount, 2);
+    EXPECT_EQ(engine.deviceCount, 1);
+}
+
+TEST_F(SetupLoadLevelsWindowTest, AnOpenLevelsWindowGetsItsMixerProgramAnewAndAClosedOneEndsIt)
+{
+    ASSERT_TRUE(start());
+    const fs::path home = app->GetSetupsFolder().str();
+    const fs::path marker = home / "mixer-started";
+    const fs::path mixer = home / "mixer.sh";
+    fs::create_directories(home);
+    std::ofstream(mixer) << "#!/bin/sh\ntouch '" + marker.string() + "'\nexec sleep 30\n";
+    fs::permissions(mixer, fs::perms::owner_all);
+    CSoundCardSetup::Settings& card = CSoundCardSetup::Instance().Values();
+    card.bMixer = false;
+    card.mixerMode = 1;
+    card.manufacturerMixerPath = mixer.string().c_str();
+    writeSetup("Plain", {{"LoadHardwareSettings", "0"}});
+    auto started = [&] { return tavelo_test::spinUntil([&] { return fs::exists(marker); }, 5000); };
+
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    ASSERT_TRUE(started());
+    ASSERT_EQ(frame()->GetMixerAppCount(), 1);
+    fs::remove(marker);
+    loadFromMenu("Plain");
+    EXPECT_TRUE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_TRUE(started()) << "the mixer program was not started anew";
+    EXPECT_EQ(frame()->GetMixerAppCount(), 1);
+
+    // Closed with its own Close button, the window leaves the program running until a setup
+    // is loaded.
+    ASSERT_TRUE(CLevelsWindow::Instance().Close());
+    EXPECT_EQ(frame()->GetMixerAppCount(), 1);
+    loadFromMenu("Plain");
+    EXPECT_FALSE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_EQ(frame()->GetMixerAppCount(), 0);
+}
+
+TEST_F(SetupLoadLevelsWindowTest, TheLevelsWindowsPlaceIsStoredInTheSetupAndTakenFromIt)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
+
+    // Stored where it is while open, and where it was when it was closed.
+    CLevelsWindow::Instance().GetSafeHwnd()->move(520, 310);
+    writeSetup("Levels right", {});
+    EXPECT_EQ(storedValue("Levels right", "MeasuringStatus_Left"), "520");
+    EXPECT_EQ(storedValue("Levels right", "MeasuringStatus_Top"), "310");
+    CLevelsWindow::Instance().GetSafeHwnd()->move(260, 140);
+    ASSERT_TRUE(CLevelsWindow::Instance().Close());
+    writeSetup("Levels left", {});
+    EXPECT_EQ(storedValue("Levels left", "MeasuringStatus_Left"), "260");
+    EXPECT_EQ(storedValue("Levels left", "MeasuringStatus_Top"), "140");
+    // A setup that puts it almost off the screen's left edge, where it could not be reached.
+    writeSetup("Levels off", {{"MeasuringStatus_Left", "5"}, {"MeasuringStatus_Top", "100"}});
+
+    // An open window moves where the setup puts it.
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    ASSERT_EQ(levelsPlace(), QPoint(260, 140));
+    loadFromMenu("Levels right");
+    ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
+    EXPECT_EQ(levelsPlace(), QPoint(520, 310));
+    grabScreen("levels_window_moved_by_setup.png");
+
+    // A closed one opens there.
+    ASSERT_TRUE(CLevelsWindow::Instance().Close());
+    loadFromMenu("Levels left");
+    EXPECT_FALSE(CLevelsWindow::Instance().IsOpen());
+    ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+    EXPECT_EQ(levelsPlace(), QPoint(260, 140));
+
+    // Kept within reach: 200 pixels from the left edge.
+    loadFromMenu("Levels off");
+    EXPECT_EQ(levelsPlace(), QPoint(200, 100));
+}
