@@ -237,38 +237,24 @@ void LoopbackCard::Release(LoopbackWaveStream* stream)
 
 void LoopbackCard::StartStream(LoopbackWaveStream* stream)
 {
-    std::thread old;
-    bool startThread = false;
-    uint64_t generation = 0;
-    {
-        std::lock_guard lock(mutex_);
-        for (const Running& r : running_)
-            if (r.stream == stream)
-                return;
-        Running r;
-        r.stream = stream;
-        r.fired.assign(config_.faults.size(), 0);
-        if (stream->GetDevice() < 0)
-            running_.insert(running_.begin(), r);
-        else
-            running_.push_back(r);
-        if (!clockActive_) {
-            StartClockLocked();
-            generation = generation_;
-            if (config_.fastClock) {
-                PostTickLocked();
-            } else {
-                startThread = true;
-                old = std::move(thread_);
-            }
-        }
-    }
-    if (startThread) {
-        if (old.joinable())
-            old.join();
-        std::lock_guard lock(mutex_);
-        if (generation == generation_ && clockActive_)
-            thread_ = std::thread(&LoopbackCard::ThreadMain, this, generation);
+    std::lock_guard lock(mutex_);
+    for (const Running& r : running_)
+        if (r.stream == stream)
+            return;
+    Running r;
+    r.stream = stream;
+    r.fired.assign(config_.faults.size(), 0);
+    if (stream->GetDevice() < 0)
+        running_.insert(running_.begin(), r);
+    else
+        running_.push_back(r);
+    if (!clockActive_) {
+        StartClockLocked();
+        // Either clock takes its first step from the message queue, so that every stream the
+        // caller starts before it next waits for messages joins the first step. Started at
+        // once, the real-time clock could step between the playback's start and the
+        // recording's on a busy machine, and the recording would begin a step late.
+        PostTickLocked();
     }
 }
 
@@ -338,12 +324,25 @@ void LoopbackCard::PostTickLocked()
 
 void LoopbackCard::OnClockMessage(uintptr_t generation)
 {
+    std::thread old;
+    {
+        std::lock_guard lock(mutex_);
+        if (!clockActive_ || generation != static_cast<uintptr_t>(generation_))
+            return;
+        if (config_.fastClock) {
+            StepLocked();
+            if (clockActive_)
+                PostTickLocked();
+            return;
+        }
+        // The real-time clock's one message: its thread keeps time from here.
+        old = std::move(thread_);
+    }
+    if (old.joinable())
+        old.join();
     std::lock_guard lock(mutex_);
-    if (!clockActive_ || !config_.fastClock || generation != static_cast<uintptr_t>(generation_))
-        return;
-    StepLocked();
-    if (clockActive_)
-        PostTickLocked();
+    if (generation == static_cast<uintptr_t>(generation_) && clockActive_ && !thread_.joinable())
+        thread_ = std::thread(&LoopbackCard::ThreadMain, this, generation_);
 }
 
 LoopbackCard::ClockRecord LoopbackCard::LastClock() const
