@@ -887,7 +887,10 @@ void CMainFrame::FloatBarAtRandomPoint(CControlBar* bar, unsigned style)
 {
     if (!bar || !bar->GetDockWidget())
         return;
-    static std::mt19937 random(12345u);
+    // Any point inside the window serves until a setup places the bar. Drawn from the bar's own
+    // sequence, a bar comes to the same point at every start whatever was floated before it,
+    // so a setup stored with the bar hidden reads back unchanged after a restart.
+    std::mt19937 random(12345u + static_cast<unsigned>(bar->GetBarID()));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     CRect r = GetMainWindowRect();
     r.DeflateRect(20, 20);
@@ -1033,114 +1036,6 @@ CRect CMainFrame::GetMainWindowRect() const
         return {};
     const QRect g = m_hWnd->frameGeometry();
     return CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
-}
-
-// ---- window layout ----------------------------------------------------------------------------------
-
-namespace {
-namespace TAVELO_UNITY_ID {
-const CWindowPlacementEntry::Keys kWindowKeys = {"WindowSize_ID", "WindowSize_Top", "WindowSize_Left", "WindowSize_Width",
-                                                 "WindowSize_Height", "WindowSize_IsIconic", "WindowSize_IsZoomed"};
-}  // namespace TAVELO_UNITY_ID
-using namespace TAVELO_UNITY_ID;
-}  // namespace
-
-bool CMainFrame::WriteWindowLayout(std::ostream& os)
-{
-    CTaveloApp* app = CTaveloApp::Get();
-    const std::vector<CMDIChildWnd*> frames = app ? app->GetMainDocumentFrames() : std::vector<CMDIChildWnd*>{};
-    WriteSetupInt("WindowCount", static_cast<int>(frames.size()), os);
-    for (CMDIChildWnd* frame : frames) {
-        const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView());
-        CWindowPlacementEntry::Write(os, frame, view ? view->GetSetupName() : CString(), kWindowKeys, frames.size() > 1);
-    }
-    return true;
-}
-
-bool CMainFrame::ReadWindowLayout(std::istream& is)
-{
-    m_placements.clear();
-    try {
-        const int count = ReadNextSetupInt(is);
-        for (int i = 0; i < count; ++i) {
-            CWindowPlacementEntry entry;
-            CString name;
-            CWindowPlacementEntry::Read(is, entry, name);
-            m_placements.push_back(entry);
-        }
-    } catch (const InvalidConfigFileException&) {
-        // What was read stays; the stream stays failed, so the section after it fails too.
-    }
-    return true;
-}
-
-void CMainFrame::ArrangeSetupWindows(int tiling)
-{
-    if (tiling == -1)
-        ApplyWindowLayout();
-    else if (tiling == 0)
-        MDICascade();
-    else
-        MDITile(tiling != 2);
-}
-
-void CMainFrame::ApplyWindowLayout()
-{
-    CTaveloApp* app = CTaveloApp::Get();
-    if (!app)
-        return;
-    const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
-    if (m_nWindowLayoutMode == 0) {
-        std::map<std::string, const CWindowPlacementEntry*> byName;
-        for (const CWindowPlacementEntry& e : m_placements)
-            byName.emplace(e.name.c_str(), &e);
-        for (CMDIChildWnd* frame : frames) {
-            const auto* view = dynamic_cast<const IPlotView*>(frame->GetActiveView());
-            if (!view)
-                continue;
-            const auto it = byName.find(view->GetSetupName().c_str());
-            if (it != byName.end())
-                it->second->Apply(frame);
-        }
-        return;
-    }
-    // Placements are scaled from the stored client area to the current one, when the stored
-    // area is four numbers with a width and a height; otherwise (a damaged or empty area) they
-    // apply as stored.
-    double sx = 1.0, sy = 1.0;
-    std::vector<std::string> parts;
-    {
-        std::string s = m_strClientRect.c_str();
-        size_t start = 0;
-        for (size_t tab; (tab = s.find('\t', start)) != std::string::npos; start = tab + 1)
-            parts.push_back(s.substr(start, tab - start));
-        parts.push_back(s.substr(start));
-    }
-    if (parts.size() == 4) {
-        long long v[4];
-        bool ok = true;
-        for (int i = 0; i < 4 && ok; ++i) {
-            char* end = nullptr;
-            v[i] = std::strtoll(parts[i].c_str(), &end, 10);
-            ok = end && end != parts[i].c_str();
-        }
-        const long long storedW = ok ? v[2] - v[0] : 0;
-        const long long storedH = ok ? v[3] - v[1] : 0;
-        if (ok && storedW > 0 && storedH > 0) {
-            const CRect now = GetClientAreaRect();
-            sx = static_cast<double>(now.Width()) / static_cast<double>(storedW);
-            sy = static_cast<double>(now.Height()) / static_cast<double>(storedH);
-        }
-    }
-    std::reverse(m_placements.begin(), m_placements.end());
-    for (size_t i = 0; i < m_placements.size() && i < frames.size(); ++i) {
-        CWindowPlacementEntry e = m_placements[i];
-        e.left = TruncToInt(e.left * sx);
-        e.right = TruncToInt(e.right * sx);
-        e.top = TruncToInt(e.top * sy);
-        e.bottom = TruncToInt(e.bottom * sy);
-        e.Apply(frames[i]);
-    }
 }
 
 // ---- the main-frame section ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // them, and starts and reaps the external mixer programs.
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -176,6 +177,9 @@ public:
     // The stored layout onto the main document's windows (by name, or by position scaled from
     // the stored client area).
     void ApplyWindowLayout();
+    // The windows of the layout applied last, scaled again to the area it now has (see the
+    // layout's application).
+    void FollowSettlingArea();
     // The windows a setup opened, arranged by the options' tiling: -1 the stored layout, 0
     // cascaded, 2 tiled vertically, any other value tiled horizontally.
     void ArrangeSetupWindows(int tiling);
@@ -521,6 +525,20 @@ private:
     bool m_bMeasureBarCreated = false;
     CString m_strCurrentSetup;
     std::vector<QPointer<QProcess>> m_mixerApps;
+    // The layout applied last while the main window may still be settling: its windows, their
+    // placements before scaling, the rectangles they were given, the stored area's size and the
+    // area they were scaled to.
+    struct SettlingLayout {
+        std::vector<CMDIChildWnd*> frames;
+        std::vector<CWindowPlacementEntry> entries;
+        std::vector<CRect> applied;
+        long long storedW = 0;
+        long long storedH = 0;
+        CRect area;
+        std::chrono::steady_clock::time_point until{};
+    };
+    SettlingLayout m_settling;
+    QObject* m_pAreaWatch = nullptr;   // owned by the MDI area
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
     std::unique_ptr<CMeasSetupDlg> m_pMeasSetupDlg;
     std::unique_ptr<CMeasTasksDlg> m_pTasksDlg;

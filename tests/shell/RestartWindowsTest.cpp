@@ -20,6 +20,8 @@
 #include "framework/CMDIChildWnd.h"
 #include "platform/StoredPath.h"
 #include "core/ui/CTaveloDoc.h"
+#include "setups/CMeasBarSettings.h"
+#include "setups/CStoreSetupDlg.h"
 #include "shell/CPlotWindowView.h"
 #include "ShellFixture.h"
 
@@ -242,6 +244,58 @@ TEST_F(RestartTest, EndingTheProgramLeavesEachWindowsStateInItsCopy)
     ASSERT_FALSE(frame()->IsWindow());
     for (size_t i = 0; i < views.size(); ++i)
         EXPECT_NE(readAll(views[i].second).find(expected[i]), std::string::npos) << views[i].second;
+}
+
+// A measurement setup stored with bars hidden, then the program ended and started twice with
+// nothing changed: the setup is not marked modified, and its plot window keeps its size. (The
+// hidden bars used to land somewhere new at every start, and the windows were scaled to the
+// main window as it was before it was maximised, growing a little at every start.)
+TEST_F(RestartTest, AStoredSetupReadsBackUnchangedAfterEveryRestart)
+{
+    realDocument = true;
+    ASSERT_TRUE(start());
+    frame()->ShowControlBar(frame()->GetCurrentStandardToolbar(), false, false);
+    frame()->ShowControlBar(frame()->GetMeasureBar(), false, false);
+    tavelo_test::spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(frame()->UpdateSetupModified()) << "hiding two bars is a change";
+    script.on(CStoreSetupDlg::IDD).set(CStoreSetupDlg::IDC_NAME, "Hidden bars").press(IDOK);
+    prompts.queue(IDNO);   // the window's post-processing setup keeps its name
+    frame()->OnStoreSetup();
+    const size_t asked = prompts.asked().size();
+    ASSERT_EQ(frame()->GetMeasSetupName(), CString("Hidden bars"));
+    ASSERT_FALSE(frame()->UpdateSetupModified());
+    auto windowSize = [this] {
+        const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
+        EXPECT_EQ(frames.size(), 1u);
+        WINDOWPLACEMENT wp;
+        return !frames.empty() && frames.front()->GetWindowPlacement(&wp)
+                   ? std::pair{wp.rcNormalPosition.Width(), wp.rcNormalPosition.Height()}
+                   : std::pair{0, 0};
+    };
+    const std::pair<int, int> size = windowSize();
+
+    for (int restart = 1; restart <= 2; ++restart) {
+        frame()->SendMessage(WM_CLOSE);
+        ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
+        app.reset();
+        QApplication::processEvents();
+        ASSERT_TRUE(start());
+        tavelo_test::spinUntil([] { return false; }, 100);
+        EXPECT_EQ(frame()->GetMeasSetupName(), CString("Hidden bars")) << restart;
+        const bool modified = frame()->UpdateSetupModified();
+        EXPECT_FALSE(modified) << "restart " << restart;
+        if (modified) {
+            std::istringstream now(readAll(CMeasBarSettings::GetTempSetupPath().str()));
+            std::istringstream stored(readAll(frame()->GetMeasSetupPath("Hidden bars").str()));
+            for (std::string a, b; std::getline(now, a) && std::getline(stored, b);)
+                if (a != b)
+                    ADD_FAILURE() << "now " << a << ", stored " << b;
+        }
+        EXPECT_EQ(windowSize(), size) << "restart " << restart;
+        EXPECT_FALSE(frame()->GetMeasureBar()->IsBarVisible()) << restart;
+    }
+    for (size_t i = asked; i < prompts.asked().size(); ++i)
+        ADD_FAILURE() << "asked: " << prompts.asked()[i].text.str();
 }
 
 // A window that cannot be made at the start says which part failed (there is no system error
