@@ -9,6 +9,7 @@
 #include "dsp/Log10Array.h"
 #include "mlib/Fourier.h"
 #include "mlib/HugePages.h"
+#include "mlib/RootsOfUnity.h"
 #include "mlib/WorkerPool.h"
 #include "mlib/mlib.h"
 
@@ -139,43 +140,6 @@ double* freshAlignedVector(std::vector<double>& v, size_t count, const double* x
     return aligned(v);
 }
 
-// e^(2 pi i k / m) for 0 <= k < m (m a power of two) as the product of two short tables (the
-// high and the low bits of k), each entry from sincos: accurate to a few ulps without a table
-// of m entries to compute and touch.
-class RootsOfUnity {
-public:
-    explicit RootsOfUnity(size_t m) : mask_(m - 1)
-    {
-        const double step = 2.0 * pi / static_cast<double>(m);
-        lo_.resize(2 * kLow);
-        for (size_t l = 0; l < kLow; ++l) {
-            lo_[2 * l] = std::cos(step * static_cast<double>(l));
-            lo_[2 * l + 1] = std::sin(step * static_cast<double>(l));
-        }
-        const size_t highs = (m >> kShift) + 1;
-        hi_.resize(2 * highs);
-        for (size_t j = 0; j < highs; ++j) {
-            const double a = step * static_cast<double>(j << kShift);
-            hi_[2 * j] = std::cos(a);
-            hi_[2 * j + 1] = std::sin(a);
-        }
-    }
-    // k is taken modulo m.
-    void at(size_t k, double& re, double& im) const
-    {
-        k &= mask_;
-        const double* a = hi_.data() + 2 * (k >> kShift);
-        const double* b = lo_.data() + 2 * (k & (kLow - 1));
-        re = a[0] * b[0] - a[1] * b[1];
-        im = a[0] * b[1] + a[1] * b[0];
-    }
-
-private:
-    static constexpr size_t kShift = 11;
-    static constexpr size_t kLow = size_t{1} << kShift;
-    size_t mask_;
-    std::vector<double> hi_, lo_;
-};
 
 // The smallest power of two at or above v.
 size_t powerOfTwoAbove(size_t v)
@@ -244,13 +208,15 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
                 fftRealInPlace(rows + t1 * stride, static_cast<int>(L));
     }
 
-    const RootsOfUnity roots(m);
+    // e^(2 pi i k / m) for any k, taken modulo m.
+    const RootsOfUnity roots(m, +1, m);
+    const auto turn = [&roots, mask = m - 1](size_t k, double& re, double& im) { roots.at(k & mask, re, im); };
     // Turns e^(2 pi i k t1 / m) for k = k0 + l, l < kRun, as products of the run's first turn
     // and one of a short table: two look-ups per run instead of per bin.
     constexpr size_t kRun = 64;
     const auto turnsOf = [&](size_t t1, double* within) {
         for (size_t l = 0; l < kRun; ++l)
-            roots.at(l * t1, within[2 * l], within[2 * l + 1]);
+            turn(l * t1, within[2 * l], within[2 * l + 1]);
     };
 
     // The band's bins, each the sum over the series in the order of t1 (whatever the threads),
@@ -263,7 +229,7 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
             turnsOf(t1, within);
             for (size_t j0 = from; j0 < to; j0 += kRun) {
                 double c0, s0;
-                roots.at((first + j0) * t1, c0, s0);
+                turn((first + j0) * t1, c0, s0);
                 const size_t count = std::min(kRun, to - j0);
                 for (size_t l = 0; l < count; ++l) {
                     const size_t j = j0 + l;
@@ -316,7 +282,7 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
         turnsOf(t1, within);
         for (size_t j0 = 0; j0 < width; j0 += kRun) {
             double c0, s0;
-            roots.at((first + j0) * t1, c0, s0);
+            turn((first + j0) * t1, c0, s0);
             const size_t count = std::min(kRun, width - j0);
             for (size_t l = 0; l < count; ++l) {
                 const size_t j = j0 + l;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mlib/HugePages.h"
+#include "mlib/RootsOfUnity.h"
 #include "mlib/WorkerPool.h"
 
 namespace mlib {
@@ -325,42 +326,6 @@ bool viaHalfComplex(int n) { return n >= kHalfComplexFrom && n % 2 == 0; }
 // The split (join) pass runs on the transform's threads, in at most 64 pieces.
 int passParts(int h, int threads) { return std::min(threads, std::min(h / 2, 64)); }
 
-// w^k = exp(-2 pi i k / n) for 0 <= k <= n / 4 as the product of two short tables (the high and
-// the low bits of k), each entry from sincos: accurate to a few ulps without a table of n / 4
-// entries to compute and touch on every call.
-class HalfTwiddles {
-public:
-    explicit HalfTwiddles(int n)
-    {
-        const size_t top = static_cast<size_t>(n) / 4;
-        const double step = -2.0 * std::numbers::pi / n;
-        lo_.resize(2 * kLow);
-        for (size_t l = 0; l < kLow; ++l) {
-            lo_[2 * l] = std::cos(step * static_cast<double>(l));
-            lo_[2 * l + 1] = std::sin(step * static_cast<double>(l));
-        }
-        const size_t highs = (top >> kShift) + 1;
-        hi_.resize(2 * highs);
-        for (size_t j = 0; j < highs; ++j) {
-            const double a = step * static_cast<double>(j << kShift);
-            hi_[2 * j] = std::cos(a);
-            hi_[2 * j + 1] = std::sin(a);
-        }
-    }
-    void at(size_t k, double& re, double& im) const
-    {
-        const double* a = hi_.data() + 2 * (k >> kShift);
-        const double* b = lo_.data() + 2 * (k & (kLow - 1));
-        re = a[0] * b[0] - a[1] * b[1];
-        im = a[0] * b[1] + a[1] * b[0];
-    }
-
-private:
-    static constexpr size_t kShift = 11;
-    static constexpr size_t kLow = size_t{1} << kShift;
-    std::vector<double> hi_, lo_;
-};
-
 }  // namespace
 
 void fftForgetPlans()
@@ -390,7 +355,7 @@ void fftRealInPlace(double* buf, int n, int threads)
         buf[1] = 0.0;
         buf[n] = a - b;
         buf[n + 1] = 0.0;
-        const HalfTwiddles w(n);
+        const RootsOfUnity w(static_cast<size_t>(n), -1, static_cast<size_t>(n) / 4 + 1);   // w^k, k <= n / 4
         // Bins k and h - k come from Z(k) and Z(h - k) alone: E = (Z(k) + conj Z(h-k)) / 2 and
         // O = (Z(k) - conj Z(h-k)) / 2i give X(k) = E + w^k O and X(h-k) = conj(E - w^k O).
         forEachPart(static_cast<size_t>(h / 2), passParts(h, threads), [&](int, size_t first, size_t last) {
@@ -424,7 +389,7 @@ void ifftRealInPlace(double* buf, int n, int threads)
         const double x0 = buf[0], xh = buf[n];
         buf[0] = x0 + xh;
         buf[1] = x0 - xh;
-        const HalfTwiddles w(n);
+        const RootsOfUnity w(static_cast<size_t>(n), -1, static_cast<size_t>(n) / 4 + 1);   // w^k, k <= n / 4
         forEachPart(static_cast<size_t>(h / 2), passParts(h, threads), [&](int, size_t first, size_t last) {
             for (size_t k = first + 1; k <= last; ++k) {
                 const size_t j = static_cast<size_t>(h) - k;
