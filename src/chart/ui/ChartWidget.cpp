@@ -7,6 +7,7 @@
 #include <QRubberBand>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -531,8 +532,20 @@ bool CollectShapeText(const ChartSeries& s, QCPItemAnchor* leftEnd, QCPItemAncho
     return true;
 }
 
+// Where the axes' inset layout puts a legend inside them: in their top right corner, within
+// their margins; nothing when the legend stands outside or names nothing.
+std::optional<QRectF> InsideLegendBox(QCustomPlot* plot, bool legendInside)
+{
+    if (!legendInside || plot->legend->itemCount() == 0)
+        return std::nullopt;
+    const QSize size = plot->legend->minimumOuterSizeHint();
+    const QMargins inset = plot->axisRect()->insetLayout()->margins();
+    return QRectF(plot->axisRect()->left() + plot->axisRect()->width() - inset.right() - size.width(),
+                  plot->axisRect()->top() + inset.top(), size.width(), size.height());
+}
+
 void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, bool legendInside,
-                     std::vector<QCPItemText*>& made)
+                     const std::vector<QRectF>& hostTexts, std::vector<QCPItemText*>& made)
 {
     // The texts of all shapes are laid out together, so that the time window's limits, its short
     // window and the harmonics' windows, often close together, leave each other readable.
@@ -558,15 +571,15 @@ void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, boo
     // A legend inside the axes stands in their top right corner, where the upper limit's text
     // would go too: that text keeps clear of it.
     std::vector<ShapeTextLayout::Placed> taken;
-    if (legendInside && plot->legend->itemCount() > 0) {
-        // Where the axes' inset layout puts it: in its top right corner, within its margins.
-        const QSize size = plot->legend->minimumOuterSizeHint();
-        const QMargins inset = plot->axisRect()->insetLayout()->margins();
+    std::vector<QRectF> clear = hostTexts;
+    if (const std::optional<QRectF> legend = InsideLegendBox(plot, legendInside))
+        clear.push_back(*legend);
+    for (const QRectF& r : clear) {
         ShapeTextLayout::Placed l;
-        l.x = plot->axisRect()->left() + plot->axisRect()->width() - inset.right() - size.width();
-        l.y = plot->axisRect()->top() + inset.top();
-        l.width = size.width();
-        l.height = size.height();
+        l.x = r.left();
+        l.y = r.top();
+        l.width = r.width();
+        l.height = r.height();
         taken.push_back(l);
     }
     const std::vector<ShapeTextLayout::Placed> placed =
@@ -602,17 +615,25 @@ struct ShapeMark {
     QCPItemAnchor* end = nullptr;
 };
 
-void BuildShapeMarks(QCustomPlot* plot, const std::vector<ShapeMark>& marks, std::vector<QCPItemText*>& made)
+void BuildShapeMarks(QCustomPlot* plot, const std::vector<ShapeMark>& marks, bool legendInside,
+                     const std::vector<QRectF>& hostTexts, const std::vector<QCPItemText*>& texts,
+                     std::vector<QCPItemText*>& made)
 {
     // Each value stands just above the visible right end of its line. A value that would cover
-    // one placed before it moves left along its line: lines a few pixels apart (the average and
-    // an offset of a flat response) keep both values readable.
+    // one placed before it, the shapes' texts, a legend inside the axes or the host's own text
+    // (both in their top right corner, where the highest line's value goes too) moves left
+    // along its line: lines a few pixels apart (the average and an offset of a flat response)
+    // keep both values readable.
     const QFont font(plot->font().family(), 8);
     const QFontMetrics metrics(font);
     const QMargins padding(3, 1, 3, 1);
     const double gap = ShapeTextLayout::kGap;
     const QRectF area = plot->axisRect()->rect();
-    std::vector<QRectF> placed;
+    std::vector<QRectF> placed = hostTexts;
+    if (const std::optional<QRectF> legend = InsideLegendBox(plot, legendInside))
+        placed.push_back(*legend);
+    for (QCPItemText* t : texts)
+        placed.push_back(QRectF(t->topLeft->pixelPosition(), t->bottomRight->pixelPosition()).normalized());
     for (const ShapeMark& m : marks) {
         const QPointF a = m.start->pixelPosition(), b = m.end->pixelPosition();
         QCPItemAnchor* rightEnd = a.x() > b.x() ? m.start : m.end;
@@ -878,8 +899,9 @@ void ChartWidget::BuildSeries()
             }
         }
     }
-    BuildShapeTexts(this, texts, model_->legend.visible && model_->legend.inside, shapeTexts_);
-    BuildShapeMarks(this, marks, shapeMarks_);
+    const bool legendInside = model_->legend.visible && model_->legend.inside;
+    BuildShapeTexts(this, texts, legendInside, hostTexts_, shapeTexts_);
+    BuildShapeMarks(this, marks, legendInside, hostTexts_, shapeTexts_, shapeMarks_);
 }
 
 void ChartWidget::BuildTools()
@@ -979,7 +1001,7 @@ void ChartWidget::paintEvent(QPaintEvent* event)
 {
     QCustomPlot::paintEvent(event);
     QPainter p(this);
-    PaintOverlay(p);
+    PaintOverlay(p, true);
 }
 
 QImage ChartWidget::RenderImage(int width, int height)
@@ -1000,12 +1022,12 @@ void ChartWidget::RenderTo(QCPPainter& painter, int width, int height)
     // rectangle read now is the picture's, which the after-draw drawing places itself by.
     toPainter(&painter, width, height);
     StorePlotRect();
-    PaintOverlay(painter);
+    PaintOverlay(painter, false);
     updateLayout();
     StorePlotRect();
 }
 
-void ChartWidget::PaintOverlay(QPainter& p)
+void ChartWidget::PaintOverlay(QPainter& p, bool screen)
 {
     if (const QPointF depth = depthVector(*model_, width(), height()); !depth.isNull())
         paint3DView(*this, *model_, p, depth);
@@ -1032,12 +1054,27 @@ void ChartWidget::PaintOverlay(QPainter& p)
             p.restore();
         }
     }
+    std::vector<QRectF> hostTexts;
     if (sink_) {
         ChartEvent e;
         e.kind = ChartEvent::AfterDraw;
         e.id = ControlId();
+        canvas.RecordTexts(screen ? &hostTexts : nullptr);
         sink_->OnChartEvent(e, &canvas);
+        canvas.RecordTexts(nullptr);
     }
+    if (!screen || hostTexts == hostTexts_)
+        return;
+    // The shapes' texts and values keep clear of what the host writes over the chart (the
+    // program's name in the top right corner): laid out again when it covers one of them.
+    hostTexts_ = std::move(hostTexts);
+    bool covered = false;
+    for (const std::vector<QCPItemText*>* items : {&shapeTexts_, &shapeMarks_})
+        for (QCPItemText* t : *items)
+            for (const QRectF& h : hostTexts_)
+                covered = covered || QRectF(t->topLeft->pixelPosition(), t->bottomRight->pixelPosition()).normalized().intersects(h);
+    if (covered)
+        QMetaObject::invokeMethod(this, [this]() { Rebuild(); }, Qt::QueuedConnection);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event)

@@ -67,7 +67,9 @@ protected:
 private:
     void Attach(ChartModel* model);
     // The 3-D layer and the after-draw event over what QCustomPlot drew.
-    void PaintOverlay(QPainter& painter);
+    // screen: the widget's own painting (not a picture), whose after-draw texts the shapes'
+    // texts keep clear of.
+    void PaintOverlay(QPainter& painter, bool screen);
     void Fire(int kind, QMouseEvent* e, int button, int series = -1, int index = -1);
     void BuildAxes();
     // The series whose labelled null points name the values of a horizontal axis, if any.
@@ -98,6 +100,7 @@ private:
     std::vector<QCPItemStraightLine*> cursorLines_;   // two per tool (vertical, horizontal)
     std::vector<QCPItemText*> shapeTexts_;            // the shapes' text boxes (owned by the plot)
     std::vector<QCPItemText*> shapeMarks_;            // the horizontal lines' values (owned by the plot)
+    std::vector<QRectF> hostTexts_;                   // the texts the host drew after the last painting
     QHash<QCPAbstractPlottable*, int> plottableSeries_;
     bool rebuilding_ = false;
 

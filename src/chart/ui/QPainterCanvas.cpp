@@ -50,4 +50,6 @@ void QPainterCanvas::TextOut(int x, int y, const CString& text, int align)
     painter_.setPen(textColor_);
     painter_.drawText(left, y + metrics.ascent(), t);
     painter_.restore();
+    if (texts_)
+        texts_->emplace_back(left, y, metrics.horizontalAdvance(t), metrics.height());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The chart canvas over a QPainter (after-draw handlers and the 3-D painters draw through it).
 #include <QColor>
+#include <QRectF>
+#include <vector>
 
 #include "chart/ChartCanvas.h"
 
@@ -14,6 +16,8 @@ public:
     void SetFont(const CString& family, int pointSize, int color) override;
     void TextOut(int x, int y, const CString& text, int align) override;
     QPainter& Painter() { return painter_; }
+    // Where each text drawn from now on stands (nullptr: nowhere).
+    void RecordTexts(std::vector<QRectF>* boxes) { texts_ = boxes; }
 
     static QColor Color(int bgr);
     static Qt::PenStyle PenStyle(int style);
@@ -21,4 +25,5 @@ public:
 private:
     QPainter& painter_;
     QColor textColor_{Qt::black};
+    std::vector<QRectF>* texts_ = nullptr;
 };

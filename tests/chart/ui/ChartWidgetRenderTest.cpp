@@ -1,11 +1,16 @@
 // The chart drawn offscreen at 1200 x 700: where values land, gaps, log labels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/ChartCanvas.h"
+#include "chart/ChartEventSink.h"
 #include "chart/ui/ChartWidget.h"
 #include "chart/ui/ObliqueProjectionPainter.h"
 #include "framework/QtTestApp.h"
@@ -431,6 +436,74 @@ TEST(ChartWidgetRender, AHorizontalLineWithMarksShowsItsValueAboveItsRightEnd)
         m.Series(i)->marksVisible = false;
     c.Grab();
     EXPECT_TRUE(c.w.ShapeValueMarks().empty());
+}
+
+// The highest guideline's value goes to the axes' top right corner, where a legend inside them
+// names the curves and the program writes its name after each drawing: the value moves left
+// along its line and leaves both readable.
+TEST(ChartWidgetRender, AGuidelinesValueKeepsClearOfTheLegendAndTheNameInTheCorner)
+{
+    // The program's name, as the plot view writes it after each drawing.
+    struct NameStamp : ChartEventSink {
+        ChartModel* model = nullptr;
+        void OnChartEvent(const ChartEvent& e, ChartCanvas* canvas) override
+        {
+            if (e.kind != ChartEvent::AfterDraw || !canvas)
+                return;
+            canvas->SetFont("Arial", 8, 0);
+            canvas->TextOut(model->PlotRect().right - 4, model->PlotRect().top + 2, "Tavelo", ChartCanvas::AlignRight);
+        }
+    };
+    for (const bool legendInside : {true, false}) {
+        SCOPED_TRACE(legendInside ? "legend inside" : "no legend");
+        Chart c(20, 20000);
+        ChartModel& m = c.w.Model();
+        NameStamp stamp;
+        stamp.model = &m;
+        c.w.SetEventSink(&stamp);
+        m.legend.visible = legendInside;
+        m.legend.inside = true;
+        m.Axis(ChartAxis::Left)->minimum = -40;
+        m.Axis(ChartAxis::Left)->maximum = 10;
+        ChartSeries& curve = c.Line(0x0000FF);
+        curve.title = "Measurement 1, left channel";
+        for (double f = 20; f <= 20000; f *= 2)
+            curve.AddXY(f, -10);
+        // One line along the axes' top (its value goes below it), one a little lower.
+        for (const double level : {9.8, 6.5}) {
+            ChartSeries& guide = *m.Series(m.AddSeries(ChartSeries::Shape));
+            guide.shapeStyle = 3;
+            guide.shapeX0 = 20, guide.shapeX1 = 20000, guide.shapeY0 = guide.shapeY1 = level;
+            guide.color = guide.pen.color = 0xFF0000;
+            guide.marksVisible = true;
+        }
+        c.Grab();
+        QCoreApplication::processEvents();   // laid out again once the name was written
+        c.w.grab();
+
+        const ChartModel::Rect& r = m.PlotRect();
+        // Where the name stands, measured as it is drawn.
+        QFont font("Arial");
+        font.setPointSize(8);
+        const QFontMetrics metrics(font, &c.w);
+        const double width = metrics.horizontalAdvance("Tavelo");
+        const QRectF name(r.right - 4 - width, r.top + 2, width, metrics.height());
+        const QRectF legend = legendInside ? c.w.legend->outerRect() : QRectF();
+        const std::vector<ChartWidget::ValueMark> marks = c.w.ShapeValueMarks();
+        ASSERT_EQ(marks.size(), 2u);
+        for (const ChartWidget::ValueMark& mark : marks) {
+            SCOPED_TRACE(mark.text.toStdString());
+            EXPECT_FALSE(mark.box.intersects(name)) << mark.box.left() << "," << mark.box.top();
+            if (legendInside)
+                EXPECT_FALSE(mark.box.intersects(legend)) << mark.box.left() << "," << mark.box.top();
+            EXPECT_FALSE(mark.box.intersects(marks[&mark == &marks[0] ? 1 : 0].box));
+        }
+        // The lower one still just above its line.
+        const double y = m.CalcPosValue(ChartAxis::Left, 6.5);
+        EXPECT_LE(marks[1].box.bottom(), y);
+        EXPECT_GT(marks[1].box.bottom(), y - 8);
+        c.w.SetEventSink(nullptr);
+    }
 }
 
 }  // namespace
