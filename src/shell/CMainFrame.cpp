@@ -567,6 +567,8 @@ CMainFrame::CMainFrame() : m_wndLog(this)
 
 CMainFrame::~CMainFrame()
 {
+    // The MDI area may outlive the frame for a moment: its resizes no longer reach the frame.
+    delete m_pAreaWatch.data();
     // Step windows close before the frame they belong to.
     m_wizard.Clear();
     if (CMeasBarSettings::Instance().GetMeasureBar() == &m_wndMeasureBar)

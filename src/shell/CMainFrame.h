@@ -538,7 +538,7 @@ private:
         std::chrono::steady_clock::time_point until{};
     };
     SettlingLayout m_settling;
-    QObject* m_pAreaWatch = nullptr;   // owned by the MDI area
+    QPointer<QObject> m_pAreaWatch;   // owned by the MDI area
     std::unique_ptr<CMainFrameSetupSection> m_setupSection;
     std::unique_ptr<CMeasSetupDlg> m_pMeasSetupDlg;
     std::unique_ptr<CMeasTasksDlg> m_pTasksDlg;
