@@ -995,18 +995,14 @@ void CMainFrame::ShowStimulusInMeasureBar()
 {
     if (!m_bMeasureBarCreated || !m_pSheet)
         return;
-    // The lists the next run measures with: the order and the sequence type belong to an MLS
-    // alone; the averages and pre-sends to an MLS and a sweep. Noise and file stimuli count
-    // their periods from the total duration, and the scope modes take theirs from their own
-    // page: for them these lists would show numbers nothing reads.
-    const bool response = m_pSheet->IsImpulseResponseMode();
-    const int signal = m_pSheet->GetSignalType();
-    const bool mls = response && signal == 1;
-    const bool periods = response && (signal == 0 || signal == 1);
-    const std::pair<int, bool> shown[] = {{kOrderLabel, mls},        {1005, mls},    {kTypeLabel, mls},
-                                          {1003, mls},               {kAveragesLabel, periods},
-                                          {1002, periods},           {kPreSendsLabel, periods},
-                                          {1010, periods}};
+    // The lists are the MLS page's (order, sequence type, averages, pre-sends): they show while
+    // the next run measures with an MLS. A sweep takes its averages and pre-sends from the
+    // Sweep page, noise and file stimuli count their periods from the total duration, and the
+    // scope modes take theirs from their own page: for them these lists would show numbers
+    // nothing reads.
+    const bool mls = m_pSheet->IsImpulseResponseMode() && m_pSheet->GetSignalType() == 1;
+    const std::pair<int, bool> shown[] = {{kOrderLabel, mls}, {1005, mls}, {kTypeLabel, mls},     {1003, mls},
+                                          {kAveragesLabel, mls}, {1002, mls}, {kPreSendsLabel, mls}, {1010, mls}};
     for (const auto& [id, show] : shown)
         if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
             w->ShowWindow(show ? SW_SHOW : SW_HIDE);

@@ -318,9 +318,9 @@ TEST_F(MeasureBarTest, TheBarShowsTheListsOfTheStimulusWithTheirTextsWhole)
     ASSERT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
     ASSERT_FALSE(dock->isFloating());
     QApplication::processEvents();
-    // The sweep's averages and pre-sends, no MLS order or type.
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, true, true}));
-    for (int id : {1028, 1007, 1002, 1010}) {
+    // None of the MLS page's lists: a sweep's averages and pre-sends are the Sweep page's.
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, false, false}));
+    for (int id : {1028, 1007}) {
         EXPECT_EQ(textCutBy(id), 0) << id << " shows \"" << box(id)->currentText().toStdString() << "\" cut off";
         // Inside the bar, not clipped by its edge.
         const QRect inBar(box(id)->mapTo(dock, QPoint(0, 0)), box(id)->size());
@@ -337,7 +337,7 @@ TEST_F(MeasureBarTest, TheBarShowsTheListsOfTheStimulusWithTheirTextsWhole)
         std::vector<bool> shown;   // order, MLS type, averages, pre-sends
     } cases[] = {
         {"MLS", 2, {true, true, true, true}},
-        {"multiple sweeps", 1, {false, false, true, true}},
+        {"multiple sweeps", 1, {false, false, false, false}},
         {"external source", 3, {false, false, false, false}},
         {"pink noise", 5, {false, false, false, false}},
         {"white noise", 6, {false, false, false, false}},
@@ -354,7 +354,7 @@ TEST_F(MeasureBarTest, TheBarShowsTheListsOfTheStimulusWithTheirTextsWhole)
             EXPECT_LE(box(id)->mapTo(dock, QPoint(box(id)->width(), 0)).x(), barWidth) << c.stimulus << ": " << id;
         }
     }
-    // The MLS's two lists take room the sweep's bar leaves to its neighbours.
+    // The MLS's lists take room the sweep's bar leaves to its neighbours.
     const int mlsWidth = dock->width();
     // In the advanced mode a sweep chosen: the bar follows before anything is stored, and the
     // sheet closed keeps it.
@@ -363,14 +363,14 @@ TEST_F(MeasureBarTest, TheBarShowsTheListsOfTheStimulusWithTheirTextsWhole)
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
     EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << "the advanced mode";
     chooseStimulus(0);
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, true, true})) << "a sweep chosen";
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, false, false})) << "a sweep chosen";
     const int sweepWidth = dock->width();
     EXPECT_LT(sweepWidth, mlsWidth);
     qobject_cast<QAbstractButton*>(sheet->m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
     QApplication::processEvents();
     ASSERT_FALSE(sheet->IsOpen());
     EXPECT_EQ(sheet->GetSignalType(), 0);
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, true, true})) << "the sheet closed";
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, false, false})) << "the sheet closed";
     EXPECT_EQ(dock->width(), sweepWidth);
     // The sheet's own notes on the external source and on the MLS's reference are all it says.
     for (const MessageBoxRequest& r : prompts.asked())
