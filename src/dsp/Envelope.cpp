@@ -140,7 +140,6 @@ double* freshAlignedVector(std::vector<double>& v, size_t count, const double* x
     return aligned(v);
 }
 
-
 // The smallest power of two at or above v.
 size_t powerOfTwoAbove(size_t v)
 {

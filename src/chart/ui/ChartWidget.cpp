@@ -7,9 +7,9 @@
 #include <QRubberBand>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "chart/Chart3DPainter.h"
 #include "chart/ChartEventSink.h"
@@ -569,7 +569,7 @@ void BuildShapeTexts(QCustomPlot* plot, const std::vector<ShapeText>& texts, boo
         boxes.push_back(box);
     }
     // A legend inside the axes stands in their top right corner, where the upper limit's text
-    // would go too: that text keeps clear of it.
+    // would go too, and so does the host's own text: that text keeps clear of them.
     std::vector<ShapeTextLayout::Placed> taken;
     std::vector<QRectF> clear = hostTexts;
     if (const std::optional<QRectF> legend = InsideLegendBox(plot, legendInside))
