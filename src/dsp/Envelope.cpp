@@ -217,6 +217,17 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
         for (size_t l = 0; l < kRun; ++l)
             turn(l * t1, within[2 * l], within[2 * l + 1]);
     };
+    // Calls body(j, c, sn) for each band bin j in [from, to) with e^(2 pi i (first + j) t1 / m)
+    // = c + i sn, within holding turnsOf(t1).
+    const auto forEachTurn = [&](size_t t1, const double* within, size_t from, size_t to, auto&& body) {
+        for (size_t j0 = from; j0 < to; j0 += kRun) {
+            double c0, s0;
+            turn((first + j0) * t1, c0, s0);
+            const size_t count = std::min(kRun, to - j0);
+            for (size_t l = 0; l < count; ++l)
+                body(j0 + l, c0 * within[2 * l] - s0 * within[2 * l + 1], c0 * within[2 * l + 1] + s0 * within[2 * l]);
+        }
+    };
 
     // The band's bins, each the sum over the series in the order of t1 (whatever the threads),
     // and the Nyquist bin, the series' DC terms with alternating signs.
@@ -226,23 +237,15 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
         for (size_t t1 = 0; t1 < P; ++t1) {
             const double* f = rows + t1 * stride;
             turnsOf(t1, within);
-            for (size_t j0 = from; j0 < to; j0 += kRun) {
-                double c0, s0;
-                turn((first + j0) * t1, c0, s0);
-                const size_t count = std::min(kRun, to - j0);
-                for (size_t l = 0; l < count; ++l) {
-                    const size_t j = j0 + l;
-                    const double c = c0 * within[2 * l] - s0 * within[2 * l + 1];
-                    const double sn = c0 * within[2 * l + 1] + s0 * within[2 * l];
-                    // F(p) for p above L / 2 is conj F(L - p).
-                    const size_t p = (first + j) & (L - 1);
-                    const double fr = p <= L / 2 ? f[2 * p] : f[2 * (L - p)];
-                    const double fi = p <= L / 2 ? f[2 * p + 1] : -f[2 * (L - p) + 1];
-                    // Times e^(-2 pi i k t1 / m) = c - i sn.
-                    band[2 * j] += fr * c + fi * sn;
-                    band[2 * j + 1] += fi * c - fr * sn;
-                }
-            }
+            forEachTurn(t1, within, from, to, [&](size_t j, double c, double sn) {
+                // F(p) for p above L / 2 is conj F(L - p).
+                const size_t p = (first + j) & (L - 1);
+                const double fr = p <= L / 2 ? f[2 * p] : f[2 * (L - p)];
+                const double fi = p <= L / 2 ? f[2 * p + 1] : -f[2 * (L - p) + 1];
+                // Times e^(-2 pi i k t1 / m) = c - i sn.
+                band[2 * j] += fr * c + fi * sn;
+                band[2 * j + 1] += fi * c - fr * sn;
+            });
         }
     });
     double nyquist = 0.0;
@@ -279,20 +282,12 @@ bool bandEnergy(const double* x, size_t n, size_t m, const OneSidedWeights& h, i
         }
         double within[2 * kRun];
         turnsOf(t1, within);
-        for (size_t j0 = 0; j0 < width; j0 += kRun) {
-            double c0, s0;
-            turn((first + j0) * t1, c0, s0);
-            const size_t count = std::min(kRun, width - j0);
-            for (size_t l = 0; l < count; ++l) {
-                const size_t j = j0 + l;
-                const double c = c0 * within[2 * l] - s0 * within[2 * l + 1];
-                const double sn = c0 * within[2 * l + 1] + s0 * within[2 * l];
-                const double br = band[2 * j], bi = band[2 * j + 1];
-                double* slot = d + 2 * ((first + j) & (L - 1));
-                slot[0] = br * c - bi * sn;
-                slot[1] = br * sn + bi * c;
-            }
-        }
+        forEachTurn(t1, within, 0, width, [&](size_t j, double c, double sn) {
+            const double br = band[2 * j], bi = band[2 * j + 1];
+            double* slot = d + 2 * ((first + j) & (L - 1));
+            slot[0] = br * c - bi * sn;
+            slot[1] = br * sn + bi * c;
+        });
         // The Nyquist bin adds its value times (-1)^t, and t has the parity of t1 (P is even).
         d[0] += t1 % 2 == 0 ? nyquist : -nyquist;
         ifftComplexInPlace(d, static_cast<int>(L));
