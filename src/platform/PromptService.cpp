@@ -99,6 +99,14 @@ PrintAnswer QueuedPrompts::printDialog(const PrintRequest& request)
     return a;
 }
 
+std::string QueuedPrompts::askedTexts() const
+{
+    std::string out = std::to_string(asked_.size()) + " box(es) asked";
+    for (size_t i = 0; i < asked_.size(); ++i)
+        out += "\n  [" + std::to_string(i) + "] \"" + asked_[i].caption.str() + "\": " + asked_[i].text.str();
+    return out;
+}
+
 void QueuedPrompts::clear()
 {
     printAnswers_.clear();

@@ -215,6 +215,9 @@ public:
     PrintAnswer printDialog(const PrintRequest& request) override;
 
     const std::vector<MessageBoxRequest>& asked() const { return asked_; }
+    // Every box asked so far, caption and text, one a line: what a test that counts boxes says
+    // when the count is wrong, so that a box nobody expected names itself.
+    std::string askedTexts() const;
     const std::vector<FileDialogRequest>& askedFiles() const { return askedFiles_; }
     const std::vector<FolderBrowseRequest>& askedFolders() const { return askedFolders_; }
     const std::vector<ColorDialogRequest>& askedColors() const { return askedColors_; }

@@ -60,7 +60,7 @@ TEST(AllWindowsExport, OneTableOfEveryPlotsColumnsWarnsOnceWhenTheXAxesDiffer)
                     "1\t10\t30\t-1\r\n"
                     "2\t20.5\t40\t-2\r\n"
                     "\t\t50\t\r\n");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "You have chosen to export multiple plots with a single x-axis.\nHowever, the "
                                        "lengths of the x-axes differ.Therefore, the x-axis will not be valid for all "
                                        "columns.");
@@ -71,7 +71,7 @@ TEST(AllWindowsExport, OneTableOfEveryPlotsColumnsWarnsOnceWhenTheXAxesDiffer)
     QueuedPrompts silent;
     ASSERT_TRUE(AllWindowsExport::Text(w.windows(), o, "\n", "[Airborne comments]\n", text));
     EXPECT_EQ(text, "1\t10\t1\t30\t1\t-1\n2\t20.5\t2\t40\t2\t-2\n\t\t3\t50\t\t\n");
-    EXPECT_TRUE(silent.asked().empty());
+    EXPECT_TRUE(silent.asked().empty()) << silent.askedTexts();
     std::setlocale(LC_ALL, saved.c_str());
 }
 

@@ -146,7 +146,7 @@ TEST(CPlot3D, TooManyPointsFallBackToLinesAndCancelDrawsNothing)
     {
         QueuedPrompts prompts;
         ASSERT_TRUE(f.Plot().Compute3DPlot(f.m.get(), 0, 0, -1));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_NE(prompts.asked()[0].text.Find("Separate lines Waterfall"), -1);
     }
     EXPECT_EQ(chart.SeriesCount(), 10);

@@ -80,17 +80,17 @@ TEST_F(ChartFiles, MissingAndBrokenFilesAreReported)
     p.SetPlotInfo(CPlotInfo::Template(0), false);
     // Missing: the message once, the layout dialog, and loading goes on with a fresh chart.
     EXPECT_TRUE(p.LoadChartFile((setups / "Chart" / "none.tee").string().c_str(), false));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Left(29), "Could not find the chart file");
     EXPECT_EQ(hooks.layoutDialogs, 1);
     EXPECT_TRUE(p.LoadChartFile((setups / "Chart" / "none.tee").string().c_str(), false));
-    EXPECT_EQ(prompts.asked().size(), 1u);   // shown once
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();   // shown once
     // Broken: its own message, false, the chart as it was.
     const fs::path bad = setups / "bad.tee";
     std::ofstream(bad) << "TaveloChart 1\n[Series]\t3\n";
     p.Chart().Axis(ChartAxis::Left)->title = "kept";
     EXPECT_FALSE(p.LoadChartFile(bad.string().c_str(), false));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[1].text, "Could not properly read the file:\n" + CString(bad.string()) +
                                            "\nused when plotting.\nPlease try to delete this file. Afterwards you may "
                                            "save the setup.");

@@ -98,7 +98,7 @@ TEST(CPlotCurves, RefusalsAndMessages)
     auto m = MakeMeasurement(2, TestGuid());
     CPlot& p = f.Plot();
     EXPECT_FALSE(p.AddCurve(Ramp(3), Ramp(4), m.get(), 0, 0, -1));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The # of elements in x(3) does not equal the # in y(4)");
     EXPECT_FALSE(p.AddCurve(Ramp(4), Ramp(4), m.get(), 2, 0, -1));   // no channel 2
     EXPECT_FALSE(p.AddCurve(Ramp(4), Ramp(4), m.get(), 0, 0, 0));    // no series 0 to refill

@@ -83,7 +83,7 @@ TEST(CurveDataExport, CancelledLongCurveKeepsTheTargetFile)
     QueuedPrompts prompts;
     prompts.queue(IDCANCEL);
     EXPECT_FALSE(f.Plot().ExportToTextFile(CString(target.string()), CDataExportOptions()));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     // The question names the curve by the title the legend shows, not by the series' internal key.
     EXPECT_EQ(prompts.asked()[0].text, "The curve Long has a length of 30001 points. This may make copying of data "
                                        "very slow, click CANCEL to cancel the operation.");

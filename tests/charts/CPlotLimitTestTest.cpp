@@ -83,7 +83,7 @@ TEST_F(LimitTest, OnlyPointsInsideTheLimitRangeAreTestedAndDrawn)
     EXPECT_EQ(Series("UpperError")->kind, ChartSeries::Shape);
     EXPECT_EQ(Series("UpperError")->shapeY0, 1.0000001);
     EXPECT_EQ(Series("LowerError"), nullptr);   // -1 on the lower limit passes
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "FAILED. Result is outside legal range.");
     EXPECT_TRUE(Plot().IsFailStateShown());
     EXPECT_EQ(Plot().Chart().panel.color, hooks.styles.BackgroundColour());
@@ -93,7 +93,7 @@ TEST_F(LimitTest, OnlyPointsInsideTheLimitRangeAreTestedAndDrawn)
     EXPECT_EQ(Series("UpperError"), nullptr);
     EXPECT_FALSE(Plot().IsFailStateShown());
     EXPECT_EQ(Plot().Chart().panel.color, panelColour);
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
 }
 
 TEST_F(LimitTest, LogarithmicAxisInterpolatesOnLogFrequency)
@@ -156,7 +156,7 @@ TEST_F(LimitTest, LimitRowsAtOrBelowZeroAreLeftOutOfATestOnALogAxis)
         EXPECT_EQ(r.points, 3);
         EXPECT_EQ(r.failed, 1);
         EXPECT_EQ(r.withoutLimit, 0);
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         Plot().ShowPassFail(false);
     }
 }
@@ -202,11 +202,11 @@ TEST_F(LimitTest, ALimitValueThatIsNoNumberLimitsNoPointNearItAndTheOthersAreSti
         const char* error = c.y.front() < 0 ? "LowerError" : "UpperError";
         if (c.failing.empty()) {
             EXPECT_EQ(Series(error), nullptr);
-            EXPECT_TRUE(prompts.asked().empty());
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         } else {
             ASSERT_NE(Series(error), nullptr);
             EXPECT_EQ(Series(error)->XValues(), c.failing);
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, "FAILED. Result is outside legal range.");
         }
         // The limit drawn has a gap where it has no value, and is exact elsewhere.
@@ -285,7 +285,7 @@ TEST_F(LimitTest, MessagesAreExactAndAbandonTheTest)
         for (int i = 1; i <= c.n; ++i)
             v.push_back(i);
         EXPECT_EQ(Plot().RunLimitTest(Col(v), Col(v), false), c.result);
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, c.message);
         EXPECT_FALSE(Plot().IsFailStateShown());
     }
@@ -314,7 +314,7 @@ TEST_F(LimitTest, FailureMessageNamesWindowAndPlotWhenThereAreSeveral)
     hooks.visiblePlots = 3;
     QueuedPrompts prompts;
     Plot().RunLimitTest(Col({1, 2, 3}), Col({0, 1, 0}), false);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "FAILED. Result is outside legal range in 'Window' window in plot no. 1.");
 }
 
@@ -342,10 +342,10 @@ TEST_F(LimitTest, PassFailPictureAndMissingPictureMessage)
     Plot().RunLimitTest(Col({1, 2, 3}), Col({0, 1, 0}), false);
     EXPECT_TRUE(Plot().Chart().panel.pictureVisible);
     EXPECT_EQ(Plot().Chart().panel.picturePath, CString((dir / "chart" / "failed.bmp").string()));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     fs::remove(dir / "chart" / "passed.bmp");
     Plot().RunLimitTest(Col({1, 2, 3}), Col({0, 0, 0}), false);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Could not open the file '" + CString((dir / "chart" / "passed.bmp").string()) +
                                            "' used to display Pass/Fail status.");
 }

@@ -138,7 +138,7 @@ TEST(CurveStatistics, DifferentXIsReportedAndEmptySelectionDrawsNothing)
     f.Curve(0, {1, 2, 3}, {1, 1, 1});
     f.Curve(1, {9, 2, 4}, {1, 1, 1});
     EXPECT_FALSE(f.Plot().ComputeStatistics(0, "Level dB", 4, true));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "Error. Could not compute statistics, the horizontal axis is not the same at horizontal axis sample value "
               "3.\n\nStatistics can only be computed for curves that have the same horizontal axis values.");

@@ -214,7 +214,7 @@ TEST(CPlotTypeDlg, LimitFilesComeFromTheLimitCurveFolder)
     prompts.queueFile(inside);
     DialogScript script;
     script.on(CPlotTypeDlg::IDD).press(CPlotTypeDlg::IDC_ROW_NEW).inspect([&](CDialog&) {
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text,
                   "Error. The limit curve /home/me/limit.txt has to be opened from the Tavelo folder "
                   "'/data/setups/LimitCurves/', or a sub-folder in order to be correctly saved.");
@@ -229,7 +229,7 @@ TEST(CPlotTypeDlg, LimitFilesComeFromTheLimitCurveFolder)
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_strLimitFile[0], "Mics/m1.txt");
     // The file does not exist: the editor is not started, the user is told.
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[1].text, "No file is selected.\nClick the 'New...' button to select a file before you can "
                                        "modify it using this button.");
 }

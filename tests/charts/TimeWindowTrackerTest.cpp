@@ -189,7 +189,7 @@ TEST_F(TrackerTest, FixedLengthUpperLineOpensTheDialogInsteadOfDragging)
     ASSERT_TRUE(tracker.OnClickSeries(IndexOf("TimeWindowEnd"), 0, 1, 0, 500, 300));
     EXPECT_EQ(tracker.DragKind(), -1);
     EXPECT_EQ(dialogs, 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Left(47), CString("If you want to change the upper window limit, c"));
     EXPECT_FALSE(tracker.OnMouseMove(0, 700, 300));
 }

@@ -308,7 +308,7 @@ TEST(ChannelInfo, UnknownModeInAutomaticScopeAsksOnceAndRecordsTheAnswer)
     EXPECT_EQ(transient.GetMeasurementMode(), "Transient");
     EXPECT_TRUE(transient.impulseResponse);
 
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     const MessageBoxRequest& q = prompts.asked()[0];
     EXPECT_EQ(q.caption, "Tavelo Message");
     EXPECT_EQ(q.type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
@@ -319,7 +319,7 @@ TEST(ChannelInfo, UnknownModeInAutomaticScopeAsksOnceAndRecordsTheAnswer)
 
     // Once answered, the record no longer asks.
     EXPECT_FALSE(stationary.IsTransient());
-    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
 }
 
 TEST(ChannelInfo, LevelOffsetFromCalibrationFields)

@@ -68,7 +68,7 @@ TEST(ColumnDataFile, UnnamedCurvesAtMostAHundredAndCorruptLines)
     file.SetFileName(write("long", "1\t2\n" + std::string(2000, '3') + "\n").c_str());
     RecordingSink other;
     file.ReadIntoView(&other, "d");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The data column file is corrupt.");
     EXPECT_TRUE(file.GetFileName().IsEmpty());
 }

@@ -122,6 +122,6 @@ TEST(FileNameManager, AnEmptySavingFolderMeansTheSetupsFolderWithoutAQuestion)
     d.folder = "";
     CFileNameManager m;
     ASSERT_TRUE(m.SetSavingDefaults(&d));
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(m.folder, CString(StoredPath::SetupsRoot()));
 }

@@ -93,7 +93,7 @@ TEST(FilePath, ConfirmOverwriteAsksAndNeverEmptiesTheOldFile)
 
     prompts.queue(IDCANCEL);
     EXPECT_FALSE(ConfirmOverwriteAndCreate(existing.c_str()));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, CString(existing + " already exists,\ndo you want to overwrite it?"));
     EXPECT_EQ(prompts.asked()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_OKCANCEL));
 
@@ -104,11 +104,11 @@ TEST(FilePath, ConfirmOverwriteAsksAndNeverEmptiesTheOldFile)
     prompts.clear();
     const std::string fresh = dir + "/new.tvx";
     EXPECT_TRUE(ConfirmOverwriteAndCreate(fresh.c_str()));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_TRUE(meastest::fs::exists(fresh));
 
     const std::string impossible = dir + "/missing/folder/x.tvx";
     EXPECT_FALSE(ConfirmOverwriteAndCreate(impossible.c_str()));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, CString("Could not open the file " + impossible + " for writing."));
 }

@@ -79,7 +79,7 @@ TEST(TimFile, FixtureReadsItsSamplesRateOrderAndTexts)
     EXPECT_EQ(r.record.sourceKind, 3);
     for (int i : {0, 1, 12, 500, 1022})
         EXPECT_NEAR(r.samples[i], std::pow(0.5, i / 100.0) * std::sin(2 * M_PI * 1000 * i / 48000.0), 1e-6) << i;
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(TimFile, WrittenFileCarriesTheLayoutAndReadsBack)
@@ -120,7 +120,7 @@ TEST(TimFile, WrittenFileCarriesTheLayoutAndReadsBack)
     EXPECT_EQ(back.samples, s);
     EXPECT_EQ(back.record.GetComment(), "kept comment");
     EXPECT_NEAR(back.record.samplingFrequency, 48000.0f, 48000.0f * 1e-6f);
-    EXPECT_TRUE(prompts.asked().empty()) << texts(prompts)[0];
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(TimFile, MissingSetupFileLeavesNoFile)
@@ -135,7 +135,7 @@ TEST(TimFile, MissingSetupFileLeavesNoFile)
     const float s[3] = {1, 2, 3};
     EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/x.tim").c_str(), s, &rec, 1, 0, 0, false));
     EXPECT_FALSE(std::filesystem::exists(dir + "/x.tim"));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(texts(prompts)[0].find("Couldn't open MLSSA setup file"), std::string::npos);
 }
 
@@ -233,7 +233,7 @@ TEST(Conversion, BinaryToTextAndBackKeepsHeaderAndSamples)
         EXPECT_EQ(r->record.channelIndex, 1);
         EXPECT_EQ(r->record.length, 4);
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(Conversion, MonoWavToBinaryEqualsLoadingTheWav)

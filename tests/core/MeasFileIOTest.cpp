@@ -83,7 +83,7 @@ void expectRefused(const std::string& path, const std::string& bytes, const char
     EXPECT_EQ(samples, std::vector<float>{42.0f}) << path;
     EXPECT_EQ(recordBytes(record), before) << path;
     EXPECT_EQ(comment, "kept") << path;
-    ASSERT_EQ(prompts.asked().size(), 1u) << path;
+    ASSERT_EQ(prompts.asked().size(), 1u) << path << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, CString::Formatted(message, path.c_str())) << path;
     EXPECT_EQ(prompts.asked()[0].caption, "Tavelo Error") << path;
 }

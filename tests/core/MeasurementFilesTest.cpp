@@ -158,7 +158,7 @@ TEST(MeasurementFiles, OneWavSaveChecksLengthsFirstAndAcceptsDeepChannels)
         CFileNameManager fm = wavManager(path);
         EXPECT_FALSE(m.Save(&fm, false));
         EXPECT_FALSE(std::filesystem::exists(path));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_NE(prompts.asked()[0].text.Find("cannot be saved as one single WAV file"), -1);
     }
     {
@@ -187,7 +187,7 @@ TEST(MeasurementFiles, RefusalsAndTheOverwriteQuestions)
     CMeasurement empty(fakeDocument());
     EXPECT_FALSE(empty.Save(nullptr, false));
     EXPECT_FALSE(empty.Save(&fm, false));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "No save options set.");
     EXPECT_EQ(prompts.asked()[1].text, "There is no measurement to save.");
 
@@ -207,7 +207,7 @@ TEST(MeasurementFiles, RefusalsAndTheOverwriteQuestions)
     two.GetFile(1).SetPath((dir + "/other.tvx").c_str());
     prompts.clear();
     ASSERT_TRUE(two.Save(&fm, true));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     prompts.queue(IDNO);
     EXPECT_FALSE(two.Save(&fm, true));
     EXPECT_EQ(prompts.asked().at(0).text,

@@ -120,7 +120,7 @@ TEST(Measurement, RefusedFillsLeaveItEmpty)
     two.records[1].length = -5;
     EXPECT_FALSE(two.fill(m));
     EXPECT_EQ(m.GetChannelCount(), 0);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Out of memory or undefined error.");
     EXPECT_EQ(prompts.asked()[0].caption, "Tavelo error");
 }

@@ -27,13 +27,13 @@ TEST(OctaveFraction, TheCheckedFormRefusesValuesNotAboveZero)
 {
     QueuedPrompts prompts;
     EXPECT_DOUBLE_EQ(ParseOctaveFractionChecked("1/6"), 1.0 / 6);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     for (const char* bad : {"-1", "0/5", "1/0", "none"}) {
         EXPECT_DOUBLE_EQ(ParseOctaveFractionChecked(bad), 1) << bad;
         ASSERT_FALSE(prompts.asked().empty());
         EXPECT_EQ(prompts.asked().back().text, "The octave value is illegal");
     }
-    EXPECT_EQ(prompts.asked().size(), 4u);
+    EXPECT_EQ(prompts.asked().size(), 4u) << prompts.askedTexts();
 }
 
 TEST(AxisType, SamplesAndUnitsConvertBothWays)

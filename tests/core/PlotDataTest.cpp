@@ -113,10 +113,10 @@ TEST_F(PlotData, ZerosAreRefusedWithAMessageUnlessARunIsGoing)
     mlib::M<double> d;
     context.running = true;
     EXPECT_FALSE(m.GetTimeData(&view, d, 0));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     context.running = false;
     EXPECT_FALSE(m.GetTimeData(&view, d, 0));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Error! The time data consists of only zeros"), 0);
     EXPECT_EQ(m.GetTimeDataLength(&view, 0), 1);
     EXPECT_FALSE(m.GetTimeData(&view, d, 5));
@@ -129,7 +129,7 @@ TEST_F(PlotData, AStoredTimeReferenceSubtractsToZerosAndAMissingOneIsToldOnce)
     view.subtractTime = true;
     ASSERT_TRUE(m.GetTimeData(&view, d, 0));
     ASSERT_TRUE(m.GetTimeData(&view, d, 0));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Could not find time domain reference measurement."), 0);
     EXPECT_FALSE(view.subtractTime);
 

@@ -81,7 +81,7 @@ TEST_F(ReferenceFileTest, ReadOnceForEachModificationTime)
     ASSERT_TRUE(ref.Get(CString(wav.c_str()), scope, b, record));
     ASSERT_EQ(b.numel(), 6);
     EXPECT_NEAR(b(2), 3 * a(2), 1e-9);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(ReferenceFileTest, AMissingFileIsToldOnceUntilItChanges)
@@ -94,7 +94,7 @@ TEST_F(ReferenceFileTest, AMissingFileIsToldOnceUntilItChanges)
     CChannelInfo record;
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(ref.Get(path, scope, data, record)) << k;
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Could not open the reference measurement file: '" + path +
                                            "'.\nPlease select a valid reference file in Plot->Plot Type "
                                            "Settings->General Frequency Domain...");
@@ -105,9 +105,9 @@ TEST_F(ReferenceFileTest, AMissingFileIsToldOnceUntilItChanges)
     fs::remove(wav);
     EXPECT_FALSE(ref.Get(path, scope, data, record));
     EXPECT_FALSE(ref.Get(path, scope, data, record));
-    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     // A file that is there but no measurement is told as well.
     std::ofstream(dir / "junk.wav") << "not a sound";
     EXPECT_FALSE(ref.Get(CString((dir / "junk.wav").c_str()), scope, data, record));
-    EXPECT_EQ(prompts.asked().size(), 3u);
+    EXPECT_EQ(prompts.asked().size(), 3u) << prompts.askedTexts();
 }

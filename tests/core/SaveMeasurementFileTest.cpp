@@ -40,7 +40,7 @@ TEST(SaveMeasurementFile, FailedWritesAreReportedAndLeaveOldFiles)
     const float one = 1.0f;
     const std::string missing = dir + "/no/such/folder/x.tvx";
     EXPECT_EQ(SaveMeasurementFile(missing.c_str(), &one, false, r), 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, CString("Error!\nCould not open " + missing + " for writing"));
     EXPECT_EQ(prompts.asked()[0].caption, "Tavelo");
 

@@ -335,7 +335,7 @@ TEST(SetupKeyLookup, UnopenableFileIsReportedOnce)
     CString v = "stale";
     EXPECT_FALSE(GetSetupKeyValue("/no/such/folder/x.tvm", "[A]", v));
     EXPECT_EQ(v, "");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("/no/such/folder/x.tvm"), -1);
     EXPECT_EQ(prompts.asked()[0].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONSTOP));
 }

@@ -122,5 +122,5 @@ TEST(SetupReadersFuzz, KeyLookupInDamagedFiles)
         else
             EXPECT_EQ(v, "");
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

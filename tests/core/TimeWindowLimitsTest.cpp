@@ -77,7 +77,7 @@ TEST(TimeWindowLimits, EmptyDataGivesNoIndexPastTheEnd)
     EXPECT_LT(limits.GetUpperLimitSamples(), 0);
     QueuedPrompts prompts;
     EXPECT_LT(limits.GetWindowLength(), 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, CString("Possible Error. The time data window size is not correct."));
 }
 

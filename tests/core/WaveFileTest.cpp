@@ -201,7 +201,7 @@ TEST(WaveFile, ChannelsOfDifferentFormatsAreRefused)
     EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/mixed.wav").c_str(), samples, mixed, 2, 0, 0, false));
     CChannelInfo rates[2] = {wavRecord("a", 2, 16, 48000), wavRecord("b", 2, 16, 44100)};
     EXPECT_FALSE(CMeasFileIO::Instance().WriteFile((dir + "/rates.wav").c_str(), samples, rates, 2, 0, 0, false));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     for (const MessageBoxRequest& q : prompts.asked()) {
         EXPECT_EQ(q.text, "The channels have different formats, or the format is illegal.  Anyway, they cannot be saved "
                           "as one single WAV file");
@@ -300,13 +300,13 @@ TEST(WaveFile, NonFiniteSamplesAreRefusedNamingTheSample)
         CString comment;
         EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, r, comment)) << c.name;
         EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained()) << c.name;
-        ASSERT_EQ(prompts.asked().size(), 1u) << c.name;
+        ASSERT_EQ(prompts.asked().size(), 1u) << c.name << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, message);
         std::vector<std::vector<float>> all;
         std::vector<CChannelInfo> records(1);
         EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, records)) << c.name;
         EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained()) << c.name;
-        ASSERT_EQ(prompts.asked().size(), 2u) << c.name;
+        ASSERT_EQ(prompts.asked().size(), 2u) << c.name << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[1].text, message);
     }
     // A sound file that reads whole leaves nothing explained for the next failure.

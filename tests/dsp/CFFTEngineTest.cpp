@@ -337,7 +337,7 @@ TEST(CFFTEngineWisdom, PlainFileIsImportedAndRewrittenScrambledAtExit)
         CFFTEngine engine(path);
         EXPECT_EQ(engine.StartTuning(), 1);
         EXPECT_FALSE(CFFTEngine::IsTuning());
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         EXPECT_TRUE(containsFftw(currentWisdom(), currentWisdom().size()));
     }
     const std::string bytes = readBytes(path);
@@ -359,7 +359,7 @@ TEST(CFFTEngineWisdom, EmptyOrDamagedFileIsDeletedAndTuningStartsWithTheWarning)
             EXPECT_EQ(engine.StartTuning(), 1);
             EXPECT_TRUE(CFFTEngine::IsTuning());
             EXPECT_FALSE(fs::exists(path));
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text.str().rfind(kWarningStart, 0), 0u);
             EXPECT_EQ(prompts.asked()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_OK));
             EXPECT_EQ(cursorCalls, 1);
@@ -385,13 +385,13 @@ TEST(CFFTEngineWisdom, MissingFileTunesOnceAndTheNextStartImportsIt)
         const std::string text = UnscrambleWisdomText(readBytes(path));
         EXPECT_NE(text.find("fftw_wisdom"), std::string::npos);
     }
-    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     prompts.clear();
     {
         CFFTEngine engine(path);
         engine.StartTuning();
         EXPECT_FALSE(CFFTEngine::IsTuning());
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(EmphasisTest, EmphasisFile)
     const std::string missing = scratch("missing.emp");
     settings().emphasisFilePath = missing.c_str();
     EXPECT_FALSE(GetEmphasisFilter(A, B));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(texts()[0], "Could not read the emphasis file " + missing);
     EXPECT_EQ(prompts.asked()[0].caption, "Tavelo Error");
 
@@ -173,7 +173,7 @@ TEST_F(EmphasisTest, EmphasisFile)
     settings().emphasisFilePath = good.c_str();
     prompts.clear();
     ASSERT_TRUE(GetEmphasisFilter(A, B));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(A.numel(), 3);
     EXPECT_EQ(A(2), -0.9);
     EXPECT_EQ(B(3), 0.125);
@@ -188,7 +188,7 @@ TEST_F(EmphasisTest, PinkPreEmphasisOfASweep)
     settings().deEmphasisOn = false;
     settings().emphasisType = 3;
     ASSERT_TRUE(ComputeFilteredMLS(nullptr));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     // The reference stays the unfiltered sweep; the played one is its filtered period.
     EXPECT_EQ(engine().unfilteredExcitation, sweep);
     mlib::M<double> a, b;
@@ -225,7 +225,7 @@ TEST_F(EmphasisTest, PreEmphasisChecks)
         "Measurement will not be performed because the output signal has too high amplitude. To to "
         "'Measurement->Settings...' and select the Levels tab. Decrease the level with at least %4.1f dB.",
         20.0 * std::log10(4.0 * std::abs(peak) / 32767));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, expected);
     EXPECT_NE(expected.Find(" 9.0 dB"), -1);
     EXPECT_EQ(engine().excitation, sweep);
@@ -238,7 +238,7 @@ TEST_F(EmphasisTest, PreEmphasisChecks)
     };
     prompts.clear();
     EXPECT_FALSE(ComputeFilteredMLS(nullptr));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The number of coeffs. in is larger than the stimulus signal./nDecrease the "
                                        "filter length or increase the sequence order.");
     EXPECT_EQ(prompts.asked()[0].caption, "Tavelo");
@@ -252,7 +252,7 @@ TEST_F(EmphasisTest, PreEmphasisChecks)
     };
     prompts.clear();
     EXPECT_FALSE(ComputeFilteredMLS(nullptr));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(engine().excitation, sweep);
 
     // A filter whose a(1) is zero is reported, not thrown.
@@ -263,7 +263,7 @@ TEST_F(EmphasisTest, PreEmphasisChecks)
     };
     prompts.clear();
     EXPECT_FALSE(ComputeFilteredMLS(nullptr));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].caption, "Error in ComputeFilteredMLS()");
 }
 
@@ -280,5 +280,5 @@ TEST_F(EmphasisTest, FilterWithEmphasisInPlace)
 
     engine().sequenceLength = 1;
     EXPECT_FALSE(FilterWithEmphasis(d.data(), 8, A, B));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
 }

@@ -366,7 +366,7 @@ TEST_F(GenerateExcitationTest, ExcitationFromFile)
     prepare(2048, 16, 3);
     settings().outputLevel[3] = -6.0;
     ASSERT_EQ(GenerateExcitation(nullptr), 0);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(texts()[0], "The excitation file length 3000 is longer than the length\n given in "
                           "'Measurement->Settings...'.2048.\nTavelo is trunkating the file size.");
     const double A = 32767 * std::pow(10.0, -6.0 / 20.0);
@@ -379,7 +379,7 @@ TEST_F(GenerateExcitationTest, ExcitationFromFile)
     prepare(4096, 16, 3);
     std::fill(engine().excitation.begin(), engine().excitation.end(), 5);
     ASSERT_EQ(GenerateExcitation(nullptr), 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_TRUE(std::all_of(out().begin() + 3000, out().end(), [](int v) { return v == 0; }));
 
     // A missing file.

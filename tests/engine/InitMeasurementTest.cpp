@@ -36,7 +36,7 @@ TEST_F(InitMeasurementTest, MlsRunTakesItsPageValues)
 {
     settings().mlsOrderText = "16";
     ASSERT_EQ(init(), 1);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(engine().sequenceLength, 65535);
     EXPECT_EQ(engine().averages, 4);
     EXPECT_DOUBLE_EQ(engine().preSends, 2.0);
@@ -192,7 +192,7 @@ TEST_F(InitMeasurementTest, PreSendChecks)
     prompts.clear();
     engine().levelTest = true;
     EXPECT_EQ(init(), 1);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(InitMeasurementTest, SamplingRateCheck)

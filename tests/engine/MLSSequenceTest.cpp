@@ -180,14 +180,14 @@ TEST_F(MLSSequence, OrderAndTypeChecks)
     for (int order : {9, 25}) {
         prompts.clear();
         EXPECT_FALSE(MLS_ShiftRegCond(nullptr, order, false));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, "Wrong sequence order length");
         EXPECT_EQ(prompts.asked()[0].caption, "Error in MLS_ShiftRegCond");
     }
     engine().mlsType = 2;
     prompts.clear();
     EXPECT_FALSE(MLS_ShiftRegCond(nullptr, 12, true));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Wrong type of MLS sequence");
     EXPECT_EQ(prompts.asked()[0].caption, "Error in MLS_ShiftRegCond");
     EXPECT_EQ(engine().mainTaps.taps, before.taps);
@@ -226,7 +226,7 @@ TEST_F(MLSSequence, TransformRefusesTapsThatDoNotFitTheOrder)
     std::vector<float> d(1023, 1.0f);
     const int taps[] = {3, 9};   // the last tap must be the order
     EXPECT_FALSE(MLS_fht(nullptr, d.data(), 10, taps, 2));
-    ASSERT_EQ(recorder.asked().size(), 1u);
+    ASSERT_EQ(recorder.asked().size(), 1u) << recorder.askedTexts();
     EXPECT_EQ(recorder.asked()[0].caption, "Error in MLS_fht()");
     EXPECT_EQ(recorder.function, "MLS_fht");
     EXPECT_EQ(d[5], 1.0f);

@@ -146,17 +146,17 @@ TEST_F(MixerTest, RecordLinesSelectItemsByOffsetAndOrderWrappingIntoRange)
         ASSERT_TRUE(CMixer::Input().SelectRecordLines(lines));
         EXPECT_EQ(mixer->Values(mixer->ControlId(1, -1, c.selectType)), c.items);
         if (c.warning) {
-            ASSERT_EQ(prompts.asked().size(), asked + lines.size());
+            ASSERT_EQ(prompts.asked().size(), asked + lines.size()) << prompts.askedTexts();
             EXPECT_NE(prompts.asked().back().text.Find(c.warning), -1);
         } else {
-            EXPECT_EQ(prompts.asked().size(), asked);
+            EXPECT_EQ(prompts.asked().size(), asked) << prompts.askedTexts();
         }
     }
     // During a run the warning gives way to a silent wrap.
     CMixer::SetOffsetWarningsShown(false);
     const size_t asked = prompts.asked().size();
     EXPECT_TRUE(CMixer::Input().SelectRecordLines({VirtualMixer::LineIdOf(1, 1)}));
-    EXPECT_EQ(prompts.asked().size(), asked);
+    EXPECT_EQ(prompts.asked().size(), asked) << prompts.askedTexts();
 }
 
 TEST_F(MixerTest, ClosedMixerOrOneWithoutRecordingDestinationDoesNothing)

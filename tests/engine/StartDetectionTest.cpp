@@ -58,11 +58,11 @@ TEST(MovVectorLeft, RotatesOrRefuses)
         EXPECT_EQ(MovVectorLeft(v.data(), 100, c.shift), c.ok);
         EXPECT_EQ(v[0], c.first);
         if (c.ok) {
-            EXPECT_TRUE(prompts.asked().empty());
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
             for (int i = 0; i < 100; ++i)
                 EXPECT_EQ(v[static_cast<size_t>(i)], static_cast<float>((i + c.shift + 200) % 100));
         } else {
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, kDelayText);
             EXPECT_EQ(v, ramp(100));
         }
@@ -107,7 +107,7 @@ TEST(DetectStartAndShift, MovesTheWrappedStartToTheFront)
         EXPECT_LE(onset, 10);
         EXPECT_EQ(start, fromEnd + onset);
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(DetectStartAndShift, ShortDataStayInside)
@@ -125,7 +125,7 @@ TEST(DetectStartAndShift, ShortDataStayInside)
         std::rotate(sorted.begin(), sorted.begin() + (count - start) % count, sorted.end());
         EXPECT_EQ(x, sorted);
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     int start = 0;
     EXPECT_FALSE(DetectStartAndShift(nullptr, 0, start, 30.0));
 }

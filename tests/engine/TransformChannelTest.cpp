@@ -292,7 +292,7 @@ TEST_F(TransformChannelTest, ShortCorrectionRepeatsItsLastSample)
     EXPECT_EQ(std::vector<double>(out, out + 6), (std::vector<double>{1, 2, 3, 3, 3, 3}));
     host.files["corr_ch3_Fs44100.tvx"] = {};
     EXPECT_FALSE(ReadSystemCorrectionResponse(out, 6, 44100, 2, 0));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.str().find("Could not open the correction measurement file: 'corr_ch3"),
               std::string::npos);
 }
@@ -420,7 +420,7 @@ TEST_F(TransformChannelTest, LevelCalibrationHandsTheRecordingToTheDialog)
             ASSERT_FALSE(prompts.asked().empty());
             EXPECT_EQ(prompts.asked().back().text.str().rfind(k.text, 0), 0u);
         } else {
-            EXPECT_TRUE(prompts.asked().empty());
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         }
     }
 }

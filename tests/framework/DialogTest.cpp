@@ -260,7 +260,7 @@ TEST(Dialog, FailedValidationNamesTheLimitsAndKeepsTheDialogOpen)
             .press(IDCANCEL);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.text;
         EXPECT_TRUE(script.problems().empty()) << script.problems().front().c_str();
-        ASSERT_EQ(prompts.asked().size(), 1u) << c.text;
+        ASSERT_EQ(prompts.asked().size(), 1u) << c.text << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, c.message) << c.text;
         EXPECT_TRUE(focused) << "the refused control gets the focus, its text selected: " << c.text;
     }
@@ -284,7 +284,7 @@ TEST(Dialog, MaxCharsLimitsTypingAndRefusesALongerTextOnOk)
     EXPECT_TRUE(script.problems().empty());
     EXPECT_EQ(shown, "Auditorium");
     EXPECT_EQ(typed, "Auditorium");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Please enter no more than 8 characters.");
     EXPECT_EQ(dlg.m_name, "Hall");
 }

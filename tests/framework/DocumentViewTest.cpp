@@ -91,11 +91,11 @@ TEST(DocumentView, OpenFailsSilentlyOnAUserExceptionAndReportsOtherFailures)
 
     doc.outcome = LoadingDoc::kSilent;
     EXPECT_FALSE(doc.OnOpenDocument("/x/b.tvx"));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     doc.outcome = LoadingDoc::kThrows;
     EXPECT_FALSE(doc.OnOpenDocument("/x/c.tvx"));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
 }
 
 TEST(DocumentView, CommandsGoFromTheViewToItsDocument)

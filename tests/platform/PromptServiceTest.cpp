@@ -14,7 +14,7 @@ TEST(PromptService, QueuedAnswersAndRecordedQuestions)
     prompts.queue(IDNO);
     EXPECT_EQ(AfxMessageBox("Overwrite?", MB_YESNO | MB_ICONQUESTION), IDNO);
     EXPECT_EQ(MessageBoxWithCaption("Bad file", "Tavelo Error", MB_OK | MB_ICONERROR), IDOK);
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Overwrite?");
     EXPECT_EQ(prompts.asked()[1].caption, "Tavelo Error");
     EXPECT_EQ(prompts.asked()[1].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
@@ -37,10 +37,10 @@ TEST(PromptService, NestedQueuesRestoreTheOuterOne)
     {
         QueuedPrompts inner;
         AfxMessageBox("inner");
-        EXPECT_EQ(inner.asked().size(), 1u);
+        EXPECT_EQ(inner.asked().size(), 1u) << inner.askedTexts();
     }
     AfxMessageBox("outer");
-    EXPECT_EQ(outer.asked().size(), 1u);
+    EXPECT_EQ(outer.asked().size(), 1u) << outer.askedTexts();
 }
 
 // A worker's boxes stay with the worker, answered by their default buttons, and a box with a
@@ -71,6 +71,6 @@ TEST(PromptService, KeptMessagesHoldOneThreadsBoxes)
     EXPECT_TRUE(asked);
     EXPECT_EQ(answer, IDYES);        // the default button, not the queued answer
     EXPECT_EQ(answerAfter, IDNO);    // the queued answer
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "after");
 }

@@ -123,7 +123,7 @@ TEST(BandSumLevel, WeightsOfTheBandAndTheRangeMessage)
     fx.view.settings.parameterPlot.octStart = "5000";
     fx.view.settings.parameterPlot.octEnd = "31.5";
     EXPECT_EQ(ComputeBandSumLevel(weighted, f, 0, &fx.measurement, fx.view), 0);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Error. The frequency range is too limited. Increase the frequency range.");
 }
 

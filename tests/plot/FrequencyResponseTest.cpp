@@ -83,7 +83,7 @@ TEST(FrequencyResponse, LoudnessTypesTakeTheSpectrumPathWhateverTheBandMethod)
             M<double>& f = type == 5 ? f5 : f6;
             M<double>& H = type == 5 ? H5 : H6;
             ASSERT_TRUE(calculator.PlotFrequencyResponse(f, H, -1, &fx.measurement, 0, fx.view, fx.plot));
-            EXPECT_TRUE(prompts.asked().empty());
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
             ASSERT_EQ(f.numel(), 240);
             ASSERT_EQ(H.numel(), 240);
             EXPECT_DOUBLE_EQ(f(1), 0.1);
@@ -135,7 +135,7 @@ TEST(FrequencyResponse, SweepBandAndDroppedDC)
     fx.SetSamples(UnitImpulse(4800));
     QueuedPrompts prompts;
     EXPECT_FALSE(calculator.PlotFrequencyResponse(f, H, -1, &fx.measurement, 0, fx.view, fx.plot));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Error in computing upper/lower sweep frequency range.");
 }
 

@@ -169,7 +169,7 @@ TEST(HarmonicDistortion, RefusalsLeaveTheWindowAsItWas)
     QueuedPrompts prompts;
     M<double> f, H;
     EXPECT_FALSE(fx.Curve(-1, f, H));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("The measurement has to be a logarithmic sine sweep."), -1);
     EXPECT_EQ(fx.view.settings.freqDomain.timeWindow.windowUpperLimitSamples, before.windowUpperLimitSamples);
     EXPECT_EQ(fx.view.settings.freqDomain.timeWindow.windowType, before.windowType);
@@ -185,7 +185,7 @@ TEST(HarmonicDistortion, RefusalsLeaveTheWindowAsItWas)
         bad.SetSamples(bad.view.timeData);
         QueuedPrompts again;
         EXPECT_FALSE(bad.Curve(-1, f, H)) << b.f1;
-        ASSERT_EQ(again.asked().size(), 1u);
+        ASSERT_EQ(again.asked().size(), 1u) << again.askedTexts();
         EXPECT_NE(again.asked()[0].text.Find("logarithmic sine sweep"), -1);
     }
 }

@@ -95,7 +95,7 @@ TEST(MicrophoneCompensation, FlatFilesScaleTheResponse)
         for (int k = 1; k <= 11; ++k)
             ASSERT_NEAR(H(k), 2.0 * c.factor, 1e-5) << k;
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(MicrophoneCompensation, UnusableFilesReportAndFail)
@@ -110,7 +110,7 @@ TEST(MicrophoneCompensation, UnusableFilesReportAndFail)
         double norm = 0;
         EXPECT_FALSE(MicrophoneCompensation(H, norm, 0, Grid(), M<double>(48000.0), repeated.c_str(), true, "", false,
                                             0, 0, 0, 0, 0, 0, 0));
-        ASSERT_EQ(prompts.asked().size(), 2u);
+        ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, increasing);
         EXPECT_EQ(prompts.asked()[0].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
         EXPECT_EQ(prompts.asked()[1].text, "Microphone compensation could not be performed.");
@@ -121,7 +121,7 @@ TEST(MicrophoneCompensation, UnusableFilesReportAndFail)
         double norm = 0;
         EXPECT_FALSE(MicrophoneCompensation(H, norm, 0, Grid(), M<double>(48000.0), words.c_str(), true, "", false,
                                             0, 0, 0, 0, 0, 0, 0));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, "Microphone compensation could not be performed.");
     }
     {
@@ -130,13 +130,13 @@ TEST(MicrophoneCompensation, UnusableFilesReportAndFail)
         double norm = 0;
         EXPECT_FALSE(MicrophoneCompensation(H, norm, 0, Grid(), M<double>(48000.0), "", false, words.c_str(), true,
                                             0, 0, 0, 0, 0, 0, 0));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, "Compensation for tuning EQ could not be performed.");
 
         prompts.clear();
         EXPECT_FALSE(MicrophoneCompensation(H, norm, 0, Grid(), M<double>(48000.0), nullptr, false, "", false, 0, 0,
                                             0, 0, 0, 0, 0));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, "Internal Tavelo error.");
         EXPECT_FALSE(MicrophoneCompensation(H, norm, 3, Grid(), M<double>(48000.0), "", false, "", false, 0, 0, 0, 0,
                                             0, 0, 0));

@@ -110,7 +110,7 @@ TEST(ParameterPlot, RmsEnergyAndDelayOfKnownSignals)
     run.view.voltageReference = 1;
     ASSERT_TRUE(run.Plot(1));
     EXPECT_NEAR(run.LastY(), dBV + 2.2185, 1e-9);
-    EXPECT_TRUE(run.prompts.asked().empty());
+    EXPECT_TRUE(run.prompts.asked().empty()) << run.prompts.askedTexts();
 
     // The delay is the absolute peak's place in the time window's unit: sample 100 at 48 kHz.
     std::vector<double> impulse(400, 0.0);
@@ -191,7 +191,7 @@ TEST(ParameterPlot, MarkerOutsideTheResponseIsRefused)
         run.view.settings.parameterPlot.markerFrequency = marker;
         EXPECT_FALSE(run.Plot(13)) << marker;
         EXPECT_TRUE(run.plot.curves.empty());
-        ASSERT_EQ(run.prompts.asked().size(), 1u) << marker;
+        ASSERT_EQ(run.prompts.asked().size(), 1u) << marker << run.prompts.askedTexts();
         EXPECT_EQ(run.prompts.asked()[0].text, "The marker frequency is outside the frequency range of the measurement.");
         run.prompts.clear();
     }

@@ -80,7 +80,7 @@ TEST(PlotTimeData, ImpulseResponseInFeetIsTheSamples)
     ASSERT_EQ(fx.plot.limitTests.size(), 1u);
     EXPECT_EQ(fx.plot.windowLinesBound, 1);
     EXPECT_EQ(fx.plot.samplingRateChecks, 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     s.xAxis = 0;
     fx.view.settings.timeData[0].displayFFTWin = false;
@@ -96,10 +96,10 @@ TEST(PlotTimeData, MissingDataAndStart)
         QueuedPrompts prompts;
         CPlotCalculator calculator;
         EXPECT_FALSE(calculator.PlotTimeData(fx.plot, 0, nullptr, 0, -1, fx.view, fx.view.settings.timeData[0]));
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         fx.view.haveData = false;
         EXPECT_FALSE(fx.Plot(0));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, "Could not find any measurement.");
     }
     {
@@ -108,7 +108,7 @@ TEST(PlotTimeData, MissingDataAndStart)
         fx.view.timeData = M<double>(1000, 1, 0.0);   // the only sample above the noise is the last
         fx.view.timeData(1000) = 1.0;
         EXPECT_FALSE(fx.Plot(3));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text,
                   "Error! The start of the time data was not detected. Please check that your time data has a well "
                   "defined start.");
@@ -126,7 +126,7 @@ TEST(PlotTimeData, EnergyInBinsNeedsFourHundredSamples)
         fx.view.settings.timeData[0].yAxis = 1;
         EXPECT_TRUE(fx.Plot(0));
         if (n == 399) {
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text,
                       "The bin length is too large for the length of the time data. Increase the bin length from the "
                       "plot type settings.");
@@ -186,7 +186,7 @@ TEST(PlotTimeData, EnergyTimeCurveHammingTexts)
     EXPECT_EQ(fx.plot.curves[0].title, " (Hamming, 1000 Hz, 1/3 oct.)");
     EXPECT_EQ(fx.plot.curves[0].name, "Hamming1000Hz1/3Oct");
     EXPECT_TRUE(fx.plot.bandTitles.empty());
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(PlotTimeData, UnstableMiddleBandIsSkipped)
@@ -200,7 +200,7 @@ TEST(PlotTimeData, UnstableMiddleBandIsSkipped)
         fx.view.settings.calculation.autoTruncation = false;
         ThreeBandsMiddleUnstable(fx.view);
         ASSERT_TRUE(fx.Plot(kind)) << kind;
-        ASSERT_EQ(prompts.asked().size(), 1u) << kind;
+        ASSERT_EQ(prompts.asked().size(), 1u) << kind << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text,
                   "Was not able to generate a stable filter for 1000.0 Hz\nThis may be because the sampling "
                   "frequency is too low to give the required bandwidth");
@@ -239,7 +239,7 @@ TEST(PlotTimeData, SchroederCurveOfAnExponentialDecay)
         ++checked;
     }
     EXPECT_GT(checked, 19000);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(PlotTimeData, FilterDirectionAndIndependentBands)
@@ -267,6 +267,6 @@ TEST(PlotTimeData, FilterDirectionAndIndependentBands)
         EXPECT_EQ(y1(c.peak1), 1.0) << c.direction;
         EXPECT_EQ(y2(50), c.gain2) << c.direction;
         EXPECT_EQ(fx.plot.curves[1].title, " (2000 Hz)");
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     }
 }

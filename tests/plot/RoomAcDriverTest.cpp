@@ -323,7 +323,7 @@ TEST(ComputeRoomAcParameters, MissingPlotsAreReportedWithoutComputing)
 {
     DriverRun run;
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text.Left(44), "Primary impulse response (typically taken fr");
 
     Measurement omni(48000, 100);
@@ -332,7 +332,7 @@ TEST(ComputeRoomAcParameters, MissingPlotsAreReportedWithoutComputing)
     run.view.settings.calculation.microphoneType = 1;
     run.prompts.clear();
     EXPECT_FALSE(run.Run(true));
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text.Left(46), "Secondary impulse response (typically taken fr");
 
     // A routed measurement without data.
@@ -340,7 +340,7 @@ TEST(ComputeRoomAcParameters, MissingPlotsAreReportedWithoutComputing)
     run.view.data.clear();
     run.prompts.clear();
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text, "Could not find any measurement.");
     EXPECT_EQ(run.racpar.calls, 0);
 }
@@ -355,7 +355,7 @@ TEST(ComputeRoomAcParameters, PairsMustShareTheSamplingFrequencyAndAreCutToTheSh
     run.view.data[&fig8.m] = Ramp(99000);
     run.view.settings.calculation.microphoneType = 4;
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text,
               "Primary impulse response (upper plot) does not have\nthe same sampling frequency as secondary impulse "
               "response (lower plot).");
@@ -365,7 +365,7 @@ TEST(ComputeRoomAcParameters, PairsMustShareTheSamplingFrequencyAndAreCutToTheSh
     run.prompts.clear();
     run.view.settings.calculation.microphoneType = 2;
     ASSERT_TRUE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text.Left(30), "Warning. Primary impulse respo");
     EXPECT_EQ(run.racpar.h.rows(), 99000);
     EXPECT_EQ(run.racpar.h.cols(), 2);
@@ -393,7 +393,7 @@ TEST(ComputeRoomAcParameters, IgnoredSamplesShiftTheDetectedStart)
         c.ignoreFirstPartSamples = bad;
         run.prompts.clear();
         EXPECT_FALSE(run.Run()) << bad;
-        ASSERT_EQ(run.prompts.asked().size(), 1u) << bad;
+        ASSERT_EQ(run.prompts.asked().size(), 1u) << bad << run.prompts.askedTexts();
         EXPECT_EQ(run.prompts.asked()[0].text, "The number of samples to ignore must be between 0 and 999.");
     }
     c.ignoreFirstPartSamples = "999";
@@ -427,7 +427,7 @@ TEST(ComputeRoomAcParameters, CodesBecomeMessages)
     run.view.data[&omni.m] = Ramp(100);
     run.racpar.err = {3};
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text,
               "Error in room ac. parameter calculation.\nCould not detect start of primary impulse response.\n");
     EXPECT_TRUE(run.view.starts.empty());
@@ -435,7 +435,7 @@ TEST(ComputeRoomAcParameters, CodesBecomeMessages)
     run.racpar.err = {-1};
     run.prompts.clear();
     EXPECT_FALSE(run.Run());
-    EXPECT_TRUE(run.prompts.asked().empty());
+    EXPECT_TRUE(run.prompts.asked().empty()) << run.prompts.askedTexts();
 
     // Speech parameters with the measurement's noise: a measurement of 4 averages is warned about.
     run.racpar.err = {0};
@@ -443,7 +443,7 @@ TEST(ComputeRoomAcParameters, CodesBecomeMessages)
     run.view.settings.userDefined.speech.mtfComp = 2;
     run.prompts.clear();
     EXPECT_TRUE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text.Left(40), "Warning. When computing speech parameter");
     EXPECT_NE(run.prompts.asked()[0].text.Find("one measurement cycle"), -1);
     EXPECT_EQ(run.racpar.options(2), 2);
@@ -458,7 +458,7 @@ TEST(ComputeRoomAcParameters, MatrixErrorLeavesTheViewAsItWas)
     run.racpar.raise = true;
     const PlotViewSettings before = run.view.settings;
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text,
               "Error in room ac. parameter calculation.\nIndex exceeds matrix dimensions.");
     EXPECT_TRUE(run.view.starts.empty());

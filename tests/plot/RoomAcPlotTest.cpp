@@ -109,7 +109,7 @@ TEST(PlotRoomAcoustics, TheParameterFollowsTheDecayRangeColumn)
     EXPECT_EQ(c.y(2), kGap);   // not a number: a gap, not a zero
     EXPECT_EQ(c.y(3), 0.5);
     EXPECT_EQ(run.view.settings.roomAcPlot.yTitle, "T30[s]");
-    EXPECT_TRUE(run.prompts.asked().empty());
+    EXPECT_TRUE(run.prompts.asked().empty()) << run.prompts.askedTexts();
 
     // Without the decay-range column the parameter is column 4.
     run.table = Table("EDT[s]", {2.0, 2.1, 2.2}, {}, false);
@@ -133,7 +133,7 @@ TEST(PlotRoomAcoustics, PointsBelowTheDecayRangeLimitAreGaps)
 
     run.table = Table("T30[s]", {1.0, 0.9, 0.5}, {30, 30, 30});
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text.Left(50), "Room acoustics parameter could not be calculated.\n");
     EXPECT_EQ(run.plot.curves.size(), 1u);
 
@@ -162,7 +162,7 @@ TEST(PlotRoomAcoustics, SingleValuesAreOneBarBesideTheSeries)
     run.table = small;
     run.prompts.clear();
     EXPECT_FALSE(run.Run());
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text, "The room acoustics parameter could not be plotted.");
 }
 
@@ -174,7 +174,7 @@ TEST(PlotRoomAcoustics, TheLowerPlotRefusesParametersOfTwoResponses)
     run.view.settings.calculation.microphoneType = 1;
     CPlotCalculator calculator;
     EXPECT_TRUE(calculator.PlotRoomAcoustics(lower, 6, &run.measurement, 0, -1, run.view));
-    ASSERT_EQ(run.prompts.asked().size(), 1u);
+    ASSERT_EQ(run.prompts.asked().size(), 1u) << run.prompts.askedTexts();
     EXPECT_EQ(run.prompts.asked()[0].text.Left(57), "It is not supported to use Room Acoustics Parameters as p");
     EXPECT_TRUE(lower.curves.empty());
     EXPECT_EQ(run.view.settings.calculation.microphoneType, 1);

@@ -115,7 +115,7 @@ TEST(ShortWindowResponse, LongWindowAloneMatchesNumpy)
         for (int k = 0; k < 33; ++k)
             ASSERT_LE(std::abs(r.H.c(k + 1) - ref[k]), 1e-10) << c.name << " " << k;
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(ShortWindowResponse, ShortWindowGatesTheReflection)
@@ -150,7 +150,7 @@ TEST(ShortWindowResponse, ShortWindowGatesTheReflection)
     const Response inv = Respond(h, M<double>(0.0), 0, nfft, 0, 0, 4799, true, false, false, false, 0, window);
     for (int k = 1; k <= inv.H.numel(); ++k)
         ASSERT_NEAR(std::abs(inv.H.c(k) * r.H.c(k) - 1.0), 0.0, 1e-12) << k;
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(ShortWindowResponse, SizesAndReferenceOptions)
@@ -172,7 +172,7 @@ TEST(ShortWindowResponse, SizesAndReferenceOptions)
                                false, true, 0, 1.0, false, {}, {});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.H.numel(), 1024);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("is 256 which is smaller than the window length (600)"), -1);
     EXPECT_NE(prompts.asked()[0].text.Find("window response(1024)"), -1);
 

@@ -42,14 +42,14 @@ TEST(SmoothingSettingsCheck, FirstBadValueIsReportedOnce)
         row.set(s);
         QueuedPrompts prompts;
         const char* problem = s.Problem();
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         EXPECT_STREQ(problem, row.message);
         EXPECT_EQ(s.Validate(), row.message == nullptr);
         if (row.message) {
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, row.message);
         } else {
-            EXPECT_TRUE(prompts.asked().empty());
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         }
         EXPECT_EQ(s.bandwidthType, row.typeAfter) << (row.message ? row.message : "valid");
     }

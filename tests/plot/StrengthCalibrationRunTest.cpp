@@ -106,7 +106,7 @@ TEST(StrengthCalibrationRun, TheNumberOfFilesDecidesTheQuestion)
     QueuedPrompts none;
     StrengthCalibration cal = atDistance(5);
     EXPECT_FALSE(Run::Run({}, cal, start, files.reader()));
-    ASSERT_EQ(none.asked().size(), 1u);
+    ASSERT_EQ(none.asked().size(), 1u) << none.askedTexts();
     EXPECT_EQ(none.asked()[0].text.Left(41), "You have not selected any measurements. T");
 }
 
@@ -185,7 +185,7 @@ TEST(StrengthCalibrationRun, StopsLeaveTheCorrectionsAsTheyWere)
         EXPECT_FALSE(Run::Run(c.paths, cal, start, files.reader(), &finished));
         EXPECT_FALSE(finished) << "a stop is no finished run: " << c.message;
         EXPECT_EQ(cal.octCorr[3], 1.5);
-        ASSERT_EQ(prompts.asked().size(), 2u) << c.message;
+        ASSERT_EQ(prompts.asked().size(), 2u) << c.message << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[1].text, c.message);
     }
 

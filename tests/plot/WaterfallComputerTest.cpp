@@ -98,7 +98,7 @@ TEST(Waterfall, SettingsFromSetupsAreChecked)
         QueuedPrompts prompts;
         WaterfallComputer computer(fx.view, &fx.measurement, 0);
         EXPECT_FALSE(computer.Prepare());
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, c.message);
     }
     // CSD without cycles refuses silently; a reference slice of 0 counts as the first.
@@ -130,7 +130,7 @@ TEST(Waterfall, ReferenceBeyondTheLastSliceFloorsAndCancel)
         WaterfallComputer computer(fx.view, &fx.measurement, 0);
         ASSERT_TRUE(computer.Prepare());
         ASSERT_TRUE(computer.ComputeAll(nullptr, {}));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, "The chosen reference slice number 30 is larger than \nthe total number of "
                                            "slices 20. The last slice is used\nas reference.");
         // Slice 20 is the reference: it is flat at 0 dB, slice 1 at 19 periods of decay above.
@@ -173,7 +173,7 @@ TEST(Waterfall, AutoFloorAndLayoutChoice)
     QueuedPrompts prompts;
     EXPECT_EQ(computer.ChooseLayout(2000), 2);
     EXPECT_EQ(computer.ChooseLayout(2500), 0);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     fx.view.settings.waterfall.layoutMode = 3;
     fx.view.settings.waterfall.xAxis = 1;
     EXPECT_EQ(computer.ChooseLayout(100), -1);

@@ -44,7 +44,7 @@ TEST(WindowedSpectrum, MatchesNumpyForEveryWindowAndScaling)
         ++checked;
     }
     EXPECT_EQ(checked, 15);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(WindowedSpectrum, BinCentredSineReadsAsItsRms)
@@ -73,7 +73,7 @@ TEST(WindowedSpectrum, RaisesATooSmallSizeAndKeepsIt)
     M<double> x(300, 1, 1.0), w(200, 1, 1.0), H;
     FreqDomainSettings settings;
     ASSERT_TRUE(WindowedSpectrum(H, x, 199, 10, 209, w, 0, &settings));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "The zeropadding length is 199 which is smaller than the window length (200). The zeropadding "
               "length has been increased to the lowest possible power of two that is larger than or equal to "
@@ -84,7 +84,7 @@ TEST(WindowedSpectrum, RaisesATooSmallSizeAndKeepsIt)
     // Equal size: no message, no extension.
     prompts.clear();
     ASSERT_TRUE(WindowedSpectrum(H, x, 200, 10, 209, w, 0, &settings));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(H.numel(), 200);
 }
 
@@ -100,7 +100,7 @@ TEST(WindowedSpectrum, RefusesSegmentsOutsideTheData)
         M<double> H(7.0);
         EXPECT_EQ(WindowedSpectrum(H, x, 128, c.start, c.end, w, 0), c.ok) << c.start << " " << c.end;
         if (!c.ok) {
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, message);
             EXPECT_EQ(H.scalar(), 7.0);
         }
@@ -114,7 +114,7 @@ TEST(WindowedSpectrum, LargeOddSizesAskAndCancelStops)
         QueuedPrompts prompts;
         prompts.queue(IDCANCEL);
         EXPECT_FALSE(WindowedSpectrum(H, x, 131073, 0, 99, w, 0));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_OKCANCEL));
         EXPECT_EQ(H.scalar(), 5.0);
     }
@@ -122,7 +122,7 @@ TEST(WindowedSpectrum, LargeOddSizesAskAndCancelStops)
         QueuedPrompts prompts;   // a power of two above 2^17 and the largest plain size do not ask
         EXPECT_TRUE(WindowedSpectrum(H, x, 262144, 0, 99, w, 0));
         EXPECT_TRUE(WindowedSpectrum(H, x, 131072, 0, 99, w, 0));
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     }
     {
         QueuedPrompts prompts;

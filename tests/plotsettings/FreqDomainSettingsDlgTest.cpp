@@ -37,7 +37,7 @@ TEST(FreqDomainSettingsDlg, AFixedSizeBelowTheWindowIsWarnedAboutAndKept)
         .inspect([&](CDialog& d) { separation = Text(d, D::IDC_FREQ_SEPARATION); })
         .press(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    ASSERT_GE(prompts.asked().size(), 1u);
+    ASSERT_GE(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked().back().text, AfxLoadString(D::IDS_FFT_BELOW_WINDOW));
     EXPECT_EQ(fd.fftSizeMode, 2);
     EXPECT_EQ(fd.fftSizeFixed, CString("1000"));

@@ -211,7 +211,7 @@ TEST(WaterfallSettings, TheCsdCountSurvivesModeChangesAndARefusedOk)
         script.on(W::IDD).set(W::IDC_SLICES, "30").set(W::IDC_FFT_SIZE, "0").press(IDOK).press(IDCANCEL);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(dlg.m_nCyclesCSD, 10);
-        EXPECT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     }
 }
 

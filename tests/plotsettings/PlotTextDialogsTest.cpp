@@ -107,7 +107,7 @@ TEST(RefreshTextDlg, ANameOfMoreThanFiftyCharactersIsRefused)
         .press(IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(openAfterOk);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Please enter no more than 50 characters.");
 
     DialogScript again;
@@ -144,7 +144,7 @@ TEST(CopyActivePlotOptionsDlg, SizesOutsideOneToTenThousandAreRefused)
             EXPECT_EQ(dlg.m_nWidth, std::atoi(c.width));
             EXPECT_EQ(dlg.m_nSizeMode, 1);
         } else {
-            ASSERT_EQ(prompts.asked().size(), 1u) << c.width;
+            ASSERT_EQ(prompts.asked().size(), 1u) << c.width << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, "Please enter an integer between 1 and 10000.");
         }
     }

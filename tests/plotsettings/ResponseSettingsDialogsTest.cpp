@@ -176,11 +176,11 @@ TEST(CompensationFiles, MultiChannelSetsAndMissingFiles)
     QueuedPrompts prompts;
     CString path;
     EXPECT_FALSE(GetCompensationFile("Mic_MultiCh1-4", path, 0, true));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].helpId, 34547u);
     std::ofstream(root / "Microphone Compensation" / "Mic_ch1.txt") << "20 0\n";
     EXPECT_TRUE(GetCompensationFile("Mic_MultiCh1-4", path, 0, true));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     StoredPath::SetSetupsRootProvider({});
 }
 
@@ -277,11 +277,11 @@ TEST(FilterSettingsDialog, OkRefusesWhatCannotBeDesigned)
         dlg.DoModalWithMode(false);
         if (*c.message) {
             EXPECT_TRUE(openAfterOk);
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, c.message);
             EXPECT_EQ(record, FilterSettings());
         } else {
-            EXPECT_TRUE(prompts.asked().empty());
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
             EXPECT_EQ(record.type, c.type);
             EXPECT_EQ(record.bpBsCenterFreq, c.centre);
         }

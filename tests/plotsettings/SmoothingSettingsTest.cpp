@@ -41,11 +41,11 @@ TEST(SmoothingSettings, OkIsRefusedUntilTheValuesAreValid)
         const int result = dlg.DoModal();
         if (c.message == 0) {
             EXPECT_EQ(result, IDOK) << c.text;
-            EXPECT_TRUE(prompts.asked().empty()) << c.text;
+            EXPECT_TRUE(prompts.asked().empty()) << c.text << prompts.askedTexts();
         } else {
             EXPECT_EQ(result, IDCANCEL) << c.text;
             EXPECT_TRUE(openAfterOk) << "the dialog stays open: " << c.text;
-            ASSERT_EQ(prompts.asked().size(), 1u) << c.text;
+            ASSERT_EQ(prompts.asked().size(), 1u) << c.text << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, AfxLoadString(c.message)) << c.text;
         }
     }
@@ -59,7 +59,7 @@ TEST(SmoothingSettings, StoredBadValuesAreReportedWhenTheDialogOpens)
     D dlg;
     dlg.m_strPointsPerBandwidth = "0";
     dlg.DoModal();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Smoothing Error. The number of points per bandwidth is not correct.");
 
     D badType;
@@ -230,5 +230,5 @@ TEST(SmoothingSettings, NumbersReadTheSameUnderADecimalCommaLocale)
     const bool valid = dlg.Validate();
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_TRUE(valid);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

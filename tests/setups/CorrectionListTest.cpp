@@ -75,5 +75,5 @@ TEST_F(CorrectionListTest, TheShownEntryIsStoredAndThePlaceholderKeepsTheName)
         EXPECT_EQ(sheet.Values().general.measSysCompFile.str(), c.after) << c.stored << " pick " << c.pick;
         sheet.OnClose();
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

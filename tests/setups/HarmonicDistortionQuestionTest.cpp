@@ -64,7 +64,7 @@ TEST(HarmonicDistortionQuestion, TheAnswerSetsTheWindowsOptionOrPutsTheTickBack)
         page.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasGeneral::IDC_HARM_DIST, BN_CLICKED), 0);
         const std::string label = std::to_string(c.plotted) + " tick " + std::to_string(c.tick) + " answer " +
                                   std::to_string(c.answer);
-        ASSERT_EQ(prompts.asked().size(), c.asked ? 1u : 0u) << label;
+        ASSERT_EQ(prompts.asked().size(), c.asked ? 1u : 0u) << label << prompts.askedTexts();
         if (c.asked)
             EXPECT_EQ(prompts.asked()[0].text.str(), c.asked) << label;
         EXPECT_EQ(host.plotted, c.plottedAfter) << label;

@@ -133,7 +133,7 @@ TEST_F(LevelCalibrationSetup, ASetupWithItsHardwareCalibratesAForgettingProgramA
     CMeasBarSettings reader;
     ASSERT_TRUE(reader.Read(path("calibrated.tvm")));
     ASSERT_TRUE(reader.calibrationRead);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     const CLevelCalibration& cal = CLevelCalibration::Instance();
     EXPECT_TRUE(s.inputCalibrationOn);
@@ -222,7 +222,7 @@ TEST_F(LevelCalibrationSetup, WhatASetupCannotSetIsRefusedOrLeftAlone)
     EXPECT_DOUBLE_EQ(reader.Sheet().levels.sweepLevel, -20.0);
     // Channel 32 is not in the list: the chosen channel stays.
     EXPECT_EQ(CLevelCalibration::Instance().selectedChannel, 2);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(),
               "Could not read the mixer file:\n" + (root / "Mixer/Output/card_2026.mxo").string());
     EXPECT_EQ(CMeasurementSettings::Current().outputGainStepPositions, (std::vector<double>{65535, 1000}));

@@ -65,7 +65,7 @@ TEST_F(MeasPanelDialogsTest, ChangedCaptionsAreListedAndOnlyTheirButtonsReported
             .set(O::IDC_FIRST_CAPTION + 0, "POS 1")
             .press(IDOK);
         ASSERT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_TRUE(asked().empty());
+        EXPECT_TRUE(asked().empty()) << prompts.askedTexts();
         EXPECT_TRUE(dlg.ChangedButtons().empty());
         EXPECT_EQ(settings.GetCaption(0), CString("POS 1"));
     }
@@ -80,7 +80,7 @@ TEST_F(MeasPanelDialogsTest, ChangedCaptionsAreListedAndOnlyTheirButtonsReported
             .press(IDCANCEL);
         prompts.queue(IDNO);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        ASSERT_EQ(asked().size(), 1u);
+        ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(asked()[0], "You have changed these buttons' captions:\nSofa,Desk.\nAny curves that you have assigned "
                               "to these buttons will be erased.Do you wish to proceed?");
         EXPECT_TRUE(dlg.ChangedButtons().empty());
@@ -104,7 +104,7 @@ TEST_F(MeasPanelDialogsTest, AnotherFolderResetsEveryButtonAndAMissingOneIsOffer
         script.on(O::IDD).set(O::IDC_FOLDER, elsewhere.c_str()).press(IDOK).press(IDCANCEL);
         prompts.queue(IDNO);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        ASSERT_EQ(asked().size(), 1u);
+        ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(asked()[0], "The measurement panel path " + elsewhere +
                                   " does not exist, or it cannot be accessed.  Do you want to create this path?");
         EXPECT_FALSE(fs::exists(root / "Other"));
@@ -115,7 +115,7 @@ TEST_F(MeasPanelDialogsTest, AnotherFolderResetsEveryButtonAndAMissingOneIsOffer
     prompts.queue(IDYES);
     prompts.queue(IDYES);
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    ASSERT_EQ(asked().size(), 3u);
+    ASSERT_EQ(asked().size(), 3u) << prompts.askedTexts();
     EXPECT_EQ(asked()[2], "You have specified the new directory " + elsewhere +
                               ".  This will reset all measurement panel buttons you have assigned.\nDo you wish to proceed?");
     EXPECT_TRUE(fs::is_directory(root / "Other"));

@@ -131,7 +131,7 @@ TEST_F(MeasSequencerTest, SteppedSeriesRunsToTheStopLevel)
 TEST_F(MeasSequencerTest, RefusedStartsAndCancel)
 {
     EXPECT_FALSE(sequencer.StartMeasurement(nullptr));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "No views are open - no measurement can be started");
     EXPECT_FALSE(sequencer.StopMeasurement());
 

@@ -82,7 +82,7 @@ TEST_F(MeasSetupFile, FixturesReadToTheirValuesAndWriteBackByteForByte)
         ASSERT_TRUE(s.Read(path(name))) << name;
         EXPECT_EQ(written(s), fixture(name)) << name;
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     writeAll(root / "full.tvm", fixture("full.tvm"));
     CMeasBarSettings s;
@@ -139,7 +139,7 @@ TEST_F(MeasSetupFile, EarlyEndAndHardwareChoice)
     ASSERT_TRUE(s.Read(path("short.tvm")));
     EXPECT_TRUE(s.loadPostProcWithMeas);
     EXPECT_EQ(s.outputChannelNotUsed, 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     // "LoadHardwareSettings" 0: sound card, calibration and the correction switch stay.
     writeAll(root / "nohw.tvm", fixture("no_hardware.tvm"));
@@ -184,7 +184,7 @@ TEST_F(MeasSetupFile, BadFilesFallBackToTheDefaultSetup)
         writeAll(root / (std::string(c.name) + ".tvm"), c.text);
         CMeasBarSettings s;
         EXPECT_TRUE(s.Read(path((std::string(c.name) + ".tvm").c_str()))) << c.name;
-        ASSERT_EQ(prompts.asked().size(), c.boxes) << c.name;
+        ASSERT_EQ(prompts.asked().size(), c.boxes) << c.name << prompts.askedTexts();
         const CString& last = prompts.asked().back().text;
         EXPECT_EQ(last.Find("There was an error reading the setup file:"), 0) << c.name;
         EXPECT_NE(last.Find(c.name), -1) << c.name;
@@ -206,7 +206,7 @@ TEST_F(MeasSetupFile, FailedFallbackPutsEverythingBack)
     writeAll(root / "bad.tvm", replaceLine(fixture("no_hardware.tvm"), "[NameCount]\t5", "[NameCount]\tfive"));
     prompts.clear();
     EXPECT_FALSE(s.Read(path("bad.tvm")));
-    ASSERT_GE(prompts.asked().size(), 2u);
+    ASSERT_GE(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked().back().caption, "Tavelo Error");
     EXPECT_EQ(prompts.asked().back().text.Find("There was an error reading the MASTER SETUP file"), 0);
     EXPECT_EQ(written(s), before);
@@ -220,7 +220,7 @@ TEST_F(MeasSetupFile, LongDescriptionLoads)
     CMeasBarSettings s;
     ASSERT_TRUE(s.Read(path("long.tvm")));
     EXPECT_EQ(s.description.GetLength(), 20000);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(MeasSetupFile, FailedWritesKeepTheOldFile)
@@ -228,7 +228,7 @@ TEST_F(MeasSetupFile, FailedWritesKeepTheOldFile)
     CMeasBarSettings s;
     writeAll(root / "not_a_folder", "x");
     EXPECT_FALSE(s.Write(path("not_a_folder/setup.tvm")));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Could not open the file"), 0);
 
     // A file size limit makes the write fail part way: reported, and the old file stays.
@@ -245,7 +245,7 @@ TEST_F(MeasSetupFile, FailedWritesKeepTheOldFile)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(readAll(root / "kept.tvm"), "old contents\n");
 }
 
@@ -268,7 +268,7 @@ TEST_F(MeasSetupFile, OtherSoundCardsOpenTheSoundCardDialog)
     EXPECT_TRUE(s.Read(path("full.tvm")));
     EXPECT_TRUE(s.Read(path("Sound Cards_Default.tvm")));
     SetupsHost::Install(&matching);
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Warning. The sound card name that is specified in this setup is not found."), 0);
     EXPECT_EQ(prompts.asked()[1].text.Find("The default setup is being loaded."), 0);
     EXPECT_EQ(host.dialogs, 2);
@@ -278,7 +278,7 @@ TEST_F(MeasSetupFile, OtherSoundCardsOpenTheSoundCardDialog)
     SetupsHost::Install(&host);
     EXPECT_TRUE(s.Read(path("nohw.tvm")));
     SetupsHost::Install(&matching);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(MeasSetupFile, ShippedDefaultSetupMeasuresWithoutQuestions)
@@ -289,7 +289,7 @@ TEST_F(MeasSetupFile, ShippedDefaultSetupMeasuresWithoutQuestions)
     writeAll(root / "shipped.tvm", readAll(shipped));
     CMeasBarSettings s;
     ASSERT_TRUE(s.Read(path("shipped.tvm")));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(s.Sheet().GetSamplingRate(), 48000.0);
     EXPECT_EQ(s.Sheet().mls.order, "16");
     EXPECT_EQ(s.Sheet().mls.averages, "4");
@@ -341,7 +341,7 @@ TEST_F(MeasSetupFile, HardwareSectionsHandOnAtTheNextLine)
                 s.SetSection(CMeasBarSettings::SoundCard, &program);
             prompts.clear();
             ASSERT_TRUE(s.Read(path("hw.tvm")));
-            EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
             EXPECT_TRUE(s.loadHardware);
             EXPECT_TRUE(s.calibrationRead);
             EXPECT_EQ(s.description, c.description);

@@ -117,11 +117,11 @@ TEST_F(MeasSheetTest, RefusedLevelKeepsThePageAndStoresNothing)
     sheet.GetTabControl()->setCurrentIndex(0);
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
     EXPECT_EQ(sheet.GetTabControl()->currentIndex(), 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Please enter a number between -144 and 0.");
     sheet.m_pageLevels.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);   // Close
     EXPECT_TRUE(sheet.IsOpen());
-    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_DOUBLE_EQ(sheet.Values().levels.sweepLevel, -15.0);
     EXPECT_DOUBLE_EQ(sheet.Values().levels.preOffset, 0.0);
 }
@@ -184,7 +184,7 @@ TEST_F(MeasSheetTest, ModeTwoStoreAdjustsDurations)
     sheet.m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION, "2");
     prompts.clear();
     sheet.OnClose();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("3.0 times longer"), -1);
     EXPECT_EQ(sheet.Values().general.strTotalDuration, "3.00");
 }
@@ -335,7 +335,7 @@ TEST_F(MeasSheetTest, ScopePageSliderAndBlock)
     prompts.clear();
     sheet.OnClose();
     EXPECT_TRUE(sheet.IsOpen());
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The block must hold at least 256 samples.");
     EXPECT_EQ(sheet.Values().scope.strCycleTime, "21.33");
 }
@@ -371,9 +371,9 @@ TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)
     sheet.Values().general.measSysCompFile = "room";
     const CString path = sheet.m_pageGeneral.GetSystemCorrectionFileName(2, 48000);
     EXPECT_EQ(path, (root.string() + "/Measurement System Correction/room_ch2_Fs48000.tvx").c_str());
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(sheet.m_pageGeneral.GetSystemCorrectionFileName(3, 48000), "");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Could not find the correction measurement file:"), 0);
 
     ASSERT_TRUE(sheet.Open());
@@ -392,7 +392,7 @@ TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)
     sheet.Values().general.strMaxRevTime = "(x)";
     EXPECT_DOUBLE_EQ(sheet.m_pageGeneral.GetMaxDecayTime(), 1.5);
     EXPECT_EQ(sheet.Values().general.strMaxRevTime, "1.5");
-    ASSERT_EQ(prompts.asked().size(), 3u);
+    ASSERT_EQ(prompts.asked().size(), 3u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("too low, it is set to 0.1 Hz"), -1);
     EXPECT_NE(prompts.asked()[1].text.Find("too high, it is set to 16 Hz"), -1);
     EXPECT_NE(prompts.asked()[2].text.Find("It is now set to 1.5 second"), -1);
@@ -403,7 +403,7 @@ TEST_F(MeasSheetTest, CorrectionFilesAndCorrectingAccessors)
     sheet.Values().general.result = 1;
     EXPECT_TRUE(sheet.m_pageGeneral.CheckMultiWithMls());
     EXPECT_EQ(sheet.Values().general.result, 0);
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
 }
 
 TEST_F(MeasSheetTest, PrepareForRunCorrectsAndFills)
@@ -418,7 +418,7 @@ TEST_F(MeasSheetTest, PrepareForRunCorrectsAndFills)
     EXPECT_DOUBLE_EQ(CMeasurementSettings::Current().startFrequency, 0.1);
     EXPECT_FALSE(CMeasurementSettings::Current().multiMode);
     EXPECT_EQ(CMeasurementSettings::Current().signalType, 1);
-    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
 
     // An open sheet whose page refuses its values starts nothing.
     ASSERT_TRUE(sheet.Open());
@@ -474,7 +474,7 @@ TEST_F(MeasSheetTest, EmphasisFileFromTheFiltersFolder)
     prompts.clear();
     choose(root.string() + "/elsewhere/pink.emp");
     EXPECT_EQ(CMeasBarSettings::Instance().emphasisFile, "room");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Error. The emphasis file"), 0);
     sheet.OnClose();
 }

@@ -122,7 +122,7 @@ TEST_F(SetupFolderDlgTest, ANewEmptyFolderGetsTheSubfoldersAndTheWisdomFileAfter
     watch.start(0);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     watch.stop();
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(asked()[0], "You have specified a new folder location.\n\nClick 'OK' to to copy the setup files in the "
                           "current folder:\n'" + source.string() + "/'\n\nto the new folder:\n'" + targetText + "'");
     EXPECT_EQ(fileText(target / "SetupsMeasurement" / "Room_A.tvm"), "[SetupDescription]\tA\n");
@@ -149,7 +149,7 @@ TEST_F(SetupFolderDlgTest, TheSameFolderCopiesNothingAndOneInsideItIsRefused)
         upper.MakeUpper();
         script.on(CSetupFolderDlg::IDD).check(CSetupFolderDlg::IDC_USE_OWN, 1).set(CSetupFolderDlg::IDC_FOLDER, upper).press(IDOK);
         ASSERT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_TRUE(asked().empty());
+        EXPECT_TRUE(asked().empty()) << prompts.askedTexts();
         EXPECT_TRUE(host.texts.empty());
     }
     ProfileStore::instance().DeleteSection("Tavelo");
@@ -163,7 +163,7 @@ TEST_F(SetupFolderDlgTest, TheSameFolderCopiesNothingAndOneInsideItIsRefused)
         .press(IDOK)
         .press(IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(asked()[0], "The folder '" + inside + "' lies inside the setups folder '" + source.string() +
                               "/'. Please choose another folder.");
     EXPECT_FALSE(fs::exists(inside));
@@ -184,7 +184,7 @@ TEST_F(SetupFolderDlgTest, AFailedCopyEndsInOneWarningAndTheChoiceIsKept)
         .press(IDOK);
     prompts.queue(IDOK);
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    ASSERT_EQ(asked().size(), 2u);
+    ASSERT_EQ(asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(asked()[1], "Warning: An error occured during the copying.");
     EXPECT_EQ(fileText(target / "SetupsMeasurement" / "Room_A.tvm"), "[SetupDescription]\tA\n");
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "Use specified setups folder", 0), 1);
@@ -207,7 +207,7 @@ TEST_F(SetupFolderDlgTest, RestoringOverTheFolderInUseAsksAndNoTouchesNothing)
     };
     EXPECT_EQ(restore(IDNO), IDCANCEL);
     EXPECT_EQ(fileText(mine / "SetupsMeasurement" / "Room_A.tvm"), "changed by the user\n");
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(asked()[0], "If you have changed any setups in your setups folder '" + mine.string() +
                               "/', they will be overwritten by the default setups.\n\nDo you wish to overwrite the "
                               "setups in this folder with the default setups?");

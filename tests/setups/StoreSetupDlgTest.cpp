@@ -126,7 +126,7 @@ TEST_F(StoreSetupDlgTest, TheNameShownAtOpeningInOtherCaseAsksNothing)
     dlg.m_pWindow = &window;
     dlg.m_windowTitles = {"Left"};
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(dlg.m_strName, CString("room a"));
     EXPECT_EQ(dlg.GetPostProcSetups(), (std::vector<CString>{"Left"}));
 }
@@ -198,7 +198,7 @@ TEST_F(StoreSetupDlgTest, WindowTitlesThatDifferOnlyInCaseAreRefusedWhenStoringT
     dlg.m_pWindow = &window;
     dlg.m_windowTitles = {"A", "a"};
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(messages()[0].substr(0, 59), "Error. One or more of the windows have the same title: \"A\" ");
     EXPECT_EQ(dlg.GetPostProcSetups(), (std::vector<CString>{"A", "a"}));
 }

@@ -179,7 +179,7 @@ TEST_F(WizardFileTest, MissingFilesAndCorruptSectionsAreReported)
     CMeasWizard w;
     prompts.queue(IDOK);
     EXPECT_TRUE(read(w, kSection));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str().rfind("This setup depends on external text files located in the WizardSteps\\ "
                                                   "subfolder.\nThese files could not be found.",
                                                   0),
@@ -196,7 +196,7 @@ TEST_F(WizardFileTest, MissingFilesAndCorruptSectionsAreReported)
     prompts.queue(IDOK);
     CMeasWizard corrupt;
     EXPECT_FALSE(read(corrupt, "[Guides_EnabledFlag]\t1\n[Guides_Count]\tx\n[Guide_SettingsCount]\t10\n"));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "There was an error reading the measurement information guides.\nThe postprocessing file may be corrupt.");
     EXPECT_FALSE(corrupt.IsEnabled());

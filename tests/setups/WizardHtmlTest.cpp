@@ -61,7 +61,7 @@ TEST_F(WizardHtml, PagesEqualTheReferenceAndParseCleanly)
     ASSERT_GT(parseProblems("<html><body><p><b>x</p></i></body></html>"), 0);   // the parser does complain
     const fs::path out = scratch / "site" / "html";
     ConvertWizardsToHtml(kTemplates.c_str(), CString(out.string() + "/"), "logo.png", "help/");
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     int pages = 0;
     for (const auto& entry : fs::directory_iterator(kData / "expected")) {
         const fs::path written = out / entry.path().filename();
@@ -88,7 +88,7 @@ TEST_F(WizardHtml, AMissingTemplateWritesNothing)
     fs::remove(scratch / "templates" / "WizardTemplateStep2Pics.html");
     const fs::path out = scratch / "site";
     ConvertWizardsToHtml((scratch / "templates").c_str(), out.c_str(), "logo.png", "help/");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Could not find one or more of the template files");
     EXPECT_FALSE(fs::exists(out));
 }
@@ -122,7 +122,7 @@ TEST_F(WizardHtml, IndexPagesShowMarkupInNamesAsText)
     fs::copy_file(setups / "WizardSteps" / "Room_de - German.txt", setups / "WizardSteps" / "Room_xx - R&D's.txt");
     const fs::path out = scratch / "site";
     ConvertWizardsToHtml(kTemplates.c_str(), CString(out.string() + "/"), "logo.png", "help/");
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     const std::string list = readAll(out / "index_en - English.html");
     EXPECT_NE(list.find("<tr>\n<tr><td>A&lt;b&gt;</td>\n</tr>\n<tr>\n<td></td>\n"

@@ -252,7 +252,7 @@ TEST_F(WizardRun, ExitAsksAndWritesTheStartFlag)
         prompts.queue(answer);
         click(open(), CWizardStepDlg::IDC_EXIT);
         settle();
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, kQuestion);
         EXPECT_EQ(readAll(setup), std::string("[TAVL_ConfigID]\tTAVS\n[Guides_EnabledFlag]\t") + flag + "\n[Guides_Count]\t0\n");
         EXPECT_EQ(wizard.IsEnabled(), answer == IDYES);
@@ -271,7 +271,7 @@ TEST_F(WizardRun, EditModeTurnsBracketsIntoParentheses)
     EXPECT_EQ(step.Edit("de"), IDOK);
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Sorry, it is not possible to use brackets('[' or ']') in the text fields.\nDo you "
                                        "want to convert them to regular parentheses?");
     EXPECT_EQ(step.GetTitle("de - German"), "(x)");
@@ -359,5 +359,5 @@ TEST_F(WizardRun, PicturesAreCentredOrStretchedAndBadFilesLeaveTheFrameEmpty)
         QImage empty = frame(bad, 2);
         EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), white) << bad;
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

@@ -174,7 +174,7 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
     ASSERT_EQ(prompts.askedFiles().size(), 1u);
     EXPECT_EQ(prompts.askedFiles()[0].fileName.str(), "AutoTune");
     EXPECT_EQ(prompts.askedFiles()[0].initialFolder.str(), std::string(app->GetSetupsFolder().c_str()) + "Tune EQ/");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), kTuneLoopback);
     EXPECT_TRUE(v->IsEqTuningActive());
     EXPECT_TRUE(checked(32854));
@@ -263,7 +263,7 @@ TEST_F(CalculateCommandsTest, ACancelledExportLeavesTheWindowAsItWas)
         prompts.queueFile(cancel);
         ASSERT_TRUE(frame()->ExecuteCommand(32854));
         EXPECT_EQ(prompts.askedFiles().size(), 1u);
-        EXPECT_TRUE(prompts.asked().empty()) << "no tuning advice after a cancel";
+        EXPECT_TRUE(prompts.asked().empty()) << "no tuning advice after a cancel" << prompts.askedTexts();
         EXPECT_FALSE(v->IsEqTuningActive());
         EXPECT_FALSE(checked(32854));
         EXPECT_EQ(v->m_bSoloCurve, soloBefore);

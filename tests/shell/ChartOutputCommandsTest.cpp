@@ -194,7 +194,7 @@ TEST_F(ChartOutputCommandsTest, ChartEditorChangesTheChartOnOkAndCancelKeepsTheC
     prompts.clear();
     ASSERT_TRUE(frame()->ExecuteCommand(32802));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The minimum of the vertical axis must be below its maximum.");
     const ChartModel& chart = plot.Chart();
     ASSERT_FALSE(chart.TextBlock(22)->lines.empty());
@@ -225,7 +225,7 @@ TEST_F(ChartOutputCommandsTest, ExportDialogWritesThePictureAtTheChosenSize)
     prompts.clear();
     ASSERT_TRUE(frame()->ExecuteCommand(33075));
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
-    ASSERT_GE(prompts.asked().size(), 1u);
+    ASSERT_GE(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, ChartExportDlg::kNoFileMessage);
     QImage written(QString::fromStdString(base.string() + ".png"));
     EXPECT_EQ(written.size(), QSize(640, 480));
@@ -256,7 +256,7 @@ TEST_F(ChartOutputCommandsTest, SavePlotToFileWritesTheActiveChartAsAChartFileTh
 
     prompts.queueFile({IDOK, {CString(file.string())}, 1});
     ASSERT_TRUE(frame()->ExecuteCommand(32821));
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     ASSERT_TRUE(fs::exists(file));
 
     // The active plot (the frequency response), its curves with their points and its axes.
@@ -277,7 +277,7 @@ TEST_F(ChartOutputCommandsTest, SavePlotToFileWritesTheActiveChartAsAChartFileTh
     CPlot& other = *v->Plots().GetPlot(0);
     ASSERT_TRUE(other.LoadChartFileEx(file.string(), false, false));
     EXPECT_EQ(other.Chart().SeriesCount(), shown.SeriesCount());
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(ChartOutputCommandsTest, Screenshot)

@@ -60,7 +60,7 @@ TEST(CommandLine, FlagsParametersAndBareNames)
         EXPECT_EQ(info.m_bShowSplash, c.splash);
         EXPECT_EQ(info.m_bFileGiven, c.fileGiven);
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(CommandLine, MissingParameterAndHelpShowOneBoxAndInvalidate)
@@ -81,7 +81,7 @@ TEST(CommandLine, MissingParameterAndHelpShowOneBoxAndInvalidate)
         QueuedPrompts prompts;
         CTaveloCommandLineInfo info;
         info.ParseCommandLine(c.args);
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].caption, "Tavelo");
         EXPECT_EQ(std::string(prompts.asked()[0].text.c_str()), c.text);
         EXPECT_EQ(prompts.asked()[0].type & MB_ICONMASK, c.icon);
@@ -96,7 +96,7 @@ TEST_F(ShellTest, InvalidCommandLineEndsStartUpBeforeTheProfile)
     EXPECT_EQ(app->GetExitCode(), 1);
     EXPECT_EQ(app->GetMainFrame(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(ProfileStore::instance().path()));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
 
     app = std::make_unique<CTaveloApp>();
     EXPECT_FALSE(app->InitInstance({"/?"}));

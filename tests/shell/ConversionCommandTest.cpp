@@ -43,5 +43,5 @@ TEST_F(LoopbackShellTest, ConversionLogsEachFileAndEndsWithTheErrorLine)
     for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
         converted = converted || entry.path().stem() == "room";
     EXPECT_TRUE(converted) << "the measurement was written into the target folder";
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

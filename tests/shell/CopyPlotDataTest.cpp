@@ -133,7 +133,7 @@ TEST_F(CopyPlotDataTest, MergedPlotsOfDifferentLengthsWarnOnceAndLeaveTheShorter
     o.includeHeader = false;
     prompts.queue(IDOK);
     const std::string text = copied(o).str();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("However, the lengths of the x-axes differ."), -1);
     std::string expected;
     for (int k = 1; k <= 200; ++k) {
@@ -155,7 +155,7 @@ TEST_F(CopyPlotDataTest, WithoutAPlotWindowTheUserIsToldAndTheClipboardKept)
     ASSERT_TRUE(CClipboard::SetText("kept"));
     CDataExportOptions o;
     EXPECT_FALSE(CPlotDataCopy({}, nullptr).CopyToClipboard(o));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, CString("Error! Was not able to get data from active plot"));
     EXPECT_EQ(CClipboard::GetText(), CString("kept"));
 }

@@ -336,7 +336,7 @@ TEST_F(EndToEndTest, UnsavedRunsAreOfferedForSavingWhenTheProgramCloses)
     const int number = document()->GetCurrentMeasurement()->GetSequenceNumber();
 
     frame()->MDIGetActive()->SendMessage(WM_CLOSE);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.str().find("You cannot close this window."), std::string::npos);
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
     ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window on the document
@@ -453,7 +453,7 @@ TEST_F(EndToEndTest, DamagedFilesFromFileOpenLeaveTheDocumentsMeasurementsAlone)
     };
 
     ASSERT_TRUE(open(write("good.tim", tim(1000.0f / 48000.0f, -0.25f))));
-    EXPECT_TRUE(asked().empty());
+    EXPECT_TRUE(asked().empty()) << prompts.askedTexts();
     CTaveloDoc* doc = document();
     CMeasurement* good = doc->GetCurrentMeasurement();
     ASSERT_EQ(good->GetChannelCount(), 1);

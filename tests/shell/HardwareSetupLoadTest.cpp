@@ -40,14 +40,6 @@ protected:
 
     MeasSheetValues& sheet() { return frame()->GetMeasSheet()->Values(); }
     static CSoundCardSetup& card() { return CSoundCardSetup::Instance(); }
-
-    std::string boxes() const
-    {
-        std::string all;
-        for (const MessageBoxRequest& r : prompts.asked())
-            all += r.text.str() + "\n---\n";
-        return all;
-    }
 };
 
 // A setup stored with its hardware settings reads back through the frame: the sound-card devices,
@@ -81,7 +73,7 @@ TEST_F(HardwareSetupLoadTest, AStoredSetupWithItsHardwareLoadsBack)
     sheet().levels.mlsLevel = -13;
     prompts.clear();
     ASSERT_TRUE(frame()->LoadMeasSetup("With Hardware", false, false, false));
-    EXPECT_TRUE(prompts.asked().empty()) << boxes();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(frame()->GetMeasSetupName(), "With Hardware");
     EXPECT_TRUE(settings.loadHardware);
     EXPECT_TRUE(settings.calibrationRead);
@@ -111,7 +103,7 @@ TEST_F(HardwareSetupLoadTest, TheShippedDefaultSetupLoadsWithItsHardware)
         }
     }
     ASSERT_TRUE(start({"/M", "Default Hardware"}));
-    EXPECT_TRUE(prompts.asked().empty()) << boxes();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(frame()->GetMeasSetupName(), "Default Hardware");
     EXPECT_TRUE(CMeasBarSettings::Instance().loadHardware);
     EXPECT_EQ(CMeasBarSettings::Instance().description, "shipped, hardware on");
@@ -120,7 +112,7 @@ TEST_F(HardwareSetupLoadTest, TheShippedDefaultSetupLoadsWithItsHardware)
     prompts.clear();
     CMeasBarSettings::Instance().description = "";
     ASSERT_TRUE(frame()->LoadMeasSetup("Default Hardware", false, false, false));
-    EXPECT_TRUE(prompts.asked().empty()) << boxes();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(CMeasBarSettings::Instance().description, "shipped, hardware on");
 }
 

@@ -72,7 +72,7 @@ TEST_F(ShellTest, StartupHelpCloseNeedsConfiguredHardwareAndAssistingBoxesTurnOf
         .press(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.problems().empty());
-    ASSERT_GE(prompts.asked().size(), 2u);
+    ASSERT_GE(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Please click the 'Load' button to load a setup to get started.");
     EXPECT_EQ(prompts.asked()[1].text.Left(52), "This will turn OFF all assisting dialogs shown below");
     EXPECT_EQ(topics, std::vector<unsigned>{1066});

@@ -133,7 +133,7 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     ASSERT_TRUE(frame()->ExecuteCommand(33151));
     EXPECT_EQ(script.opened(CAirborneSettingsDlg::IDD), 1) << "shown once, not again for the refresh";
     EXPECT_EQ(script.opened(CMissingValueDlg::IDD), 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     const AirborneSettings& air = result->m_settings.airborne;
     EXPECT_EQ(air.result, "Apparent sound reduction index R'w = 30 dB");
     EXPECT_EQ(air.footer, "MaxDev: 9, C=-2, Ctr=-3, C50-3150=-2, C50-5k=-3, C100-5k=-3, Ctr50-3150=-4, "
@@ -184,7 +184,7 @@ TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromT
     prompts.clear();
     ASSERT_TRUE(frame()->ExecuteCommand(33268));
     EXPECT_EQ(script.opened(CImpactSettingsDlg::IDD), 1);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     const ImpactSettings& imp = w[3]->m_settings.impact;
     EXPECT_EQ(imp.result, "Normalized Impact SPL, L'n,w = 79 dB");
     EXPECT_EQ(imp.footerText, "MaxDev: 10, C = -11, C50-2500 = -11");

@@ -146,7 +146,7 @@ TEST_F(LayoutSettingsCommandsTest, GuidelinesOpenFromTheWindowAndARefusedRangeCh
     const GuidelinesSettings before = view()->m_settings.guidelines;
     script.on(G::IDD).set(G::IDC_FREQ_MIN, "20000").set(G::IDC_FREQ_MAX, "20000").press(IDOK).press(IDCANCEL);
     view()->EditGuidelines();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The minimum frequency must be less than the maximum frequency.");
     EXPECT_TRUE(view()->m_settings.guidelines == before);
 
@@ -185,7 +185,7 @@ TEST_F(LayoutSettingsCommandsTest, SaveAsStoresTheChartWithoutCurvesAndTheWindow
     ASSERT_TRUE(frame()->ExecuteCommand(32828u));
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Do you want to delete the curves (series)?");
     EXPECT_EQ(prompts.asked()[1].text.Left(49), "All curves that have been plotted will be erased\n");
     EXPECT_EQ(plot->CountCurves(), curves);
@@ -200,7 +200,7 @@ TEST_F(LayoutSettingsCommandsTest, SaveAsStoresTheChartWithoutCurvesAndTheWindow
     script.on(CInputBoxDlg::IDD).set(CInputBoxDlg::IDC_VALUE, "L2").press(IDOK);
     prompts.queue(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(32828u));
-    ASSERT_EQ(prompts.asked().size(), 4u);
+    ASSERT_EQ(prompts.asked().size(), 4u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[3].text.Find("could not be written"), -1) << prompts.asked()[3].text.str();
     EXPECT_EQ(plot->CountCurves(), curves);
     EXPECT_EQ(view()->AdvancedLayoutPlotInfo(type)->GetSelectedFile(), "L1");

@@ -164,7 +164,7 @@ TEST_F(LevelTestCommandsTest, ListenWithoutAMeasurementSaysSoAndPlaysNothing)
     // The menu item is greyed; the command reached otherwise still tells the user.
     EXPECT_FALSE(frame()->IsCommandEnabled(33076));
     view()->OnMeasurementListen();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               CString("Could not find any measurement to listen to. You must open a measurement from Open... on the "
                       "File menu."));

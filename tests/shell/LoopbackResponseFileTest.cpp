@@ -73,7 +73,7 @@ TEST_F(LoopbackResponseFileTest, AMissingResponseFileIsReportedAndTheInputMeasur
     ProfileStore::instance().WriteProfileString("VirtualSoundCard", "ResponseFile1", file.c_str());
     ProfileStore::instance().WriteProfileString("VirtualSoundCard", "Gain1", "0.5");
     ASSERT_TRUE(start());
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), "The virtual sound card cannot use ResponseFile1 \"" + file +
                                                  "\": the file does not exist. Input 1 goes on without it.");
     EXPECT_EQ(prompts.asked()[0].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));

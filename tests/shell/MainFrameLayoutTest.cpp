@@ -27,7 +27,7 @@ TEST_F(ShellTest, FirstWindowShowsTheFileTheToolbarAndTheMeasureBar)
                                std::filesystem::copy_options::overwrite_existing);
     realDocument = true;
     ASSERT_TRUE(start({file.c_str()}));
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     auto* doc = dynamic_cast<CTaveloDoc*>(app->GetMainDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetCurrentMeasurement()->GetChannelCount(), 3);

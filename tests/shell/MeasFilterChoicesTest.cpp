@@ -167,7 +167,7 @@ TEST_F(MeasFilterChoicesTest, TheUserDefinedEmphasisIsTheDesignOfItsChoice)
     script.on(F::IDD).press(IDCANCEL);
     EXPECT_FALSE(GetEmphasisFilter(A, B));
     EXPECT_EQ(script.opened(F::IDD), 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, FilterDesignErrorMessage(10));
     EXPECT_EQ(prompts.asked()[0].text.Left(17), "Filtering error.\n");
 }

@@ -306,7 +306,7 @@ TEST_F(MeasSheetSetupTest, TheReferenceFollowsOnlyASetupThatLoadsItsHardware)
     EXPECT_EQ(sheet().levels.fileLevel, -3.0);
     EXPECT_TRUE(sheet().scope.filtering);   // the line after the dropped level
     EXPECT_EQ(sheet().general.strTotalDuration, "7");
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     // The setup file's reader hands its hardware decision to the section (window layout and
     // main-frame section, as the file holds them).

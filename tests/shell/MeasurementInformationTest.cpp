@@ -61,7 +61,7 @@ TEST_F(MeasurementInformationTest, OfferedAfterARunAndShowsTheMeasuredChannel)
     ASSERT_TRUE(frame()->ExecuteCommand(kInformation));
     EXPECT_EQ(script.opened(CMeasurementInfoDlg::IDD), 1);
     EXPECT_FALSE(lines.empty()) << "the dialog opens on the measured channel";
-    EXPECT_EQ(prompts.asked().size(), asked) << "nothing to complain about with a measurement";
+    EXPECT_EQ(prompts.asked().size(), asked) << "nothing to complain about with a measurement" << prompts.askedTexts();
     // The window is still there and still offers the command.
     ASSERT_NE(view(), nullptr);
     EXPECT_TRUE(enabled(kInformation));
@@ -80,7 +80,7 @@ TEST_F(MeasurementInformationTest, WithoutAMeasurementTheUserIsToldAndNoDialogOp
     ASSERT_EQ(view()->GetActivePlotChannel().measurement, nullptr);
     const size_t asked = prompts.asked().size();
     EXPECT_EQ(frame()->ShowMeasurementInfo(view()->GetActivePlotChannel()), 0);
-    ASSERT_EQ(prompts.asked().size(), asked + 1);
+    ASSERT_EQ(prompts.asked().size(), asked + 1) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked().back().text.str(), "No active measurement available.");
     EXPECT_EQ(script.opened(CMeasurementInfoDlg::IDD), 0);
 }

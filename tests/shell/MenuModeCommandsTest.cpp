@@ -258,10 +258,10 @@ TEST_F(MenuModeCommandsTest, CtrlShiftAlt3FlipsRefreshWithoutAskingInEveryPlotWi
     prompts.clear();
     prompts.queue(IDYES);
     v->AskRefreshPlot(0);
-    EXPECT_EQ(prompts.asked().size(), 1u) << "off: the user is asked";
+    EXPECT_EQ(prompts.asked().size(), 1u) << "off: the user is asked" << prompts.askedTexts();
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Shift+Alt+3"));
     prompts.clear();
     v->AskRefreshPlot(0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(v->Plots().GetActivePlot()->CountCurves(), curves) << "all curves re-plotted";
 }

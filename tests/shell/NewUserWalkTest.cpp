@@ -66,7 +66,7 @@ TEST_F(NewUserWalkTest, StartupHelpLoadLeadsOnAndCloseContinuesAtTheNextStart)
     script.on(CStartupHelpDlg::IDD).press(IDCANCEL).press(IDOK);
     script.on(CMeasSetupDlg::IDD).press(IDCANCEL);
     ASSERT_TRUE(start());
-    ASSERT_GE(prompts.asked().size(), 2u);
+    ASSERT_GE(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Please click the 'Load' button to load a setup to get started.");
     EXPECT_EQ(prompts.asked()[1].text.Left(58), "Do you want to perform measurements (with your sound card)");
     EXPECT_EQ(script.opened(CMeasSetupDlg::IDD), 1);

@@ -173,15 +173,6 @@ protected:
         return 10.0 * std::log10(error / energy);
     }
 
-    // Every message shown, one a line.
-    std::string askedTexts() const
-    {
-        std::string all;
-        for (const MessageBoxRequest& r : prompts.asked())
-            all += r.text.str() + "\n";
-        return all;
-    }
-
     std::string folder;
     int averages = 0;
 };
@@ -367,7 +358,7 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
         prompts.clear();
         open(*c.file, c.deconvolve);
         CMeasSequencer::SetTargetDocument(nullptr);
-        ASSERT_EQ(prompts.asked().size(), c.messages.size()) << askedTexts();
+        ASSERT_EQ(prompts.asked().size(), c.messages.size()) << prompts.askedTexts();
         for (size_t i = 0; i < c.messages.size(); ++i)
             EXPECT_EQ(prompts.asked()[i].text.Find(c.messages[i]), 0) << prompts.asked()[i].text.str();
         // The recording as read: all of it, in the file's own units.

@@ -453,7 +453,7 @@ TEST_F(OverlayExportDialogsTest, ExportDataKeepsThePrecisionOfThePlottedPointsAn
     ASSERT_TRUE(frame()->ExecuteCommand(kExportDataCommand));
     expectNoProblems();
     EXPECT_EQ(digits, "7") << "the digits the dialog offers a new user";
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The curve " + series.title + " has a length of 40000 points. This may make "
                                                                       "copying of data very slow, click CANCEL to "
                                                                       "cancel the operation.");

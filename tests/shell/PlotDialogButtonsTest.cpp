@@ -228,7 +228,7 @@ TEST_F(PlotDialogButtonsTest, AnotherChartFileIsLoadedOnlyWhenTheUserAgrees)
         script.on(A::IDD).select(A::IDC_FILES, at).press(IDOK);
         prompts.queue(answer);
         ASSERT_TRUE(frame()->ExecuteCommand(32828u));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, question);
         EXPECT_NE(prompts.asked()[0].type & MB_ICONSTOP, 0u);
         EXPECT_EQ(view()->AdvancedLayoutPlotInfo(type)->GetSelectedFile(), "Dark");

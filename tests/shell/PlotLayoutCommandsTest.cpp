@@ -160,7 +160,7 @@ TEST_F(PlotLayoutCommandsTest, CursorValueAndBackgroundColourPointToTheHelpWhenT
     EXPECT_TRUE(checked(33159));
     ASSERT_TRUE(frame()->ExecuteCommand(33159));
     EXPECT_FALSE(chart.Tool(tool)->active);
-    EXPECT_EQ(prompts.asked().size(), prompted);
+    EXPECT_EQ(prompts.asked().size(), prompted) << prompts.askedTexts();
 
     ASSERT_TRUE(frame()->ExecuteCommand(33267));
     EXPECT_EQ(last(), "The background color is set from 'Plot->Layout->Edit...'.\nClick 'OK' to open the help-file "

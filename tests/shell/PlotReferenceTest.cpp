@@ -149,7 +149,7 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
         ASSERT_LT(k, x.size()) << "no bin at the frequency";
         EXPECT_NEAR(divided->YValues()[k], db, 0.01);
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     // The toolbar with its list open over the divided curve.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
         bar->GetCombo()->showPopup();
@@ -205,7 +205,7 @@ TEST_F(PlotReferenceTest, SubtractingTheTimeReferenceAndLosingIt)
     prompts.clear();
     fs::remove(StoredPath::Resolve(stored.str()));
     v->RefreshAllPlots(true);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("Could not find time domain reference measurement"), -1);
     EXPECT_FALSE(v->m_settings.timeData[0].subtractReference);
 }
@@ -248,5 +248,5 @@ TEST_F(PlotReferenceTest, TheActiveMeasurementBecomesTheFrequencyReference)
     ASSERT_GE(chart.SeriesCount(), 1);
     for (double y : chart.Series(0)->YValues())
         ASSERT_NEAR(y, 0.0, 1e-6);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

@@ -130,7 +130,7 @@ TEST_F(LoopbackShellTest, AnUnknownSignalInTheAutomaticScopeModeIsAskedAboutByIt
     prompts.queue(IDYES);
     // Plotting it needs its type: the user is asked once, and Yes keeps "Stationary" with it.
     ASSERT_TRUE(plotView->RefreshAllPlots(true));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     const std::string title = m->GetChannelTitle(0).str();
     EXPECT_NE(prompts.asked()[0].text.str().find("the measurement named '" + title + "'"), std::string::npos)
         << prompts.asked()[0].text.str();

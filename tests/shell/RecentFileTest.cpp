@@ -110,7 +110,7 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->text().toStdString(), "&2 " + wav.str());
     second->trigger();
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(static_cast<int>(document()->GetMeasurements().size()), before + 1);
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
     items = recentItems();
@@ -120,7 +120,7 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
 
     // A listed file that is gone: its box, and it leaves the list (the other entry stays).
     recentAction(1)->trigger();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.str().find("/older/b.tvx"), std::string::npos) << prompts.asked()[0].text.str();
     items = recentItems();
     ASSERT_EQ(items.size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
 TEST_F(RecentFileTest, AFileOnTheCommandLineIsOpenedAndListedAMissingOneOnlyNamed)
 {
     ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.str().find("/nonexistent/m1.tvx"), std::string::npos) << prompts.asked()[0].text.str();
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 0);
     ASSERT_NE(app->GetRecentFileList(), nullptr);
@@ -149,7 +149,7 @@ TEST_F(RecentFileTest, AFileOnTheCommandLineIsOpenedAndListedAMissingOneOnlyName
     prompts.clear();
 
     ASSERT_TRUE(start({wav}));
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
     ASSERT_EQ(app->GetRecentFileList()->GetCount(), 1);
     EXPECT_EQ((*app->GetRecentFileList())[0], wav);
@@ -185,7 +185,7 @@ TEST_F(RecentFileTest, OpenInAPlotWindowOpensTheChosenFilesAndRemembersTheirFold
     answer.paths = {wav};
     prompts.queueFile(answer);
     ASSERT_TRUE(frame()->ExecuteCommand(32875));
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
     ASSERT_NE(app->GetRecentFileList(), nullptr);
     EXPECT_EQ((*app->GetRecentFileList())[0], wav);
@@ -208,7 +208,7 @@ TEST_F(RecentFileTest, ImportOpensTheFirstChosenFileOnly)
     ASSERT_TRUE(frame()->OnCmdMsg(32846, CN_COMMAND));
     ASSERT_EQ(prompts.askedFiles().size(), 1u);
     EXPECT_EQ(prompts.askedFiles()[0].templateId, 549);
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();   // the second is never read
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();   // the second is never read
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
     EXPECT_EQ((*app->GetRecentFileList())[0], wav);
 }

@@ -73,14 +73,14 @@ TEST(AirborneReportDataTest, DataFileOfATwentyOneBandCurveIsByteExact)
               "[C100_5000]\n-1\n[Ctr100_5000]\n-4\n"
               "[SourceRoomVolume]\n58.3\n[ReceivingRoomVolume]\n61\n[SeparatingArea]\n12.5\n"
               "[MeasurementDate]\n05.03.24\n[ReportType]\n2\n");
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(ProfileStore::instance().GetProfileString("Tavelo", "ReportExportDataPath").str(), file.string());
 
     // Twenty values: the test date only, and the user is told.
     std::vector<double> short20(kCurve.begin(), kCurve.begin() + 20);
     EXPECT_FALSE(ExportAirborneReportData(file.string().c_str(), short20, "28Nov2005", 2, computed(), QDate(2024, 3, 5)));
     EXPECT_EQ(readAll(file), "[TestDate]\n28.11.05\n");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), "Warning: The chart does not contain enough data.");
 
     // A rating never computed (too few terms, or not a number): the warning, and zeros.
@@ -92,7 +92,7 @@ TEST(AirborneReportDataTest, DataFileOfATwentyOneBandCurveIsByteExact)
         const std::string text = readAll(file);
         EXPECT_NE(text.find("[Dnw]\n0 ( 0; 0)\n[C50_3150]\n0\n"), std::string::npos) << text;
         EXPECT_NE(text.find("[ReportType]\n0\n"), std::string::npos);
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text.str(),
                   "Warning: The airborne result has not been computed, the report will contain invalid values");
     }
@@ -188,7 +188,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     EXPECT_EQ(readAll(temp / "TempDoc1.odt"), "template bytes");
     EXPECT_EQ(readAll(temp / "TempDoc0.odt"), "open report");
     EXPECT_FALSE(fs::exists(temp / "TempDoc3.odt"));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     // One SVG per visible plot of the window, tagged 0.
     const CString name = view()->GetViewName();
@@ -216,7 +216,7 @@ TEST_F(ReportCommandTest, CreateLeavesAPicturePerVisiblePlotAndOpensAFreshTempla
     script.on(CReportSettingsDlg::IDD).press(IDOK);
     opened = createReport();
     EXPECT_TRUE(opened.empty());
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), "Error: Could not read the template file '" +
                                                  (setups / "docs/gone.odt").string() + "'\n");
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "ShowReportInfoDlg", -1), 0);
@@ -278,7 +278,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
         .press(CWarningDlg::IDC_BUTTON_OK);
     script.on(CReportSettingsDlg::IDD).press(IDOK);
     std::vector<CString> opened = createReport();
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].str(), (temp / "TempDoc0.doc").string());
     EXPECT_EQ(readAll(temp / "TempDoc0.doc"), "word template");
@@ -320,7 +320,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
         prompts.clear();
         opened = createReport();
         EXPECT_TRUE(opened.empty()) << stop.what;
-        ASSERT_EQ(prompts.asked().size(), 1u) << stop.what;
+        ASSERT_EQ(prompts.asked().size(), 1u) << stop.what << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text.str(), stop.message) << stop.what;
         stop.undo();
     }

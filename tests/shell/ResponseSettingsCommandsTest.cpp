@@ -156,7 +156,7 @@ TEST_F(ResponseSettingsCommandsTest, AFilterThatCannotBeDesignedSaysWhyAndOpensI
     mlib::M<double> a, b, fc;
     EXPECT_FALSE(view()->FilterTimeData(a, b, fc, 48000.0, 0));
     EXPECT_EQ(script.opened(400), 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Left(17), "Filtering error.\n");
     EXPECT_NE(prompts.asked()[0].text.Find("The 'Filter settings' dialog box will now be opened."), -1);
     EXPECT_EQ(f.bpBsCenterFreq, "1000");

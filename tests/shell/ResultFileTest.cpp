@@ -49,7 +49,7 @@ TEST_F(ShellTest, TheResultFileNamesTheSavingDefaultsOnlyWhileTheProgramStarts)
     EXPECT_EQ(d->masterFileName, "Result");
     EXPECT_EQ(d->fileType, 0);
     EXPECT_TRUE(d->autoNumbering);
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(ShellTest, RunAndExitReadsSetupsWithoutNumberingAndTheTaskSavingModeReachesTheDocument)
@@ -79,7 +79,7 @@ TEST_F(ShellTest, SavingDefaultsCommandEditsTheDefaultsTheDocumentSavesWith)
         .press(IDOK);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+D"));
     EXPECT_TRUE(script.problems().empty());
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     const CSavingDefaults* d = frame()->GetSavingDefaults();
     EXPECT_EQ(d->masterFileName, "Hall");
     EXPECT_EQ(d->fileType, 2);

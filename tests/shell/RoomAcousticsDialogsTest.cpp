@@ -163,7 +163,7 @@ TEST_F(RoomAcousticsDialogsTest, SettingsOfTheParameterSetsOpenFromTheOptionsAnd
         .press(IDOK)
         .press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(kUserDefinedCommand));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Please enter a valid clarity early time");
     EXPECT_EQ(v->m_settings.userDefined, before);
     script.on(UserDefined::IDD).set(UserDefined::IDC_CLARITY_EARLY, "50&80").check(UserDefined::IDC_LF).press(IDOK);
@@ -242,7 +242,7 @@ TEST_F(RoomAcousticsDialogsTest, TheRoomAcousticsPlotSettingsChooseTheParameterA
     // A limit that is no number is refused and the dialog stays; Cancel then keeps the record.
     script.on(RoomPlot::IDD).select(RoomPlot::IDC_TYPE, 7).set(RoomPlot::IDC_DONT_PLOT_LIMIT, "abc").press(IDOK).press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(kRoomPlotSettingsCommand));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(r.plotType, 5);
     EXPECT_DOUBLE_EQ(r.dontPlotSnrLimit, 12.5);
     prompts.clear();
@@ -296,7 +296,7 @@ TEST_F(RoomAcousticsDialogsTest, StrengthSettingsAndTheirCalibrationFromReferenc
     EXPECT_EQ(st.type, 2);
     ASSERT_EQ(prompts.askedFiles().size(), 1u);
     EXPECT_EQ(prompts.askedFiles()[0].title, "Select measurements, 29 is standard");
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("<SHIFT>"), -1);
     EXPECT_EQ(prompts.asked()[1].text.Left(36), "Calibration computation is finished.");
     // The 1 kHz band of the fixture's first channel (unit impulse then a decay at 0.9 peak)

@@ -222,7 +222,7 @@ TEST_F(SelectionBarTest, ClearingUnplottedMeasurementsKeepsWhatThePlotsShowAndRe
             prompts.queue(IDNO);
             ASSERT_TRUE(frame()->IsCommandEnabled(32901));
             ASSERT_TRUE(frame()->ExecuteCommand(32901));
-            ASSERT_EQ(prompts.asked().size(), 1u);
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, question);
             EXPECT_EQ(held(), before);
             prompts.clear();
@@ -242,7 +242,7 @@ TEST_F(SelectionBarTest, ClearingUnplottedMeasurementsKeepsWhatThePlotsShowAndRe
             EXPECT_EQ(script.opened(CMeasurementInfoDlg::IDD), 1);
             EXPECT_EQ(left, channelsOf(shown)) << "the window's list after Clear...";
         }
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, question);
         EXPECT_EQ(sorted(held()), sorted(shown));
         EXPECT_EQ(listsOnly(list(CImpulseSelectDlgBar::IDC_PRIMARY), shown), channelsOf(shown));

@@ -166,7 +166,7 @@ TEST(SetupExportTest, CollectsEveryReferredFileOnceByItsNameOnDisk)
 
     // One message for the measurements left out: the missing one as the setup stores it, the one
     // outside the setups folder by its full path.
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(),
               "These measurement files were not found:\n\nMeasurements\\gone.tvx\n"
               "These measurement files were not in the Tavelo setups dir:\n\n" +
@@ -458,7 +458,7 @@ TEST_F(SetupArchiveRoundTrip, ExportedSetupImportsIntoAFreshHomeLoadsAndMeasures
     prompts.clear();
     queueFile(archive);
     ASSERT_TRUE(frame()->ExecuteCommand(33112));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), "The file '" + archive.string() +
                                                  "'already exists.\nPlease delete this file, or select a different "
                                                  "filename.");
@@ -478,7 +478,7 @@ TEST_F(SetupArchiveRoundTrip, ExportedSetupImportsIntoAFreshHomeLoadsAndMeasures
     queueFile(out / "My Lab.zip");
     prompts.queue(IDYES);   // load the setup
     ASSERT_TRUE(frame()->ExecuteCommand(33167));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.askedFiles().back().title.str(), "Select zip-file to import setup");
     EXPECT_EQ(prompts.asked()[1].text.str(), "The setup was imported. Do you want to load the setup?");
     EXPECT_EQ(readAll(home / "SetupsMeasurement/My Lab.tvm"), setupBytes);
@@ -498,7 +498,7 @@ TEST_F(SetupArchiveRoundTrip, ExportedSetupImportsIntoAFreshHomeLoadsAndMeasures
     prompts.queue(IDOK);
     queueFile(fs::path(TAVELO_TEST_DATA) / "platform/dotdot.zip");
     ASSERT_TRUE(frame()->ExecuteCommand(33167));
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[1].text.Find("Nothing was imported; the setups folder is unchanged."), -1)
         << prompts.asked()[1].text.str();
     EXPECT_EQ(tree(home / "SetupsMeasurement"), before);

@@ -127,7 +127,7 @@ TEST_F(SetupChartFilesTest, AChartFileThatCannotBeWrittenIsReported)
     writeAll(tee.parent_path(), "not a folder");
     prompts.queue(IDOK);
     storeSetup("Blocked");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str().rfind("The file ", 0), 0u) << prompts.asked()[0].text.str();
     EXPECT_NE(prompts.asked()[0].text.str().find("could not be written"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(tee.parent_path()));

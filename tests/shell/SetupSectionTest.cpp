@@ -139,7 +139,7 @@ TEST_F(ShellTest, DockStateBlockTouchesOnlyItsOwnProfileKeys)
     std::istringstream in(many);
     EXPECT_TRUE(frame()->ReadDockState(in, true));
     EXPECT_EQ(ReadNextSetupInt(in), 6);
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(frame()->GetZoomBar()->IsBarVisible(), zoomVisible);
     EXPECT_FALSE(anyDockPassageLeft());
     // Cut short: false, and nothing of it is left in the profile.

@@ -196,7 +196,7 @@ TEST_F(SetupTasksCommandsTest, FunctionKeysLoadTheirSetupsAndMayStartARun)
         .check(1484, 1)
         .press(IDOK);
     ASSERT_TRUE(frame()->TranslateAccelerator("Alt+F10"));
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(asked()[0], "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?");
     EXPECT_EQ(ProfileStore::instance().GetProfileString("Tavelo", "Setup_key_5", ""), CString("Room_A"));
     EXPECT_EQ(settings.description, CString("in use"));
@@ -215,7 +215,7 @@ TEST_F(SetupTasksCommandsTest, FunctionKeysLoadTheirSetupsAndMayStartARun)
     // F12 unassigned, No: nothing opens.
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator("F12"));
-    EXPECT_EQ(asked().size(), 2u);
+    EXPECT_EQ(asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(script.opened(CSetupShortcutsDlg::IDD), 1);
 }
 
@@ -235,7 +235,7 @@ TEST_F(SetupTasksCommandsTest, SetupOptionsChooseWhatTheNextStartLoadsAndThePopu
     ASSERT_TRUE(frame()->ExecuteCommand(33073));
     EXPECT_EQ(script.opened(COptionsDlg::IDD), 1);
     // A fresh account has no post-processing setups for the window lists: nobody is told.
-    EXPECT_TRUE(asked().empty());
+    EXPECT_TRUE(asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "InitType", 1), 3);
     // A right click in a plot window now shows no pop-up menu.
     EXPECT_FALSE(PlotViewHost::Current().ShowPopupOnRightClick());
@@ -282,7 +282,7 @@ TEST_F(SetupTasksCommandsTest, SinusoidSettingsRefuseALevelAboveFullScale)
         .set(CSinusoidSettingsDlg::IDC_LEVEL, "-6")
         .press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(32999));
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(asked()[0], "Please enter a number between -400 and 0.");
     EXPECT_EQ(frame()->GetSinusoidSettingsDlg().m_strFrequency, CString("440"));
     EXPECT_DOUBLE_EQ(frame()->GetSinusoidSettingsDlg().m_dLevel, -6.0);
@@ -458,7 +458,7 @@ TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
     ASSERT_TRUE(frame()->IsCommandEnabled(33280));
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->ExecuteCommand(33280));
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(asked()[0].find("they will be overwritten by the default setups"), std::string::npos);
     EXPECT_EQ(fileText(restored), "[SetupDescription]\tchanged by the user\n");
 
@@ -468,7 +468,7 @@ TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
     prompts.queue(IDYES);
     prompts.queue(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33280));
-    ASSERT_EQ(asked().size(), 2u);
+    ASSERT_EQ(asked().size(), 2u) << prompts.askedTexts();
     EXPECT_NE(asked()[1].find("The default setups were copied into the setups folder"), std::string::npos);
     // The shipped folder holds one setup: the count and the verb agree.
     EXPECT_NE(asked()[1].find("\n\n1 file was copied; it replaced a file of the same name. Your other setups"),
@@ -486,7 +486,7 @@ TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
     prompts.clear();
     prompts.queue(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33280));
-    ASSERT_EQ(asked().size(), 1u);
+    ASSERT_EQ(asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(asked()[0].find("\n\n1 file was copied. Your other setups"), std::string::npos) << asked()[0];
     EXPECT_EQ(fileText(restored), fileText(shipped));
 }

@@ -133,7 +133,7 @@ TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBar
     const std::vector<std::string> questions = {
         "Warning. You have changed the setup name",
         "After loading a sound card setup, it is strongly recommended"};
-    ASSERT_EQ(prompts.asked().size(), questions.size());
+    ASSERT_EQ(prompts.asked().size(), questions.size()) << prompts.askedTexts();
     for (size_t i = 0; i < questions.size(); ++i)
         EXPECT_EQ(prompts.asked()[i].text.str().rfind(questions[i], 0), 0u) << prompts.asked()[i].text.str();
     noProblems();

@@ -107,7 +107,7 @@ TEST_F(ShortcutKeysTest, EachKeyTheShortcutsDialogListsLoadsItsSetupAndNoMenuIte
     ASSERT_TRUE(frame()->ExecuteCommand(33064));
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator(QKeySequence(QString::fromStdString(keys[0])).toString().toUtf8().constData()));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?");
 }

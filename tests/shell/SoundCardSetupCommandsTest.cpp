@@ -190,7 +190,7 @@ TEST_F(SoundCardSetupCommandsTest, AChangedSoundCardSetupIsOfferedForStoringAndT
     prompts.queue(IDNO);
     prompts.queue(IDNO);
     frame()->AskStoreSoundCardSetup();
-    ASSERT_EQ(asked().size(), 2u);
+    ASSERT_EQ(asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(asked()[0].rfind(kStoreQuestion, 0), 0u);
     EXPECT_EQ(asked()[1].rfind(kAfterSoundCard, 0), 0u);
 
@@ -203,7 +203,7 @@ TEST_F(SoundCardSetupCommandsTest, AChangedSoundCardSetupIsOfferedForStoringAndT
     storeSoundCardSetup("Plain");
     ASSERT_TRUE(frame()->LoadMeasSetup("Plain", false, false, false));
     frame()->AskStoreSoundCardSetup();
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(SoundCardSetupCommandsTest, TheChosenSetupFolderLeavesAStartUpSetupTheSetupDialogOpens)

@@ -83,7 +83,7 @@ TEST_F(StartCommandTest, AnExistingDiagnosisFileIsOverwrittenOnlyWhenTheUserSays
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
     tavelo_test::spinUntil([] { return false; }, 300);
-    ASSERT_GE(prompts.asked().size(), 2u);
+    ASSERT_GE(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "The diagnosis file '" + file + "' already exists.\n\nDo you wish to overwrite this file?");
     EXPECT_EQ(prompts.asked()[1].text, "The measurement was not started.");

@@ -20,7 +20,7 @@
 TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
 {
     ASSERT_TRUE(start());
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.c_str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     ASSERT_NE(app->GetMainDocument(), nullptr);
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
     EXPECT_EQ(frame()->GetMDIArea()->subWindowList().size(), 1);
@@ -45,7 +45,7 @@ TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
 TEST_F(ShellTest, MissingFileOnTheCommandLineIsNamedOnce)
 {
     ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(std::string(prompts.asked()[0].text.c_str()).find("/nonexistent/m1.tvx"), std::string::npos);
     auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
     ASSERT_NE(doc, nullptr);
@@ -202,7 +202,7 @@ TEST_F(ShellTest, ABadSetupOnTheCommandLineLeavesTheRememberedSetupAlone)
     app.reset();
     prompts.clear();
     ASSERT_TRUE(start({"/M", "Sound Cards_Default"}));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_NE(profile.GetProfileString("Tavelo", "MasterSetup").Find("Sound Cards_Default.tvm"), -1);
 }
 

@@ -288,10 +288,10 @@ TEST_F(SystemCorrectionTest, TheProposedNameIsTheRecordingDeviceMadeSafe)
         ASSERT_TRUE(frame()->ExecuteCommand(33005));
         EXPECT_EQ(proposed.str(), c.proposed) << c.deviceId;
         if (c.message) {
-            ASSERT_EQ(prompts.asked().size(), 1u) << c.deviceId;
+            ASSERT_EQ(prompts.asked().size(), 1u) << c.deviceId << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text.str(), c.message);
         } else {
-            EXPECT_TRUE(prompts.asked().empty()) << c.deviceId;
+            EXPECT_TRUE(prompts.asked().empty()) << c.deviceId << prompts.askedTexts();
         }
     }
     EXPECT_EQ(script.opened(CSystemCorrectionDlg::IDD), 3);
@@ -319,7 +319,7 @@ TEST_F(SystemCorrectionTest, OverwritingAsksFirstAndAFailedSaveIsReported)
     prompts.queue(IDNO);
     answerNameDialog(proposed, IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33005));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("already exist"), -1) << prompts.asked()[0].text.str();
     EXPECT_EQ(fs::file_size(correctionFile(kLoopbackName, 1)), 1u);
     EXPECT_EQ(sheet().Values().general.measSysCompFile.str(), "before");
@@ -329,7 +329,7 @@ TEST_F(SystemCorrectionTest, OverwritingAsksFirstAndAFailedSaveIsReported)
     prompts.queue(IDYES);
     answerNameDialog(proposed, IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33005));
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_GT(fs::file_size(correctionFile(kLoopbackName, 1)), 1000u);
     EXPECT_EQ(sheet().Values().general.measSysCompFile.str(), kLoopbackName);
 
@@ -357,11 +357,11 @@ TEST_F(SystemCorrectionTest, WithoutAnActiveMeasurementTheItemIsOffAndTheErrorSh
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isEnabled());
     EXPECT_FALSE(frame()->ExecuteCommand(33005));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     const char* error = "Error. No active measurement is selected.\nPerform or open a measurement and try again.";
     ASSERT_TRUE(frame()->OnCmdMsg(33005, CN_COMMAND));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), error);
 
     // The page with the generator as reference and "&Correct:" on shows "<-" enabled.
@@ -375,7 +375,7 @@ TEST_F(SystemCorrectionTest, WithoutAnActiveMeasurementTheItemIsOffAndTheErrorSh
     ASSERT_TRUE(button->isEnabled());
     prompts.clear();
     button->click();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), error);
     EXPECT_EQ(script.opened(CSystemCorrectionDlg::IDD), 0);
     sheet().OnClose();
@@ -411,7 +411,7 @@ TEST_F(SystemCorrectionTest, ThePageButtonListsTheNewCorrectionAndSelectsIt)
     EXPECT_EQ(sheet().Values().general.measSysCompFile.str(), "stage mic");
     // The engine finds the files under the listed name.
     EXPECT_EQ(page.GetSystemCorrectionFileName(2, kFs).str(), correctionFile("stage mic", 2));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     sheet().OnClose();
 }
 

@@ -109,7 +109,7 @@ TEST_F(TimeWindowBarTest, ToolbarsMenuShowsTheBarAndWithoutAPlotWindowEveryContr
     n.iDelta = 1;
     bar().SendMessage(WM_NOTIFY, Bar::IDC_LOWER_SPIN, reinterpret_cast<LPARAM>(&n));
     bar().SendMessage(WM_COMMAND, MAKEWPARAM(Bar::IDC_END_AS_UPPER, BN_CLICKED), 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(TimeWindowBarTest, TypedLimitsAreWhereTheComputationsCutAndTheUnitFollowsTheTimeAxis)
@@ -271,7 +271,7 @@ TEST_F(TimeWindowBarTest, EndAsUpperInFixedLengthModeExplainsOpensTheWindowSetti
     script.on(176).press(IDCANCEL);
     prompts.queue(IDOK);
     click(Bar::IDC_END_AS_UPPER);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_NE(prompts.asked()[0].text.Find("check the radio button 'Upper limit'"), -1);
     EXPECT_EQ(script.opened(176), 1) << "the time-window settings open";
     EXPECT_EQ(window(v).lowerLimit, before.lowerLimit);

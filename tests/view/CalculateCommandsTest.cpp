@@ -302,7 +302,7 @@ TEST(CalculateCommands, LastChoiceAgainRepeatsTheStoredSetOrTellsThatTuningNeeds
     view.m_settings.freqResponse.tuneEQFile = "Mine";
     view.m_nFreqStatisticsType = 2;
     view.OnCalculateLastChoiceAgain();
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(),
               "Error: To use automatic tuning of EQ, a magnitude frequency plot is needed. You can set this from "
               "'Plot->Plot Type/Routing/Test...'.\n\n If you want to calculate room acoustics, go to "

@@ -216,7 +216,7 @@ TEST(CurveCommands, ClearingTheActiveMeasurementErasesItInEveryWindowAndForgetsI
 
     prompts.queue(IDYES);
     first.view.OnMeasurementClearMemoryActiveMeasurement();
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[1].text.Find("Are you sure you want to clear the active measurement from memory?"), 0);
     EXPECT_TRUE(doc.GetMeasurements().empty());
     for (CTaveloView* v : {&first.view, &second.view}) {
@@ -409,5 +409,5 @@ TEST(CurveCommands, AddCurvesKeepsTheCurvesShownAndTheEraseOption)
     EXPECT_GE(plot.CountCurves(), 2);
     EXPECT_GE(view.FindActiveCurve(), 0);
     EXPECT_TRUE(view.m_bEraseBeforePlot);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

@@ -253,7 +253,7 @@ TEST(FrequencyCurvesAhead, SettingsThatChangeTheViewKeepCurvesOneByOne)
         EXPECT_FALSE(calc.ComputeFrequencyCurvesAhead(Channels(m), row.plotType, view)) << "one thread";
         FrequencyCurveBatch::SetMaxThreads(0);
         EXPECT_EQ(ahead, row.ahead);
-        EXPECT_TRUE(prompts.asked().empty());   // deciding shows nothing
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();   // deciding shows nothing
     }
 }
 

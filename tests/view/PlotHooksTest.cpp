@@ -127,11 +127,11 @@ TEST(PlotHooks, AMissingChartFileIsReportedOnceAWindow)
     // Nothing read: the plot goes on with an empty chart, and says so only the first time.
     for (int plot : {0, 1, 0})
         EXPECT_TRUE(view.Plots().GetPlot(plot)->LoadChartFile(missing.c_str(), false));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Could not find the chart file:\n" + CString(missing.c_str())), 0);
 
     // Another window warns for itself.
     CTaveloView other;
     EXPECT_TRUE(other.Plots().GetPlot(0)->LoadChartFile(missing.c_str(), false));
-    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
 }

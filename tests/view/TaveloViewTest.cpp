@@ -375,7 +375,7 @@ TEST_F(ViewTest, AWindowOpenedOnADocumentWithMeasurementsShowsThem)
     EXPECT_EQ(host.recorder.calls.size(), 4u);
     for (const Call& c : host.recorder.calls)
         EXPECT_EQ(c.view, other.get());
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     // On an empty document a window opens empty.
     CTaveloDoc empty;
@@ -425,12 +425,12 @@ TEST_F(ViewTest, FrequencyResponseHarmonicsPercentAndRatingNames)
     EXPECT_GE(names[0].Find("Harm2"), 0);
     EXPECT_GE(titles[0].Find(" (H2)"), 0);
     EXPECT_GE(names[1].Find("Harm3"), 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     // No harmonic selected: the message, no curve.
     std::fill(std::begin(view->m_settings.harmonics.orderSelected), std::end(view->m_settings.harmonics.orderSelected), false);
     deliver(addMeasurement(doc, 1, 64));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Separate harmonic distortion components were not plotted."), 0);
 
     // Linear scaling with "Divide with fundamental": percent.
@@ -524,7 +524,7 @@ TEST_F(ViewTest, RefreshAsksOnlyForSeveralCurvesAndRestoresItsModes)
     deliver(first);
     host.recorder.calls.clear();
     view->AskRefreshPlot(0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(host.recorder.calls.size(), 1u);
 
     deliver(addMeasurement(doc, 1, 64));
@@ -532,7 +532,7 @@ TEST_F(ViewTest, RefreshAsksOnlyForSeveralCurvesAndRestoresItsModes)
     host.recorder.calls.clear();
     prompts.queue(IDNO);
     view->AskRefreshPlot(0);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Would you like to refresh ALL curves"), 0);
     // "No": the active measurement's curve only, the others erased.
     EXPECT_EQ(host.recorder.calls.size(), 1u);
@@ -690,7 +690,7 @@ TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)
         EXPECT_EQ(view->GetFreqReference().measurement, c.referenceChannel >= 0 ? m : nullptr) << c.channels << c.saved;
         if (c.referenceChannel >= 0)
             EXPECT_EQ(view->GetFreqReference().channel, c.referenceChannel);
-        EXPECT_EQ(prompts.asked().size(), c.message ? 1u : 0u);
+        EXPECT_EQ(prompts.asked().size(), c.message ? 1u : 0u) << prompts.askedTexts();
     }
     // A reference the document no longer holds is none.
     CMeasurement* m = addMeasurement(doc, 2, 64);

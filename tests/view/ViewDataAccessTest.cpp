@@ -104,7 +104,7 @@ TEST(ViewDataAccess, ProcessedTimeDataAreFilteredAndProcessedAsTheTimeDataSettin
     const double share = energy(p) / energy(raw);
     EXPECT_GT(share, 0.015);
     EXPECT_LT(share, 0.06);
-    EXPECT_TRUE(v.prompts.asked().empty());
+    EXPECT_TRUE(v.prompts.asked().empty()) << v.prompts.askedTexts();
 
     // A filter that cannot be designed is said so, and gives no data.
     t.filter.bpBsCenterFreq = "30000";

@@ -197,7 +197,7 @@ TEST_F(ViewEventsTest, RightClickOnTheLegendAsksAndHidesItOnlyOnYes)
         fire(*view, ChartEvent::ClickLegend, 1, ChartEvent::RightButton);
         EXPECT_EQ(chart.legend.visible, answer == IDNO);
     }
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Do you want to remove the legend from the plot?\n\nIt is recommended"), 0);
     EXPECT_EQ(prompts.asked()[0].type & 0xF, static_cast<unsigned>(MB_YESNO));
 

@@ -349,7 +349,7 @@ TEST(ViewSetups, TemporaryLoadsFindTheirCopy)
         view.m_strTempSetupName = "temp_1";
         const CString path = view.GetTempSetupPath("temp");
         EXPECT_FALSE(view.ExecutePostProcSetup(path, true));
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text,
                   CString("Could not open the post-processing file ") + path + ". It might not exist.");
     }

@@ -90,7 +90,7 @@ TEST_F(InsulationDialogsTest, BandPointsAtTheIntegratedOrTheNominalFrequenciesNe
         EXPECT_EQ(toBands(out), y);
     }
     EXPECT_EQ(script.opened(CMissingValueDlg::IDD), 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(InsulationDialogsTest, AMissingBandIsAskedAndOkToAllAnswersTheRest)
@@ -123,7 +123,7 @@ TEST_F(InsulationDialogsTest, AMissingBandIsAskedAndOkToAllAnswersTheRest)
         .press(IDCANCEL);
     EXPECT_FALSE(ReadThirdOctaveSeries(0, *meanChart(freq, ramp(10)), out, "LS", 0.75));
     EXPECT_EQ(text, "1");
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_TRUE(script.problems().empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(InsulationDialogsTest, AirborneAreaRuleAndANotANumberRating)
             EXPECT_EQ(dlg.m_values.adaptationTerms.size(), 8u);
         }
     }
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(InsulationDialogsTest, MissingWindowsAreNamedAndAnAbandonedRatingKeepsTheResults)
@@ -205,7 +205,7 @@ TEST_F(InsulationDialogsTest, MissingWindowsAreNamedAndAnAbandonedRatingKeepsThe
     EXPECT_EQ(impact.ComputeImpactRating({}, curves, label), -1);
     impact.m_values.parameter = 2;
     EXPECT_EQ(impact.ComputeImpactRating({}, curves, label), -1);
-    ASSERT_EQ(prompts.asked().size(), 4u);
+    ASSERT_EQ(prompts.asked().size(), 4u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "Error. Could not find all windows needed to compute airborne.\n Missing post-processing windows must "
               "contain this text in their name:\n'Airborne_Reverb Time Receiving Room (TR)'\n'Airborne_Level Sending "
@@ -237,7 +237,7 @@ TEST_F(InsulationDialogsTest, MissingWindowsAreNamedAndAnAbandonedRatingKeepsThe
     prompts.clear();
     air.m_values.parameterType = 0;
     EXPECT_EQ(air.ComputeAirborneRating(w.windows, curves, label), -1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "Error in window x Airborne_Level Sending Room (LS).\nThe curve named 'Mean' could not be found. In "
               "Plot->Overlay Settings..., make sure that statistics is turned on");
@@ -248,7 +248,7 @@ TEST_F(InsulationDialogsTest, MissingWindowsAreNamedAndAnAbandonedRatingKeepsThe
     prompts.clear();
     script.on(CMissingValueDlg::IDD).press(IDCANCEL);
     EXPECT_EQ(air.ComputeAirborneRating(w.windows, curves, label), -1);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(air.m_values.result, "old result");
 }
 
@@ -315,7 +315,7 @@ TEST_F(InsulationDialogsTest, ImpactRatingOfAFlatCurveAndItsTexts)
     ASSERT_EQ(curves.ref.numel(), 16);
     EXPECT_EQ(curves.ref(1), 62.0 - 4.0);
     EXPECT_EQ(curves.values.numel(), 21);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(InsulationDialogsTest, AWindowOfTheWrongKindIsToldAndAbandonsTheRating)
@@ -364,7 +364,7 @@ TEST_F(InsulationDialogsTest, AWindowOfTheWrongKindIsToldAndAbandonsTheRating)
             CAirborneSettingsDlg dlg;
             EXPECT_EQ(dlg.ComputeAirborneRating({c.window}, curves, label), -1);
         }
-        ASSERT_EQ(prompts.asked().size(), 1u) << c.window.name.str();
+        ASSERT_EQ(prompts.asked().size(), 1u) << c.window.name.str() << prompts.askedTexts();
         if (*c.message) {
             EXPECT_EQ(prompts.asked()[0].text, c.message);
             EXPECT_EQ(prompts.asked()[0].type & MB_ICONEXCLAMATION, unsigned(MB_ICONEXCLAMATION));

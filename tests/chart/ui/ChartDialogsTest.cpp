@@ -53,7 +53,7 @@ TEST(ChartEditorDlg, ShowsAnAutomaticRangeRoundedOutwardsAndWritesOnlyOnOk)
         .press(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.problems().empty());
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "A logarithmic horizontal axis needs a minimum above 0.");
     const ChartAxis& bottom = *chart.Axis(ChartAxis::Bottom);
     EXPECT_TRUE(bottom.logarithmic);
@@ -109,7 +109,7 @@ TEST(ChartExportDlg, RefusesBadSizesAndWritesThePictureAtTheChosenSize)
     EXPECT_EQ(dlg.m_nWidth, 500);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.problems().empty());
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, ChartExportDlg::kSizeMessage);
     EXPECT_EQ(dlg.WrittenFile(), (target.string() + ".bmp").c_str());
     EXPECT_EQ(QImage(QString::fromStdString(target.string() + ".bmp")).size(), QSize(320, 200));
@@ -120,7 +120,7 @@ TEST(ChartExportDlg, RefusesBadSizesAndWritesThePictureAtTheChosenSize)
     prompts.clear();
     ChartExportDlg again(chart);
     EXPECT_EQ(again.DoModal(), IDCANCEL);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_GE(prompts.asked()[0].text.Find("could not be written"), 0);
     EXPECT_FALSE(fs::exists(dir / "missing"));
     fs::remove_all(dir);

@@ -207,7 +207,7 @@ TEST(GuiUtilities, BrowseForFile)
     prompts.queueFile(ok(dir / "missing.tvm"));
     EXPECT_FALSE(BrowseForFile(true, nullptr, "", chosen, "Pick"));
     EXPECT_EQ(chosen, "unchanged");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The selected file does not exist");
 
     prompts.queueFile(ok(dir / "missing.tvm"));
@@ -216,7 +216,7 @@ TEST(GuiUtilities, BrowseForFile)
     EXPECT_TRUE(BrowseForFile(false, nullptr, "", chosen, "Save"));
     EXPECT_EQ(chosen, CString((dir / "new.tvm").string()));
     EXPECT_FALSE(BrowseForFile(true, nullptr, "", chosen, "Pick"));   // cancelled
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     StoredPath::SetSetupsRootProvider({});
 }
 

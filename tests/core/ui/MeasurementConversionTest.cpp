@@ -79,6 +79,6 @@ TEST(MeasurementConversion, AnUnknownExtensionIsCompletedAndKeepsTheDialogOpen)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(seen, "room.tvx");
     EXPECT_EQ(dlg.name, "room.tvx");
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Unknown filetype, suggesting Tavelo Binary files (*.tvx)");
 }

@@ -127,7 +127,7 @@ TEST(OfflineDeconvolution, ARecordingOpenedWithDeconvolutionGivesItsResponse)
     FakePlotView view;
     doc.AddView(&view);
     doc.OpenMeasurementFile("");
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked()[0].text.str();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     ASSERT_EQ(doc.GetOpenedMeasurements().size(), 1u);
     CMeasurement* m = doc.GetOpenedMeasurements()[0];
     // The transform sends the views their hints; the loading itself sent none, then 13 follows.

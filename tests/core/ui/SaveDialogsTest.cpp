@@ -64,7 +64,7 @@ TEST(SaveDialogs, OneChannelDialogPresetsAndFollowsItsEdits)
     EXPECT_EQ(dlg.m_strTitle, "new title");
     EXPECT_EQ(dlg.GetPathName(), "/data/m/take2.wav");
     EXPECT_EQ(manager.defaultsShown, 1);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Left(40), "Changes to the default settings will not");
     ASSERT_EQ(prompts.askedFiles().size(), 1u);
     EXPECT_EQ(prompts.askedFiles()[0].filterIndex, 3);
@@ -137,7 +137,7 @@ TEST(SaveDialogs, MultiChannelDialogRefusesABadFolderAndAnEmptyName)
     CSaveMultiChannelMeasurementDlg dlg(&manager);
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.problems().empty());
-    ASSERT_EQ(prompts.asked().size(), 2u);
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "The folder '/no/such/folder' is not valid.\nPlease select a valid folder");
     EXPECT_EQ(prompts.asked()[1].text, "Please enter a filename");
     EXPECT_FALSE(counterEnabledBefore) << "the counter is edited only with automatic numbering";

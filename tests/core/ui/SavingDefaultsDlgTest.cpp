@@ -47,7 +47,7 @@ TEST(SavingDefaultsDlg, ValuesGoInAndOutAndTheCounterIsChecked)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.problems().empty());
     EXPECT_EQ(comment, "left");
-    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(d.masterFileName, "Hall");
     EXPECT_EQ(d.counter, 9);
     EXPECT_EQ(d.fileType, 3);

@@ -101,7 +101,7 @@ TEST(HelpOpener, AMissingPageIsReportedAndAPresentOneOpensAtTheTopicsAnchor)
         HelpFolder folder(false);
         QueuedPrompts prompts;
         ShowHelpTopic(813);
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text.Left(51), "The Help file was not found or could not be opened.");
         EXPECT_NE(prompts.asked()[0].text.Find("README"), -1);
     }
@@ -116,15 +116,15 @@ TEST(HelpOpener, AMissingPageIsReportedAndAPresentOneOpensAtTheTopicsAnchor)
     });
     QueuedPrompts prompts;
     ShowHelpTopic(509);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(openedPath, CString(folder.share + "/help/plots.html#smoothing"));
     EXPECT_EQ(openedTopic, 509u);
     ShowHelpTopic(4711);
     EXPECT_EQ(openedPath, CString(folder.share + "/help/index.html")) << "a topic not listed: the contents";
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     viewerWorks = false;
     ShowHelpTopic(510);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "An error has occured when trying to open the help file.\n"
               "Please ensure that you are using the correct version of the help file.");

@@ -260,7 +260,7 @@ TEST_F(Documents, OpeningStopsAtAnUnknownFileAndPutsTheOptionsBack)
 TEST_F(Documents, AFileThatCannotBeLoadedFailsTheOpenWithTheLoadersMessageOnly)
 {
     EXPECT_FALSE(doc.OnOpenDocument("/nonexistent/x.tvx"));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, "Could not read the measurement file: '/nonexistent/x.tvx'.");
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetChannelCount(), 0);
     EXPECT_TRUE(doc.GetOpenedMeasurements().empty());
@@ -335,7 +335,7 @@ TEST_F(Documents, SaveAsShowsTheDialogWithTheCounterItWasSavedWithAndQuickSavesO
     doc.OnFileSaveActiveMeas();
     doc.OnFileSaveActiveMeas();
     EXPECT_TRUE(std::filesystem::exists((doc.GetFileNameManager().folder + "/_ActiveMeas_.tvx").str()));
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(Documents, ClosingTheLastPlotWindowIsRefused)
@@ -356,10 +356,10 @@ TEST_F(Documents, ProgramsRunWithTheirWholeCommandLine)
     ASSERT_GT(command.GetLength(), 259);
     EXPECT_TRUE(doc.RunProgramAndWait(command));
     EXPECT_EQ(meastest::ReadBytes(out), word);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 
     EXPECT_FALSE(doc.RunProgramAndWait("/nonexistent/program --flag"));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.Find("Couldn't run program, error:"), 0);
     EXPECT_NE(prompts.asked()[0].text.Find("\nTo change this, go to 'Measurement->Tasks...'."), -1);
 }
@@ -458,7 +458,7 @@ TEST_F(Documents, ForeignFilesWithImpossibleRatesLeaveTheDocumentAsItWas)
         meastest::WriteBytes(path, tim ? timFile(48000) : norsonicFile(48000));
         prompts.clear();
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << path;
-        EXPECT_TRUE(prompts.asked().empty()) << path;
+        EXPECT_TRUE(prompts.asked().empty()) << path << prompts.askedTexts();
         EXPECT_EQ(doc.GetMeasurements().size(), count + (tim ? 1 : 2));
         CMeasurement* loaded = doc.GetCurrentMeasurement();
         EXPECT_NE(loaded, first);

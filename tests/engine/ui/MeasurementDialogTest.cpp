@@ -125,7 +125,7 @@ TEST_F(MeasurementDialogTest, CancelClosesFreesAndHandsNothingOver)
     EXPECT_EQ(host.mixerRestores, 1);
     EXPECT_TRUE(engine().averaging[0][0].empty());
     EXPECT_EQ(host.handOvers, 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(MeasurementDialogTest, BusyPlaybackDeviceAndRateHint)
@@ -140,7 +140,7 @@ TEST_F(MeasurementDialogTest, BusyPlaybackDeviceAndRateHint)
         host.playbackResult = 2;
         start();
         EXPECT_FALSE(dialog.IsRunActive());
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         const std::string text = prompts.asked()[0].text.str();
         EXPECT_EQ(text.rfind("There was an error opening the WAVE OUT device.", 0), 0u);
         EXPECT_EQ(text.find("Please also make sure") != std::string::npos, k.hint) << k.rate;
@@ -177,7 +177,7 @@ TEST_F(MeasurementDialogTest, AbortWithRetryStartsANewAttempt)
     EXPECT_EQ(host.cancels, 1);
     EXPECT_EQ(host.restarts, 1);
     EXPECT_EQ(host.handOvers, 0);
-    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST_F(MeasurementDialogTest, LevelReport)
@@ -222,7 +222,7 @@ TEST_F(MeasurementDialogTest, LevelReport)
         engine().clipCounters[0][1] = k.clips;
         dialog.SendMessage(CMeasurementDialog::WM_RUN_FINISHED, 1, 4);
         EXPECT_EQ(host.status[0], k.status);
-        EXPECT_TRUE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), k.dialogs);
         if (k.dialogs)
             EXPECT_EQ(text.str(), "Warning: The input is clipping, you may get wrong results. Decrease the input volume "

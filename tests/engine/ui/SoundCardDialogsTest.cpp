@@ -137,7 +137,7 @@ TEST_F(SoundCardDialogs, DeviceMapShowsRemovedDevicesAsNotUsedAndRefusesDuplicat
         .select(313, devices)
         .press(IDOK);
     EXPECT_EQ(CInputDeviceMapDlg(map).DoModal(), IDOK);
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].caption.str(), "Tavelo error");
     EXPECT_EQ(prompts.asked()[0].text.str(),
               "You have assigned the same device twice.\n Each device may only be assigned to one pair of channels.\n"

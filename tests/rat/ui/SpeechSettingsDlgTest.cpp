@@ -96,7 +96,7 @@ TEST(SpeechSettingsDlg, ANoiseCurveFillsTheNoiseRowOnlyWhenTheUserAgrees)
             })
             .press(IDOK);
         ASSERT_EQ(dlg.DoModal(), IDOK);
-        ASSERT_EQ(prompts.asked().size(), 1u);
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text,
                   "Do you want to overwrite the current speech values and use the selected standard values?");
         EXPECT_EQ(found, c.expected) << c.curve;

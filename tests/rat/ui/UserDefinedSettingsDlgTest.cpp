@@ -47,11 +47,11 @@ TEST(UserDefinedSettingsDlg, OkRefusesBadTimesAndLimitsAndStaysOpen)
         const int result = dlg.DoModal();
         if (!c.message) {
             EXPECT_EQ(result, IDOK) << c.text;
-            EXPECT_TRUE(prompts.asked().empty()) << c.text;
+            EXPECT_TRUE(prompts.asked().empty()) << c.text << prompts.askedTexts();
         } else {
             EXPECT_EQ(result, IDCANCEL) << c.text;
             EXPECT_TRUE(openAfterOk) << c.text;
-            ASSERT_EQ(prompts.asked().size(), 1u) << c.text;
+            ASSERT_EQ(prompts.asked().size(), 1u) << c.text << prompts.askedTexts();
             EXPECT_EQ(prompts.asked()[0].text, c.message) << c.text;
         }
     }
