@@ -293,6 +293,60 @@ TEST_F(LoopbackCardTest, RealTimeRunsLeaveNoClockThreadBehind)
     }
 }
 
+// A measurement starts its playback and then its recording in one pass of its code, before it next
+// waits for messages; the two start on one frame of the real-time clock however long that pass
+// takes. Here the pass stalls for many of the clock's steps between the two starts, as a busy
+// machine can stall it: an impulse played at frame N still comes back at frame N + the line's
+// delay of the recording, where it comes back when nothing stalls.
+TEST_F(LoopbackCardTest, RealTimePlaybackAndRecordingStartedInOnePassStartOnOneFrame)
+{
+    LoopbackConfig config;
+    config.stepFrames = 256;
+    LoopbackCard::Instance().Configure(config);
+    const int rate = 48000;
+    const int delay = config.channels[0].delay;
+    const PcmWaveFormat f = pcmFormat(2, 16, rate);
+    WaveTestSink sink;
+    auto out = open(-1, f, &sink);
+    auto in = open(0, f, &sink);
+    ASSERT_TRUE(out && in);
+    const int frames = 2048;
+    const int impulseAt = 1000;
+    Buffer played(static_cast<size_t>(frames) * f.blockAlign);
+    writeSample(played.bytes.data() + static_cast<size_t>(impulseAt) * f.blockAlign, 16, 16000);
+    Buffer recorded(static_cast<size_t>(frames) * f.blockAlign);
+    in->PrepareHeader(&recorded.header);
+    ASSERT_EQ(in->AddBuffer(&recorded.header), MMSYSERR_NOERROR);
+    ASSERT_EQ(out->Pause(), MMSYSERR_NOERROR);
+    out->PrepareHeader(&played.header);
+    ASSERT_EQ(out->AddBuffer(&played.header), MMSYSERR_NOERROR);
+    const int threads = threadCount();
+    ASSERT_EQ(out->Start(), MMSYSERR_NOERROR);
+    // Ten steps' time, and longer while a clock thread is there that has not stepped yet (a loaded
+    // machine may not have run it): a clock that steps on its own from the playback's start has
+    // stepped by then, and the recording would join it one or more whole steps late.
+    std::this_thread::sleep_for(std::chrono::microseconds(10LL * config.stepFrames * 1000000 / rate));
+    for (int wait = 0; wait < 5000 && threadCount() > threads && LoopbackCard::Instance().LastClock().frames == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(in->Start(), MMSYSERR_NOERROR);
+    bool full = false;
+    ASSERT_TRUE(sink.Pump([&](const WaveMessage& m) { full = full || m.message == MM_WIM_DATA; }, [&] { return full; },
+                          std::chrono::milliseconds(10000)));
+    const LoopbackCard::ClockRecord clock = LoopbackCard::Instance().LastClock();
+    in->Close();
+    out->Close();
+    int heardAt = -1;
+    int32_t heard = 0;
+    for (int n = 0; n < frames && heardAt < 0; ++n) {
+        heard = readSample(recorded.bytes.data() + static_cast<size_t>(n) * f.blockAlign, 16);
+        if (heard != 0)
+            heardAt = n;
+    }
+    EXPECT_EQ(heardAt, impulseAt + delay) << "playback began at clock frame " << clock.firstPlayed
+                                          << ", recording at clock frame " << clock.firstRecorded;
+    EXPECT_EQ(heard, 16000);
+}
+
 // Runs one recording pair until `blocks` buffers came back or the stream reported an error.
 struct Recording {
     std::vector<WaveHeader> blocks;   // copies of the headers as they came
