@@ -138,9 +138,12 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
 
 TEST_F(RecentFileTest, AFileOnTheCommandLineIsOpenedAndListedAMissingOneOnlyNamed)
 {
-    ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
+    // Missing in a folder that is there: the folder becomes the saving folder as it stands, and
+    // only the file is named.
+    const std::string missing = AppFolders::dataDir() + "/m1.tvx";
+    ASSERT_TRUE(start({missing.c_str()}));
     ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
-    EXPECT_NE(prompts.asked()[0].text.str().find("/nonexistent/m1.tvx"), std::string::npos) << prompts.asked()[0].text.str();
+    EXPECT_EQ(prompts.asked()[0].text.str(), "Could not read the measurement file: '" + missing + "'.");
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 0);
     ASSERT_NE(app->GetRecentFileList(), nullptr);
     EXPECT_EQ(app->GetRecentFileList()->GetCount(), 0);
@@ -153,6 +156,25 @@ TEST_F(RecentFileTest, AFileOnTheCommandLineIsOpenedAndListedAMissingOneOnlyName
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
     ASSERT_EQ(app->GetRecentFileList()->GetCount(), 1);
     EXPECT_EQ((*app->GetRecentFileList())[0], wav);
+}
+
+// A file named on the command line gives the saving defaults their folder before it is opened; a
+// folder that is not there is offered for creating first, and declined it stays absent.
+TEST_F(RecentFileTest, AFileInAMissingFolderOffersTheFolderForSavingBeforeItIsNamed)
+{
+    const std::string folder = AppFolders::dataDir() + "/not made";
+    const std::string missing = folder + "/m1.tvx";
+    prompts.queue(IDNO);
+    ASSERT_TRUE(start({missing.c_str()}));
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
+    EXPECT_EQ(prompts.asked()[0].text.str(),
+              "The saving defaults path " + folder +
+                  " does not exist, or it cannot be accessed.  Do you want to create this path?\n\nTo set a new path, "
+                  "go to 'Measurement->Saving Defaults...'.");
+    EXPECT_EQ(prompts.asked()[1].text.str(), "Could not read the measurement file: '" + missing + "'.");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 0);
+    EXPECT_EQ(app->GetRecentFileList()->GetCount(), 0);
 }
 
 TEST_F(RecentFileTest, WithFileNoZeroTheMenuKeepsItsPlaceholderAndOpensListNothing)

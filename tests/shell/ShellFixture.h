@@ -48,6 +48,18 @@ protected:
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
             std::filesystem::create_directories(dir);
+            // Short, as a user's own folders are (the File menu shortens long paths), and gone
+            // when the process ends: only the process that made it removes it, not a child
+            // forked by a test that ends through exit().
+            static const pid_t owner = ::getpid();
+            static std::string made;
+            made = dir;
+            std::atexit([] {
+                if (::getpid() != owner)
+                    return;
+                std::error_code ignored;
+                std::filesystem::remove_all(made, ignored);
+            });
             setenv("TAVELO_HOME", dir.c_str(), 1);
             return dir;
         }();

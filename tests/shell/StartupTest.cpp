@@ -44,9 +44,11 @@ TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
 
 TEST_F(ShellTest, MissingFileOnTheCommandLineIsNamedOnce)
 {
-    ASSERT_TRUE(start({"/nonexistent/m1.tvx"}));
+    // In a folder that is there, so that nothing but the file is missing.
+    const std::string missing = AppFolders::dataDir() + "/m1.tvx";
+    ASSERT_TRUE(start({missing.c_str()}));
     ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
-    EXPECT_NE(std::string(prompts.asked()[0].text.c_str()).find("/nonexistent/m1.tvx"), std::string::npos);
+    EXPECT_NE(prompts.asked()[0].text.str().find(missing), std::string::npos);
     auto* doc = dynamic_cast<CPlaceholderDocument*>(app->GetMainDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->m_files.empty());
