@@ -326,8 +326,7 @@ public:
     void OnMeasTasks();
     CSetupShortcutsDlg& GetSetupShortcutsDlg();
     void OnSetupShortcuts();
-    // Shift+F9, F10-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it
-    // says so).
+    // F9-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it says so).
     void OnSetupKey(unsigned id);
     // Setup > Options...: the start-up options; the dialog lives with the frame and owns the
     // setups' start-up options section.
