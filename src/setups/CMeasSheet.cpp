@@ -176,8 +176,6 @@ void CMeasSheet::ShowPagesForMode()
     if (mode >= 2)
         m_pageGeneral.UpdateControls();
     m_bRebuilding = false;
-    if (onStimulusChanged)
-        onStimulusChanged();
 }
 
 void CMeasSheet::UpdateStimulusPages()
@@ -196,8 +194,6 @@ void CMeasSheet::UpdateStimulusPages()
         SetActivePageSafe(0);
     }
     m_bRebuilding = false;
-    if (onStimulusChanged)
-        onStimulusChanged();
 }
 
 bool CMeasSheet::SetActivePageSafe(int index)

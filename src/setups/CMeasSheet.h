@@ -89,8 +89,6 @@ public:
     std::function<void()> onChannelsChanged;
     // The measurement setup's modified state after a store.
     std::function<void()> onStored;
-    // The mode or the stimulus chosen in the open sheet changed (before it is stored).
-    std::function<void()> onStimulusChanged;
 
 private:
     void FillEngineSettings();

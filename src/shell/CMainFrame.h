@@ -144,8 +144,6 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
-    // The measure bar shows the sequence lists of the stimulus the next run uses, and no others.
-    void ShowStimulusInMeasureBar();
     // The emphasis filters of the setups folder ("Filters/*.emp") in combo 1029, the current one
     // chosen; the path of the current one.
     void FillEmphasisFilterCombo();
