@@ -966,7 +966,18 @@ void CMainFrame::ShowSheetValuesInMeasureBar()
 {
     if (!m_bMeasureBarCreated)
         return;
-    const MeasSheetValues& v = CMeasBarSettings::Instance().Sheet();
+    ShowMlsInMeasureBar(CMeasBarSettings::Instance().Sheet().mls);
+    // The setup's filter among the ones the folder holds now.
+    FillEmphasisFilterCombo();
+    // A docked bar keeps the width it docked with: it takes the width of its lists as they are
+    // filled now.
+    m_wndMeasureBar.FitToContents();
+}
+
+void CMainFrame::ShowMlsInMeasureBar(const MeasSheetValues::Mls& mls)
+{
+    if (!m_bMeasureBarCreated)
+        return;
     auto combo = [this](int id) { return static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(id)); };
     auto show = [&](int id, const CString& text) {
         CComboBox* c = combo(id);
@@ -978,17 +989,12 @@ void CMainFrame::ShowSheetValuesInMeasureBar()
         else
             c->SetWindowText(text.c_str());
     };
-    show(1005, v.mls.order);
-    show(1002, v.mls.averages);
-    show(1010, v.mls.preSends);
+    show(1005, mls.order);
+    show(1002, mls.averages);
+    show(1010, mls.preSends);
     // The sequence stays chosen (a setup is written only with A or B selected).
-    if (CComboBox* c = combo(1003); c && (v.mls.type == 0 || v.mls.type == 1))
-        c->SetCurSel(v.mls.type);
-    // The setup's filter among the ones the folder holds now.
-    FillEmphasisFilterCombo();
-    // A docked bar keeps the width it docked with: it takes the width of its lists as they are
-    // filled now.
-    m_wndMeasureBar.FitToContents();
+    if (CComboBox* c = combo(1003); c && (mls.type == 0 || mls.type == 1))
+        c->SetCurSel(mls.type);
 }
 
 void CMainFrame::EnableMeasureBarControls(bool enable)
@@ -1724,12 +1730,9 @@ void CMainFrame::TakeMeasureBarValues()
     if (!CMeasBarSettings::Instance().TakeSequenceFieldsFromBar())
         return;
     // The open sheet's MLS page shows the same fields, and its first page the duration that
-    // follows the averages: both follow, so that storing the sheet keeps them.
-    if (m_pSheet && m_pSheet->m_pageMLS.GetSafeHwnd())
-        m_pSheet->m_pageMLS.UpdateData(false);
-    if (m_pSheet && m_pSheet->m_pageGeneral.GetSafeHwnd())
-        m_pSheet->m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION,
-                                               m_pSheet->Values().general.strTotalDuration);
+    // follows the averages, as its mode and stimulus stand: storing or closing it keeps them.
+    if (m_pSheet)
+        m_pSheet->ShowMlsValues();
 }
 
 void CMainFrame::OnSettingChange()
@@ -1821,6 +1824,9 @@ void CMainFrame::CreateMeasSheet()
         ShowSheetValuesInMeasureBar();
         UpdateSetupModified();
     };
+    // While both are open, an edit in the sheet shows in the bar at once, as the store will
+    // make it.
+    m_pSheet->onMlsEdited = [this] { ShowMlsInMeasureBar(m_pSheet->LiveMlsValues()); };
     // The levels window's layout depends on the channel count: an open one is made anew.
     m_pSheet->onChannelsChanged = [this] {
         if (CLevelsWindow::Instance().IsOpen()) {

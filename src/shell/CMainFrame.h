@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/MeasSheetValues.h"
 #include "framework/CDialogBar.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CStatusBar.h"
@@ -144,6 +145,8 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
+    // The measure bar's order, sequence, averages and pre-sends show these values.
+    void ShowMlsInMeasureBar(const MeasSheetValues::Mls& mls);
     // The emphasis filters of the setups folder ("Filters/*.emp") in combo 1029, the current one
     // chosen; the path of the current one.
     void FillEmphasisFilterCombo();

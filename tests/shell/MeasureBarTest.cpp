@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "framework/CComboBox.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasGeneral.h"
+#include "setups/CMeasMLS.h"
 
 namespace {
 
@@ -385,6 +387,75 @@ TEST_F(MeasureBarTest, TheBarShowsTheMlsListsForEveryStimulusWithTheirTextsWhole
     // The sheet's own notes on the external source and on the MLS's reference are all it says.
     for (const MessageBoxRequest& r : prompts.asked())
         if (r.text.Find("You have selected external stimulus.") != 0 && r.text.Find("You have selected MLS") != 0)
+            ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+// With the settings sheet open, the bar's averages and the sheet are one value. An MLS chosen in
+// the simple mode, Averages 2 in the bar left the sheet's total duration at 3 s, and closing the
+// sheet brought the bar back to the 1 average those 3 s give; a duration typed in the sheet did
+// not reach the bar. Now the duration becomes (2 + 1) MLS sequences, a duration typed shows its
+// averages in the bar, and closing the sheet keeps them. The sequence of the decay time (1 s at
+// 48 kHz): order 16, L = 65535 / 48000 s; a total duration T gives round(T / L) - 1 averages.
+TEST_F(MeasureBarTest, TheOpenSheetAndTheBarShowOneMlsValue)
+{
+    ASSERT_TRUE(start());
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));   // Measurement > Settings
+    ASSERT_TRUE(sheet->IsOpen());
+    ASSERT_EQ(sheet->GetMeasurementMode(), 2);
+    chooseStimulus(2);   // MLS
+    const double fs = sheet->GetSamplingRate();
+    ASSERT_GT(fs, 32768.0);
+    ASSERT_LE(fs, 65536.0);
+    const double L = 65535.0 / fs;
+    auto* duration = static_cast<CComboBox*>(sheet->m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_TOTAL_DURATION));
+    const auto averagesOf = [&](const std::string& seconds) { return std::llround(std::stod(seconds) / L) - 1; };
+
+    type(1002, "2");
+    EXPECT_EQ(averagesOf(duration->GetWindowText().str()), 2) << duration->GetWindowText().str();
+    EXPECT_GE(std::stod(duration->GetWindowText().str()), 2.0) << "two decay times at least";
+
+    // A duration typed in the sheet: 7 s are 5 sequences, 4 averages.
+    QLineEdit* edit = qobject_cast<QComboBox*>(duration->m_hWnd)->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "7");
+    QApplication::processEvents();
+    EXPECT_EQ(text(1002), "4");
+
+    // Back to 2 in the bar, then the sheet closed: both keep 2.
+    type(1002, "2");
+    const std::string twoAverages = duration->GetWindowText().str();
+    EXPECT_EQ(averagesOf(twoAverages), 2) << twoAverages;
+    qobject_cast<QAbstractButton*>(sheet->m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(text(1002), "2");
+    EXPECT_EQ(sheet->Values().mls.averages, "2");
+    EXPECT_EQ(sheet->Values().general.strTotalDuration.str(), twoAverages);
+
+    // The advanced mode shows the MLS page: its averages and the bar's are one too.
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));
+    sheet->GetModeCombo()->SetCurSel(3);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
+    QApplication::processEvents();
+    ASSERT_GE(sheet->GetPageIndex(&sheet->m_pageMLS), 0);
+    sheet->SetActivePage(&sheet->m_pageMLS);
+    QApplication::processEvents();
+    auto* pageAverages = qobject_cast<QComboBox*>(sheet->m_pageMLS.GetDlgItem(CMeasMLS::IDC_AVERAGES)->m_hWnd);
+    type(1002, "16");
+    EXPECT_EQ(pageAverages->currentText().toStdString(), "16");
+    pageAverages->lineEdit()->selectAll();
+    QTest::keyClicks(pageAverages->lineEdit(), "32");
+    QApplication::processEvents();
+    EXPECT_EQ(text(1002), "32");
+    qobject_cast<QAbstractButton*>(sheet->m_pageMLS.GetDlgItem(IDOK)->m_hWnd)->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(text(1002), "32");
+    EXPECT_EQ(sheet->Values().mls.averages, "32");
+    for (const MessageBoxRequest& r : prompts.asked())
+        if (r.text.Find("You have selected MLS") != 0)
             ADD_FAILURE() << "asked: " << r.text.str();
 }
 
