@@ -64,7 +64,7 @@ std::vector<MenuItemDef> noWindowMenu()
             SEPARATOR(),
             MENUITEM(33158, "&Settings...\tF7"),
             MENUITEM(32781, "S&ound Card Settings...\tF8"),
-            MENUITEM(32882, "&Hardware Calibration...\tF9"),
+            MENUITEM(32882, "&Hardware Calibration..."),
         }),
     };
     for (auto& m : setupMenu())
@@ -131,7 +131,7 @@ std::vector<MenuItemDef> plotWindowMenu()
             MENUITEM(33158, "&Settings...\tF7"),
             MENUITEM(32781, "S&ound Card Settings...\tF8"),
             MENUITEM(33240, "System &Delay...\t"),
-            MENUITEM(32882, "&Hardware Calibration...\tF9"),
+            MENUITEM(32882, "&Hardware Calibration..."),
             MENUITEM(32789, "Saving De&faults...\tCtrl+D"),
             MENUITEM(32814, "&Tasks...\tCtrl+T"),
             SEPARATOR(),
@@ -344,10 +344,10 @@ std::vector<AccelDef> accelerators()
 {
     std::vector<AccelDef> a = {
         {"F1", 32995}, {"F2", 32791}, {"Esc", 32801}, {"F3", 32982}, {"F5", 32898}, {"F6", 32802}, {"F7", 33158},
-        {"F8", 32781}, {"F9", 32882},
-        // The shortcut keys of the setups: F10 to F12 and F9 to F12 with Alt, and in place of
-        // F9, which runs the hardware calibration its menu item shows, Shift+F9.
-        {"Shift+F9", 34067}, {"F10", 34068}, {"F11", 34069}, {"F12", 33071},
+        {"F8", 32781},
+        // The shortcut keys of the setups: F9 to F12 and the same with Alt. The hardware
+        // calibration has no key, so its menu item shows none.
+        {"F9", 34067}, {"F10", 34068}, {"F11", 34069}, {"F12", 33071},
         {"Alt+F9", 33066}, {"Alt+F10", 33067}, {"Alt+F11", 33068}, {"Alt+F12", 33069},
         {"Ctrl+G", 32793}, {"Ctrl+N", 57600}, {"Shift+Ctrl+N", 57600}, {"Ctrl+O", 32875}, {"Ctrl+S", 57604},
         {"Ctrl+P", 57607}, {"Ctrl+C", 57634}, {"Ctrl+D", 32789}, {"Ctrl+T", 32814}, {"Ctrl+L", 32803},

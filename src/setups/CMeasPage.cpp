@@ -58,7 +58,13 @@ bool CMeasPage::OnInitDialog()
 bool CMeasPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     SetModified(true);
-    return CPropertyPage::OnCommand(wParam, lParam);
+    const bool handled = CPropertyPage::OnCommand(wParam, lParam);
+    // The measure bar shows the MLS values these two pages decide, as they are being edited.
+    CMeasSheet* sheet = m_pMeasSheet;
+    if ((this == &sheet->m_pageGeneral || this == &sheet->m_pageMLS) && !sheet->m_bRebuilding && !sheet->m_bSaving &&
+        sheet->onMlsEdited)
+        sheet->onMlsEdited();
+    return handled;
 }
 
 void CMeasPage::OnOK()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "core/CMeasFileIO.h"
@@ -176,8 +177,6 @@ void CMeasSheet::ShowPagesForMode()
     if (mode >= 2)
         m_pageGeneral.UpdateControls();
     m_bRebuilding = false;
-    if (onStimulusChanged)
-        onStimulusChanged();
 }
 
 void CMeasSheet::UpdateStimulusPages()
@@ -196,8 +195,6 @@ void CMeasSheet::UpdateStimulusPages()
         SetActivePageSafe(0);
     }
     m_bRebuilding = false;
-    if (onStimulusChanged)
-        onStimulusChanged();
 }
 
 bool CMeasSheet::SetActivePageSafe(int index)
@@ -398,6 +395,69 @@ bool CMeasSheet::PrepareForRun()
     FillEngineSettings();
     CMeasurementSettings::Current().deconvolveAtEnd = atEnd;
     return true;
+}
+
+// ---- the MLS sequence shared with the measure bar ------------------------------------------------
+
+MeasSheetValues CMeasSheet::LiveDurationValues() const
+{
+    MeasSheetValues v = m_values;
+    if (!m_hWnd)
+        return v;
+    v.mode = GetMeasurementMode();
+    if (m_pageGeneral.m_hWnd) {
+        v.general.stimulusType = m_pageGeneral.GetStimulusIndex();
+        const std::pair<int, CString*> fields[] = {{CMeasGeneral::IDC_TOTAL_DURATION, &v.general.strTotalDuration},
+                                                   {CMeasGeneral::IDC_MAX_DECAY, &v.general.strMaxRevTime},
+                                                   {CMeasGeneral::IDC_FS, &v.general.strFs}};
+        for (const auto& [id, text] : fields)
+            if (const CWnd* w = m_pageGeneral.GetDlgItem(id))
+                *text = w->GetWindowText();
+    }
+    return v;
+}
+
+MeasSheetValues::Mls CMeasSheet::LiveMlsValues() const
+{
+    MeasSheetValues v = LiveDurationValues();
+    if (!m_hWnd)
+        return v.mls;
+    if (v.mode == 3 && m_pageMLS.m_hWnd && GetPageIndex(&m_pageMLS) >= 0) {
+        const std::pair<int, CString*> fields[] = {{CMeasMLS::IDC_ORDER, &v.mls.order},
+                                                   {CMeasMLS::IDC_AVERAGES, &v.mls.averages},
+                                                   {CMeasMLS::IDC_PRESENDS, &v.mls.preSends}};
+        for (const auto& [id, text] : fields)
+            if (const CWnd* w = m_pageMLS.GetDlgItem(id)) {
+                *text = w->GetWindowText();
+                text->Trim();
+            }
+        if (const auto* type = static_cast<const CComboBox*>(m_pageMLS.GetDlgItem(CMeasMLS::IDC_TYPE)))
+            v.mls.type = type->GetCurSel();
+    } else if (v.mode == 2 && v.GetSignalType() == 1) {
+        // The rule a store applies on the first page, without its notes: they come with the store.
+        ::AdjustDurations(v, v.GetSamplingRate(), ParseMaxDecayText(v.general.strMaxRevTime), m_nLastRunExcitation);
+    }
+    return v.mls;
+}
+
+void CMeasSheet::ShowMlsValues()
+{
+    if (!m_hWnd)
+        return;
+    // The window's own notifications stay quiet: these are no edits of the user's in the window.
+    const bool rebuilding = m_bRebuilding;
+    m_bRebuilding = true;
+    if (m_pageMLS.m_hWnd) {
+        m_pageMLS.UpdateData(false);
+        m_pageMLS.UpdateDurations();
+    }
+    if (m_pageGeneral.m_hWnd) {
+        MeasSheetValues v = LiveDurationValues();
+        v.mls = m_values.mls;
+        if (FitTotalDurationToAverages(v, v.GetSamplingRate(), ParseMaxDecayText(v.general.strMaxRevTime)))
+            m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION, v.general.strTotalDuration);
+    }
+    m_bRebuilding = rebuilding;
 }
 
 // ---- stimulus export ---------------------------------------------------------------------------

@@ -60,6 +60,15 @@ public:
     // Writes the sweep as a stereo 16-bit WAV file into the setups folder; false when refused.
     bool ExportSweepToWav();
 
+    // ---- the MLS sequence the measure bar shows too ---------------------------------------
+    // The MLS values (order, type, averages, pre-sends) the window stands for while open: the MLS
+    // page's fields in the advanced mode, and with an MLS in the impulse-response mode what a
+    // store derives from the total duration; otherwise the stored ones.
+    MeasSheetValues::Mls LiveMlsValues() const;
+    // The stored MLS values changed outside the window (in the measure bar): the open window shows
+    // them, its total duration following the averages where the mode derives one from the other.
+    void ShowMlsValues();
+
     CComboBox* GetModeCombo() const { return m_pModeCombo.get(); }
     CComboBox* GetChannelCombo() const { return m_pChannelCombo.get(); }
 
@@ -89,11 +98,14 @@ public:
     std::function<void()> onChannelsChanged;
     // The measurement setup's modified state after a store.
     std::function<void()> onStored;
-    // The mode or the stimulus chosen in the open sheet changed (before it is stored).
-    std::function<void()> onStimulusChanged;
+    // A field of the open window that the MLS values follow was edited (before it is stored).
+    std::function<void()> onMlsEdited;
 
 private:
     void FillEngineSettings();
+    // The stored values with the open window's mode and its Imp/Freq Res page's stimulus, total
+    // duration, decay time and sampling rate.
+    MeasSheetValues LiveDurationValues() const;
     std::unique_ptr<CComboBox> m_pModeCombo;
     std::unique_ptr<CComboBox> m_pChannelCombo;
 

@@ -10,8 +10,7 @@
 namespace {
 namespace TAVELO_UNITY_ID {
 using D = CSetupShortcutsDlg;
-// F9 itself is the hardware calibration's key, as its menu item shows.
-const char* const kKeyNames[D::kKeys] = {"SHIFT+F9", "F10", "F11", "F12", "ALT+F9", "ALT+F10", "ALT+F11", "ALT+F12"};
+const char* const kKeyNames[D::kKeys] = {"F9", "F10", "F11", "F12", "ALT+F9", "ALT+F10", "ALT+F11", "ALT+F12"};
 
 std::vector<DlgItem> keyRows()
 {

@@ -88,11 +88,9 @@ namespace {
 namespace TAVELO_UNITY_ID {
 
 // ---- dialog-bar templates -------------------------------------------------------------------------
-// The labels of the sequence lists, shown and hidden with their lists as the stimulus asks.
-enum : int { kOrderLabel = 2005, kTypeLabel = 2003, kAveragesLabel = 2002, kPreSendsLabel = 2010 };
-
-// Two rows: the fields whose long texts send the user to the settings sheet, then the sequence
-// lists and the switches, so that the bar shows every text whole and is still no wider than a
+// Two rows: the fields whose long texts send the user to the settings sheet, then the MLS
+// sequence's lists (order, type, averages, pre-sends: the MLS page's values, shown whatever the
+// stimulus) and the switches, so that the bar shows every text whole and is still no wider than a
 // common screen.
 const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement Settings", {
     rc::ROW({
@@ -101,10 +99,10 @@ const CDialogTemplate::Registrar kMeasureBar(CDialogTemplate(110, "Measurement S
         rc::STRETCH(),
     }),
     rc::ROW({
-        rc::LTEXT(kOrderLabel, "Order:"), rc::COMBOBOX(1005, CBS_DROPDOWN, {}, 4),
-        rc::LTEXT(kTypeLabel, "MLS:"), rc::COMBOBOX(1003, CBS_DROPDOWNLIST, {}, 3),
-        rc::LTEXT(kAveragesLabel, "Averages:"), rc::COMBOBOX(1002, CBS_DROPDOWN, {}, 5),
-        rc::LTEXT(kPreSendsLabel, "Pre-sends:"),
+        rc::LTEXT(IDC_STATIC, "Order:"), rc::COMBOBOX(1005, CBS_DROPDOWN, {}, 4),
+        rc::LTEXT(IDC_STATIC, "MLS:"), rc::COMBOBOX(1003, CBS_DROPDOWNLIST, {}, 3),
+        rc::LTEXT(IDC_STATIC, "Averages:"), rc::COMBOBOX(1002, CBS_DROPDOWN, {}, 5),
+        rc::LTEXT(IDC_STATIC, "Pre-sends:"),
         rc::COMBOBOX(1010, CBS_DROPDOWN, {"1", "2", "3", "5", "10", "20", "40", "100"}, 4),
         rc::AUTOCHECKBOX(1011, "Correction"),
         rc::AUTOCHECKBOX(1013, "Pre-emphasis"),
@@ -968,7 +966,18 @@ void CMainFrame::ShowSheetValuesInMeasureBar()
 {
     if (!m_bMeasureBarCreated)
         return;
-    const MeasSheetValues& v = CMeasBarSettings::Instance().Sheet();
+    ShowMlsInMeasureBar(CMeasBarSettings::Instance().Sheet().mls);
+    // The setup's filter among the ones the folder holds now.
+    FillEmphasisFilterCombo();
+    // A docked bar keeps the width it docked with: it takes the width of its lists as they are
+    // filled now.
+    m_wndMeasureBar.FitToContents();
+}
+
+void CMainFrame::ShowMlsInMeasureBar(const MeasSheetValues::Mls& mls)
+{
+    if (!m_bMeasureBarCreated)
+        return;
     auto combo = [this](int id) { return static_cast<CComboBox*>(m_wndMeasureBar.GetDlgItem(id)); };
     auto show = [&](int id, const CString& text) {
         CComboBox* c = combo(id);
@@ -980,34 +989,12 @@ void CMainFrame::ShowSheetValuesInMeasureBar()
         else
             c->SetWindowText(text.c_str());
     };
-    show(1005, v.mls.order);
-    show(1002, v.mls.averages);
-    show(1010, v.mls.preSends);
+    show(1005, mls.order);
+    show(1002, mls.averages);
+    show(1010, mls.preSends);
     // The sequence stays chosen (a setup is written only with A or B selected).
-    if (CComboBox* c = combo(1003); c && (v.mls.type == 0 || v.mls.type == 1))
-        c->SetCurSel(v.mls.type);
-    // The setup's filter among the ones the folder holds now.
-    FillEmphasisFilterCombo();
-    ShowStimulusInMeasureBar();
-}
-
-void CMainFrame::ShowStimulusInMeasureBar()
-{
-    if (!m_bMeasureBarCreated || !m_pSheet)
-        return;
-    // The lists are the MLS page's (order, sequence type, averages, pre-sends): they show while
-    // the next run measures with an MLS. A sweep takes its averages and pre-sends from the
-    // Sweep page, noise and file stimuli count their periods from the total duration, and the
-    // scope modes take theirs from their own page: for them these lists would show numbers
-    // nothing reads.
-    const bool mls = m_pSheet->IsImpulseResponseMode() && m_pSheet->GetSignalType() == 1;
-    const std::pair<int, bool> shown[] = {{kOrderLabel, mls}, {1005, mls}, {kTypeLabel, mls},     {1003, mls},
-                                          {kAveragesLabel, mls}, {1002, mls}, {kPreSendsLabel, mls}, {1010, mls}};
-    for (const auto& [id, show] : shown)
-        if (CWnd* w = m_wndMeasureBar.GetDlgItem(id))
-            w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    // A docked bar keeps the width it docked with: it takes the width of what it shows now.
-    m_wndMeasureBar.FitToContents();
+    if (CComboBox* c = combo(1003); c && (mls.type == 0 || mls.type == 1))
+        c->SetCurSel(mls.type);
 }
 
 void CMainFrame::EnableMeasureBarControls(bool enable)
@@ -1743,12 +1730,9 @@ void CMainFrame::TakeMeasureBarValues()
     if (!CMeasBarSettings::Instance().TakeSequenceFieldsFromBar())
         return;
     // The open sheet's MLS page shows the same fields, and its first page the duration that
-    // follows the averages: both follow, so that storing the sheet keeps them.
-    if (m_pSheet && m_pSheet->m_pageMLS.GetSafeHwnd())
-        m_pSheet->m_pageMLS.UpdateData(false);
-    if (m_pSheet && m_pSheet->m_pageGeneral.GetSafeHwnd())
-        m_pSheet->m_pageGeneral.SetDlgItemText(CMeasGeneral::IDC_TOTAL_DURATION,
-                                               m_pSheet->Values().general.strTotalDuration);
+    // follows the averages, as its mode and stimulus stand: storing or closing it keeps them.
+    if (m_pSheet)
+        m_pSheet->ShowMlsValues();
 }
 
 void CMainFrame::OnSettingChange()
@@ -1840,9 +1824,9 @@ void CMainFrame::CreateMeasSheet()
         ShowSheetValuesInMeasureBar();
         UpdateSetupModified();
     };
-    // The bar shows the lists of the stimulus chosen, also while the sheet is still open.
-    m_pSheet->onStimulusChanged = [this] { ShowStimulusInMeasureBar(); };
-    ShowStimulusInMeasureBar();
+    // While both are open, an edit in the sheet shows in the bar at once, as the store will
+    // make it.
+    m_pSheet->onMlsEdited = [this] { ShowMlsInMeasureBar(m_pSheet->LiveMlsValues()); };
     // The levels window's layout depends on the channel count: an open one is made anew.
     m_pSheet->onChannelsChanged = [this] {
         if (CLevelsWindow::Instance().IsOpen()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/MeasSheetValues.h"
 #include "framework/CDialogBar.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CStatusBar.h"
@@ -144,8 +145,8 @@ public:
     // The measure bar's order, sequence, averages and pre-sends show the settings a run uses
     // (the sheet's MLS values); the bar's own lists only offer choices.
     void ShowSheetValuesInMeasureBar();
-    // The measure bar shows the sequence lists of the stimulus the next run uses, and no others.
-    void ShowStimulusInMeasureBar();
+    // The measure bar's order, sequence, averages and pre-sends show these values.
+    void ShowMlsInMeasureBar(const MeasSheetValues::Mls& mls);
     // The emphasis filters of the setups folder ("Filters/*.emp") in combo 1029, the current one
     // chosen; the path of the current one.
     void FillEmphasisFilterCombo();
@@ -326,8 +327,7 @@ public:
     void OnMeasTasks();
     CSetupShortcutsDlg& GetSetupShortcutsDlg();
     void OnSetupShortcuts();
-    // Shift+F9, F10-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it
-    // says so).
+    // F9-F12 and Alt+F9-F12: the key's setup is loaded (and a run started when it says so).
     void OnSetupKey(unsigned id);
     // Setup > Options...: the start-up options; the dialog lives with the frame and owns the
     // setups' start-up options section.

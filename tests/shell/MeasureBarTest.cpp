@@ -6,9 +6,11 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "framework/CComboBox.h"
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasGeneral.h"
+#include "setups/CMeasMLS.h"
 
 namespace {
 
@@ -306,75 +309,153 @@ TEST_F(MeasureBarTest, AveragesTypedInTheBarAreMeasuredStoredAndLoadedAgain)
     EXPECT_EQ(frame()->GetMeasSheet()->Values().mls.averages, "2");
 }
 
-// With the shipped single-sweep setup the bar showed an MLS's order and sequence type, and its
-// Channels and Fs fields read "Not used, s..." and "->Settings...". It shows the lists the stimulus
-// measures with, each field wide enough for its text and the bar for its fields; a stimulus
-// chosen in the open settings sheet changes them at once.
-TEST_F(MeasureBarTest, TheBarShowsTheListsOfTheStimulusWithTheirTextsWhole)
+// The bar shows the MLS page's order, sequence type, averages and pre-sends with their labels
+// whatever the stimulus: they showed only while an MLS was chosen, and a sweep's bar left all four
+// out. With the shipped single-sweep setup they hold the MLS page's values (averages 4 where the
+// sweep measures once, order 14, sequence A). Every field shows its text whole, in two rows that a
+// main window of 1,600 px holds, and choosing a stimulus in the open sheet leaves the bar as it
+// is; only the enabling of the controls switches them off and on.
+TEST_F(MeasureBarTest, TheBarShowsTheMlsListsForEveryStimulusWithTheirTextsWhole)
 {
     ASSERT_TRUE(start());
+    QMainWindow* main = frame()->GetMainWindow();
+    main->showNormal();
+    main->resize(1600, 1000);
+    QApplication::processEvents();
     ASSERT_EQ(frame()->GetMeasSheet()->Values().general.stimulusType, 0) << "the shipped setup: one sweep";
     QDockWidget* dock = frame()->GetMeasureBar()->GetDockWidget();
     ASSERT_TRUE(frame()->GetMeasureBar()->IsBarVisible());
     ASSERT_FALSE(dock->isFloating());
-    QApplication::processEvents();
-    // None of the MLS page's lists: a sweep's averages and pre-sends are the Sweep page's.
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, false, false}));
-    for (int id : {1028, 1007}) {
-        EXPECT_EQ(textCutBy(id), 0) << id << " shows \"" << box(id)->currentText().toStdString() << "\" cut off";
-        // Inside the bar, not clipped by its edge.
-        const QRect inBar(box(id)->mapTo(dock, QPoint(0, 0)), box(id)->size());
-        EXPECT_LE(inBar.right(), dock->width()) << id;
-    }
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(text(1002), "4");
+    EXPECT_EQ(text(1002), frame()->GetMeasSheet()->Values().mls.averages.str());
+    EXPECT_EQ(text(1005), frame()->GetMeasSheet()->Values().mls.order.str());
+    EXPECT_EQ(text(1003), "A");
     EXPECT_EQ(text(1028), "Not used, see Measurement->Settings");
     EXPECT_EQ(text(1007), "Not used, see Measurement->Settings...");
+    // Each field whole and inside the bar, and the bar inside the main window.
+    const auto checkFields = [&](const std::string& when) {
+        EXPECT_LE(dock->mapTo(main, QPoint(dock->width(), 0)).x(), main->width()) << when;
+        for (int id : {1028, 1007, 1005, 1003, 1002, 1010, 1029}) {
+            EXPECT_FALSE(box(id)->isHidden()) << when << ": " << id;
+            if (id != 1029)
+                EXPECT_EQ(textCutBy(id), 0) << when << ": " << id << " shows \"" << box(id)->currentText().toStdString()
+                                            << "\" cut off";
+            EXPECT_LE(box(id)->mapTo(dock, QPoint(box(id)->width(), 0)).x(), dock->width()) << when << ": " << id;
+        }
+    };
+    checkFields("the shipped setup");
+    const int width = dock->width();
+    const int height = dock->height();
 
     ASSERT_TRUE(frame()->ExecuteCommand(33158));   // Measurement > Settings
     ASSERT_TRUE(frame()->GetMeasSheet()->IsOpen());
     const struct {
         const char* stimulus;
         int index;
-        std::vector<bool> shown;   // order, MLS type, averages, pre-sends
-    } cases[] = {
-        {"MLS", 2, {true, true, true, true}},
-        {"multiple sweeps", 1, {false, false, false, false}},
-        {"external source", 3, {false, false, false, false}},
-        {"pink noise", 5, {false, false, false, false}},
-        {"white noise", 6, {false, false, false, false}},
-        {"MLS again", 2, {true, true, true, true}},
-    };
+    } cases[] = {{"MLS", 2}, {"multiple sweeps", 1}, {"external source", 3}, {"pink noise", 5}, {"white noise", 6}};
     for (const auto& c : cases) {
         chooseStimulus(c.index);
-        EXPECT_EQ(sequenceListsShown(), c.shown) << c.stimulus;
-        const int barWidth = dock->width();
-        for (int id : {1028, 1007, 1005, 1003, 1002, 1010}) {
-            if (box(id)->isHidden())
-                continue;
-            EXPECT_EQ(textCutBy(id), 0) << c.stimulus << ": " << id;
-            EXPECT_LE(box(id)->mapTo(dock, QPoint(box(id)->width(), 0)).x(), barWidth) << c.stimulus << ": " << id;
-        }
+        EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << c.stimulus;
+        checkFields(c.stimulus);
+        EXPECT_EQ(dock->width(), width) << c.stimulus;
+        EXPECT_EQ(dock->height(), height) << c.stimulus;
     }
-    // The MLS's lists take room the sweep's bar leaves to its neighbours.
-    const int mlsWidth = dock->width();
-    // In the advanced mode a sweep chosen: the bar follows before anything is stored, and the
-    // sheet closed keeps it.
+    // The advanced mode with a sweep, and the sheet closed on it.
     CMeasSheet* sheet = frame()->GetMeasSheet();
     sheet->GetModeCombo()->SetCurSel(3);
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << "the advanced mode";
     chooseStimulus(0);
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, false, false})) << "a sweep chosen";
-    const int sweepWidth = dock->width();
-    EXPECT_LT(sweepWidth, mlsWidth);
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << "the advanced mode, a sweep";
     qobject_cast<QAbstractButton*>(sheet->m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
     QApplication::processEvents();
     ASSERT_FALSE(sheet->IsOpen());
     EXPECT_EQ(sheet->GetSignalType(), 0);
-    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{false, false, false, false})) << "the sheet closed";
-    EXPECT_EQ(dock->width(), sweepWidth);
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << "the sheet closed";
+    checkFields("the sheet closed");
+    EXPECT_EQ(dock->width(), width);
+
+    // A run switches the lists off and on again (the correction and emphasis controls stay as
+    // the settings leave them); they stay shown throughout.
+    frame()->EnableMeasureBarControls(false);
+    for (int id : {1005, 1003, 1002, 1010})
+        EXPECT_FALSE(box(id)->isEnabled()) << id;
+    EXPECT_EQ(sequenceListsShown(), (std::vector<bool>{true, true, true, true})) << "disabled";
+    frame()->EnableMeasureBarControls(true);
+    for (int id : {1005, 1003, 1002, 1010})
+        EXPECT_TRUE(box(id)->isEnabled()) << id;
     // The sheet's own notes on the external source and on the MLS's reference are all it says.
     for (const MessageBoxRequest& r : prompts.asked())
         if (r.text.Find("You have selected external stimulus.") != 0 && r.text.Find("You have selected MLS") != 0)
+            ADD_FAILURE() << "asked: " << r.text.str();
+}
+
+// With the settings sheet open, the bar's averages and the sheet are one value. An MLS chosen in
+// the simple mode, Averages 2 in the bar left the sheet's total duration at 3 s, and closing the
+// sheet brought the bar back to the 1 average those 3 s give; a duration typed in the sheet did
+// not reach the bar. Now the duration becomes (2 + 1) MLS sequences, a duration typed shows its
+// averages in the bar, and closing the sheet keeps them. The sequence of the decay time (1 s at
+// 48 kHz): order 16, L = 65535 / 48000 s; a total duration T gives round(T / L) - 1 averages.
+TEST_F(MeasureBarTest, TheOpenSheetAndTheBarShowOneMlsValue)
+{
+    ASSERT_TRUE(start());
+    CMeasSheet* sheet = frame()->GetMeasSheet();
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));   // Measurement > Settings
+    ASSERT_TRUE(sheet->IsOpen());
+    ASSERT_EQ(sheet->GetMeasurementMode(), 2);
+    chooseStimulus(2);   // MLS
+    const double fs = sheet->GetSamplingRate();
+    ASSERT_GT(fs, 32768.0);
+    ASSERT_LE(fs, 65536.0);
+    const double L = 65535.0 / fs;
+    auto* duration = static_cast<CComboBox*>(sheet->m_pageGeneral.GetDlgItem(CMeasGeneral::IDC_TOTAL_DURATION));
+    const auto averagesOf = [&](const std::string& seconds) { return std::llround(std::stod(seconds) / L) - 1; };
+
+    type(1002, "2");
+    EXPECT_EQ(averagesOf(duration->GetWindowText().str()), 2) << duration->GetWindowText().str();
+    EXPECT_GE(std::stod(duration->GetWindowText().str()), 2.0) << "two decay times at least";
+
+    // A duration typed in the sheet: 7 s are 5 sequences, 4 averages.
+    QLineEdit* edit = qobject_cast<QComboBox*>(duration->m_hWnd)->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "7");
+    QApplication::processEvents();
+    EXPECT_EQ(text(1002), "4");
+
+    // Back to 2 in the bar, then the sheet closed: both keep 2.
+    type(1002, "2");
+    const std::string twoAverages = duration->GetWindowText().str();
+    EXPECT_EQ(averagesOf(twoAverages), 2) << twoAverages;
+    qobject_cast<QAbstractButton*>(sheet->m_pageGeneral.GetDlgItem(IDOK)->m_hWnd)->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(text(1002), "2");
+    EXPECT_EQ(sheet->Values().mls.averages, "2");
+    EXPECT_EQ(sheet->Values().general.strTotalDuration.str(), twoAverages);
+
+    // The advanced mode shows the MLS page: its averages and the bar's are one too.
+    ASSERT_TRUE(frame()->ExecuteCommand(33158));
+    sheet->GetModeCombo()->SetCurSel(3);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
+    QApplication::processEvents();
+    ASSERT_GE(sheet->GetPageIndex(&sheet->m_pageMLS), 0);
+    sheet->SetActivePage(&sheet->m_pageMLS);
+    QApplication::processEvents();
+    auto* pageAverages = qobject_cast<QComboBox*>(sheet->m_pageMLS.GetDlgItem(CMeasMLS::IDC_AVERAGES)->m_hWnd);
+    type(1002, "16");
+    EXPECT_EQ(pageAverages->currentText().toStdString(), "16");
+    pageAverages->lineEdit()->selectAll();
+    QTest::keyClicks(pageAverages->lineEdit(), "32");
+    QApplication::processEvents();
+    EXPECT_EQ(text(1002), "32");
+    qobject_cast<QAbstractButton*>(sheet->m_pageMLS.GetDlgItem(IDOK)->m_hWnd)->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(text(1002), "32");
+    EXPECT_EQ(sheet->Values().mls.averages, "32");
+    for (const MessageBoxRequest& r : prompts.asked())
+        if (r.text.Find("You have selected MLS") != 0)
             ADD_FAILURE() << "asked: " << r.text.str();
 }
 
@@ -400,13 +481,17 @@ TEST_F(MeasureBarTest, Screenshot)
 }
 
 // Pictures for tools/screenshot_settings_act_frame.sh: the bar as the shipped single-sweep setup
-// shows it (alone and on the screen), and with an MLS chosen in the settings sheet.
+// shows it (alone and on a screen of 1,600 x 1,000 filled by the main window), and with an MLS
+// chosen in the settings sheet.
 TEST_F(MeasureBarTest, StimulusScreenshots)
 {
     const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
     if (!dir)
         GTEST_SKIP() << "pictures only under tools/screenshot_settings_act_frame.sh";
     ASSERT_TRUE(start());
+    QMainWindow* main = frame()->GetMainWindow();
+    main->showNormal();
+    main->setGeometry(0, 0, 1600, 1000);
     QDockWidget* dock = frame()->GetMeasureBar()->GetDockWidget();
     grabScreen("measure_bar_single_sweep_screen.png");
     EXPECT_TRUE(dock->grab().save(QString::fromUtf8(dir) + "/measure_bar_single_sweep.png"));

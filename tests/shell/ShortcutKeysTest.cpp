@@ -1,6 +1,6 @@
-// One key, one meaning: a key shown beside a menu item runs that item (F9 the hardware
-// calibration), and the keys that load the setups assigned in Setup > Shortcuts... are keys no
-// menu item shows.
+// The eight keys that load the setups assigned in Setup > Shortcuts...: F9 to F12 and the same
+// with Alt, in the order the dialog lists them and the profile stores them. No menu item shows one
+// of them, so no menu names a key that does something else.
 #include <QKeySequence>
 #include <QLabel>
 #include <filesystem>
@@ -44,28 +44,68 @@ std::vector<std::pair<QKeySequence, unsigned>> keysShownInMenus()
     return shown;
 }
 
+// The texts of every menu item of a command, in all three menus.
+std::vector<std::string> menuTexts(unsigned id)
+{
+    std::vector<std::string> texts;
+    std::function<void(const std::vector<MenuItemDef>&)> walk = [&](const std::vector<MenuItemDef>& items) {
+        for (const MenuItemDef& item : items) {
+            if (item.IsPopup())
+                walk(item.items);
+            else if (!item.IsSeparator() && item.id == id)
+                texts.push_back(item.text.str());
+        }
+    };
+    for (int menu : {128, 129, 354})
+        walk(*AfxFindMenu(menu));
+    return texts;
+}
+
+// The keys in the order of the shortcuts (the profile's Setup_key_0 to Setup_key_7).
+const char* const kKeys[CSetupShortcutsDlg::kKeys] = {"F9",     "F10",     "F11",     "F12",
+                                                      "Alt+F9", "Alt+F10", "Alt+F11", "Alt+F12"};
+
+const char* const kAssignQuestion =
+    "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?";
+
 }  // namespace
 
-// F9, shown beside Measurement > Hardware Calibration..., opens the calibration; it asked to
-// assign a setup to the key instead.
-TEST_F(ShortcutKeysTest, F9RunsTheHardwareCalibrationItsMenuItemShows)
+// F9 with no setup assigned asks whether to assign one: No does nothing more, Yes opens the
+// shortcuts dialog. It opened the hardware calibration instead, whose menu item showed F9; that
+// item keeps its text without a key, and no menu shows F9.
+TEST_F(ShortcutKeysTest, F9WithNoSetupAssignedAsksTheAssignQuestionAndNoMenuShowsIt)
 {
     ASSERT_TRUE(start());
-    bool shownForCalibration = false;
     for (const auto& [key, id] : keysShownInMenus())
-        if (key == QKeySequence(Qt::Key_F9))
-            shownForCalibration = id == 32882;
-    EXPECT_TRUE(shownForCalibration);
-    script.on(CLevelCalibrationDlg::IDD).press(IDCANCEL);
+        EXPECT_NE(key, QKeySequence(Qt::Key_F9)) << "command " << id << " shows F9";
+    const std::vector<std::string> calibration = menuTexts(32882);
+    ASSERT_FALSE(calibration.empty());
+    for (const std::string& text : calibration)
+        EXPECT_EQ(text, "&Hardware Calibration...");
+
+    prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator("F9"));
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
+    EXPECT_EQ(prompts.asked()[0].text, kAssignQuestion);
+    EXPECT_EQ(script.opened(CLevelCalibrationDlg::IDD), 0);
+    EXPECT_EQ(script.opened(CSetupShortcutsDlg::IDD), 0);
+
+    prompts.queue(IDYES);
+    script.on(CSetupShortcutsDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(frame()->TranslateAccelerator("F9"));
+    EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
+    EXPECT_EQ(script.opened(CSetupShortcutsDlg::IDD), 1);
+
+    // The calibration is still reached through its menu item.
+    script.on(CLevelCalibrationDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(32882));
     EXPECT_EQ(script.opened(CLevelCalibrationDlg::IDD), 1);
-    for (const MessageBoxRequest& r : prompts.asked())
-        ADD_FAILURE() << "asked: " << r.text.str();
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
 }
 
-// The eight keys Setup > Shortcuts... lists: none is shown by a menu item, and each loads the
-// setup assigned to it there; a key without a setup asks for one.
+// The eight keys Setup > Shortcuts... lists, in its order: F9 to F12, then Alt+F9 to Alt+F12.
+// None is shown by a menu item, and each loads the setup assigned to it there; a key without a
+// setup asks for one. The first row read SHIFT+F9.
 TEST_F(ShortcutKeysTest, EachKeyTheShortcutsDialogListsLoadsItsSetupAndNoMenuItemShowsIt)
 {
     ASSERT_TRUE(start());
@@ -94,10 +134,13 @@ TEST_F(ShortcutKeysTest, EachKeyTheShortcutsDialogListsLoadsItsSetupAndNoMenuIte
     for (int k = 0; k < CSetupShortcutsDlg::kKeys; ++k) {
         SCOPED_TRACE(keys[k]);
         const QKeySequence key(QString::fromStdString(keys[k]));
+        EXPECT_EQ(key, QKeySequence(QString::fromUtf8(kKeys[k])));
         for (const auto& [menuKey, id] : shown)
             EXPECT_NE(menuKey, key) << "a menu item (command " << id << ") shows the key";
         ASSERT_TRUE(frame()->TranslateAccelerator(key.toString().toUtf8().constData()));
         EXPECT_EQ(frame()->GetMeasSetupName(), CString(("Key " + std::to_string(k)).c_str()));
+        EXPECT_EQ(ProfileStore::instance().GetProfileString("Tavelo", ("Setup_key_" + std::to_string(k)).c_str()),
+                  CString(("Key " + std::to_string(k)).c_str()));
     }
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
@@ -107,7 +150,31 @@ TEST_F(ShortcutKeysTest, EachKeyTheShortcutsDialogListsLoadsItsSetupAndNoMenuIte
     ASSERT_TRUE(frame()->ExecuteCommand(33064));
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator(QKeySequence(QString::fromStdString(keys[0])).toString().toUtf8().constData()));
-    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
-    EXPECT_EQ(prompts.asked()[0].text,
-              "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, kAssignQuestion);
+}
+
+// Assignments stored in the profile before (Setup_key_0 to Setup_key_7) are read at start and
+// answer to their keys as the table gives them: Setup_key_0 to F9, which loaded it under
+// Shift+F9 until now, and Setup_key_4 to Alt+F9.
+TEST_F(ShortcutKeysTest, StoredAssignmentsAnswerToTheirKeys)
+{
+    for (int k = 0; k < CSetupShortcutsDlg::kKeys; ++k)
+        ProfileStore::instance().WriteProfileString("Tavelo", ("Setup_key_" + std::to_string(k)).c_str(),
+                                                    ("Stored " + std::to_string(k)).c_str());
+    ASSERT_TRUE(start());
+    const fs::path folder = fs::path(AppFolders::dataDir()) / "SetupsMeasurement";
+    for (int k = 0; k < CSetupShortcutsDlg::kKeys; ++k)
+        fs::copy_file(folder / "Sound Cards_Default.tvm", folder / ("Stored " + std::to_string(k) + ".tvm"));
+    // Backwards, so that each key is seen to load its own setup and not the next one's.
+    for (int k = CSetupShortcutsDlg::kKeys - 1; k >= 0; --k) {
+        SCOPED_TRACE(kKeys[k]);
+        ASSERT_TRUE(frame()->TranslateAccelerator(kKeys[k]));
+        EXPECT_EQ(frame()->GetMeasSetupName(), CString(("Stored " + std::to_string(k)).c_str()));
+    }
+    // Shift+F9 is no shortcut any more.
+    EXPECT_FALSE(frame()->TranslateAccelerator("Shift+F9"));
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("Stored 0"));
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
