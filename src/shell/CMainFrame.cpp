@@ -1557,10 +1557,14 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
-    // Windows that come back from their copies were just loaded from a setup: none is marked
-    // modified until the user changes something (plotting has moved their time windows to the
-    // measurement, which the stored setup cannot know).
-    if (windows && !(reopened && temp)) {
+    // The last settings brought back by a start may differ from the setup they name (the user
+    // changed them and did not store): the frame compares and says so in the title. The windows
+    // keep their marks from their loading: plotting has moved their time windows to the
+    // measurement, which their stored setups cannot know, and a comparison would mark them all.
+    // Other windows were just loaded from their setups and start unmarked.
+    if (reopened && temp) {
+        UpdateSetupModified();
+    } else if (windows) {
         SaveTempSetup();
         for (CMDIChildWnd* child : app->GetMainDocumentFrames())
             if (auto* view = dynamic_cast<IPlotView*>(child->GetActiveView()))

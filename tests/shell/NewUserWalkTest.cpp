@@ -28,6 +28,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
 #include "setups/CMeasTasksDlg.h"
+#include "setups/CStoreSetupDlg.h"
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
@@ -45,6 +46,19 @@ void storeSetup(const std::string& name, const std::map<std::string, std::string
         const auto it = changed.find(line.substr(0, line.find('\t')));
         out << (it != changed.end() ? it->first + "\t" + it->second : line) << "\n";
     }
+}
+
+// The rows in which the settings now differ from the stored setup, for a failure's message.
+std::string changedRows(CMainFrame* frame, const char* name)
+{
+    frame->SaveTempSetup();
+    std::ifstream now(CMeasBarSettings::GetTempSetupPath().str(), std::ios::binary);
+    std::ifstream stored(frame->GetMeasSetupPath(name).str(), std::ios::binary);
+    std::string out;
+    for (std::string a, b; std::getline(now, a) && std::getline(stored, b);)
+        if (a != b)
+            out += "\n  now " + a + ", stored " + b;
+    return out;
 }
 
 QRect menuBarOnScreen(CMainFrame* frame)
@@ -154,6 +168,51 @@ TEST_F(NewUserWalkTest, CloseAtTheNextStartGoesOnWhereTheUserLeftOffToolbarInclu
     EXPECT_EQ(back.left - main.left, 300);
     EXPECT_EQ(back.top - main.top, 250);
     grabScreen("close_goes_on_after_restart.png");
+}
+
+// The settings the program left at its exit differ from the setup they name: "&Close" at the next
+// start goes on with them and the title says the setup is changed (" *"), as it did before the
+// exit. It used to show the MLS setup's name unmarked while the program measured a sweep.
+TEST_F(NewUserWalkTest, CloseAtTheNextStartKeepsTheMarkOfASetupChangedAndNotStored)
+{
+    ASSERT_TRUE(start());
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Has configured hardware", 1);
+    chooseMls();
+    script.on(CStoreSetupDlg::IDD).set(CStoreSetupDlg::IDC_NAME, "MLS room").press(IDOK);
+    prompts.queue(IDNO);   // the window's post-processing setup keeps its name
+    frame()->OnStoreSetup();
+    ASSERT_EQ(frame()->GetMeasSetupName(), CString("MLS room"));
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
+    prompts.clear();
+    ASSERT_FALSE(frame()->UpdateSetupModified()) << changedRows(frame(), "MLS room");
+    frame()->GetMeasSheet()->Values().general.stimulusType = 0;   // a single sweep
+    ASSERT_TRUE(frame()->UpdateSetupModified());
+    ASSERT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - MLS room *");
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    app.reset();
+
+    startupHelp = true;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 0);
+    script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    EXPECT_EQ(frame()->GetMeasSetupName(), CString("MLS room"));
+    EXPECT_EQ(frame()->GetMeasSheet()->Values().general.stimulusType, 0) << "the sweep is what it measures";
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - MLS room *");
+
+    // Stored, the mark goes, and the next start brings the stored setup back unmarked.
+    const CString stored = frame()->GetMeasSetupPath("MLS room");
+    ASSERT_TRUE(CMeasBarSettings::Instance().Write(stored));
+    EXPECT_FALSE(frame()->UpdateSetupModified()) << changedRows(frame(), "MLS room");
+    frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(frame()->IsWindow());
+    app.reset();
+    script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - MLS room");
 }
 
 // A setup stored with the floating plot-type toolbar at the main window's corner brings it back

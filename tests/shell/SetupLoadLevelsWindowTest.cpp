@@ -14,6 +14,7 @@
 #include "engine/CMeasurementSettings.h"
 #include "engine/ui/CLevelsWindow.h"
 #include "engine/ui/CMeasurementDialog.h"
+#include "setups/CMeasBarSettings.h"
 #include "setups/CMeasSetupDlg.h"
 #include "setups/FillSetupTree.h"
 
@@ -75,7 +76,27 @@ protected:
         return at == std::string::npos ? std::string() : text.substr(at + head.size(), text.find('\n', at) - at - head.size());
     }
 
-    static QPoint levelsPlace() { return CLevelsWindow::Instance().GetSafeHwnd()->pos(); }
+    // The rows in which the settings now differ from the stored setup, for a failure's message.
+    std::string changedRows(const char* name)
+    {
+        frame()->SaveTempSetup();
+        std::ifstream nowFile(CMeasBarSettings::GetTempSetupPath().str(), std::ios::binary);
+        std::ifstream storedFile(frame()->GetMeasSetupPath(name).str(), std::ios::binary);
+        std::string out;
+        for (std::string a, b; std::getline(nowFile, a) && std::getline(storedFile, b);)
+            if (a != b)
+                out += "\n  now " + a + ", stored " + b;
+        return out;
+    }
+
+    // The place of the window's inside, which setups store (its frame is the platform's).
+    static QPoint levelsPlace() { return CLevelsWindow::Instance().GetSafeHwnd()->geometry().topLeft(); }
+    // The user drags the open window so that its inside is at (x, y).
+    static void dragLevels(int x, int y)
+    {
+        QWidget* w = CLevelsWindow::Instance().GetSafeHwnd();
+        w->setGeometry(QRect(QPoint(x, y), w->size()));
+    }
 };
 
 }  // namespace
@@ -155,11 +176,11 @@ TEST_F(SetupLoadLevelsWindowTest, TheLevelsWindowsPlaceIsStoredInTheSetupAndTake
     ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
 
     // Stored where it is while open, and where it was when it was closed.
-    CLevelsWindow::Instance().GetSafeHwnd()->move(520, 310);
+    dragLevels(520, 310);
     writeSetup("Levels right", {});
     EXPECT_EQ(storedValue("Levels right", "MeasuringStatus_Left"), "520");
     EXPECT_EQ(storedValue("Levels right", "MeasuringStatus_Top"), "310");
-    CLevelsWindow::Instance().GetSafeHwnd()->move(260, 140);
+    dragLevels(260, 140);
     ASSERT_TRUE(CLevelsWindow::Instance().Close());
     writeSetup("Levels left", {});
     EXPECT_EQ(storedValue("Levels left", "MeasuringStatus_Left"), "260");
@@ -185,4 +206,85 @@ TEST_F(SetupLoadLevelsWindowTest, TheLevelsWindowsPlaceIsStoredInTheSetupAndTake
     // Kept within reach: 200 pixels from the left edge.
     loadFromMenu("Levels off");
     EXPECT_EQ(levelsPlace(), QPoint(200, 100));
+}
+
+// Opening the levels window is no change of the setup: ten openings leave it where the setup put
+// it and the setup unmarked, and the show byte nobody touched stays as the setup has it. The
+// place is the window's inside: the platform gives the window a frame (2 pixels offscreen, the
+// window manager's border on a desktop), and a place read as the frame's but set before the
+// window is shown, when a window manager puts the inside there, moved it by the frame at every
+// opening (200, 199, 198, ...). At the screen's top edge (the shipped setup's place) the frame
+// pushes the window down onto the screen: still the place the setup gave it.
+TEST_F(SetupLoadLevelsWindowTest, TenOpeningsLeaveTheWindowWhereTheSetupPutItAndTheSetupUnmarked)
+{
+    struct Case {
+        int left, top;
+        bool onScreen;   // the whole frame is on the screen where the inside is at (left, top)
+    };
+    ASSERT_TRUE(start());
+    for (const Case c : {Case{200, 150, true}, Case{200, 0, false}}) {
+        const std::string place = std::to_string(c.left) + "," + std::to_string(c.top);
+        SCOPED_TRACE(place);
+        writeSetup("Levels kept", {{"MeasuringStatus_Left", std::to_string(c.left)},
+                                   {"MeasuringStatus_Top", std::to_string(c.top)},
+                                   {"ShowLevels_bLinkLeftRight", "0"},
+                                   {"LoadHardwareSettings", "0"}});
+        loadFromMenu("Levels kept");
+        ASSERT_FALSE(frame()->UpdateSetupModified()) << changedRows("Levels kept");
+        const std::string title = "Tavelo - Levels kept";
+        ASSERT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
+
+        QPoint first;
+        for (int opening = 1; opening <= 10; ++opening) {
+            ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+            ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
+            tavelo_test::spinUntil([] { return false; }, 20);
+            const QWidget* w = CLevelsWindow::Instance().GetSafeHwnd();
+            if (opening == 1) {
+                ASSERT_NE(w->frameGeometry().topLeft(), w->geometry().topLeft()) << "no frame to tell apart";
+                first = w->geometry().topLeft();
+                if (c.onScreen)
+                    EXPECT_EQ(first, QPoint(c.left, c.top));
+            }
+            EXPECT_EQ(w->geometry().topLeft(), first) << "opening " << opening;
+            EXPECT_FALSE(frame()->UpdateSetupModified()) << "open, opening " << opening << changedRows("Levels kept");
+            ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
+            ASSERT_FALSE(CLevelsWindow::Instance().IsOpen());
+            EXPECT_FALSE(frame()->UpdateSetupModified()) << "opening " << opening << changedRows("Levels kept");
+        }
+        EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
+        EXPECT_FALSE(CLevelsWindow::Instance().GetShowFlag());
+        writeSetup("Levels after", {});
+        EXPECT_EQ(storedValue("Levels after", "MeasuringStatus_Left"), std::to_string(c.left));
+        EXPECT_EQ(storedValue("Levels after", "MeasuringStatus_Top"), std::to_string(c.top));
+        EXPECT_EQ(storedValue("Levels after", "ShowLevels_bLinkLeftRight"), "0");
+    }
+}
+
+// F2 on the shipped setup: the settings sheet opens, the run shows the levels window; with both
+// closed again the setup is as it was stored, and the title says so.
+TEST_F(SetupLoadLevelsWindowTest, ARunOnAnUnchangedSetupLeavesItUnmarked)
+{
+    ASSERT_TRUE(start());
+    loadFromMenu("Sound Cards_Default");
+    ASSERT_FALSE(frame()->UpdateSetupModified());
+    const std::string title = "Tavelo - Sound Cards_Default";
+    ASSERT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
+
+    ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
+    tavelo_test::spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(frame()->GetMeasSheet()->IsOpen()) << "F2 opens the settings sheet";
+    ASSERT_TRUE(waitForRunEnd([&] { return document() && document()->GetCurrentMeasurement()->GetChannelCount() > 0; },
+                              30000));
+    EXPECT_TRUE(CLevelsWindow::Instance().IsOpen()) << "the run shows the levels";
+    // The comparison every change of a measurement setting makes (a measure-bar field left, say),
+    // with the levels window open and the sheet closed.
+    frame()->GetMeasSheet()->OnClose();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_FALSE(frame()->UpdateSetupModified()) << changedRows("Sound Cards_Default");
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
+    CLevelsWindow::Instance().Close();
+    tavelo_test::spinUntil([] { return false; }, 50);
+    EXPECT_FALSE(frame()->UpdateSetupModified()) << changedRows("Sound Cards_Default");
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
 }

@@ -2,10 +2,13 @@
 
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
+#include <QWidget>
 #include <QProgressBar>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/ui/ShowHelpTopic.h"
 #include "engine/CEngineHost.h"
@@ -24,6 +27,16 @@ namespace TAVELO_UNITY_ID {
 using W = CLevelsWindow;
 
 std::function<void(bool)> g_shownNotifier;
+
+// The place is that of the window's inside, read and set alike. A window manager adds its frame
+// only once the window is shown, so a place set before that is the inside's whatever the toolkit
+// is asked for; read back as the frame's, it moved by the frame's width at every opening.
+void PutAt(QWidget& w, const QPoint& at) { w.setGeometry(QRect(at, w.size())); }
+
+// Where a coordinate of the window is: the one it was put at while it is no further from it than
+// the frame reaches (the window manager frames the window once it is shown and may push it by
+// that much to keep the frame on the screen), else where it is.
+int KeptCoordinate(int now, int put, int reach) { return std::abs(now - put) <= reach ? put : now; }
 
 // A bar meter with its value text and its clip mark (normal image and clip image, one shown).
 DlgItem meterColumn(const CString& title, int meter, int level, int normal, int clip)
@@ -249,11 +262,21 @@ void CLevelsWindow::Refresh()
 
 void CLevelsWindow::GetScreenPlace(int& left, int& top) const
 {
-    QPoint at(m_placeX, m_placeY);
-    if (QWidget* w = GetSafeHwnd())
-        at = w->pos();
+    const QPoint at = IsOpen() ? PlaceNow() : QPoint(m_placeX, m_placeY);
     left = at.x();
     top = at.y();
+}
+
+QPoint CLevelsWindow::PlaceNow() const
+{
+    const QWidget& w = *GetSafeHwnd();
+    const QRect inside = w.geometry();
+    if (!m_hasPlace)
+        return inside.topLeft();
+    const QRect frame = w.frameGeometry();
+    const int reachX = std::max(inside.left() - frame.left(), frame.right() - inside.right());
+    const int reachY = std::max(inside.top() - frame.top(), frame.bottom() - inside.bottom());
+    return QPoint(KeptCoordinate(inside.left(), m_placeX, reachX), KeptCoordinate(inside.top(), m_placeY, reachY));
 }
 
 void CLevelsWindow::SetScreenPlace(int left, int top)
@@ -262,19 +285,18 @@ void CLevelsWindow::SetScreenPlace(int left, int top)
     m_placeX = left;
     m_placeY = top;
     if (QWidget* w = GetSafeHwnd())
-        w->move(left, top);
+        PutAt(*w, QPoint(left, top));
 }
 
 void CLevelsWindow::CloseWindow()
 {
     // The next opening puts the window back where the user left it.
-    if (QWidget* w = GetSafeHwnd()) {
-        const QPoint at = w->pos();
+    if (IsOpen()) {
+        const QPoint at = PlaceNow();
         m_hasPlace = true;
         m_placeX = at.x();
         m_placeY = at.y();
     }
-    m_showFlag = false;
     if (g_shownNotifier)
         g_shownNotifier(false);
     DestroyWindow();
@@ -318,8 +340,7 @@ bool CLevelsWindow::OnInitDialog()
         if (GetDlgItem(ChannelLineId(c)))
             SetDlgItemText(ChannelLineId(c), CString());
     if (m_hasPlace)
-        GetSafeHwnd()->move(m_placeX, m_placeY);
-    m_showFlag = true;
+        PutAt(*GetSafeHwnd(), QPoint(m_placeX, m_placeY));
     if (g_shownNotifier)
         g_shownNotifier(true);
     m_filling = false;

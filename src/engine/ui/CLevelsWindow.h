@@ -5,6 +5,8 @@
 // It also takes the steps of the automatic input and output volume. One instance for the whole
 // run of the program; its window exists while it is shown.
 
+#include <QPoint>
+
 #include "engine/LevelsRules.h"
 #include "framework/CDialog.h"
 
@@ -74,8 +76,9 @@ public:
     // does; then its controls are refreshed.
     void Refresh();
     bool IsOpen() const { return m_hWnd != nullptr; }
-    // Its place as a measurement setup stores it: the top-left corner in screen coordinates,
-    // where it is while open, else where it opens next ((0, 0) before it ever had a place).
+    // Its place as a measurement setup stores it: the top-left corner of its inside (without the
+    // window manager's frame) in screen coordinates, where it is while open, else where it opens
+    // next ((0, 0) before it ever had a place).
     void GetScreenPlace(int& left, int& top) const;
     // A setup's place: an open window moves there, a closed one opens there next.
     void SetScreenPlace(int left, int top);
@@ -90,6 +93,8 @@ public:
     void SetVolume(int value, bool input, bool channel2);
     bool AutoVolumeStep(double level, int channel, CString& advice);
     void EnableStartStop(bool running);
+    // The show byte a measurement setup stores: kept as the setup gave it, opening and closing
+    // the window leave it (else merely looking at the levels marked the setup changed).
     bool GetShowFlag() const { return m_showFlag; }
     void SetShowFlag(bool shown) { m_showFlag = shown; }
     bool IsLinked() const { return m_link; }
@@ -112,6 +117,8 @@ private:
     void ShowVolume(int sliderId, int editId, int volume, bool calibrated, bool output);
     void ShowClip(int normalId, int clipId, bool clip);
     void CloseWindow();
+    // The open window's place, as GetScreenPlace gives it.
+    QPoint PlaceNow() const;
 
     // Where the window opens: its top-left corner on the screen when it was last closed or a
     // setup put it there (the place a setup stores), else where the system puts it.
