@@ -162,8 +162,7 @@ void addSeparatorPanes(CStatusBar& bar, int last)
     std::vector<Pane> panes;
     for (int i = 0; i < bar.GetCount(); ++i)
         panes.push_back({bar.GetItemID(i), bar.GetPaneText(i), bar.GetPaneWidth(i)});
-    // Wide enough for the readouts' longest texts, the wavelengths in feet.
-    const int width = std::max(80, bar.GetTextWidth(0, "w/2: 99.999 ft"));
+    const int width = CShellPlotViewHost::ReadoutPaneWidth(bar);
     size_t at = 1;
     while (at < panes.size() && panes[at].id == ID_SEPARATOR)
         ++at;
@@ -184,6 +183,14 @@ void addSeparatorPanes(CStatusBar& bar, int last)
 }
 
 }  // namespace
+
+int CShellPlotViewHost::ReadoutPaneWidth(const CStatusBar& bar)
+{
+    // The longest text a readout writes on the program's axes: a difference between two points of
+    // a long time signal counted in samples, in exponent form. Values of every other axis, with
+    // units such as "Bark", "dBFS" or "m/s^2", and the wavelengths in feet are narrower.
+    return std::max(80, bar.GetTextWidth(0, "dx=-1.678e+07 samples"));
+}
 
 void CShellPlotViewHost::SetPaneText(int pane, const CString& text)
 {
