@@ -241,7 +241,8 @@ CString nonFiniteMessage(const CString& path, const NonFiniteSamples& bad, int s
                                  static_cast<double>(bad.frame) / samplingFrequency)
             : CString::Formatted("sample %lld of channel %d", bad.frame, bad.channel + 1);
     if (bad.count == 1)
-        return CString::Formatted("The audio file '%s' is damaged: %s is %s.", path.c_str(), where.c_str(), what.c_str());
+        return CString::Formatted("The audio file '%s' is damaged: %s is %s.", path.c_str(), where.c_str(),
+                                  what.c_str());
     return CString::Formatted("The audio file '%s' is damaged: %lld of its samples are not finite numbers%s; the "
                               "first, %s, is %s.",
                               path.c_str(), bad.count, bad.tooLarge > 0 ? " or too large" : "", where.c_str(),

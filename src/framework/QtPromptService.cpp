@@ -82,7 +82,8 @@ void keepOwnLineBreaks(QMessageBox& box, const CString& text)
     label->setWordWrap(false);
     if (box.layout())
         box.layout()->activate();
-    const int beside = box.layout() ? std::max(0, box.layout()->totalMinimumSize().width() - label->minimumSizeHint().width()) : 0;
+    const int beside =
+        box.layout() ? std::max(0, box.layout()->totalMinimumSize().width() - label->minimumSizeHint().width()) : 0;
     const QMargins margins = label->contentsMargins();
     const int frame = margins.left() + margins.right() + 2 * label->margin() + 2;
     const int cap = std::min({800, screenWidth * 3 / 4, hardLimit - beside - frame});
