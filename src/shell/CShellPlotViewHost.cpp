@@ -186,10 +186,15 @@ void addSeparatorPanes(CStatusBar& bar, int last)
 
 int CShellPlotViewHost::ReadoutPaneWidth(const CStatusBar& bar)
 {
-    // The longest text a readout writes on the program's axes: a difference between two points of
-    // a long time signal counted in samples, in exponent form. Values of every other axis, with
-    // units such as "Bark", "dBFS" or "m/s^2", and the wavelengths in feet are narrower.
-    return std::max(80, bar.GetTextWidth(0, "dx=-1.678e+07 samples"));
+    // The readouts' long texts: a value of up to seven characters with the longer units of the
+    // program's axes, a difference, a wavelength in feet. A time axis in samples reads whole up
+    // to "x=-12345 samples"; its exponent forms beyond that may lose the unit's end: five panes
+    // sized for them would make the status bar, and with it the main window, wider than an
+    // 800-pixel screen.
+    int width = 80;
+    for (const char* text : {"x=12.900 Bark", "y=-243.67 dBFS", "dy=-0.1234 m/s^2", "x=-12345 samples", "w/2: 562.664 ft"})
+        width = std::max(width, bar.GetTextWidth(0, text));
+    return width;
 }
 
 void CShellPlotViewHost::SetPaneText(int pane, const CString& text)
