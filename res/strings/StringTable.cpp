@@ -9,6 +9,7 @@ extern const StringTableEntry kStringTable[] = {
     {32801, "Cancel the running measurement\nCancel"},
     {32803, "Show the volume and input levels\nLevels"},
     {32806, "Delete the previous plots on a new measurement\nDel. prev."},
+    {32821, "Save plot and plotwindow configuration file\nSave plot to file"},
     {32836, "Frequency response settings\nFreq. settings"},
     {32851, "Overlay - hold plotted curves\nOverlay"},
     {32862, "Phase response settings\nPhase settings"},

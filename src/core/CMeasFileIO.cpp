@@ -177,9 +177,11 @@ double sampleUnitOf(const SF_INFO&) { return 32768.0; }
 
 enum class SoundRead { Done, Failed, OutOfMemory, NotFinite };
 
-// The samples of a float file that are no finite numbers: how many, and the first of them.
+// The samples of a float file that are no finite numbers, or too large to stay finite as the
+// program holds them: how many, how many of them are finite in the file, and the first of them.
 struct NonFiniteSamples {
     long long count = 0;
+    long long tooLarge = 0;
     long long frame = 0;
     int channel = 0;
     double value = 0.0;
@@ -188,8 +190,12 @@ struct NonFiniteSamples {
 // Reads every frame in blocks, handing each interleaved block and its first frame to `take`.
 // A float file with a NaN or an infinite sample is damaged, not a measurement: the file is read
 // to its end all the same, so that the user learns how many there are and where the first is.
+// A sample is judged as the program will hold it: scaled by its channel's `scale` (the 16-bit
+// scale and the file's factor) and narrowed to float. A finite sample of 1e36 passes a check of
+// the file's own value and becomes infinite there, and every transform of its channel NaN.
 template <class Take>
-SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, NonFiniteSamples& bad, Take take)
+SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, const std::vector<double>& scale, NonFiniteSamples& bad,
+                          Take take)
 {
     const int frames = static_cast<int>(info.frames);
     const int blockFrames = frames < 4096 ? frames : 4096;
@@ -205,8 +211,11 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, NonFiniteSamples& ba
             return SoundRead::Failed;
         const size_t values = static_cast<size_t>(want) * static_cast<size_t>(info.channels);
         for (size_t i = 0; i < values; ++i) {
-            if (std::isfinite(block[i]))
+            const size_t channel = i % static_cast<size_t>(info.channels);
+            if (std::isfinite(static_cast<float>(block[i] * scale[channel])))
                 continue;
+            if (std::isfinite(block[i]))
+                ++bad.tooLarge;
             if (bad.count++ == 0) {
                 bad.frame = done + static_cast<long long>(i / static_cast<size_t>(info.channels));
                 bad.channel = static_cast<int>(i % static_cast<size_t>(info.channels));
@@ -223,17 +232,21 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, NonFiniteSamples& ba
 // What is wrong with a file holding samples that are no finite numbers, and where.
 CString nonFiniteMessage(const CString& path, const NonFiniteSamples& bad, int samplingFrequency)
 {
-    const char* what = std::isnan(bad.value) ? "not a number (NaN)" : "infinite";
+    const CString what = std::isnan(bad.value)      ? CString("not a number (NaN)")
+                         : std::isinf(bad.value)    ? CString("infinite")
+                                                    : CString::Formatted("too large a number (%g)", bad.value);
     const CString where =
         samplingFrequency > 0
             ? CString::Formatted("sample %lld of channel %d (at %.6g s)", bad.frame, bad.channel + 1,
                                  static_cast<double>(bad.frame) / samplingFrequency)
             : CString::Formatted("sample %lld of channel %d", bad.frame, bad.channel + 1);
     if (bad.count == 1)
-        return CString::Formatted("The audio file '%s' is damaged: %s is %s.", path.c_str(), where.c_str(), what);
-    return CString::Formatted("The audio file '%s' is damaged: %lld of its samples are not finite numbers; the first, "
-                              "%s, is %s.",
-                              path.c_str(), bad.count, where.c_str(), what);
+        return CString::Formatted("The audio file '%s' is damaged: %s is %s.", path.c_str(), where.c_str(),
+                                  what.c_str());
+    return CString::Formatted("The audio file '%s' is damaged: %lld of its samples are not finite numbers%s; the "
+                              "first, %s, is %s.",
+                              path.c_str(), bad.count, bad.tooLarge > 0 ? " or too large" : "", where.c_str(),
+                              what.c_str());
 }
 
 // Closes the file and shows what went wrong; true when the read was complete.
@@ -496,8 +509,15 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
     } catch (const std::bad_alloc&) {
         return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
+    // Each channel as ReadFile will hold it: in 16-bit units, times the file's factor when it has one.
+    std::vector<double> held(static_cast<size_t>(channels), unit);
+    for (int c = 0; c < channels && c < ChannelScaleTable::kSize; ++c) {
+        const double f = ChannelScaleTable::Get(c);
+        if (f != 0.0 && std::isfinite(f))
+            held[static_cast<size_t>(c)] = unit * f;
+    }
     NonFiniteSamples bad;
-    const SoundRead result = readSoundBlocks(sf, info, bad, [&](const double* block, int first, int count) {
+    const SoundRead result = readSoundBlocks(sf, info, held, bad, [&](const double* block, int first, int count) {
         for (int i = 0; i < count; ++i)
             out[static_cast<size_t>(first + i)] = block[static_cast<size_t>(i) * channels + channel] * unit;
     });
@@ -1190,8 +1210,11 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
     } catch (const std::bad_alloc&) {
         return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
+    std::vector<double> scale(channels);
+    for (size_t c = 0; c < channels; ++c)
+        scale[c] = unit * factor[c];
     NonFiniteSamples bad;
-    const SoundRead result = readSoundBlocks(sf, info, bad, [&](const double* block, int first, int count) {
+    const SoundRead result = readSoundBlocks(sf, info, scale, bad, [&](const double* block, int first, int count) {
         for (int i = 0; i < count; ++i)
             for (size_t c = 0; c < channels; ++c)
                 out[c][static_cast<size_t>(first + i)] =

@@ -270,7 +270,8 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars)
 {
     if (pDX->m_bSaveAndValidate) {
-        if (value.GetLength() > maxChars) {
+        // Characters as the field counts them: a text of accented letters is longer in bytes.
+        if (QString::fromUtf8(value.c_str()).size() > maxChars) {
             CString message;
             AfxFormatString1(message, AFX_IDP_PARSE_STRING_SIZE, CString::Formatted("%d", maxChars));
             AfxMessageBox(message, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);

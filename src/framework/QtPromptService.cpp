@@ -61,25 +61,46 @@ private:
 
 // The box wraps its text at about half the screen. A text that breaks its own lines would then
 // be broken again mid-sentence ("...if you have / already / loaded ..."): the text gets the
-// width of its longest such line, up to three quarters of the screen (at most 800 pixels, so
-// the box stays within Qt's own limit); wider lines are paragraphs, which still wrap.
+// width of its longest such line, up to three quarters of the screen (at most 800 pixels, and
+// never so wide that the box would pass Qt's own limit and break lines inside words). A line
+// wider than that is a paragraph: it wraps, at the width of the other lines or where the box
+// wraps on its own, whichever is wider. The box turns wrapping on only when its text is wider
+// than its wrapping width, so that width is a floor: below it the box would keep the paragraph
+// on one line and cut it at its edge.
 void keepOwnLineBreaks(QMessageBox& box, const CString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !qs(text).contains('\n'))
         return;
     const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    const int cap = std::min(800, (screen ? screen->availableGeometry().width() : 1024) * 3 / 4);
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // Qt's limits of a box: it wraps at half the screen (at most 500 pixels) and is never wider
+    // than the screen less 480 pixels (at most 1000), or the screen itself when that is small.
+    const int wrapWidth = std::min(screenWidth / 2, 500);
+    const int hardLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    // What the box needs beside its text: the icon, the margins and the spacing.
+    label->setWordWrap(false);
+    if (box.layout())
+        box.layout()->activate();
+    const int beside =
+        box.layout() ? std::max(0, box.layout()->totalMinimumSize().width() - label->minimumSizeHint().width()) : 0;
+    const QMargins margins = label->contentsMargins();
+    const int frame = margins.left() + margins.right() + 2 * label->margin() + 2;
+    const int cap = std::min({800, screenWidth * 3 / 4, hardLimit - beside - frame});
     const QFontMetrics metrics(label->font());
     int widest = 0;
+    bool paragraph = false;
     for (const QString& line : qs(text).split('\n')) {
         const int width = metrics.horizontalAdvance(line);
         if (width <= cap)
             widest = std::max(widest, width);
+        else
+            paragraph = true;
     }
-    const QMargins margins = label->contentsMargins();
+    if (paragraph)
+        widest = std::min(cap, std::max(widest, wrapWidth));
     if (widest > 0)
-        label->setMinimumWidth(widest + margins.left() + margins.right() + 2 * label->margin() + 2);
+        label->setMinimumWidth(widest + frame);
 }
 
 }  // namespace

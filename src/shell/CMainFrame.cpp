@@ -74,6 +74,7 @@
 #include "shell/ClampRectToScreen.h"
 #include "shell/CLinkedMeasurements.h"
 #include "shell/CSetupWindows.h"
+#include "shell/CShellPlotViewHost.h"
 #include "shell/CTaveloApp.h"
 #include "shell/IMainDocument.h"
 #include "shell/IPlotView.h"
@@ -633,12 +634,12 @@ bool CMainFrame::OnCreate()
                                           ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR) || !m_wndStatusBar.SetIndicators(indicators, 9))
         return false;
+    // Panes 1 to 5 show the cursor readouts, a value and its unit ("x=12.900 Bark", "y=-243.67 dB"):
+    // 80 pixels cut the unit. Panes 4 and 5 also show levels, "-100.00 dBFS" at the longest.
     for (int i = 1; i <= 5; ++i)
-        m_wndStatusBar.SetPaneInfo(i, ID_SEPARATOR, SBPS_NOBORDERS, 80);
-    // Panes 4 and 5 show levels in dBFS: wide enough for the longest, "-100.00 dBFS".
-    for (int i : {4, 5})
         m_wndStatusBar.SetPaneInfo(i, ID_SEPARATOR, SBPS_NOBORDERS,
-                                   std::max(80, m_wndStatusBar.GetTextWidth(i, "-100.00 dBFS")));
+                                   std::max(CShellPlotViewHost::ReadoutPaneWidth(m_wndStatusBar),
+                                            m_wndStatusBar.GetTextWidth(i, "-100.00 dBFS")));
     // 3. docking on every side.
     EnableDocking(CBRS_ALIGN_ANY);
     const unsigned toolStyle = CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <QString>
+
 #include "core/CSavingDefaults.h"
 #include "core/ui/CSavingDefaultsDlg.h"
 #include "engine/CLevelCalibration.h"
@@ -95,7 +97,20 @@ std::vector<CMainFrame::OwnedSetupRow> CMainFrame::OwnedRows()
     add({"ShowLevels_bLinkLeftRight", false,
          [](const std::string& v) { CLevelsWindow::Instance().SetShowFlag(toInt(v, 0) != 0); },
          [flag] { return flag(CLevelsWindow::Instance().GetShowFlag()); }});
-    add({"Legend_strInitCurveTitle", false, [this](const std::string& v) { m_strInitCurveTitle = v.c_str(); },
+    // The name holds at most fifty characters, as Text Refreshing's field takes it: a longer one
+    // from a setup file is cut there, or that dialog would refuse its own OK until the user
+    // shortened a name they never typed.
+    add({"Legend_strInitCurveTitle", false,
+         [this](const std::string& v) {
+             constexpr int kInitialCurveTitleLength = 50;
+             QString name = QString::fromUtf8(v.c_str());
+             if (name.size() > kInitialCurveTitleLength) {
+                 name.truncate(kInitialCurveTitleLength);
+                 if (name.back().isHighSurrogate())
+                     name.chop(1);
+             }
+             m_strInitCurveTitle = name.toUtf8().toStdString().c_str();
+         },
          [this] { return m_strInitCurveTitle.str(); }});
     // The file the "from file" excitation plays, as the settings page chose it.
     add({"Excitation_FromFileName", false,

@@ -162,8 +162,7 @@ void addSeparatorPanes(CStatusBar& bar, int last)
     std::vector<Pane> panes;
     for (int i = 0; i < bar.GetCount(); ++i)
         panes.push_back({bar.GetItemID(i), bar.GetPaneText(i), bar.GetPaneWidth(i)});
-    // Wide enough for the readouts' longest texts, the wavelengths in feet.
-    const int width = std::max(80, bar.GetTextWidth(0, "w/2: 99.999 ft"));
+    const int width = CShellPlotViewHost::ReadoutPaneWidth(bar);
     size_t at = 1;
     while (at < panes.size() && panes[at].id == ID_SEPARATOR)
         ++at;
@@ -184,6 +183,19 @@ void addSeparatorPanes(CStatusBar& bar, int last)
 }
 
 }  // namespace
+
+int CShellPlotViewHost::ReadoutPaneWidth(const CStatusBar& bar)
+{
+    // The readouts' long texts: a value of up to seven characters with the longer units of the
+    // program's axes, a difference, a wavelength in feet. A time axis in samples reads whole up
+    // to "x=-12345 samples"; its exponent forms beyond that may lose the unit's end: five panes
+    // sized for them would make the status bar, and with it the main window, wider than an
+    // 800-pixel screen.
+    int width = 80;
+    for (const char* text : {"x=12.900 Bark", "y=-243.67 dBFS", "dy=-0.1234 m/s^2", "x=-12345 samples", "w/2: 562.664 ft"})
+        width = std::max(width, bar.GetTextWidth(0, text));
+    return width;
+}
 
 void CShellPlotViewHost::SetPaneText(int pane, const CString& text)
 {

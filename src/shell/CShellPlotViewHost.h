@@ -6,6 +6,8 @@
 // and the plot computations). Before the main frame exists, the values kept below answer.
 #include "view/PlotViewHost.h"
 
+class CStatusBar;
+
 class CShellPlotViewHost : public PlotViewHost {
 public:
     CTaveloView* GetActiveView() override;
@@ -94,6 +96,10 @@ public:
     // Each result table opens a results window of its own.
     void ShowRoomAcResults(CTaveloView& view, const RoomAcResults& results) override;
     int GetVoltageReference() override;
+
+    // The width of a status bar pane that shows a cursor readout: its longest text whole, unit
+    // and all.
+    static int ReadoutPaneWidth(const CStatusBar& bar);
 
 private:
     int m_waitDepth = 0;

@@ -280,33 +280,57 @@ TEST(WaveFile, EverySampleFormatGivesTheSameLevel)
 // The damaged files made by scipy (tools/make_format_level_wavs.py): a NaN at sample 100 of a
 // float32 file, an infinity at sample 7 of a float64 file, at 48 kHz. The reader says which sample
 // and what is wrong with it, in one box; the caller need not add its own.
+//
+// A finite sample too large to stay finite once scaled to the 16-bit scale (times 32768) and
+// narrowed to float (at most 3.4e38) is refused the same way: 1e36 and 3e38 in 32-bit float
+// files, 1e300 in a 64-bit one, at sample 5 or 7 of a hand-made mono file at 48 kHz. Held, any
+// of them made every transform of its channel NaN. 1e33 stays finite (3.3e37) and reads.
 TEST(WaveFile, NonFiniteSamplesAreRefusedNamingTheSample)
 {
     meastest::TestContext ctx;
+    const std::string dir = meastest::Folder("huge-samples");
+    // A mono IEEE-float file at 48 kHz: twenty samples of 0.25 and `value` at `at`.
+    auto floatWav = [&](const char* name, int bits, int at, double value) {
+        std::string data;
+        for (int i = 0; i < 20; ++i)
+            data += bits == 32 ? meastest::F32(static_cast<float>(i == at ? value : 0.25))
+                               : meastest::F64(i == at ? value : 0.25);
+        const uint16_t align = static_cast<uint16_t>(bits / 8);
+        const std::string fmt = meastest::U16(3) + meastest::U16(1) + meastest::U32(48000) +
+                                meastest::U32(48000u * align) + meastest::U16(align) + meastest::U16(static_cast<uint16_t>(bits));
+        const std::string path = dir + "/" + name;
+        meastest::WriteBytes(path, Riff(Chunk("fmt ", fmt) + Chunk("data", data)));
+        return path;
+    };
     const struct {
-        const char* name;
+        std::string path;
         const char* damage;
     } cases[] = {
-        {"sine_float32_nan.wav", "sample 100 of channel 1 (at 0.00208333 s) is not a number (NaN)."},
-        {"sine_float64_inf.wav", "sample 7 of channel 1 (at 0.000145833 s) is infinite."},
+        {kData + "sine_float32_nan.wav", "sample 100 of channel 1 (at 0.00208333 s) is not a number (NaN)."},
+        {kData + "sine_float64_inf.wav", "sample 7 of channel 1 (at 0.000145833 s) is infinite."},
+        {floatWav("float32_1e36.wav", 32, 5, 1e36), "sample 5 of channel 1 (at 0.000104167 s) is too large a number (1e+36)."},
+        {floatWav("float32_3e38.wav", 32, 5, 3e38), "sample 5 of channel 1 (at 0.000104167 s) is too large a number (3e+38)."},
+        {floatWav("float64_1e300.wav", 64, 7, 1e300),
+         "sample 7 of channel 1 (at 0.000145833 s) is too large a number (1e+300)."},
     };
     for (const auto& c : cases) {
-        const std::string path = kData + c.name;
+        SCOPED_TRACE(c.path);
+        const std::string& path = c.path;
         const std::string message = "The audio file '" + path + "' is damaged: " + c.damage;
         QueuedPrompts prompts;
         std::vector<float> samples;
         CChannelInfo r;
         r.SetDefaults();
         CString comment;
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, r, comment)) << c.name;
-        EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained()) << c.name;
-        ASSERT_EQ(prompts.asked().size(), 1u) << c.name << prompts.askedTexts();
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, r, comment));
+        EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained());
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, message);
         std::vector<std::vector<float>> all;
         std::vector<CChannelInfo> records(1);
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, records)) << c.name;
-        EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained()) << c.name;
-        ASSERT_EQ(prompts.asked().size(), 2u) << c.name << prompts.askedTexts();
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, records));
+        EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained());
+        ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[1].text, message);
     }
     // A sound file that reads whole leaves nothing explained for the next failure.
@@ -316,6 +340,15 @@ TEST(WaveFile, NonFiniteSamplesAreRefusedNamingTheSample)
     CString comment;
     EXPECT_TRUE(CMeasFileIO::Instance().ReadFile((kData + "sine_float32.wav").c_str(), samples, 0, r, comment));
     EXPECT_FALSE(CMeasFileIO::Instance().FailureExplained());
+    // Large but within what a float holds after scaling: read, and held as 1e33 * 32768.
+    QueuedPrompts prompts;
+    std::vector<float> large;
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadFile(floatWav("float32_1e33.wav", 32, 5, 1e33).c_str(), large, 0, r, comment))
+        << prompts.askedTexts();
+    ASSERT_EQ(large.size(), 20u);
+    EXPECT_FLOAT_EQ(large[5], static_cast<float>(static_cast<double>(1e33f) * 32768.0));
+    EXPECT_FLOAT_EQ(large[4], 0.25f * 32768.0f);
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
 TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "QtTestApp.h"
@@ -69,6 +70,39 @@ public:
 void queueClick(std::function<void()> fn)
 {
     QTimer::singleShot(0, [fn] { fn(); });
+}
+
+// The lines a message box's label shows, as its text lays out in the room the label has: each
+// of the text's own lines on a new line, wrapped where the label wraps. A line is whole when it
+// fits the label's width and lies within the label and the label within the box.
+struct ShownLine {
+    QString text;
+    bool whole = false;
+};
+std::vector<ShownLine> shownLines(const QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return {};
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const bool labelInBox = box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size()));
+    std::vector<ShownLine> lines;
+    qreal y = 0;
+    for (const QString& paragraph : label->text().split('\n')) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            y += line.height();
+            const bool fits = line.naturalTextWidth() <= room.width() + 0.5 && y <= room.height() + 0.5;
+            lines.push_back({paragraph.mid(line.textStart(), line.textLength()), fits && labelInBox});
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 }  // namespace
@@ -322,4 +356,72 @@ TEST(Prompts, QtMessageBoxKeepsTheLinesTheTextBreaksItself)
     EXPECT_EQ(qt.messageBox({text.toStdString().c_str(), "", MB_YESNO | MB_ICONINFORMATION, 0, nullptr}), IDNO);
     EXPECT_GE(room, widest);
     EXPECT_LT(room, screen);
+}
+
+// A text with a break of its own and a line longer than a box is wide: the line wraps, the
+// text's own breaks stay, and every line shows whole. The box once took the width of the short
+// line alone and cut the long one ("Error in Frequency Response - Spect" over "Then perform a
+// new measurement." in a box 258 pixels wide that cannot be widened).
+TEST(Prompts, QtMessageBoxShowsEveryLineOfALongTextWithItsOwnBreaks)
+{
+    QtPromptService qt;
+    const struct {
+        const char* name;
+        QString text;
+        unsigned type;
+    } cases[] = {
+        {"distortion_refusal_box",
+         "Error in Frequency Response - Spectrum Plot Type. Distortion is turned on in the plot type settings, but it "
+         "cannot be plotted. The measurement has to be a logarithmic sine sweep. To do this, make sure Sweep is "
+         "selected as generator type in 'Measurement->Settings...'.\nThen perform a new measurement.",
+         MB_OK},
+        {"measurement_setup_question_box",
+         "After loading a sound card setup, it is strongly recommended that you load a setup for the type of "
+         "measurement you wish to perform.\n\nDo you want to do this now?",
+         MB_YESNO | MB_ICONINFORMATION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ShownLine> lines;
+        QSize box;
+        int screen = 0;
+        queueClick([&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            QApplication::processEvents();
+            lines = shownLines(*shown);
+            box = shown->size();
+            screen = shown->screen()->availableGeometry().width();
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                shown->grab().save(QString::fromUtf8(dir) + "/" + c.name + ".png");
+            shown->buttons().front()->click();
+        });
+        qt.messageBox({c.text.toStdString().c_str(), "", c.type, 0, nullptr});
+        ASSERT_FALSE(lines.empty());
+        QStringList read, own;
+        QString paragraph;
+        for (const ShownLine& line : lines) {
+            EXPECT_TRUE(line.whole) << "cut: '" << line.text.toStdString() << "' in a box of " << box.width() << " x "
+                                    << box.height();
+            read << line.text;
+        }
+        // Joined again, the lines give the text: the own breaks start lines, the wraps add none.
+        QString joined;
+        int at = 0;
+        for (const QString& p : c.text.split('\n')) {
+            if (at > 0)
+                joined += '\n';
+            QString back;
+            while (back.size() < p.size() && at < static_cast<int>(lines.size()))
+                back += lines[static_cast<size_t>(at++)].text;
+            if (p.isEmpty())
+                ++at;
+            joined += back;
+        }
+        EXPECT_EQ(joined.toStdString(), c.text.toStdString()) << read.join(" | ").toStdString();
+        EXPECT_EQ(at, static_cast<int>(lines.size())) << read.join(" | ").toStdString();
+        // The long line wraps rather than widening the box past the screen.
+        EXPECT_GT(lines.size(), static_cast<size_t>(c.text.count('\n') + 1)) << read.join(" | ").toStdString();
+        EXPECT_LT(box.width(), screen);
+    }
 }

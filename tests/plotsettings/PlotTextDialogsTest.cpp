@@ -120,6 +120,23 @@ TEST(RefreshTextDlg, ANameOfMoreThanFiftyCharactersIsRefused)
     EXPECT_EQ(dlg.m_strInitialName, CString(std::string(50, 'b')));
     EXPECT_EQ(dlg.m_bUnits, 0);
     EXPECT_EQ(dlg.m_bComment, 1);
+
+    // Characters, not bytes: fifty accented letters (a hundred bytes) are taken, fifty-one not.
+    std::string umlauts;
+    for (int i = 0; i < 50; ++i)
+        umlauts += "\xC3\xA4";   // U+00E4
+    prompts.clear();
+    DialogScript accented;
+    accented.on(CRefreshTextDlg::IDD).set(CRefreshTextDlg::IDC_INITIAL_NAME, CString(umlauts)).press(IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << prompts.askedTexts();
+    EXPECT_EQ(dlg.m_strInitialName, CString(umlauts));
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+    dlg.m_strInitialName = CString(umlauts + "\xC3\xA4");
+    DialogScript longer;
+    longer.on(CRefreshTextDlg::IDD).press(IDOK).press(IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
+    EXPECT_EQ(prompts.asked()[0].text, "Please enter no more than 50 characters.");
 }
 
 TEST(CopyActivePlotOptionsDlg, SizesOutsideOneToTenThousandAreRefused)

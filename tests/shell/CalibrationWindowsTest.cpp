@@ -511,7 +511,9 @@ TEST_F(CalibrationWindowsTest, AutomaticVolumesNeedTheProgramsMixer)
     }
 }
 
-TEST_F(CalibrationWindowsTest, StatusPanesShowALevelWhole)
+// Panes 4 and 5 show levels; panes 1 to 5 show cursor readouts, value and unit. At 80 pixels
+// a readout lost its unit ("x=12.900 Ba", "y=-243.67 dE").
+TEST_F(CalibrationWindowsTest, StatusPanesShowALevelAndAReadoutWhole)
 {
     ASSERT_TRUE(start());
     CStatusBar* bar = frame()->GetStatusBar();
@@ -521,6 +523,12 @@ TEST_F(CalibrationWindowsTest, StatusPanesShowALevelWhole)
         EXPECT_GE(bar->GetPaneWidth(pane), bar->GetTextWidth(pane, "-100.00 dBFS")) << pane;
         EXPECT_GT(bar->GetTextWidth(pane, "-6.00 dBFS"), 0);
     }
+    for (const char* text : {"x=12.900 Bark", "y=-243.67 dB", "y=-243.67 dBFS", "dy=-0.1234 m/s^2", "x=-12345 samples",
+                             "dx=-99.999 ms", "w/2: 562.664 ft"})
+        for (int pane = 1; pane <= 5; ++pane)
+            EXPECT_GE(bar->GetPaneWidth(pane), bar->GetTextWidth(pane, text)) << pane << " " << text;
+    // And the bar fits the smallest screen the program runs on, with the main window.
+    EXPECT_LT(bar->m_hWnd->minimumSizeHint().width(), 800);
 }
 
 TEST_F(ClippingTest, AClippingRunWarnsUntilTheBoxIsTicked)

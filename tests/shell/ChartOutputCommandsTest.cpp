@@ -1,6 +1,7 @@
 // The ways a plot leaves the plot window, run as the main frame's menu commands after a loopback
 // measurement: Copy Plot at a chosen size, Print into a PDF file, Print Preview, and the chart
 // control's editor and export dialogs, each reached from the window's menus.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -237,8 +238,12 @@ TEST_F(ChartOutputCommandsTest, SavePlotToFileWritesTheActiveChartAsAChartFileTh
     CPlotWindowView* v = measured();
     ASSERT_NE(v, nullptr);
     // No menu or toolbar offers it: the command itself, as its prompt "Save plot to file" names it.
+    // The prompt is the string table's, status line and tool tip, as for every command.
     frame()->UpdateAllCommandUI();
     ASSERT_TRUE(frame()->IsCommandEnabled(32821));
+    const QAction* action = frame()->GetCommandAction(32821);
+    EXPECT_EQ(action->statusTip().toStdString(), "Save plot and plotwindow configuration file");
+    EXPECT_EQ(action->toolTip().toStdString(), "Save plot to file");
     const fs::path file = outDir() / "saved-plot.tee";
     fs::remove(file);
 

@@ -143,6 +143,14 @@ protected:
         tavelo_test::spinUntil([] { return false; }, 30);
     }
     std::string pane(int i) { return frame()->GetStatusBar()->GetPaneText(i).str(); }
+    // Every readout pane shows its text whole, the unit with it.
+    void expectReadoutWhole()
+    {
+        const CStatusBar& bar = *frame()->GetStatusBar();
+        for (int i = 1; i < bar.GetCount(); ++i)
+            if (bar.GetItemID(i) == ID_SEPARATOR)
+                EXPECT_GE(bar.GetPaneWidth(i), bar.GetTextWidth(i, pane(i).c_str())) << i << " '" << pane(i) << "'";
+    }
     // The readout's panes after x and y: the differences and the wavelengths, empty or not.
     std::string readoutRest()
     {
@@ -336,6 +344,7 @@ TEST_F(PlotShowsWhatItReadsTest, TheStatusBarReadsTheActivePlotInItsUnits)
     const std::string loudness = pane(1);
     EXPECT_EQ(loudness.rfind("x=", 0), 0u) << loudness;
     EXPECT_NE(loudness.find(" Bark"), std::string::npos) << loudness;
+    expectReadoutWhole();
     EXPECT_EQ(readoutRest().find("w:"), std::string::npos) << readoutRest();
 
     pointAt(0, true);   // over the time plot, elsewhere than over the loudness plot
@@ -346,6 +355,7 @@ TEST_F(PlotShowsWhatItReadsTest, TheStatusBarReadsTheActivePlotInItsUnits)
     EXPECT_EQ(view()->Plots().GetActiveIndex(), 0);
     EXPECT_NE(pane(1).find(" ms"), std::string::npos) << pane(1);
     EXPECT_NE(pane(2).find(" dB"), std::string::npos) << pane(2);
+    expectReadoutWhole();
     EXPECT_EQ(readoutRest().find("w:"), std::string::npos) << readoutRest();
     const std::string time = pane(1);
     pointAt(1, true);
@@ -363,6 +373,7 @@ TEST_F(PlotShowsWhatItReadsTest, TheStatusBarReadsTheActivePlotInItsUnits)
     const double under = plot(1).Chart().CalcPosPoint(ChartAxis::Bottom, (r.left + r.right) / 2);
     EXPECT_NEAR(plot(1).GetReadout()->XValue() / under, 1.0, 0.02) << under;
     EXPECT_NE(readoutRest().find("[w: "), std::string::npos) << readoutRest();
+    expectReadoutWhole();
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
         EXPECT_TRUE(frame()->GetMainWindow()->grab().save(QString::fromUtf8(dir) + "/readout_follows_active_plot.png"));
     expectNothingAsked();

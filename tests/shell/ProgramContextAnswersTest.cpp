@@ -110,6 +110,29 @@ TEST_F(LoopbackShellTest, TheInitialCurveNameOfTextRefreshingNamesTheRuns)
         .press(IDCANCEL);
     ASSERT_TRUE(frame()->ExecuteCommand(33049));
     EXPECT_EQ(shown, "Take");
+
+    // The name holds fifty characters at most: a setup's longer one is cut to its first fifty,
+    // which the field shows and its OK takes without a word, and the setup stores them.
+    const std::string fifty = "Loudspeaker in room 4, near field, take at 1 m, ch";
+    ASSERT_EQ(fifty.size(), 50u);
+    text = os.str();
+    text.replace(text.find("[Legend_strInitCurveTitle]\tRun."), std::string("[Legend_strInitCurveTitle]\tRun.").size(),
+                 "[Legend_strInitCurveTitle]\t" + fifty + "annel 2 of 2");
+    std::ofstream(frame()->GetMeasSetupPath("Long name").str(), std::ios::binary) << text;
+    frame()->LoadMeasSetupByName("Long name", false, false);
+    EXPECT_EQ(frame()->GetInitialCurveTitle().str(), fifty);
+    prompts.clear();
+    script.on(CRefreshTextDlg::IDD)
+        .inspect([&](CDialog& d) { d.GetDlgItemText(CRefreshTextDlg::IDC_INITIAL_NAME, shown); })
+        .press(IDOK);
+    ASSERT_TRUE(frame()->ExecuteCommand(33049));
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+    EXPECT_EQ(shown.str(), fifty);
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+    std::ostringstream stored;
+    ASSERT_TRUE(frame()->WriteMeasSetupTo(stored));
+    EXPECT_NE(stored.str().find("\n[Legend_strInitCurveTitle]\t" + fifty + "\n"), std::string::npos);
 }
 
 TEST_F(LoopbackShellTest, AnUnknownSignalInTheAutomaticScopeModeIsAskedAboutByItsTitle)
