@@ -49,8 +49,10 @@ ls "$OUT"/*.png
 
 # A plot shows what it reads: loudness_after_distortion.png (specific loudness after harmonic
 # distortion, one curve over 0.1-24 Bark), waterfall_axes.png (the axes frame the front slice),
+# waterfall_level_axis.png and waterfall_two_impulses.png (the level axis' line and ticks run down
+# to the frequency axis over the slices of a run and of the direct sound with its reflection),
 # sine_time_data_db.png and sine_time_data_db_5ms.png (a sine in dB over its top 90 dB),
 # readout_follows_active_plot.png (the status bar reads the plot clicked).
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$BUILD/tests/shell/test_shell" --gtest_filter='PlotShowsWhatItReadsTest.*'
-ls "$OUT"/loudness_after_distortion.png "$OUT"/waterfall_axes.png "$OUT"/sine_time_data_db*.png
+ls "$OUT"/loudness_after_distortion.png "$OUT"/waterfall_axes.png "$OUT"/waterfall_level_axis.png "$OUT"/waterfall_two_impulses.png "$OUT"/sine_time_data_db*.png

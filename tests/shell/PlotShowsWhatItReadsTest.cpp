@@ -286,6 +286,78 @@ TEST_F(PlotShowsWhatItReadsTest, TheWaterfallsAxesEndWhereItsSlicesEnd)
     expectNothingAsked();
 }
 
+// The waterfall's slices are filled white down to its floor so that nearer ones hide those
+// behind. They were painted over the axes framing the front face: the level axis' line and ticks
+// broke off where the front slice began (near -175 dB in a loopback run whose axis runs on to
+// -230 dB, near -30 dB with the direct sound and its reflection, whose axis runs to -430 dB)
+// above labels with neither line nor ticks, and the frequency axis lost its ticks. Read in the chart's pixels: the level axis'
+// line runs from its top down to the frequency axis, with a tick at every label of both axes.
+TEST_F(PlotShowsWhatItReadsTest, TheWaterfallsLevelAxisRunsFromItsTopToTheFrequencyAxis)
+{
+    ASSERT_TRUE(startProgram());
+    struct Case {
+        const char* what;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"a loopback MLS run", "waterfall_level_axis.png"},
+                          Case{"the direct sound and its reflection", "waterfall_two_impulses.png"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.picture == std::string("waterfall_level_axis.png"))
+            ASSERT_TRUE(measureMls());
+        else
+            ASSERT_TRUE(app->OpenDocumentFile(CString(TAVELO_TEST_DATA "/shell/two_impulses.wav")));
+        showPlots({7});
+        ASSERT_TRUE(ObliqueProjectionPainter::HasProjection(plot(0).Chart()));
+        ChartWidget* widget = plot(0).GetChartCtrl().Widget();
+        widget->Rebuild();
+        const QImage image = widget->grab().toImage();
+        const QRect face = widget->axisRect()->rect();
+        auto ink = [&](int x, int y) { return image.valid(x, y) && qGray(image.pixel(x, y)) < 100; };
+        // The level axis' line: the column beside the front face's left edge that the axis pen
+        // marks most.
+        int line = -1, most = -1;
+        for (int x = face.left() - 2; x <= face.left() + 2; ++x) {
+            int count = 0;
+            for (int y = face.top(); y <= face.bottom(); ++y)
+                count += ink(x, y) ? 1 : 0;
+            if (count > most) {
+                most = count;
+                line = x;
+            }
+        }
+        QCPAxis* level = widget->yAxis;
+        for (int y = face.top(); y <= face.bottom(); ++y)
+            if (!ink(line, y)) {
+                ADD_FAILURE() << "the level axis' line breaks off at " << level->pixelToCoord(y) << " dB, above "
+                              << level->range().lower << " dB";
+                break;
+            }
+        ASSERT_GE(level->tickVector().size(), 3);
+        for (double tick : level->tickVector()) {
+            const int y = static_cast<int>(std::lround(level->coordToPixel(tick)));
+            EXPECT_TRUE(ink(line + 3, y - 1) || ink(line + 3, y) || ink(line + 3, y + 1))
+                << "no tick at " << tick << " dB";
+        }
+        // The frequency axis' ticks rise from its line into the front face.
+        QCPAxis* frequency = widget->xAxis;
+        int floor = -1;
+        for (int y = face.bottom() + 2; y >= face.bottom() - 2 && floor < 0; --y)
+            if (ink(face.left() + face.width() / 3, y) && ink(face.left() + face.width() * 2 / 3, y))
+                floor = y;
+        ASSERT_GE(floor, 0) << "the frequency axis' line";
+        ASSERT_GE(frequency->tickVector().size(), 3);
+        for (double tick : frequency->tickVector()) {
+            const int x = static_cast<int>(std::lround(frequency->coordToPixel(tick)));
+            if (x < face.left() || x > face.right())
+                continue;
+            EXPECT_TRUE(ink(x - 1, floor - 3) || ink(x, floor - 3) || ink(x + 1, floor - 3))
+                << "no tick at " << tick << " Hz";
+        }
+        grabPlotWindow(c.picture);
+    }
+    expectNothingAsked();
+}
+
 // A 1 kHz sine (16 bits, half of full scale) in a time plot in dB: its exact zero samples gave
 // -400 dB and the automatic range ran down there, the sine a band at the top. Now a dB time plot
 // shows the 90 dB below its peak, as "Set new Y-axis" does; a linear one keeps its whole range.

@@ -18,6 +18,7 @@
 #include "chart/ui/LinearAxisTicker.h"
 #include "chart/ui/LogAxisTicker.h"
 #include "chart/ui/ObliqueProjectionPainter.h"
+#include "chart/ui/PaintedLayerable.h"
 #include "chart/ui/QPainterCanvas.h"
 #include "framework/CDialogTemplate.h"
 
@@ -34,6 +35,19 @@ bool pointersShown(const ChartSeries& s)
 
 QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
 QColor color(int bgr) { return QPainterCanvas::Color(bgr); }
+
+// The plot area in the model's terms. QCustomPlot puts the lower end of a horizontal axis at
+// left() and the upper at left() + width(); a vertical axis runs from bottom() up to
+// bottom() - height().
+ChartModel::Rect PlotRectOf(const QRect& r)
+{
+    ChartModel::Rect m;
+    m.left = r.left();
+    m.right = r.left() + r.width();
+    m.bottom = r.bottom();
+    m.top = r.bottom() - r.height();
+    return m;
+}
 
 // A 2-D chart in 3-D view: the depth vector in pixels (x right, y up); none when the chart is
 // flat or holds 3-D series, which draw their own depth.
@@ -170,6 +184,10 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent), own_(std::make_
     addLayer("tools", layer("main"), QCustomPlot::limAbove);
     toolsLayer_ = layer("tools");
     toolsLayer_->setMode(QCPLayer::lmBuffered);
+    // The 3-D series under the axes: the waterfall's slices fill down to its floor, and the
+    // level and frequency axes' lines and ticks that frame its front face stay on top of them.
+    addLayer("projection", toolsLayer_, QCustomPlot::limAbove);
+    new PaintedLayerable(this, QStringLiteral("projection"), [this](QCPPainter& p) { Paint3DSeries(p); });
     axisRect()->setMinimumMargins(QMargins(8, 8, 18, 8));   // room for the last tick label
     title_ = new QCPTextElement(this, QString(), QFont(font().family(), 11, QFont::Bold));
     foot_ = new QCPTextElement(this, QString(), QFont(font().family(), 8));
@@ -384,15 +402,7 @@ void ChartWidget::PlaceLegend(bool inside)
 
 void ChartWidget::StorePlotRect()
 {
-    // QCustomPlot puts the lower end of a horizontal axis at left() and the upper at
-    // left() + width(); a vertical axis runs from bottom() up to bottom() - height().
-    const QRect r = axisRect()->rect();
-    ChartModel::Rect m;
-    m.left = r.left();
-    m.right = r.left() + r.width();
-    m.bottom = r.bottom();
-    m.top = r.bottom() - r.height();
-    model_->SetPlotRect(m);
+    model_->SetPlotRect(PlotRectOf(axisRect()->rect()));
     ChartModel::Rect l;
     if (legend->visible()) {
         const QRect lr = legend->outerRect();
@@ -1027,33 +1037,38 @@ void ChartWidget::RenderTo(QCPPainter& painter, int width, int height)
     StorePlotRect();
 }
 
+void ChartWidget::Paint3DSeries(QPainter& p)
+{
+    if (!model_->painter3D)
+        return;
+    bool any = false;
+    for (int i = 0; i < model_->SeriesCount() && !any; ++i)
+        any = ChartSeries::IsThreeDimensional(model_->Series(i)->kind) ||
+              ObliqueProjectionPainter::IsDepthSlice(*model_->Series(i));
+    if (!any)
+        return;
+    // The layout QCustomPlot draws now: the window's, or a picture's while it renders one.
+    const ChartModel::Rect r = PlotRectOf(axisRect()->rect());
+    QPainterCanvas canvas(p);
+    p.save();
+    if (ObliqueProjectionPainter::HasProjection(*model_)) {
+        // The plot area is the front face; the box behind it and the depth axis' labels take the
+        // room beside it.
+        const ObliqueProjectionPainter::Box b = ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
+        p.setClipRect(QRect(QPoint(b.left, b.top), QPoint(axisRect()->outerRect().right(), b.bottom)), Qt::IntersectClip);
+        model_->painter3D->Paint(*model_, canvas, b.left, b.top, b.right, b.bottom);
+    } else {
+        p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)), Qt::IntersectClip);
+        model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
+    }
+    p.restore();
+}
+
 void ChartWidget::PaintOverlay(QPainter& p, bool screen)
 {
     if (const QPointF depth = depthVector(*model_, width(), height()); !depth.isNull())
         paint3DView(*this, *model_, p, depth);
     QPainterCanvas canvas(p);
-    if (model_->painter3D) {
-        bool any = false;
-        for (int i = 0; i < model_->SeriesCount() && !any; ++i)
-            any = ChartSeries::IsThreeDimensional(model_->Series(i)->kind) ||
-                  ObliqueProjectionPainter::IsDepthSlice(*model_->Series(i));
-        if (any) {
-            const ChartModel::Rect& r = model_->PlotRect();
-            p.save();
-            if (ObliqueProjectionPainter::HasProjection(*model_)) {
-                // The plot area is the front face; the box behind it and the depth axis' labels
-                // take the room beside it.
-                const ObliqueProjectionPainter::Box b =
-                    ObliqueProjectionPainter::BoxAroundFrontFace(r.left, r.top, r.right, r.bottom);
-                p.setClipRect(QRect(QPoint(b.left, b.top), QPoint(axisRect()->outerRect().right(), b.bottom)));
-                model_->painter3D->Paint(*model_, canvas, b.left, b.top, b.right, b.bottom);
-            } else {
-                p.setClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-                model_->painter3D->Paint(*model_, canvas, r.left, r.top, r.right, r.bottom);
-            }
-            p.restore();
-        }
-    }
     std::vector<QRectF> hostTexts;
     if (sink_) {
         ChartEvent e;

@@ -66,7 +66,9 @@ protected:
 
 private:
     void Attach(ChartModel* model);
-    // The 3-D layer and the after-draw event over what QCustomPlot drew.
+    // The 3-D series by the model's 3-D painter, on their layer below the axes.
+    void Paint3DSeries(QPainter& painter);
+    // A 2-D chart's 3-D view and the after-draw event over what QCustomPlot drew.
     // screen: the widget's own painting (not a picture), whose after-draw texts the shapes'
     // texts keep clear of.
     void PaintOverlay(QPainter& painter, bool screen);
