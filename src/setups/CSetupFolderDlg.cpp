@@ -98,14 +98,10 @@ CSetupFolderDlg::CSetupFolderDlg(CWnd* parent) : CDialog(IDD, parent)
 {
     const ProfileStore& p = ProfileStore::instance();
     m_bUseOwn = p.GetProfileInt(TAVELO_UNITY_ID::kSection, "Use specified setups folder", 0);
-    // Without a folder of the user's own the dialog shows the folder the setups are kept in (the
-    // data folder, filled in when it opens): the documents folder it showed instead held none of
-    // them, and read as the place they were. The first start still offers the documents folder.
-    if (m_bUseOwn) {
+    if (m_bUseOwn)
         m_strFolder = p.GetProfileString(TAVELO_UNITY_ID::kSection, "Specified setups folder", "");
-        if (m_strFolder.IsEmpty())
-            m_strFolder = DefaultFolder();
-    }
+    if (m_strFolder.IsEmpty())
+        m_strFolder = DefaultFolder();
 }
 
 CString CSetupFolderDlg::DefaultFolder()

@@ -14,8 +14,7 @@ public:
 
     explicit CSetupFolderDlg(CWnd* parent = nullptr);
 
-    // The user's documents folder + "Tavelo Files/" (under TAVELO_HOME when that is set): where
-    // the first start offers to keep the setups.
+    // The user's documents folder + "Tavelo Files/" (under TAVELO_HOME when that is set).
     static CString DefaultFolder();
     // The profile's own folder when the user chose one, else empty.
     static CString ChosenFolder();

@@ -88,14 +88,12 @@ TEST_F(SetupFolderDlgTest, ANewEmptyFolderGetsTheSubfoldersAndTheWisdomFileAfter
     SetCopyProgressClock([ticks] { return std::chrono::steady_clock::time_point(std::chrono::seconds(++*ticks)); });
     CSetupFolderDlg dlg;
     prepare(dlg);
+    // First use: the documents folder's "Tavelo Files/", not editable until the box is ticked.
+    EXPECT_EQ(dlg.m_strFolder, CString((root / "home" / "Documents" / "Tavelo Files").string().c_str()) + "/");
     const fs::path target = root / "Mine";
     const std::string targetText = target.string() + "/";
     script.on(CSetupFolderDlg::IDD)
         .inspect([&](CDialog& d) {
-            // First use: the folder the setups are in, not editable until the box is ticked.
-            CString shown;
-            d.GetDlgItemText(CSetupFolderDlg::IDC_FOLDER, shown);
-            EXPECT_EQ(shown.str(), source.string() + "/");
             EXPECT_FALSE(d.GetDlgItem(CSetupFolderDlg::IDC_FOLDER)->IsWindowEnabled());
             EXPECT_FALSE(d.GetDlgItem(CSetupFolderDlg::IDC_BROWSE)->IsWindowEnabled());
         })

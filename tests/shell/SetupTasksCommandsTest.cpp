@@ -249,13 +249,9 @@ TEST_F(SetupTasksCommandsTest, SetupFolderMovesTheSetupsToTheUsersOwnFolder)
     ASSERT_TRUE(fs::exists(before.str()));
     const fs::path mine = fs::path(AppFolders::dataDir()).parent_path() / "Mine";
     ASSERT_TRUE(frame()->IsCommandEnabled(33008));
-    // The dialog shows where the setups are: the data folder, not the documents folder's
-    // "Tavelo Files/" that it showed on a fresh account while it held none of them.
-    CString shown;
     script.on(CSetupFolderDlg::IDD)
         .inspect([&](CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), CString("Setup Folder"));
-            d.GetDlgItemText(CSetupFolderDlg::IDC_FOLDER, shown);
             grab("setup_folder.png");
         })
         .check(CSetupFolderDlg::IDC_USE_OWN, 1)
@@ -264,8 +260,6 @@ TEST_F(SetupTasksCommandsTest, SetupFolderMovesTheSetupsToTheUsersOwnFolder)
     prompts.queue(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(33008));
     EXPECT_EQ(script.opened(CSetupFolderDlg::IDD), 1);
-    EXPECT_EQ(fs::path(shown.str()), fs::path(before.str()).parent_path().parent_path() / "");
-    EXPECT_EQ(shown.str().find("Tavelo Files"), std::string::npos) << shown.str();
     // The setups are looked for in the new folder, which holds copies of them.
     const CString after = frame()->GetMeasSetupPath("Sound Cards_Default");
     EXPECT_EQ(after.str(), (mine / "SetupsMeasurement" / "Sound Cards_Default.tvm").string());
