@@ -194,7 +194,27 @@ TEST(WorkerPool, ParkedThreadsServeJobAfterJobUntilReleased)
     const int before = threadCount();
     ASSERT_EQ(WorkerPool::parkedThreads(), 0);
 
-    expectEveryItemOnce(runAll(25, 3, -1, -1, Threads::Parked), 25, 3);
+    // The first job holds its workers until all three are lent: a worker that ran every item
+    // before the third was asked for would be back waiting and be lent again, and the job would
+    // start two threads (as it may on a busy machine, rightly).
+    {
+        std::atomic<bool> lent{false};
+        std::vector<std::atomic<int>> runs(25);
+        {
+            WorkerPool pool(25, 3, [&](int item, int) {
+                while (!lent.load())
+                    std::this_thread::yield();
+                ++runs[static_cast<size_t>(item)];
+            }, Threads::Parked);
+            EXPECT_EQ(pool.threads(), 3);
+            lent = true;
+            for (int i = 0; i < 25; ++i)
+                if (!pool.take(i))
+                    ++runs[static_cast<size_t>(i)];
+        }
+        for (const auto& r : runs)
+            EXPECT_EQ(r.load(), 1);
+    }
     EXPECT_EQ(WorkerPool::parkedThreads(), 3);
     EXPECT_EQ(threadCount(), before + 3);
     EXPECT_EQ(WorkerPool::running(), 0);
