@@ -31,6 +31,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -76,8 +77,6 @@ protected:
         return d;
     }
 };
-
-}  // namespace
 
 TEST_F(ChartOutputCommandsTest, CopyPlotPutsAPictureOfTheAskedSizeOnTheClipboardAndLeavesTheChartWhereItWas)
 {
@@ -461,3 +460,7 @@ TEST_F(ChartOutputCommandsTest, ReportSettingsKeepTheirChoicesInTheSetupLines)
     EXPECT_EQ(kept("Report_OpenDlgBeforeCreating"), "0");
     EXPECT_EQ(kept("ReportMeasurementWindow"), v->GetSetupName().str());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

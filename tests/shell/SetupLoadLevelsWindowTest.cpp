@@ -18,6 +18,7 @@
 #include "setups/FillSetupTree.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -77,8 +78,6 @@ protected:
 
     static QPoint levelsPlace() { return CLevelsWindow::Instance().GetSafeHwnd()->pos(); }
 };
-
-}  // namespace
 
 TEST_F(SetupLoadLevelsWindowTest, TheEngineTakesTheSetupsChannelsAndTheOpenLevelsWindowShowsThem)
 {
@@ -186,3 +185,7 @@ TEST_F(SetupLoadLevelsWindowTest, TheLevelsWindowsPlaceIsStoredInTheSetupAndTake
     loadFromMenu("Levels off");
     EXPECT_EQ(levelsPlace(), QPoint(200, 100));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

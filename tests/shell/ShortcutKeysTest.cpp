@@ -15,6 +15,7 @@
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -43,8 +44,6 @@ std::vector<std::pair<QKeySequence, unsigned>> keysShownInMenus()
         walk(*AfxFindMenu(menu));
     return shown;
 }
-
-}  // namespace
 
 // F9, shown beside Measurement > Hardware Calibration..., opens the calibration; it asked to
 // assign a setup to the key instead.
@@ -111,3 +110,7 @@ TEST_F(ShortcutKeysTest, EachKeyTheShortcutsDialogListsLoadsItsSetupAndNoMenuIte
     EXPECT_EQ(prompts.asked()[0].text,
               "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace
