@@ -82,6 +82,8 @@ endfunction()
 
 # Sources that are compiled on their own in a unity build (paths from the project's root).
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+# Warnings GCC 12 gives wrongly, silenced file by file (tavelo_gcc12_false_positives).
+include(${CMAKE_CURRENT_LIST_DIR}/Gcc12FalsePositives.cmake)
 
 # GoogleTest's and our own messages name source files through __FILE__, which in a unity batch is
 # the absolute path the batch includes: written relative to the source root, so that the compiled
@@ -111,6 +113,7 @@ function(tavelo_library name)
   if(ARG_PRIVATE)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   endif()
+  tavelo_gcc12_false_positives(${name})
   if(name IN_LIST TAVELO_CHART_LIBRARIES)
     tavelo_build_speed(${name} QtChart)
   elseif(name IN_LIST TAVELO_QT_LIBRARIES)
@@ -146,6 +149,7 @@ function(tavelo_tests name)
   target_link_libraries(test_${name} PRIVATE ${name} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
   tavelo_test_folders(test_${name} scratch_${name})
+  tavelo_gcc12_false_positives(test_${name})
   if(name IN_LIST TAVELO_CHART_LIBRARIES)
     tavelo_build_speed(test_${name} QtChartTest OWN_PCH ${ARG_OWN_PCH})
   elseif(name IN_LIST TAVELO_QT_LIBRARIES)

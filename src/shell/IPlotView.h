@@ -13,7 +13,7 @@ public:
     virtual void SetSetupName(const CString& name) = 0;
     // Gives the window a post-processing setup: a stored one by its name, or (temporary) the
     // temporary copy that `name` names; a window without setups takes the name only.
-    virtual void LoadSetup(const CString& name, bool temporary) { SetSetupName(name); }
+    virtual void LoadSetup(const CString& name, bool /*temporary*/) { SetSetupName(name); }
     // The name of the window's own temporary copy, written now (empty: it has none).
     virtual CString SaveTemporaryCopy() { return CString(); }
     // The charts of the plots shown, in plot order: a plot window gives their chart widgets

@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // A 16-bit mono PCM WAV file written byte by byte.
 void WriteWav(const fs::path& path, int rate, const std::vector<int16_t>& samples)
@@ -51,8 +52,6 @@ protected:
     fs::path dir;
     CScopeSettings scope;
 };
-
-}  // namespace
 
 TEST_F(ReferenceFileTest, ReadOnceForEachModificationTime)
 {
@@ -111,3 +110,7 @@ TEST_F(ReferenceFileTest, AMissingFileIsToldOnceUntilItChanges)
     EXPECT_FALSE(ref.Get(CString((dir / "junk.wav").c_str()), scope, data, record));
     EXPECT_EQ(prompts.asked().size(), 3u) << prompts.askedTexts();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

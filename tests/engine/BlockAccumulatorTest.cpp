@@ -13,6 +13,7 @@
 #include "engine/InitMeasurement.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class BlockAccumulatorTest : public EngineFixture {
 protected:
@@ -59,8 +60,6 @@ protected:
 
     FakeEngineHost host;
 };
-
-}  // namespace
 
 TEST_F(BlockAccumulatorTest, SeveralDevicesAverageEveryPeriodWhateverTheBlockSize)
 {
@@ -160,8 +159,6 @@ TEST_F(BlockAccumulatorTest, MultiUpdatesEveryPeriodUntilTheClockFallsBehind)
     EXPECT_EQ(host.hints.size(), before);
 }
 
-namespace {
-
 // The levels window as the automatic volume sees it: answers from a script, the levels it was
 // given kept.
 class VolumeHost : public FakeEngineHost {
@@ -206,8 +203,6 @@ protected:
     }
     VolumeHost host;
 };
-
-}  // namespace
 
 TEST_F(AutomaticVolumeTest, TheVolumeStepsOnEverySecondReportAndTheEndStopsTheRun)
 {
@@ -272,3 +267,7 @@ TEST_F(AutomaticVolumeTest, AFinishedFirstPhaseTurnsTheRunIntoTheGainStepSearch)
         EXPECT_TRUE(texts().empty());
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -16,6 +16,7 @@
 #include "mlib/M.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 std::vector<double> testSignal(int n)
 {
@@ -69,8 +70,6 @@ protected:
         ASSERT_EQ(GenerateExcitation(nullptr), 0);
     }
 };
-
-}  // namespace
 
 // y(n) = x(n) + p y(n - 1) has the periodic steady state y(n) = sum_k p^k x(n - k mod N) / (1 - p^N).
 TEST_F(EmphasisTest, PaddingGivesTheSteadyStateOfAOnePoleFilter)
@@ -282,3 +281,7 @@ TEST_F(EmphasisTest, FilterWithEmphasisInPlace)
     EXPECT_FALSE(FilterWithEmphasis(d.data(), 8, A, B));
     EXPECT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -20,6 +20,7 @@
 #include "mlib/Numerics.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class GenerateExcitationTest : public EngineFixture {
 protected:
@@ -61,8 +62,6 @@ protected:
         return (dir / name).string();
     }
 };
-
-}  // namespace
 
 TEST_F(GenerateExcitationTest, SinusoidHasWholeCyclesInThePeriod)
 {
@@ -432,3 +431,7 @@ TEST(SaturateSample, RoundsAndClamps)
     for (const Case& c : cases)
         EXPECT_EQ(SaturateSample(c.v, 32767), c.expected) << c.v;
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

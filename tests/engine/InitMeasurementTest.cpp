@@ -7,6 +7,7 @@
 #include "engine/InitMeasurement.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class InitMeasurementTest : public EngineFixture {
 protected:
@@ -29,8 +30,6 @@ protected:
         return prompts.asked().size() == 1 ? prompts.asked()[0].caption.str() : "";
     }
 };
-
-}  // namespace
 
 TEST_F(InitMeasurementTest, MlsRunTakesItsPageValues)
 {
@@ -434,3 +433,7 @@ TEST_F(InitMeasurementTest, InitialisedRunGeneratesItsSequence)
     }
     EXPECT_EQ(ones, 2048);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -18,6 +18,7 @@
 #include "platform/LoopbackCard.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class LoopbackRunTest : public EngineFixture {
 protected:
@@ -60,8 +61,6 @@ protected:
     LoopbackConfig config;
     RunHost host;
 };
-
-}  // namespace
 
 TEST_F(LoopbackRunTest, MlsRunThroughTheCardGivesTheSystemsResponse)
 {
@@ -162,3 +161,7 @@ TEST_F(LoopbackRunTest, CardFaultsAbortWithTheGapsText)
         EXPECT_EQ(engine().abortText.str().rfind("There was an error during measurement.", 0), 0u);
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

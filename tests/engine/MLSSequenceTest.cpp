@@ -19,6 +19,7 @@
 #include "mlib/WorkerPool.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class MLSSequence : public EngineFixture {
 protected:
@@ -51,8 +52,6 @@ std::vector<double> crossCorrelation(const std::vector<double>& d, const std::ve
     const M<double> r = ifftReal(P);
     return std::vector<double>(r.re(), r.re() + r.numel());
 }
-
-}  // namespace
 
 TEST_F(MLSSequence, PeriodBalanceAndTwoValuedAutocorrelation)
 {
@@ -270,8 +269,6 @@ TEST_F(MLSSequence, EveryTableRowHasTheFullPeriod)
     }
 }
 
-namespace {
-
 // The transform written out step by step from its definition, with no regard for speed: the
 // register walk of the input, the Walsh-Hadamard butterflies in double precision, and the output
 // permutation kept as a table of register positions that step down one per sample.
@@ -314,8 +311,6 @@ std::vector<double> referenceTransform(const std::vector<double>& data, int orde
     return out;
 }
 
-}  // namespace
-
 // Also for taps that are no maximal register (repeated states), which callers may pass.
 TEST_F(MLSSequence, TransformFollowsItsDefinitionForAnyTaps)
 {
@@ -337,8 +332,6 @@ TEST_F(MLSSequence, TransformFollowsItsDefinitionForAnyTaps)
         EXPECT_LT(worst, 1e-5);
     }
 }
-
-namespace {
 
 // The previous single-precision transform (direct permutations around plain butterflies), kept to prove that the faster permutations change no bit of the result.
 std::vector<float> previousFht(std::vector<float> data, int order, const int* taps, int count)
@@ -375,8 +368,6 @@ std::vector<float> previousFht(std::vector<float> data, int order, const int* ta
     }
     return data;
 }
-
-}  // namespace
 
 // Every order of the table, both types; up to order 16 type A runs twice, so that a kept
 // register plan and the kept working buffers (holding the previous call's values) are used as
@@ -460,3 +451,7 @@ TEST_F(MLSSequence, PassesOnAnyNumberOfThreadsGiveTheSameBits)
             ASSERT_EQ(0, std::memcmp(d.data(), expected.data(), d.size() * sizeof(float)));
         }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

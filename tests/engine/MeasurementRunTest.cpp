@@ -24,6 +24,7 @@
 #include <filesystem>
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // |FFT| of x over n points.
 std::vector<double> magnitude(const std::vector<double>& x, int n)
@@ -87,8 +88,6 @@ protected:
 
     RunHost host;
 };
-
-}  // namespace
 
 TEST_F(MeasurementRunTest, SweepsInBothModesGiveTheResponse)
 {
@@ -237,3 +236,7 @@ TEST_F(MeasurementRunTest, HandedOverChannelsSaveAndReadBackAlike)
         worst = std::max(worst, std::fabs(frames[2 * i] / peakFile - host.channels[0][i] / peakOurs));
     EXPECT_LT(worst, 1e-4);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -16,6 +16,7 @@
 #include "engine/TransformChannel.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class OfflineRecordingTest : public EngineFixture {
 protected:
@@ -23,8 +24,6 @@ protected:
     ~OfflineRecordingTest() override { CExcitationSpectra::Instance().Release(); }
     FakeEngineHost host;
 };
-
-}  // namespace
 
 TEST_F(OfflineRecordingTest, TheAveragedPeriodBecomesTheSystemsResponse)
 {
@@ -90,3 +89,7 @@ TEST_F(OfflineRecordingTest, TheAveragedPeriodBecomesTheSystemsResponse)
         EXPECT_EQ(host.finished, 0);
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -17,6 +17,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class SyncSearchRecorderTest : public EngineFixture {
 protected:
@@ -41,8 +42,6 @@ protected:
     RunHost host;
     SyntheticRun run;
 };
-
-}  // namespace
 
 TEST_F(SyncSearchRecorderTest, PulseSyncRunEndsWithResponsesAtTheirDelays)
 {
@@ -225,8 +224,6 @@ TEST_F(SyncSearchRecorderTest, PulseOnTheLastSampleOfABlockIsConfirmedByTheNext)
     }
 }
 
-namespace {
-
 // While a box shows, the recorder is handed a buffer, as the box's own event loop would do.
 class ReenteringPrompts : public QueuedPrompts {
 public:
@@ -244,8 +241,6 @@ public:
     const std::vector<uint8_t>* block = nullptr;
     std::vector<bool> takenDuringBox;
 };
-
-}  // namespace
 
 TEST_F(SyncSearchRecorderTest, BlocksArrivingWhileTheMultiBoxShowsAreIgnored)
 {
@@ -391,3 +386,7 @@ TEST_F(SyncSearchRecorderTest, TheTriggerStartsTheBlockItsPreTriggerTimeBeforeTh
             EXPECT_EQ(avg[static_cast<size_t>(i)], input(c.blockStart + i)) << i;
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/InitMeasurement.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class SyncSwitchRecorderTest : public EngineFixture {
 protected:
@@ -60,8 +61,6 @@ protected:
     CSyncSwitchRecorder::Layout layout;
     RunHost host;
 };
-
-}  // namespace
 
 TEST_F(SyncSwitchRecorderTest, StatesAverageTheRightBlocksAndTheRunEndsAfterTheEndPulse)
 {
@@ -144,3 +143,7 @@ TEST_F(SyncSwitchRecorderTest, GapsAndOverrunningBlocksAbortWithTheGapsText)
         engine().retry = false;
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

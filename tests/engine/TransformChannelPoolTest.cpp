@@ -17,6 +17,7 @@
 #include "mlib/ThreadCount.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 struct Threads {
     explicit Threads(int n) { SetTransformChannelThreads(n); }
@@ -98,8 +99,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TransformChannelPool, ResultsAndMessagesAreThoseOfOneThread)
 {
     // A length's measured plan (one for each array alignment) replaces its first, estimated one
@@ -147,3 +146,7 @@ TEST_F(TransformChannelPool, ResultsAndMessagesAreThoseOfOneThread)
     ASSERT_EQ(missing.asked.size(), 1u);
     EXPECT_NE(missing.asked[0].find("Ch:5"), std::string::npos);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

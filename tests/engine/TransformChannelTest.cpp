@@ -17,6 +17,7 @@
 #include "dsp/CFFTEngine.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // A decaying 1 kHz resonance starting at `delay`, taps samples long.
 std::vector<double> resonance(int delay, int taps, double fs)
@@ -91,8 +92,6 @@ protected:
 
     FakeEngineHost host;
 };
-
-}  // namespace
 
 TEST_F(TransformChannelTest, MlsResponsesOfSeveralChannelsAtTheirDelays)
 {
@@ -456,3 +455,7 @@ TEST_F(TransformChannelTest, CalibrationRecordingIsInFullScaleUnitsAtEveryWidthA
     }
     settings().inputCalibrationOn = false;
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

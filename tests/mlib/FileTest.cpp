@@ -22,6 +22,7 @@ using namespace mlib;
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // A fresh folder for each test.
 class File : public testing::Test {
@@ -79,8 +80,6 @@ void expectSameMatrix(const M<double>& a, const M<double>& b)
         }
     }
 }
-
-}  // namespace
 
 TEST_F(File, FopenGivesMinusOneWhenItCannotOpen)
 {
@@ -359,3 +358,7 @@ TEST_F(File, ThreadsShareTheTableOfIds)
         th.join();
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -14,6 +14,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class CorrectionListTest : public ::testing::Test {
 protected:
@@ -39,8 +40,6 @@ protected:
     fs::path root;
     QueuedPrompts prompts;
 };
-
-}  // namespace
 
 TEST_F(CorrectionListTest, TheShownEntryIsStoredAndThePlaceholderKeepsTheName)
 {
@@ -77,3 +76,7 @@ TEST_F(CorrectionListTest, TheShownEntryIsStoredAndThePlaceholderKeepsTheName)
     }
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

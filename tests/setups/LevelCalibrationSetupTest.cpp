@@ -21,6 +21,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class MatchingDevicesHost : public SetupsHostBase {
 public:
@@ -112,8 +113,6 @@ protected:
     QueuedPrompts prompts;
     MatchingDevicesHost host;
 };
-
-}  // namespace
 
 TEST_F(LevelCalibrationSetup, ASetupWithItsHardwareCalibratesAForgettingProgramAgain)
 {
@@ -238,3 +237,7 @@ TEST_F(LevelCalibrationSetup, WhatASetupCannotSetIsRefusedOrLeftAlone)
     EXPECT_DOUBLE_EQ(CMeasurementSettings::Current().levelParams[3].totalConversion, 0.2);
     EXPECT_EQ(CLevelCalibration::Instance().outputMixerFile, "");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using O = CMeasurementPanelOptionsDlg;
 
@@ -48,8 +49,6 @@ protected:
     QueuedPrompts prompts;
     DialogScript script;
 };
-
-}  // namespace
 
 TEST_F(MeasPanelDialogsTest, ChangedCaptionsAreListedAndOnlyTheirButtonsReported)
 {
@@ -172,3 +171,7 @@ TEST(ResetButtonsDlg, TheScopeIsRememberedBetweenRuns)
     CResetButtonsDlg again;
     EXPECT_EQ(again.m_nScope, CResetButtonsDlg::ReleasedButtons);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

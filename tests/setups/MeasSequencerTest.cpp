@@ -11,6 +11,7 @@
 #include "SetupsHostBase.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 CTaveloDoc* const kDoc = reinterpret_cast<CTaveloDoc*>(0x1000);
 
@@ -91,8 +92,6 @@ protected:
     std::vector<int> sleeps;
     QueuedPrompts prompts;
 };
-
-}  // namespace
 
 TEST_F(MeasSequencerTest, SteppedSeriesRunsToTheStopLevel)
 {
@@ -187,3 +186,7 @@ TEST_F(MeasSequencerTest, CancelBeforeTheStartIsDeliveredDropsTheStart)
     EXPECT_EQ(ids(), (std::vector<int>{CMeasSequencer::ID_CANCEL_MEASUREMENT, CMeasSequencer::ID_START_MEASUREMENT}));
     EXPECT_EQ(CMeasSequencer::GetTargetDocument(), kDoc);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

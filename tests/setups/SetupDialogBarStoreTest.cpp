@@ -30,6 +30,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using B = CSetupDialogBar;
 
@@ -177,8 +178,6 @@ protected:
     DialogScript script;
     QueuedPrompts prompts;
 };
-
-}  // namespace
 
 TEST_F(SetupDialogBarStoreTest, StoringWithTwoWindowsWritesTheSetupAndEachWindowsSetupLastWindowFirst)
 {
@@ -330,3 +329,7 @@ TEST_F(SetupDialogBarStoreTest, ThePostProcessingSaveWritesTheBarsWindowAndLoads
     }
     EXPECT_EQ(right.name, CString("Right"));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -24,6 +24,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class StatusHost : public SetupsHostBase {
 public:
@@ -78,8 +79,6 @@ protected:
     QueuedPrompts prompts;
     DialogScript script;
 };
-
-}  // namespace
 
 TEST_F(SetupFolderDlgTest, ANewEmptyFolderGetsTheSubfoldersAndTheWisdomFileAfterTheQuestion)
 {
@@ -233,3 +232,7 @@ TEST(SetupFolderDlgTexts, TheCopiedFilesAreCountedInWordsThatAgree)
     for (const auto& c : cases)
         EXPECT_EQ(CSetupFolderDlg::CopiedFilesText(c.files, c.replaced), CString(c.text)) << c.files << " " << c.replaced;
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

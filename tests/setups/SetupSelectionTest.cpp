@@ -26,6 +26,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 void writeFile(const fs::path& p, const std::string& text)
 {
@@ -83,8 +84,6 @@ protected:
     fs::path root;
     QueuedPrompts prompts;
 };
-
-}  // namespace
 
 // ---- the folder's list ----------------------------------------------------------------------------
 
@@ -346,3 +345,7 @@ TEST_F(SetupSelectionTest, SoundCardChoiceListsNamesInPathOrder)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nSelected, 1);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -24,6 +24,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const std::string kFreshSection =
     "[Post_NotUsed]\t0\n[Post_Average]\t0\n[Post_AverageNo]\t0\n[Post_NotUsed]\t0\n[Post_RunNew]\t0\n"
@@ -56,8 +57,6 @@ protected:
     QueuedPrompts prompts;
     DialogScript script;
 };
-
-}  // namespace
 
 TEST_F(MeasTasksDlgTest, AFreshDialogWritesTheSectionAsTheSetupTableDoes)
 {
@@ -292,3 +291,7 @@ TEST_F(MeasTasksDlgTest, StartupOptionsMapTheirRadiosByIdAndKeepTheSetupsWindows
     // The program's start-up reads the windows the setup named.
     EXPECT_EQ(settings.startupOptions().String("OpenWindowsOnStartup"), CString("Left|Right"));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

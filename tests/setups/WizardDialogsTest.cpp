@@ -23,6 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr const char* kCopied =
     "The default language (english) will be copied to the new language wizard steps.\nTo translate to the new "
@@ -52,8 +53,6 @@ protected:
     QueuedPrompts prompts;
     DialogScript script;
 };
-
-}  // namespace
 
 TEST_F(WizardDialogs, AddingLanguagesRefusesDuplicatesAndNamesThatCannotBeFileNames)
 {
@@ -181,3 +180,7 @@ TEST_F(WizardDialogs, ImportListsASetupsTitlesAndHandsTheSelectedStepsToTheEdito
     EXPECT_EQ(wizard.GetSteps()[1]->GetTitle("en - English"), "Latency");
     EXPECT_TRUE(script.problems().empty());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr const char* kSection =
     "[Guides_EnabledFlag]\t1\n"
@@ -91,8 +92,6 @@ std::string crlf(const std::string& s, const char* end)
     }
     return out;
 }
-
-}  // namespace
 
 TEST_F(WizardFileTest, SectionAndLanguageFilesRoundTripByteForByte)
 {
@@ -244,3 +243,7 @@ TEST_F(WizardFileTest, AFailedLanguageFileMakesTheWriteFail)
     EXPECT_FALSE(w.Write(os, files()));
     EXPECT_EQ(readAll(steps() / "Room_en - English.txt"), kEnglish);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const fs::path kData = fs::path(TAVELO_TEST_DATA) / "wizard";
 const fs::path kTemplates = fs::path(TAVELO_TEST_DATA) / ".." / ".." / "res" / "wizard-templates";
@@ -53,8 +54,6 @@ protected:
     fs::path scratch;
     QueuedPrompts prompts;
 };
-
-}  // namespace
 
 TEST_F(WizardHtml, PagesEqualTheReferenceAndParseCleanly)
 {
@@ -138,3 +137,7 @@ TEST_F(WizardHtml, IndexPagesShowMarkupInNamesAsText)
     EXPECT_EQ(parseProblems(index), 0);
     EXPECT_TRUE(fs::exists(out / "index_xx - R&D's.html"));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -27,6 +27,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class FakeSetupsHost : public SetupsHostBase {
 public:
@@ -131,8 +132,6 @@ protected:
     QueuedPrompts prompts;
     DialogScript script;
 };
-
-}  // namespace
 
 TEST_F(WizardRun, StartMeasurementStepMovesAfterItsMeasurements)
 {
@@ -361,3 +360,7 @@ TEST_F(WizardRun, PicturesAreCentredOrStretchedAndBadFilesLeaveTheFrameEmpty)
     }
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

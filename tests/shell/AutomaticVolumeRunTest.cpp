@@ -20,6 +20,7 @@
 #include "engine/ui/CLevelCalibrationDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class AutomaticVolumeRunTest : public LoopbackShellTest {
 protected:
@@ -76,8 +77,6 @@ class GainStepSearchRunTest : public AutomaticVolumeRunTest {
 protected:
     GainStepSearchRunTest() { card = {{"Gain1", "1"}, {"Source1", "1"}, {"Source2", "2"}, {"RealTime", "0"}}; }
 };
-
-}  // namespace
 
 TEST_F(AutomaticVolumeRunTest, TheInputVolumeClimbsIntoItsWindowAndTheRunEnds)
 {
@@ -289,3 +288,7 @@ TEST_F(AutomaticVolumeRunTest, TheLevelTestAndTheVolumesLeaveTheSettingsSheetClo
     ASSERT_TRUE(tavelo_test::spinUntil([&] { return runEnded() && CMeasSequencer::GetTargetDocument() == nullptr; }, 60000));
     sheet->OnClose();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

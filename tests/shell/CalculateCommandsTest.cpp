@@ -14,6 +14,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using R = PlotDialogRegistry;
 
@@ -87,8 +88,6 @@ protected:
     }
     std::string autoTunePath() const { return std::string(app->GetSetupsFolder().c_str()) + "Tune EQ/AutoTune.txt"; }
 };
-
-}  // namespace
 
 TEST_F(CalculateCommandsTest, EveryCalculationOfTheMenuOpensTheOptionsWithItsParameterSet)
 {
@@ -273,3 +272,7 @@ TEST_F(CalculateCommandsTest, ACancelledExportLeavesTheWindowAsItWas)
         EXPECT_FALSE(std::filesystem::exists(autoTunePath()));
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -18,6 +18,7 @@
 #include "setups/CMeasTasksDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class CalculateParametersRunTest : public LoopbackShellTest {};
 
@@ -40,8 +41,6 @@ std::vector<double> decayingRoom()
     }
     return h;
 }
-
-}  // namespace
 
 TEST_F(CalculateParametersRunTest, ARunWithTheTaskOnShowsTheChannelsParameters)
 {
@@ -127,3 +126,7 @@ TEST_F(CalculateParametersRunTest, ARunWithTheTaskOnShowsTheChannelsParameters)
     while (CRoomAcResultsDlg::OpenWindows().size() > open)
         delete CRoomAcResultsDlg::OpenWindows().back();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

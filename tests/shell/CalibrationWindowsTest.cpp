@@ -38,6 +38,7 @@
 #include "LoopbackFixture.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using L = CLevelCalibrationDlg;
 using A = CInputLevelCalibrationDlg;
@@ -140,8 +141,6 @@ protected:
         LoopbackCard::Instance().Configure(c);
     }
 };
-
-}  // namespace
 
 TEST_F(CalibratedScopeTest, TheScopeReadsTheCalibratorsLevelInPascals)
 {
@@ -734,3 +733,7 @@ TEST_F(CalibrationWindowsTest, AdvancedMeasurementSettingsSetTheVolumeWindowAndM
         ADD_FAILURE() << p.str();
     s.inputLowLimit = low;
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

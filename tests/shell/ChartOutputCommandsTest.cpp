@@ -32,6 +32,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -77,8 +78,6 @@ protected:
         return d;
     }
 };
-
-}  // namespace
 
 TEST_F(ChartOutputCommandsTest, CopyPlotPutsAPictureOfTheAskedSizeOnTheClipboardAndLeavesTheChartWhereItWas)
 {
@@ -466,3 +465,7 @@ TEST_F(ChartOutputCommandsTest, ReportSettingsKeepTheirChoicesInTheSetupLines)
     EXPECT_EQ(kept("Report_OpenDlgBeforeCreating"), "0");
     EXPECT_EQ(kept("ReportMeasurementWindow"), v->GetSetupName().str());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

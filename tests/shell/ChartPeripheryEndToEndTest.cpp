@@ -23,6 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class ChartPeripheryTest : public LoopbackShellTest {
 protected:
@@ -55,8 +56,6 @@ protected:
         return n;
     }
 };
-
-}  // namespace
 
 TEST_F(ChartPeripheryTest, MovingOverAFrequencyResponseReadsItsPointAndWavelengthIntoTheStatusBar)
 {
@@ -183,3 +182,7 @@ TEST_F(ChartPeripheryTest, EachMeasurementAppendsEveryPlotToTheTasksResultsFile)
     EXPECT_TRUE(told);
     fs::remove(results);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

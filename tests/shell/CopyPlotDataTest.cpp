@@ -12,6 +12,7 @@
 #include "setups/CSetupDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class CopyPlotDataTest : public LoopbackShellTest {
 protected:
@@ -83,8 +84,6 @@ protected:
     CPlotWindowView* first = nullptr;
     CPlotWindowView* second = nullptr;
 };
-
-}  // namespace
 
 TEST_F(CopyPlotDataTest, WindowBlocksAndTheMergedTableFollowTheResultWindowsComments)
 {
@@ -159,3 +158,7 @@ TEST_F(CopyPlotDataTest, WithoutAPlotWindowTheUserIsToldAndTheClipboardKept)
     EXPECT_EQ(prompts.asked()[0].text, CString("Error! Was not able to get data from active plot"));
     EXPECT_EQ(CClipboard::GetText(), CString("kept"));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -9,6 +9,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class CurveCommandsTest : public LoopbackShellTest {
 protected:
@@ -24,8 +25,6 @@ protected:
         return frame()->IsCommandEnabled(id);
     }
 };
-
-}  // namespace
 
 TEST_F(CurveCommandsTest, PlotOptionsToggleFromTheMenus)
 {
@@ -99,3 +98,7 @@ TEST_F(CurveCommandsTest, ClearActiveMeasurementAsksAndRemovesIt)
     EXPECT_EQ(v->Plots().GetActivePlot()->CountCurves(), 0);
     EXPECT_FALSE(enabled(33163));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

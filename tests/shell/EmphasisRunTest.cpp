@@ -14,6 +14,7 @@
 #include "rat/ComputeSpeechFilt.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr double kFs = 48000.0;
 constexpr double kPi = 3.14159265358979323846;
@@ -85,8 +86,6 @@ protected:
     CMeasurementSettings saved;
 };
 
-}  // namespace
-
 TEST_F(EmphasisRunTest, TheUserDefinedBandPassShapesTheRun)
 {
     const std::vector<double> h = measuredEmphasis(4);
@@ -119,3 +118,7 @@ TEST_F(EmphasisRunTest, TheMaleSpeechFilterShapesTheRun)
         EXPECT_NEAR(LevelOfResponse(h, f) - ref, LevelOfFilter(bv, av, f) - LevelOfFilter(bv, av, 1000.0), 0.05);
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -32,6 +32,7 @@
 #include <cstdlib>
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class EndToEndTest : public LoopbackShellTest {
 protected:
@@ -47,8 +48,6 @@ protected:
     // Its curves (the time window drawn over them is no curve); they come first.
     int timeCurves() const { return view()->Plots().GetPlot(0)->CountCurves(); }
 };
-
-}  // namespace
 
 TEST_F(EndToEndTest, F2MeasuresTheCardsDelayAndGainIntoThePlotWindow)
 {
@@ -484,3 +483,7 @@ TEST_F(EndToEndTest, DamagedFilesFromFileOpenLeaveTheDocumentsMeasurementsAlone)
         EXPECT_EQ(samples(*good, 0), kept) << b.name;
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -24,6 +24,7 @@
 #include "LoopbackFixture.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class EngineWindowsTest : public LoopbackShellTest {
 protected:
@@ -40,8 +41,6 @@ protected:
         return a && a->isEnabled();
     }
 };
-
-}  // namespace
 
 TEST_F(EngineWindowsTest, MenuCommandsOpenTheSoundCardDialogsAndToggleTheLevelsWindow)
 {
@@ -171,3 +170,7 @@ TEST_F(EngineWindowsTest, Screenshots)
     ASSERT_TRUE(frame()->TranslateAccelerator("F8"));
     EXPECT_TRUE(saved);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

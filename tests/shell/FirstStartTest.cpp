@@ -22,6 +22,7 @@
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -104,8 +105,6 @@ std::vector<std::string> listed(CDialog& d)
         names.push_back(dlg.m_list.GetLBText(i).str());
     return names;
 }
-
-}  // namespace
 
 // The first start on a 1,600 x 1,000 screen, in a process of its own whose offscreen platform
 // has that screen: the child test below does the start and checks the places.
@@ -264,3 +263,7 @@ INSTANTIATE_TEST_SUITE_P(FirstStart, MeasurementSetupQuestionTest,
                                            QuestionCase{"LoadTheOtherSetup", "Room acoustics", "Room acoustics"},
                                            QuestionCase{"Cancel", nullptr, "Sound Cards_Default"}),
                          [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.what); });
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -5,6 +5,7 @@
 #include "shell/CSaveMeasurementDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class FrameToolbarAndSaveCommandsTest : public LoopbackShellTest {};
 
@@ -16,8 +17,6 @@ int checkOf(CMainFrame* frame, unsigned id)
     ui.DoUpdate(frame, false);
     return ui.m_nCheck;
 }
-
-}  // namespace
 
 TEST_F(FrameToolbarAndSaveCommandsTest, LayoutTogglesTheLayoutBarAndItsCheckMark)
 {
@@ -52,3 +51,7 @@ TEST_F(FrameToolbarAndSaveCommandsTest, SaveAllUnsavedAsksForEachUnsavedRunOnly)
     EXPECT_EQ(question.str(), "Do you want to save Measurement" + std::to_string(number) + "?");
     EXPECT_TRUE(script.problems().empty()) << script.problems()[0].str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -23,6 +23,7 @@
 #include "plotsettings/CTimeWindowDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class GuidelineValuesTest : public LoopbackShellTest {
 protected:
@@ -93,8 +94,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(GuidelineValuesTest, EachGuidelineShowsItsLevelUntilTheValuesAreSwitchedOff)
 {
@@ -167,3 +166,7 @@ TEST_F(GuidelineValuesTest, EachGuidelineShowsItsLevelUntilTheValuesAreSwitchedO
     EXPECT_TRUE(shownValues(0).empty());
     expectNothingWentWrong();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -20,6 +20,7 @@
 #include "setups/CSetupDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using Bands = std::vector<double>;
 // Third-octave points as the integrated curves give them (1260 and 3150 Hz) and as the room
@@ -113,8 +114,6 @@ protected:
         return i < 0 ? Bands() : chart.Series(i)->YValues();
     }
 };
-
-}  // namespace
 
 TEST_F(InsulationRatingTest, AirborneAndImpactRatingsOfTheStandardsExamplesFromTheMenuCommands)
 {
@@ -251,3 +250,7 @@ TEST_F(InsulationRatingTest, Screenshot)
     ASSERT_TRUE(frame()->ExecuteCommand(33268));
     EXPECT_TRUE(script.problems().empty());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

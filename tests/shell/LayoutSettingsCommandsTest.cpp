@@ -21,6 +21,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 bool inMenu(unsigned id)
 {
@@ -73,8 +74,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(LayoutSettingsCommandsTest, EachDialogOpensFromItsMenuCommandAndOkReachesTheWindow)
 {
@@ -206,3 +205,7 @@ TEST_F(LayoutSettingsCommandsTest, SaveAsStoresTheChartWithoutCurvesAndTheWindow
     EXPECT_EQ(view()->AdvancedLayoutPlotInfo(type)->GetSelectedFile(), "L1");
     std::filesystem::remove_all(folder.str());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

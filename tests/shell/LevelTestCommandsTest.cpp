@@ -14,6 +14,7 @@
 #include "engine/ui/CMeasurementDialog.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class LevelTestCommandsTest : public LoopbackShellTest {
 protected:
@@ -50,8 +51,6 @@ protected:
     }
     static double dB(double ratio) { return 20.0 * std::log10(ratio); }
 };
-
-}  // namespace
 
 TEST_F(LevelTestCommandsTest, F3PlaysTheStimulusUntilEscAndAddsNoMeasurement)
 {
@@ -171,3 +170,7 @@ TEST_F(LevelTestCommandsTest, ListenWithoutAMeasurementSaysSoAndPlaysNothing)
     EXPECT_FALSE(CMeasurementEngine::Instance().listen);
     EXPECT_FALSE(frame()->GetRunWindow()->IsRunActive());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -22,6 +22,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class LimitTestEndToEnd : public LoopbackShellTest {
 protected:
@@ -55,8 +56,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(LimitTestEndToEnd, AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceReference)
 {
@@ -225,3 +224,7 @@ TEST_F(LimitTestEndToEnd, AThirdOctaveResponseFailsWithItsBandsLabelledOnTheAxis
     ASSERT_TRUE(view()->ReplotActivePlot(true));
     EXPECT_EQ(plot().FindSeriesByName("XaxisLabels"), -1);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -11,6 +11,7 @@
 #include "LoopbackFixture.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class LoopbackResponseFileTest : public LoopbackShellTest, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -36,8 +37,6 @@ protected:
         return true;
     }
 };
-
-}  // namespace
 
 // The file holds 0.125 at sample 10, 0.5 at sample 137 and -0.25 at sample 300 (full scale
 // 1.0; tools/make_loopback_response_wavs.sh): the measured response, over the unchanged
@@ -83,3 +82,7 @@ TEST_F(LoopbackResponseFileTest, AMissingResponseFileIsReportedAndTheInputMeasur
     EXPECT_EQ(peakIndex(h), 0u);
     EXPECT_NEAR(h[0] / ref[0], 0.5, 1e-3);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -24,6 +24,7 @@
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -59,8 +60,6 @@ std::string lineOf(const std::string& text, const std::string& key)
 }
 
 class MainFrameSetupRowsTest : public LoopbackShellTest {};
-
-}  // namespace
 
 // A setup whose every owned row differs from the defaults (hardware included): the owners show
 // the values after loading, the stored setup carries them again (normalising is switched on by
@@ -203,3 +202,6 @@ TEST_F(MainFrameSetupRowsTest, LoadInTheStartupHelpAsksAboutTheSoundCard)
     EXPECT_TRUE(asked);
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

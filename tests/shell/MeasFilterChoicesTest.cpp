@@ -20,6 +20,7 @@
 #include "setups/CMeasSinusoid.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using F = CFilterSettingsDlg;
 
@@ -57,8 +58,6 @@ protected:
     }
     CMeasurementSettings saved;
 };
-
-}  // namespace
 
 TEST_F(MeasFilterChoicesTest, TheSheetsButtonsOpenTheFilterSettingsOnTheirOwnChoice)
 {
@@ -171,3 +170,7 @@ TEST_F(MeasFilterChoicesTest, TheUserDefinedEmphasisIsTheDesignOfItsChoice)
     EXPECT_EQ(prompts.asked()[0].text, FilterDesignErrorMessage(10));
     EXPECT_EQ(prompts.asked()[0].text.Left(17), "Filtering error.\n");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

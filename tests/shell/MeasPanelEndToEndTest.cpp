@@ -23,6 +23,7 @@
 #include "shell/CPlotWindowView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class MeasPanelEndToEndTest : public LoopbackShellTest {
 protected:
@@ -48,8 +49,6 @@ protected:
         return count;
     }
 };
-
-}  // namespace
 
 TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlDigit)
 {
@@ -234,3 +233,7 @@ TEST_F(MeasPanelEndToEndTest, WhileTheTasksPlotInAllWindowsAClickDrawsInEveryWin
     EXPECT_GT(seriesOf(first, 3), 0);
     grab("meas-panel-two-windows.png");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -23,6 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // The value of the first line of a key.
 std::string valueOf(const std::string& text, const std::string& key)
@@ -130,8 +131,6 @@ const RowCase kRows[] = {
     {"MeasLevel_ElectricalUnit", "2", [](MeasSheetValues& v) { v.levels.electricalUnit = 2; },
      [](const MeasSheetValues& v) { return v.levels.electricalUnit == 2; }},
 };
-
-}  // namespace
 
 TEST_F(MeasSheetSetupTest, EverySheetRowWrittenIsWhatTheSheetHeldAndReadsBack)
 {
@@ -385,8 +384,6 @@ TEST_F(MeasSheetSetupTest, AnOpenSheetAndTheMeasureBarShowTheReadSetup)
     EXPECT_EQ(sheet().general.strMaxRevTime, "2.5");
 }
 
-namespace {
-
 // A run measures through the virtual card: input 1 the left output delayed and halved.
 class MeasSheetSetupRunTest : public LoopbackShellTest {
 protected:
@@ -403,8 +400,6 @@ void chooseCombo(CWnd* owner, int id, int index)
     static_cast<CComboBox*>(owner->GetDlgItem(id))->SetCurSel(index);
     owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
 }
-
-}  // namespace
 
 // The user's road: MLS of order 14 with 2 averages chosen in the sheet, the setup stored, the
 // program started again with it: sheet and measure bar show it, Start measures it, and so does a
@@ -491,3 +486,7 @@ TEST_F(MeasSheetSetupRunTest, AStoredMlsSetupIsWhatTheProgramMeasuresWithAfterAR
     ASSERT_EQ(saved.size(), 16383u);
     EXPECT_EQ(peakIndex(std::vector<double>(saved.begin(), saved.end())), static_cast<size_t>(kCardDelay));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

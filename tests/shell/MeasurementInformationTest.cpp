@@ -17,6 +17,7 @@
 #include "shell/CImpulseSelectDlgBar.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr unsigned kInformation = 32891;
 
@@ -34,8 +35,6 @@ protected:
         return p ? p->FindCurveIndex(ref) : -1;
     }
 };
-
-}  // namespace
 
 TEST_F(MeasurementInformationTest, OfferedAfterARunAndShowsTheMeasuredChannel)
 {
@@ -201,3 +200,7 @@ TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAnd
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

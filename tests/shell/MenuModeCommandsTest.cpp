@@ -16,6 +16,7 @@
 #include "framework/CMDIChildWnd.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(is), {});
     }
 };
-
-}  // namespace
 
 TEST_F(MenuModeCommandsTest, FullMenuSwitchesMenusAndToolbarsAndASetupKeepsTheChoice)
 {
@@ -265,3 +264,7 @@ TEST_F(MenuModeCommandsTest, CtrlShiftAlt3FlipsRefreshWithoutAskingInEveryPlotWi
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(v->Plots().GetActivePlot()->CountCurves(), curves) << "all curves re-plotted";
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

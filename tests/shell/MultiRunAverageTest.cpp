@@ -23,6 +23,7 @@
 #include "shell/CShellEngineHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // The program's own engine host, which also reports every update of the run's views.
 class ReportingEngineHost : public CShellEngineHost {
@@ -154,8 +155,6 @@ protected:
     CEngineHost* previous = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MultiRunAverageTest, TheAveragedWindowShowsTheExponentialAverageOfTheBlocks)
 {
     InstallShortWindowResponseHook();   // as the program does at start
@@ -242,8 +241,6 @@ TEST_F(MultiRunAverageTest, TheAveragedWindowShowsTheExponentialAverageOfTheBloc
                 << "block " << b << " at " << freq[i] << " Hz";
 }
 
-namespace {
-
 // The card's measured input gets nothing: its channel's response is all zeros.
 class SilentChannelRunTest : public LoopbackShellTest {
 protected:
@@ -271,8 +268,6 @@ size_t countZeroBoxes(const std::vector<MessageBoxRequest>& asked)
     return static_cast<size_t>(
         std::count_if(asked.begin(), asked.end(), [](const MessageBoxRequest& r) { return r.text.str() == kOnlyZeros; }));
 }
-
-}  // namespace
 
 // While the updates of a "Multi" run come, a silent channel is not complained about (a box per
 // update would stop the run); plotted once the run is over, it is.
@@ -306,3 +301,7 @@ TEST_F(SilentChannelRunTest, ASilentChannelIsReportedOnlyOnceTheRunIsOver)
     view()->ReplotActivePlot(false);
     EXPECT_EQ(countZeroBoxes(prompts.asked()), 1u);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

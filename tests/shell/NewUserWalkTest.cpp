@@ -32,6 +32,7 @@
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class NewUserWalkTest : public LoopbackShellTest {};
 
@@ -66,8 +67,6 @@ QRect menuBarOnScreen(CMainFrame* frame)
     const QMenuBar* menu = frame->GetMainWindow()->menuBar();
     return QRect(menu->mapToGlobal(QPoint(0, 0)), menu->size());
 }
-
-}  // namespace
 
 // At the first start "&Close" sends the user to "&Load...", which leads on to the sound-card
 // question; from then on "&Close" goes on with the settings the program left at its exit. The
@@ -348,3 +347,7 @@ TEST_F(NewUserWalkTest, FirstSettingsDialogsShowEveryControlTheirLabelsName)
         container.grab().save(QString::fromUtf8(dir) + "/levels_settings.png");
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -31,6 +31,7 @@
 #include <cstdlib>
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr int kOpenInPlotWindow = 32875;
 
@@ -176,8 +177,6 @@ protected:
     std::string folder;
     int averages = 0;
 };
-
-}  // namespace
 
 // MLS (Hadamard transform), the single log sweep and pink noise (FFT division): each recording,
 // several periods long, comes back as the system's response, with the amplitude of a run with
@@ -383,3 +382,7 @@ TEST_F(OfflineDeconvolutionTest, ARefusedDeconvolutionSaysWhyAndLeavesTheRecordi
     ASSERT_GT(h.size(), 300u);
     EXPECT_LT(errorDb(h, 32767.0 * std::pow(10.0, values().levels.mlsLevel / 20.0), x.size()), -60.0);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

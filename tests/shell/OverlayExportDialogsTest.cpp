@@ -27,6 +27,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class OverlayExportDialogsTest : public LoopbackShellTest {
 protected:
@@ -119,8 +120,6 @@ std::function<void(CDialog&)> selectRows(int id, std::vector<int> rows)
             list->item(r)->setSelected(true);
     };
 }
-
-}  // namespace
 
 // Three curves and one stored weight: the list shows it and 100 twice, and the window keeps three
 // weights. Typed weights are held to 1..100, text that is no number keeps the weight, and they
@@ -483,3 +482,7 @@ TEST_F(OverlayExportDialogsTest, ExportDataKeepsThePrecisionOfThePlottedPointsAn
     EXPECT_EQ(row, series.Count()) << "every point has its own row";
     EXPECT_EQ(wrong, 0);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

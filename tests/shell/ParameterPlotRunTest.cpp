@@ -12,6 +12,7 @@
 #include "plot/ShortWindowResponse.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class ParameterPlotRunTest : public LoopbackShellTest {
 protected:
@@ -60,8 +61,6 @@ protected:
     std::string file;
 };
 
-}  // namespace
-
 TEST_F(ParameterPlotRunTest, RmsOfASineIsItsAmplitudeOverRootTwo)
 {
     ASSERT_TRUE(startOnSine(0));
@@ -90,3 +89,7 @@ TEST_F(ParameterPlotRunTest, TheFundamentalsLevelStandsAtItsFrequency)
     // The scope flag and zero padding the response was computed with are the window's again.
     EXPECT_FALSE(view()->m_settings.freqDomain.scope.transferFunctionsInScope);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -33,6 +33,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotDialogButtonsTest : public LoopbackShellTest {
 protected:
@@ -60,8 +61,6 @@ void expectLimitedTimeData(CDialog& d)
     for (int id : {T::IDC_YAXIS, T::IDC_SCALING, T::IDC_SCALE_FACTOR, T::IDC_DISPLAY_WINDOW})
         EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
 }
-
-}  // namespace
 
 TEST_F(PlotDialogButtonsTest, EachButtonOpensItsDialog)
 {
@@ -244,3 +243,7 @@ TEST_F(PlotDialogButtonsTest, AnotherChartFileIsLoadedOnlyWhenTheUserAgrees)
         ADD_FAILURE() << problem.str();
     fs::remove_all(StoredPath::Resolve(folder.str()));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -21,6 +21,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotHostsTest : public LoopbackShellTest {
 protected:
@@ -103,8 +104,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(PlotHostsTest, LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked)
 {
@@ -238,3 +237,7 @@ TEST_F(PlotHostsTest, ChartToolsMarkTheWindowAndWindowsAreCounted)
     tavelo_test::spinUntil([&] { return frame()->m_nOpenPlotWindows == open; }, 2000);
     EXPECT_EQ(frame()->m_nOpenPlotWindows, open);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

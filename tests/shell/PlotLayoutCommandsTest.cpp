@@ -11,6 +11,7 @@
 #include "framework/AfxFrameResources.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotLayoutCommandsTest : public LoopbackShellTest {
 protected:
@@ -26,8 +27,6 @@ protected:
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 };
-
-}  // namespace
 
 TEST_F(PlotLayoutCommandsTest, LogAxisCommandMakesTheActivePlotsHorizontalAxisLogarithmic)
 {
@@ -217,3 +216,7 @@ TEST_F(PlotLayoutCommandsTest, Screenshot)
         picture = top->grab();
     EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

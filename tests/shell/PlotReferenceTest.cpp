@@ -24,6 +24,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotReferenceTest : public LoopbackShellTest {
 protected:
@@ -77,8 +78,6 @@ std::vector<std::pair<double, double>> referenceRows(const char* path)
         rows.emplace_back(f, db);
     return rows;
 }
-
-}  // namespace
 
 // B is A through the two-tap filter [1, 0.5]: divided by A it is the filter's response, whatever
 // the window (tools/make_two_tap_division_fixture.py gives the magnitudes).
@@ -250,3 +249,7 @@ TEST_F(PlotReferenceTest, TheActiveMeasurementBecomesTheFrequencyReference)
         ASSERT_NEAR(y, 0.0, 1e-6);
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -23,6 +23,7 @@
 #include "plotsettings/CTimeWindowDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // tools/two_impulses_reference.py
 constexpr double kCombSpreadDb = 9.542425094393;   // 20*log10(1.5/0.5)
@@ -89,8 +90,6 @@ protected:
     }
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(PlotSettingsNumbersTest, TheTimeWindowDecidesBetweenAFlatResponseAndTheReflectionsComb)
 {
@@ -239,3 +238,7 @@ TEST_F(PlotSettingsNumbersTest, DividedByItsOwnFileTheResponseIsFlat)
     EXPECT_EQ(times, 1);
     prompts.clear();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

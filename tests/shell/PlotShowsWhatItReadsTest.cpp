@@ -27,6 +27,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotShowsWhatItReadsTest : public LoopbackShellTest {
 protected:
@@ -182,8 +183,6 @@ protected:
             ADD_FAILURE() << "asked: " << r.text.str();
     }
 };
-
-}  // namespace
 
 // Harmonic distortion ticked in F5, then specific loudness chosen: the distortion curve stayed
 // beside the loudness, its hertz on the Bark axis (which ran to 12,000 Bark and down to the
@@ -477,3 +476,7 @@ TEST_F(PlotShowsWhatItReadsTest, PhaseGroupDelayAndStepResponseOpenOnTheirDefaul
     }
     expectNothingAsked();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

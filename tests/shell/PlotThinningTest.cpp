@@ -15,6 +15,7 @@
 #include "plotsettings/CAdvancedLayoutSettingsDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr int kSamples = 100000;
 constexpr int kRate = 48000;
@@ -58,8 +59,6 @@ protected:
     }
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(PlotThinningTest, OnlyEachNthPointOfALongCurveIsPlotted)
 {
@@ -111,3 +110,7 @@ TEST_F(PlotThinningTest, OnlyEachNthPointOfALongCurveIsPlotted)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

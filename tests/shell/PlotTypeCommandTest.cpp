@@ -12,6 +12,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr unsigned kPlotTypeCommand = 32845;
 
@@ -23,8 +24,6 @@ protected:
         PlotDialogRegistry::Register(PlotDialogRegistry::kPlotTypeRouting, nullptr);
     }
 };
-
-}  // namespace
 
 // Two plots of the frequency response, the first of the delayed half-gain input, the second of
 // the loop-back: the curves lie 20*log10(0.5) dB apart at every frequency.
@@ -155,3 +154,7 @@ TEST_F(PlotTypeCommandTest, RefreshAllRecomputesEveryCurveAndTheManualRefreshOnl
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -19,6 +19,7 @@
 #include "setups/CStorePostProcSetupDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotTypeRecordsTest : public LoopbackShellTest {
 protected:
@@ -58,8 +59,6 @@ std::function<void(CDialog&)> shot(const char* name)
             dlg.m_hWnd->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     };
 }
-
-}  // namespace
 
 TEST_F(PlotTypeRecordsTest, ChangesThroughTheDialogsAreDrawnStoredAndComeBackInAFreshWindow)
 {
@@ -157,3 +156,7 @@ TEST_F(PlotTypeRecordsTest, ChangesThroughTheDialogsAreDrawnStoredAndComeBackInA
     EXPECT_EQ(mainSeries(fresh, [](const ChartSeries& s) { return s.kind != ChartSeries::FastLine; }), 0);
     EXPECT_EQ(mainSeries(fresh, [](const ChartSeries& s) { return s.pen.width == 6; }), 1);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

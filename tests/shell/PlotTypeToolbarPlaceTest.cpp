@@ -11,6 +11,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 struct PlaceCase {
     const char* name;
@@ -60,8 +61,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 TEST_P(PlotTypeToolbarPlaceTest, ItStaysWhereTheUserPutItAcrossTypeChangesAndARestart)
 {
@@ -120,3 +119,7 @@ TEST_P(PlotTypeToolbarPlaceTest, ItStaysWhereTheUserPutItAcrossTypeChangesAndARe
 INSTANTIATE_TEST_SUITE_P(PlotTypeToolbar, PlotTypeToolbarPlaceTest,
                          ::testing::Values(PlaceCase{"Floating", true}, PlaceCase{"Docked", false}),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

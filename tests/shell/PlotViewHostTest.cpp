@@ -19,6 +19,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotViewHostTest : public ShellTest {
 protected:
@@ -38,8 +39,6 @@ protected:
         return child ? dynamic_cast<CPlotWindowView*>(child->GetActiveView()) : nullptr;
     }
 };
-
-}  // namespace
 
 TEST_F(PlotViewHostTest, TheProgramsHostAnswersFromTheMainFrameAndTheApplication)
 {
@@ -184,3 +183,7 @@ TEST_F(PlotViewHostTest, SmoothingDialogScreenshot)
     view->RunDialog(CSmoothingSettingsDlg::IDD, 0);
     EXPECT_TRUE(saved);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

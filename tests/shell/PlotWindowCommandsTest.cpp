@@ -25,6 +25,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // Every command id of a menu resource, popups walked.
 std::vector<unsigned> menuIds(int menuId) { return AfxMenuCommandIds(*AfxFindMenu(menuId)); }
@@ -84,8 +85,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 // Plots 0 and 1 become frequency responses of channels 0 and 1: the second impulse is half the
 // first, so its flat spectrum lies 20*log10(0.5) dB below at every frequency. The log-axis
@@ -523,3 +522,7 @@ TEST_F(PlotWindowCommandsTest, Screenshot)
     EXPECT_TRUE(picture.save(QString::fromUtf8(path)));
     plotMenu->close();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

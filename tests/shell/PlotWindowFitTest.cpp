@@ -17,6 +17,7 @@
 #include "LoopbackFixture.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // Pixels a chart keeps between its edge and its plot area for the axis labels and titles; the
 // tick labels may change width a little as the scale changes with the size.
@@ -123,8 +124,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PlotWindowFitTest, TheChartsFillThePlotWindowWhenShownResizedMaximisedAndRestored)
 {
     ASSERT_TRUE(start());
@@ -216,3 +215,7 @@ TEST_F(PlotWindowFitTest, NewWindowOnADocumentWithAMeasurementShowsItsCurves)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

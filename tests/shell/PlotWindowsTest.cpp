@@ -19,6 +19,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class PlotWindowsTest : public LoopbackShellTest {
 protected:
@@ -76,8 +77,6 @@ protected:
             ADD_FAILURE() << "asked: " << r.text.str();
     }
 };
-
-}  // namespace
 
 // Every plot type a measurement is shown with names what its axes carry.
 TEST_F(PlotWindowsTest, EveryPlotTypeTitlesItsAxes)
@@ -200,3 +199,7 @@ TEST_F(PlotWindowsTest, OkInTheActivePlotsSettingsRedrawsAtOnce)
     grabPlotWindow("f5_loudness_ok.png");
     expectNothingWentWrong();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -16,6 +16,7 @@
 #include "framework/QtPromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class RecentFileTest : public ShellTest {
 protected:
@@ -59,8 +60,6 @@ protected:
 
     CString wav;
 };
-
-}  // namespace
 
 TEST_F(ShellTest, FileNoSetsTheSizeOfTheRecentFileList)
 {
@@ -264,3 +263,7 @@ TEST_F(RecentFileTest, OpenDialogScreenshot)
     EXPECT_TRUE(menu->grab().save(QString::fromUtf8(path).replace(".png", "-filemenu.png")));
     menu->hide();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

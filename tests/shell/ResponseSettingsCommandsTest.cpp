@@ -16,6 +16,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class ResponseSettingsCommandsTest : public LoopbackShellTest {
 protected:
@@ -62,8 +63,6 @@ protected:
             ADD_FAILURE() << "asked: " << r.text.str();
     }
 };
-
-}  // namespace
 
 TEST_F(ResponseSettingsCommandsTest, EachSettingsCommandOpensItsDialog)
 {
@@ -206,3 +205,7 @@ TEST_F(ResponseSettingsCommandsTest, TheFilterOfTheLimitedTimeDataSettingsOffers
     }
     expectNothingWentWrong();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

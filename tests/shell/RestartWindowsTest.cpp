@@ -26,6 +26,7 @@
 #include "ShellFixture.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -125,8 +126,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
 {
@@ -335,3 +334,7 @@ TEST_F(RestartTest, AWindowThatCannotBeMadeSaysWhatFailedAndTheOthersComeBack)
     ASSERT_EQ(after.size(), 1u) << "the window made before the failure stays, the start's own goes";
     EXPECT_FALSE(after[0].marked);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -28,6 +28,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using Options = CCalculationOptionsDlg;
 using Advanced = CAdvancedCalculationOptionsDlg;
@@ -71,8 +72,6 @@ protected:
             ADD_FAILURE() << p.str();
     }
 };
-
-}  // namespace
 
 TEST_F(RoomAcousticsDialogsTest, TheCalculationOptionsOpenTheAdvancedOptionsAndWriteBackOnOk)
 {
@@ -446,3 +445,7 @@ TEST_F(RoomAcousticsDialogsTest, OpenInTheOptionsPlotsTheFileInTheirWindowOnly)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class RoomAcousticsLimitAndRefreshTest : public LoopbackShellTest {
 protected:
@@ -70,8 +71,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 // T30 between 0.6 s and 1.2 s: the 1 s response passes, the 0.5 s one fails in every band; a
 // limit table on a log axis that starts at 0 Hz gives no limit that is not a number.
@@ -143,3 +142,7 @@ TEST_F(RoomAcousticsLimitAndRefreshTest, AfterCalculatingThePlotsShowTheFoundSta
     v->RefreshPlotsOfType(5, false);
     EXPECT_EQ(lastCurve(1), after);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

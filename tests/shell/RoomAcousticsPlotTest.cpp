@@ -27,6 +27,7 @@
 #include "view/PlotDialogRegistry.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr double kMissing = CPlot::kMissingValue;
 
@@ -103,8 +104,6 @@ protected:
 
     std::string file;
 };
-
-}  // namespace
 
 TEST_F(RoomAcousticsPlotTest, ReverberationTimesAndClarityOfAKnownDecay)
 {
@@ -392,3 +391,7 @@ TEST_F(RoomAcousticsPlotTest, ADualOmniPairGivesTwoResultWindows)
     while (CRoomAcResultsDlg::OpenWindows().size() > open)
         delete CRoomAcResultsDlg::OpenWindows().back();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

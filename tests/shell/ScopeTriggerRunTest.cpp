@@ -22,6 +22,7 @@
 #include "view/CTaveloView.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -107,8 +108,6 @@ protected:
         return n0;
     }
 };
-
-}  // namespace
 
 // Input-only recording of a "Transient" input with "&Trigger, level [dBFS]:" on. The input is a
 // tone A sin(2 pi 50 t) with A = -20 dBFS from the card's first frame, so the trigger at level T
@@ -287,3 +286,6 @@ TEST_F(ScopeTriggerRunTest, TheInputTypeDecidesWhetherARecordingIsShownAtAnEnerg
     }
 }
 
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -16,6 +16,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class SelectionBarSameModeTest : public LoopbackShellTest {
 protected:
@@ -60,8 +61,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SelectionBarSameModeTest, ANewPrimaryMeasurementAsksTheAddCurveQuestionOnceAndCancelKeepsThePlots)
 {
     CPlotWindowView* v = twoRunsTwoPlotsSame();
@@ -104,3 +103,7 @@ TEST_F(SelectionBarSameModeTest, TheSameButtonMarksTheMeasurementSetupChanged)
     same->click();
     EXPECT_FALSE(document()->IsSetupModified()) << "back as stored";
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -19,6 +19,7 @@
 #include "shell/CImpulseSelectDlgBar.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class SelectionBarTest : public LoopbackShellTest {
 protected:
@@ -49,8 +50,6 @@ protected:
     static constexpr const char* kLines =
         "[ExcitationSignal]\tNot used\n[ShowSameMeasInBothComboboxes]\t1\n[ShowReferenceMeasInCombobox]\t1\n";
 };
-
-}  // namespace
 
 TEST_F(SelectionBarTest, PrimaryListRoutesEveryPlotButTheSecondAndSameRoutesTheSecondToo)
 {
@@ -290,3 +289,7 @@ TEST_F(SelectionBarTest, ItsControlsShowTheirPromptsAndPictures)
         QToolTip::hideText();
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

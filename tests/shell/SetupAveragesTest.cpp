@@ -19,6 +19,7 @@
 #include "shell/CSaveMeasurementDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -82,8 +83,6 @@ protected:
         return document()->GetCurrentMeasurement()->GetChannelInfo(0).averages;
     }
 };
-
-}  // namespace
 
 TEST_F(SetupAveragesTest, F2ARestartAndAScriptMeasureWithTheAveragesTheBarShows)
 {
@@ -163,3 +162,7 @@ TEST_F(SetupAveragesTest, ADurationTypedInTheSheetGivesTheBarItsAverages)
     EXPECT_EQ(sheet->Values().mls.averages, "6");
     EXPECT_EQ(barText(1002), "6");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

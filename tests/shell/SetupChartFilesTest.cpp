@@ -20,6 +20,7 @@
 #include "setups/CStoreSetupDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -65,8 +66,6 @@ protected:
     }
     static bool marked(CPlotWindowView* v) { return v->GetFrameTitle().Find(" *") >= 0; }
 };
-
-}  // namespace
 
 TEST_F(SetupChartFilesTest, AStoredSetupBringsBackItsChartInTheSameRun)
 {
@@ -203,3 +202,7 @@ TEST_F(SetupChartFilesTest, TheNextStartOpensTheListedWindowWithItsChart)
                                                   readAll(again->GetTempSetupPath("temp").str()));
     grabScreen("setup_chart_after_restart.png");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -19,6 +19,7 @@
 #include "setups/FillSetupTree.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -98,8 +99,6 @@ protected:
         w->setGeometry(QRect(QPoint(x, y), w->size()));
     }
 };
-
-}  // namespace
 
 TEST_F(SetupLoadLevelsWindowTest, TheEngineTakesTheSetupsChannelsAndTheOpenLevelsWindowShowsThem)
 {
@@ -288,3 +287,6 @@ TEST_F(SetupLoadLevelsWindowTest, ARunOnAnUnchangedSetupLeavesItUnmarked)
     EXPECT_FALSE(frame()->UpdateSetupModified()) << changedRows("Sound Cards_Default");
     EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
 }
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -20,6 +20,7 @@
 #include "setups/FillSetupTree.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -41,8 +42,6 @@ protected:
         tavelo_test::spinUntil([] { return false; }, 20);
     }
 };
-
-}  // namespace
 
 TEST_F(SetupSelectionCommandsTest, SetupLoadPicksATreeLeafAndLoadsThatMeasurementSetup)
 {
@@ -478,3 +477,7 @@ TEST_F(SetupSelectionCommandsTest, AWindowsFocusSetupIsLoadedWhenTheUserComesToI
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

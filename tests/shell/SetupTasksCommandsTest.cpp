@@ -24,6 +24,7 @@
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,6 @@ protected:
         return out;
     }
 };
-
-}  // namespace
 
 TEST_F(SetupTasksCommandsTest, CtrlTOpensTheTasksAndAStoredSetupHoldsWhatOkKept)
 {
@@ -490,3 +489,7 @@ TEST_F(SetupTasksCommandsTest, RestoreSetupsCopiesTheDefaultsIntoTheFolderInUse)
     EXPECT_NE(asked()[0].find("\n\n1 file was copied. Your other setups"), std::string::npos) << asked()[0];
     EXPECT_EQ(fileText(restored), fileText(shipped));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -26,6 +26,7 @@
 #include "shell/CSaveMeasurementDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -74,8 +75,6 @@ protected:
             ADD_FAILURE() << p.str();
     }
 };
-
-}  // namespace
 
 TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBarAndAtTheNextStart)
 {
@@ -199,3 +198,7 @@ TEST_F(SetupsEndToEndTest, AShortcutKeyRunsItsStoredSetupAndF2RunsTheProgramBefo
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

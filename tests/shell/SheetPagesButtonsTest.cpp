@@ -20,6 +20,7 @@
 #include "setups/CMeasTasksDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class SheetPagesButtonsTest : public ShellTest {
 protected:
@@ -87,8 +88,6 @@ protected:
 
     std::vector<unsigned> topics;
 };
-
-}  // namespace
 
 TEST_F(SheetPagesButtonsTest, EveryPagesHelpAndTheNumberedStepsOpenTheirTopics)
 {
@@ -203,3 +202,7 @@ TEST_F(SheetPagesButtonsTest, TheSmallButtonsCarryTheirIcons)
             EXPECT_NE(AfxLoadIconImage(a, 16, 16), AfxLoadIconImage(b, 16, 16)) << a << " " << b;
     s->OnClose();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

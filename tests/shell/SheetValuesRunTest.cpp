@@ -23,6 +23,7 @@
 #include "setups/CMeasSheet.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -78,8 +79,6 @@ protected:
 
     static double peakOf(const std::vector<double>& h) { return std::fabs(h[peakIndex(h)]); }
 };
-
-}  // namespace
 
 // The Sweep page's "F&ilter out low freq. to avoid noise blow-up" (on as the page comes) and its
 // length limit, the window's speed of sound and the saving defaults' title and comments: what
@@ -260,3 +259,7 @@ TEST_F(SheetValuesRunTest, TheToneFollowsAFrequencyTypedInTheOpenSheet)
     frame()->TranslateAccelerator("Esc");
     EXPECT_TRUE(tavelo_test::spinUntil([&] { return !frame()->GetRunWindow()->IsRunActive(); }, 30000));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

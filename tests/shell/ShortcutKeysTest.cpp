@@ -15,6 +15,7 @@
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -67,8 +68,6 @@ const char* const kKeys[CSetupShortcutsDlg::kKeys] = {"F9",     "F10",     "F11"
 
 const char* const kAssignQuestion =
     "This shortcut key does not have a setup assigned to it. Do you wish to assign a setup?";
-
-}  // namespace
 
 // F9 with no setup assigned asks whether to assign one: No does nothing more, Yes opens the
 // shortcuts dialog. It opened the hardware calibration instead, whose menu item showed F9; that
@@ -178,3 +177,7 @@ TEST_F(ShortcutKeysTest, StoredAssignmentsAnswerToTheirKeys)
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -22,6 +22,7 @@
 #include "setups/CSetupShortcutsDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -71,8 +72,6 @@ protected:
     }
     std::string problems() const { return script.problems().empty() ? "" : script.problems()[0].str(); }
 };
-
-}  // namespace
 
 TEST_F(SoundCardSetupCommandsTest, OneMatchingSetupIsStillListedAndLoadsThenAMeasurementSetupIsOffered)
 {
@@ -254,3 +253,7 @@ TEST_F(SoundCardSetupCommandsTest, AShortcutWhoseSetupCannotBeReadStartsNoRun)
     EXPECT_TRUE(waitForRun(doc));
     EXPECT_GT(doc->GetCurrentMeasurement()->GetChannelCount(), 0);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -13,6 +13,7 @@
 #include "setups/CMeasTasksDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class StartCommandTest : public LoopbackShellTest {
 protected:
@@ -28,8 +29,6 @@ protected:
             30000);
     }
 };
-
-}  // namespace
 
 TEST_F(StartCommandTest, F2DuringTheLevelTestEndsItAndMeasuresWithoutTheDelay)
 {
@@ -96,3 +95,7 @@ TEST_F(StartCommandTest, AnExistingDiagnosisFileIsOverwrittenOnlyWhenTheUserSays
     for (const auto& p : script.problems())
         ADD_FAILURE() << p.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -27,6 +27,7 @@
 #include "view/PostProcSetupFile.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class StyleDialogsTest : public LoopbackShellTest {
 protected:
@@ -59,8 +60,6 @@ std::function<void(CDialog&)> shot(const char* name)
 
 constexpr unsigned kCurveStylesCommand = 32885, kRefreshCommand = 33146, kEraseCommand = 32961,
                    kTextCommand = 33049, kCopyPlotOptionsCommand = 33275;
-
-}  // namespace
 
 // Row 0 "2 (Dot)", row 1 orange, styles repeating after two rows: new curves take rows 1, 2, 1
 // and the window's setup carries the rows.
@@ -404,3 +403,7 @@ TEST_F(StyleDialogsTest, CurveNamesFollowTheFolderAndExtensionOptionsOfThePlotTe
     EXPECT_EQ(chart.Series(0)->title, ".../a_ch1.wav");
     std::filesystem::remove_all(folder.parent_path());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -17,6 +17,7 @@
 #include "setups/CMeasSweptSine.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class SweepHarmonicsRunTest : public LoopbackShellTest {
 protected:
@@ -111,8 +112,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SweepHarmonicsRunTest, TheHarmonicsBeforeTheLinearResponseGoWithTheBoxTickedAndStayWithout)
 {
     ASSERT_TRUE(start());
@@ -163,3 +162,7 @@ TEST_F(SweepHarmonicsRunTest, TheHarmonicsBeforeTheLinearResponseGoWithTheBoxTic
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -32,6 +32,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kFs = 48000;
@@ -190,8 +191,6 @@ protected:
             ADD_FAILURE() << "dialog script: " << p.str();
     }
 };
-
-}  // namespace
 
 // The whole road: a measured two-tap response, saved as correction from the menu under the
 // proposed name (the recording device's), corrects the next run to a flat response.
@@ -443,3 +442,7 @@ TEST_F(SystemCorrectionTest, Screenshot)
     item->trigger();
     EXPECT_EQ(script.opened(CSystemCorrectionDlg::IDD), 1);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -20,6 +20,7 @@
 #include "shell/CZoomDialogBar.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using Bar = CFreqResDialogBar;
 
@@ -77,8 +78,6 @@ protected:
     bool enabled(int id) { return bar().GetDlgItem(id)->m_hWnd->isEnabled(); }
     bool checked(int id) { return qobject_cast<QAbstractButton*>(bar().GetDlgItem(id)->m_hWnd)->isChecked(); }
 };
-
-}  // namespace
 
 TEST_F(TimeWindowBarTest, ToolbarsMenuShowsTheBarAndWithoutAPlotWindowEveryControlIsOffAndDoesNothing)
 {
@@ -285,3 +284,7 @@ TEST_F(TimeWindowBarTest, EndAsUpperInFixedLengthModeExplainsOpensTheWindowSetti
     EXPECT_EQ(window(v).windowUpperLimitSamples, 250);
     EXPECT_TRUE(script.problems().empty());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

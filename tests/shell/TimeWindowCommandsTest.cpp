@@ -16,6 +16,7 @@
 #include "plotsettings/CTimeWindowDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class TimeWindowCommandsTest : public LoopbackShellTest {
 protected:
@@ -53,8 +54,6 @@ protected:
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 };
-
-}  // namespace
 
 TEST_F(TimeWindowCommandsTest, TimeWindowAndTransformSizeFromTheMenusReachThePlots)
 {
@@ -155,3 +154,7 @@ TEST_F(TimeWindowCommandsTest, AReferenceDeletedFromTheDocumentIsUnavailable)
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
     prompts.clear();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -28,6 +28,7 @@
 #include "shell/CFreqResDialogBar.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class TimeWindowDragTest : public LoopbackShellTest {
 protected:
@@ -87,8 +88,6 @@ protected:
         picture.save(QString::fromUtf8((std::string(dir) + "/" + name).c_str()));
     }
 };
-
-}  // namespace
 
 TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsStyles)
 {
@@ -543,3 +542,7 @@ TEST_F(TimeWindowDragTest, TheTextsOfTheMainShortAndHarmonicWindowsLeaveEachOthe
         savePlotWindowPicture(widget, std::string("impulse_window_texts_") + fs + ".png");
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

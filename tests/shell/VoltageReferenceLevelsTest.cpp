@@ -20,6 +20,7 @@
 #include "plotsettings/CFreqResponseSettingsDlg.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class VoltageReferenceLevelsTest : public LoopbackShellTest {
 protected:
@@ -80,8 +81,6 @@ protected:
     int savedReference = 0;
     bool savedInputOn = false;
 };
-
-}  // namespace
 
 TEST_F(VoltageReferenceLevelsTest, DbuLevelsAreTheDbvLevelsRaisedByTheReferenceRatioAndSaySo)
 {
@@ -147,3 +146,7 @@ TEST_F(VoltageReferenceLevelsTest, DbuLevelsAreTheDbvLevelsRaisedByTheReferenceR
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

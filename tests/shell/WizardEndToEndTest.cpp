@@ -29,6 +29,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 const fs::path kDemo = fs::path(TAVELO_TEST_DATA) / "wizard-demo";
 
@@ -101,8 +102,6 @@ protected:
         return names;
     }
 };
-
-}  // namespace
 
 TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
 {
@@ -337,3 +336,7 @@ TEST_F(WizardEndToEnd, ClosingAPlotWindowEndsTheRunButKeepsTheSteps)
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Kept")));
     EXPECT_NE(readAll(fs::path(frame()->GetMeasSetupPath("Kept").str())).find("[Guides_Count]\t3\n"), std::string::npos);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -17,6 +17,7 @@
 #include "shell/CZoomDialogBar.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class ZoomBarTest : public LoopbackShellTest {
 protected:
@@ -68,8 +69,6 @@ protected:
         return std::atof(text.c_str());
     }
 };
-
-}  // namespace
 
 TEST_F(ZoomBarTest, VerticalLimitsStepByAQuarterOfTheRangeAndBackFromSpinsAndKeys)
 {
@@ -257,3 +256,7 @@ TEST_F(ZoomBarTest, PlotTypeListSettingsAndMaximiseWorkOnTheActivePlot)
     EXPECT_EQ(static_cast<CButton*>(bar().GetDlgItem(CZoomDialogBar::IDC_MAXIMISE))->GetCheck(), 0);
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].c_str());
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

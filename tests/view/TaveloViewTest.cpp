@@ -18,6 +18,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 struct Call {
     CString kind;
@@ -214,8 +215,6 @@ protected:
     CTaveloDoc doc;
     std::unique_ptr<CountingView> view;
 };
-
-}  // namespace
 
 TEST_F(ViewTest, NewMeasurementIsRoutedByEachPlotsChannelList)
 {
@@ -698,3 +697,7 @@ TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)
     doc.RemoveMeasurement(m);
     EXPECT_EQ(static_cast<PlotDataView&>(view->DataAccess()).GetReferenceMeasurement(), nullptr);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -20,6 +20,7 @@
 #include "view/PlotViewHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class EventsHost : public NeutralPlotViewHost {
 public:
@@ -101,8 +102,6 @@ protected:
     CTaveloDoc doc;
     std::unique_ptr<CTaveloView> view;
 };
-
-}  // namespace
 
 TEST_F(ViewEventsTest, ZoomUndoAndScrollMarkTheSetupWhileIgnoredEventsChangeNothing)
 {
@@ -430,3 +429,7 @@ TEST_F(ViewEventsTest, LegendClickFirstBringsTheClickedPlotsStatisticsCurvesUpTo
     EXPECT_FALSE(clicked.WasSeriesVisible(clicked.Chart().Series(c0)->name));
     EXPECT_TRUE(clicked.WasSeriesVisible(clicked.Chart().Series(c1)->name));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -20,6 +20,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using Bands = std::vector<double>;
 // Where the plots put their third-octave points (1260 Hz, and 3150 Hz as the integrated curves do).
@@ -69,8 +70,6 @@ protected:
     QueuedPrompts prompts;
     DialogScript script;
 };
-
-}  // namespace
 
 TEST_F(InsulationDialogsTest, BandPointsAtTheIntegratedOrTheNominalFrequenciesNeedNoQuestion)
 {
@@ -127,8 +126,6 @@ TEST_F(InsulationDialogsTest, AMissingBandIsAskedAndOkToAllAnswersTheRest)
     EXPECT_TRUE(script.problems().empty());
 }
 
-namespace {
-
 // Windows for the airborne rating: TR, LS and LR with their "Mean" curves at the nominal bands.
 struct AirborneWindows {
     std::unique_ptr<ChartModel> tr, ls, lr;
@@ -145,8 +142,6 @@ struct AirborneWindows {
 
 // The reverberation time that gives an absorption area of `area` in a room of `volume`.
 double reverbFor(double volume, double area) { return 24.0 * std::log(10.0) / 343.0 * volume / area; }
-
-}  // namespace
 
 TEST_F(InsulationDialogsTest, AirborneAreaRuleAndANotANumberRating)
 {
@@ -392,3 +387,7 @@ TEST(InsulationTexts, BackgroundNoiseReport)
               "to too high background noise levels.\n\nBackground noise level at 50 Hz is too high.\nIt is not "
               "possible to correct for it.");
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

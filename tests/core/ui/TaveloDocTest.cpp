@@ -25,6 +25,7 @@
 #include "platform/StoredPath.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using FakeView = FakePlotView;
 using Hint = FakePlotView::Hint;
@@ -104,8 +105,6 @@ struct Documents : ::testing::Test {
     FakeView view;
     Documents() { doc.AddView(&view); }
 };
-
-}  // namespace
 
 TEST_F(Documents, StartAppendsAFreshMeasurementAndKeepsTheOld)
 {
@@ -364,8 +363,6 @@ TEST_F(Documents, ProgramsRunWithTheirWholeCommandLine)
     EXPECT_NE(prompts.asked()[0].text.Find("\nTo change this, go to 'Measurement->Tasks...'."), -1);
 }
 
-namespace {
-
 // What a loaded measurement is: its channel records byte for byte and its samples.
 std::string measurementBytes(CMeasurement* m)
 {
@@ -401,8 +398,6 @@ std::string norsonicFile(double rate)
         f += CString::Formatted(" %.17g,%g\r\n", k / rate, 0.5 * (k + 1)).str();
     return f + "\r\n";
 }
-
-}  // namespace
 
 // Rates no measurement has, from the two foreign readers: each file is refused with the reader's
 // own message, and the document keeps its measurements as they were; 48 kHz loads.
@@ -467,3 +462,7 @@ TEST_F(Documents, ForeignFilesWithImpossibleRatesLeaveTheDocumentAsItWas)
         EXPECT_EQ(measurementBytes(first), firstBytes);
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -21,6 +21,7 @@
 #include "platform/PromptService.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 using W = CLevelsWindow;
 
@@ -60,8 +61,6 @@ protected:
     CMeasurementSettings settings_;
     CSoundCardSetup::Settings card_;
 };
-
-}  // namespace
 
 TEST_F(LevelsWindow, TemplateFollowsChannelsMixerAndSync)
 {
@@ -230,3 +229,7 @@ TEST_F(LevelsWindow, ReopensWhereTheUserLeftIt)
     ASSERT_TRUE(W::Instance().Show(nullptr));
     EXPECT_EQ(W::Instance().GetSafeHwnd()->pos(), QPoint(321, 123));
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 class DeviceHost : public FakeEngineHost {
 public:
@@ -79,8 +80,6 @@ protected:
     CMeasurementDialog dialog;
     std::vector<int> scheduled;
 };
-
-}  // namespace
 
 TEST_F(MeasurementDialogTest, StartRunFinishAndHandOver)
 {
@@ -330,3 +329,7 @@ TEST_F(MeasurementDialogTest, MlsRunsOfManyChannelsThroughTheController)
         EXPECT_EQ(host.status[0], "Ready for new measurement.");
     }
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace

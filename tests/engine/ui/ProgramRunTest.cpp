@@ -23,6 +23,7 @@
 #include "platform/WaveDevices.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
 // The program's side of the engine, with the real device layer: only the hand-over and the
 // status bar are kept here.
@@ -91,8 +92,6 @@ protected:
 
     ProgramHost host;
 };
-
-}  // namespace
 
 TEST_F(ProgramRunTest, StartThroughTheLoopbackCardToTheHandOver)
 {
@@ -278,3 +277,7 @@ TEST_F(ProgramRunTest, SyncSwitchingAveragesTheWholeGainOfTheSystem)
     }
     CAdvancedOptions::Instance().SetFindSyncDuringMeasurement(true);
 }
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
+}  // namespace
