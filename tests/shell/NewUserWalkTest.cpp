@@ -34,7 +34,24 @@
 namespace {
 namespace TAVELO_UNITY_ID {
 
-class NewUserWalkTest : public LoopbackShellTest {};
+class NewUserWalkTest : public LoopbackShellTest {
+protected:
+    // The user exits, and at the next start answers the start-up help with "&Close", which asks
+    // nothing more.
+    void exitAndCloseTheHelpAtTheNextStart()
+    {
+        frame()->SendMessage(WM_CLOSE);
+        ASSERT_FALSE(frame()->IsWindow());
+        app.reset();
+        startupHelp = true;
+        ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 0);
+        const int helpBefore = script.opened(CStartupHelpDlg::IDD);
+        script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), helpBefore + 1);
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+    }
+};
 
 // A copy of the shipped setup with the given lines changed, stored in the setups folder.
 void storeSetup(const std::string& name, const std::map<std::string, std::string>& changed)
@@ -145,17 +162,8 @@ TEST_F(NewUserWalkTest, CloseAtTheNextStartGoesOnWhereTheUserLeftOffToolbarInclu
     frame()->FloatControlBar(bar, CPoint(main.left + 300, main.top + 250), CBRS_ALIGN_TOP);
     bar->GetDockWidget()->move(main.left + 300, main.top + 250);
     ASSERT_TRUE(bar->IsBarVisible());
-    frame()->SendMessage(WM_CLOSE);
-    ASSERT_FALSE(frame()->IsWindow());
-    app.reset();
 
-    startupHelp = true;
-    ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 0);
-    script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
-    ASSERT_TRUE(start());
-    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);
-    for (const MessageBoxRequest& r : prompts.asked())
-        ADD_FAILURE() << "asked: " << r.text.str();
+    ASSERT_NO_FATAL_FAILURE(exitAndCloseTheHelpAtTheNextStart());
     const MeasSheetValues& values = frame()->GetMeasSheet()->Values();
     EXPECT_EQ(values.general.stimulusType, 2);
     EXPECT_EQ(values.mls.order, CString("13"));
@@ -187,17 +195,8 @@ TEST_F(NewUserWalkTest, CloseAtTheNextStartKeepsTheMarkOfASetupChangedAndNotStor
     frame()->GetMeasSheet()->Values().general.stimulusType = 0;   // a single sweep
     ASSERT_TRUE(frame()->UpdateSetupModified());
     ASSERT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - MLS room *");
-    frame()->SendMessage(WM_CLOSE);
-    ASSERT_FALSE(frame()->IsWindow());
-    app.reset();
 
-    startupHelp = true;
-    ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 0);
-    script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
-    ASSERT_TRUE(start());
-    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);
-    for (const MessageBoxRequest& r : prompts.asked())
-        ADD_FAILURE() << "asked: " << r.text.str();
+    ASSERT_NO_FATAL_FAILURE(exitAndCloseTheHelpAtTheNextStart());
     EXPECT_EQ(frame()->GetMeasSetupName(), CString("MLS room"));
     EXPECT_EQ(frame()->GetMeasSheet()->Values().general.stimulusType, 0) << "the sweep is what it measures";
     EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - MLS room *");
