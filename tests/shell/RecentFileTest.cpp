@@ -224,7 +224,7 @@ TEST_F(RecentFileTest, ImportOpensTheFirstChosenFileOnly)
     ASSERT_TRUE(start());
     FileDialogAnswer answer;
     answer.result = IDOK;
-    answer.paths = {wav, "/nonexistent/second.tvx"};
+    answer.paths = {wav, (AppFolders::dataDir() + "/second.tvx").c_str()};
     prompts.queueFile(answer);
     ASSERT_TRUE(frame()->OnCmdMsg(32846, CN_COMMAND));
     ASSERT_EQ(prompts.askedFiles().size(), 1u);

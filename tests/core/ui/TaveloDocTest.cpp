@@ -258,9 +258,10 @@ TEST_F(Documents, OpeningStopsAtAnUnknownFileAndPutsTheOptionsBack)
 
 TEST_F(Documents, AFileThatCannotBeLoadedFailsTheOpenWithTheLoadersMessageOnly)
 {
-    EXPECT_FALSE(doc.OnOpenDocument("/nonexistent/x.tvx"));
+    const std::string missing = meastest::Folder("docmissing") + "/x.tvx";
+    EXPECT_FALSE(doc.OnOpenDocument(missing.c_str()));
     ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
-    EXPECT_EQ(prompts.asked()[0].text, "Could not read the measurement file: '/nonexistent/x.tvx'.");
+    EXPECT_EQ(prompts.asked()[0].text.str(), "Could not read the measurement file: '" + missing + "'.");
     EXPECT_EQ(doc.GetCurrentMeasurement()->GetChannelCount(), 0);
     EXPECT_TRUE(doc.GetOpenedMeasurements().empty());
 }
