@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <sndfile.h>
 #include <string>
 #include <unistd.h>
@@ -117,6 +118,7 @@ struct Outcome {
     std::string out;
     std::string err;
     qint64 millisAfterSignal = -1;
+    bool caughtSignals = false;   // when a signal was to be sent: the program had its handlers
 };
 
 // A home with a profile that sets up the loopback card (the measured input delayed by 137
@@ -137,10 +139,75 @@ fs::path makeHome(const std::string& name, const std::string& gain = "0.5", bool
     return home;
 }
 
+// Whether the process has its own handler for both quit signals (its caught-signal mask): a
+// signal sent before that ends it by the default action, which is not what a test of the handler
+// asks about. A sanitized program on a busy machine can take seconds to get there.
+bool catchesQuitSignals(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return ((mask >> (SIGINT - 1)) & 1u) != 0 && ((mask >> (SIGTERM - 1)) & 1u) != 0;
+        }
+    }
+    return false;
+}
+
+// The processor time the process's main thread has used (user and system, in clock ticks), or -1
+// once it is gone. Time that stands still while the process lives means the event loop waits,
+// here in a box; other threads may still work (a first start tunes the transforms meanwhile).
+long long mainThreadTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(all.substr(close + 1));
+    std::string field;
+    long long utime = 0, stime = 0;
+    // After the command's name: state is field 3 of proc(5), utime 14 and stime 15.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            utime = std::stoll(field);
+        if (n == 15)
+            stime = std::stoll(field);
+    }
+    return utime + stime;
+}
+
+// Waits until the program catches the quit signals (at most maxMs; false if it never did) and
+// then until its main thread has used no processor time for half a second (at most ten seconds more: a program
+// that never rests still gets its signal, with its handlers in place).
+bool waitUntilWaitingWithHandlers(QProcess& program, int maxMs)
+{
+    const auto pid = static_cast<pid_t>(program.processId());
+    QElapsedTimer clock;
+    clock.start();
+    while (!catchesQuitSignals(pid)) {
+        if (clock.elapsed() > maxMs || program.waitForFinished(50))
+            return false;
+    }
+    long long last = mainThreadTicks(pid);
+    QElapsedTimer still;
+    still.start();
+    clock.restart();
+    while (still.elapsed() < 500 && clock.elapsed() < 10000 && !program.waitForFinished(100)) {
+        const long long now = mainThreadTicks(pid);
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+    }
+    return true;
+}
+
 // Runs the program as a script would. env: variables set on top of a bare environment (PATH
-// only), unset: their names with an empty value. With signalAfterMs the signal is sent then.
+// only), unset: their names with an empty value. With a signal, it is sent once the program
+// catches it and waits (see waitUntilWaitingWithHandlers).
 Outcome runProgram(const QStringList& args, const std::map<QString, QString>& env, int timeoutMs = 60000,
-                   int signalNumber = 0, int signalAfterMs = 0)
+                   int signalNumber = 0)
 {
     QProcess program;
     QProcessEnvironment e;
@@ -154,8 +221,8 @@ Outcome runProgram(const QStringList& args, const std::map<QString, QString>& en
         return o;
     QElapsedTimer clock;
     if (signalNumber != 0) {
-        program.waitForFinished(signalAfterMs);
-        if (program.state() != QProcess::NotRunning) {
+        o.caughtSignals = waitUntilWaitingWithHandlers(program, 60000);
+        if (o.caughtSignals && program.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(program.processId()), signalNumber);
             clock.start();
         }
@@ -295,15 +362,16 @@ TEST(ProgramRun, RunAndExitFailsWithTheReasonWhenTheFileCannotBeWrittenAndNeverW
     fs::remove_all(loud);
 }
 
-// A box waits (the setup named cannot be read); either signal ends the program with the status a
-// shell expects. Without the handler the box would wait for ever: ending within the runner's ten
-// seconds is the proof, and no tighter bound is asked, since a sanitized build on a busy machine
-// needs seconds just to unwind and check for leaks.
+// Boxes wait at start (the start-up help, then the one saying that the setup named cannot be
+// read); either signal ends the program with the status a shell expects. Without the handler the box would wait for ever: ending within the runner's
+// minute is the proof, and no tighter bound is asked, since a sanitized build on a busy machine
+// needs seconds just to unwind, finish the transform plan it is measuring and check for leaks.
 TEST(ProgramRun, SignalsEndTheProgramWhileABoxWaits)
 {
     const fs::path home = makeHome("signal");
     for (const int signalNumber : {SIGTERM, SIGINT}) {
-        const Outcome o = runProgram({"/M", "NoSuchSetup"}, offscreenHome(home), 10000, signalNumber, 3000);
+        const Outcome o = runProgram({"/M", "NoSuchSetup"}, offscreenHome(home), 60000, signalNumber);
+        ASSERT_TRUE(o.caughtSignals) << "the program never caught the signals\n" << o.err;
         ASSERT_TRUE(o.finished) << "signal " << signalNumber << " did not end the program\n" << o.err;
         EXPECT_EQ(o.exitCode, 128 + signalNumber) << o.err;
         EXPECT_GE(o.millisAfterSignal, 0) << "the program ended before the signal: " << o.err;
