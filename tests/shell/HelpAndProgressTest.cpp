@@ -245,7 +245,8 @@ TEST_F(ShellTest, TheSplashGoesByItselfAfterThreeQuartersOfASecond)
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(start());
     ASSERT_NE(CSplashWnd::Current(), nullptr);
-    ASSERT_TRUE(tavelo_test::spinUntil([] { return CSplashWnd::Current() == nullptr; }, 3000));
+    // Goes by itself at all: the upper bound is only how long a busy machine may keep it.
+    ASSERT_TRUE(tavelo_test::spinUntil([] { return CSplashWnd::Current() == nullptr; }, 20000));
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(740));
 }
 

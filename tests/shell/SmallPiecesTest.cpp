@@ -76,7 +76,8 @@ TEST_F(ShellTest, MixerProgramsRunFromTheirPathAloneAndAreReaped)
     card.manufacturerMixerPath = program.string().c_str();
     ASSERT_TRUE(frame()->OpenMixerApp());
     EXPECT_EQ(frame()->GetMixerAppCount(), 1);
-    EXPECT_TRUE(tavelo_test::spinUntil([&] { return fs::exists(marker); }));
+    // Another process starts it: on a busy machine that can take seconds.
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return fs::exists(marker); }, 20000));
     frame()->CloseMixerApps();
     EXPECT_EQ(frame()->GetMixerAppCount(), 0);
     // Text that a shell would run is only a (missing) program name.
