@@ -178,8 +178,8 @@ long long mainThreadTicks(pid_t pid)
 }
 
 // Waits until the program catches the quit signals (at most maxMs; false if it never did) and
-// then until its main thread has used no processor time for half a second (at most ten seconds more: a program
-// that never rests still gets its signal, with its handlers in place).
+// then until its main thread has used no processor time for half a second (at most ten seconds
+// more: a program that never rests still gets its signal, with its handlers in place).
 bool waitUntilWaitingWithHandlers(QProcess& program, int maxMs)
 {
     const auto pid = static_cast<pid_t>(program.processId());
@@ -363,9 +363,10 @@ TEST(ProgramRun, RunAndExitFailsWithTheReasonWhenTheFileCannotBeWrittenAndNeverW
 }
 
 // Boxes wait at start (the start-up help, then the one saying that the setup named cannot be
-// read); either signal ends the program with the status a shell expects. Without the handler the box would wait for ever: ending within the runner's
-// minute is the proof, and no tighter bound is asked, since a sanitized build on a busy machine
-// needs seconds just to unwind, finish the transform plan it is measuring and check for leaks.
+// read); either signal ends the program with the status a shell expects. Without the handler the
+// box would wait for ever: ending within the runner's minute is the proof, and no tighter bound is
+// asked, since a sanitized build on a busy machine needs seconds just to unwind, finish the
+// transform plan it is measuring and check for leaks.
 TEST(ProgramRun, SignalsEndTheProgramWhileABoxWaits)
 {
     const fs::path home = makeHome("signal");
