@@ -137,7 +137,8 @@ TEST_F(MainFrameSetupRowsTest, OwnedRowsReachTheirOwnersAndComeBackWhenStored)
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
     EXPECT_TRUE(CLevelsWindow::Instance().IsOpen());
     EXPECT_EQ(frame()->GetMixerAppCount(), 1);
-    EXPECT_TRUE(tavelo_test::spinUntil([&] { return fs::exists(marker); }, 5000)) << "the mixer program did not run";
+    // Another process starts it: on a busy machine that can take seconds.
+    EXPECT_TRUE(tavelo_test::spinUntil([&] { return fs::exists(marker); }, 20000)) << "the mixer program did not run";
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
     EXPECT_FALSE(CLevelsWindow::Instance().IsOpen());
     EXPECT_EQ(frame()->GetMixerAppCount(), 0);

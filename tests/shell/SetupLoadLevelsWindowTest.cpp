@@ -148,7 +148,8 @@ TEST_F(SetupLoadLevelsWindowTest, AnOpenLevelsWindowGetsItsMixerProgramAnewAndAC
     card.mixerMode = 1;
     card.manufacturerMixerPath = mixer.string().c_str();
     writeSetup("Plain", {{"LoadHardwareSettings", "0"}});
-    auto started = [&] { return tavelo_test::spinUntil([&] { return fs::exists(marker); }, 5000); };
+    // Another process starts the mixer program: on a busy machine that can take seconds.
+    auto started = [&] { return tavelo_test::spinUntil([&] { return fs::exists(marker); }, 20000); };
 
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
     ASSERT_TRUE(started());
