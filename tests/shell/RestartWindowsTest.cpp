@@ -2,6 +2,8 @@
 // back in the same order, each with its own setup (not the first window's), marked as they were,
 // and showing the same curves, because the setup they came from carries its measurement.
 #include <QApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -454,6 +456,15 @@ TEST_P(RestartMarksTest, OnlyAChangeNotStoredIsMarkedAfterEachRestart)
             return;
         EXPECT_EQ(titles(), stored) << "restart " << restart << (startupBox ? " after the start-up help" : "")
                                     << differences();
+    }
+
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && GetParam().hiddenToolbar) {
+        tavelo_test::spinUntil([] { return false; }, 300);
+        EXPECT_EQ(titles(), stored) << "settled" << differences();
+        // The whole screen: the window manager draws the title.
+        QScreen* screen = frame()->GetMainWindow()->screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(dir) + "/restart_unmarked.png"));
     }
 
     // A change not stored: White background in the window, and a toolbar hidden (or shown) in
