@@ -1558,12 +1558,13 @@ bool CMainFrame::LoadMeasSetup(const CString& name, bool keepWindowChoice, bool 
     }
     if (app && app->GetMainDocument())
         app->GetMainDocument()->UpdateWindowTitles(true);
-    // The last settings brought back by a start may differ from the setup they name (the user
-    // changed them and did not store): the frame compares and says so in the title. The windows
-    // keep their marks from their loading: plotting has moved their time windows to the
-    // measurement, which their stored setups cannot know, and a comparison would mark them all.
-    // Other windows were just loaded from their setups and start unmarked.
+    // The last settings brought back by a start may differ from the setups they name (the user
+    // changed them and did not store): each window and the frame compare and say so in their
+    // titles. Other windows were just loaded from their setups and start unmarked.
     if (reopened && temp) {
+        for (CMDIChildWnd* child : app->GetMainDocumentFrames())
+            if (auto* view = dynamic_cast<CTaveloView*>(child->GetActiveView()))
+                view->CheckSetupModifiedNow();
         UpdateSetupModified();
     } else if (windows) {
         SaveTempSetup();

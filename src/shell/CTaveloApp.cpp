@@ -291,6 +291,10 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
         startupHelp =
             m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
+    // The start compares the setup it loads with the main window as it stands, the frame's
+    // client area among it: the window system places the maximised frame first, as the start-up
+    // help's own message loop lets it do when that help is shown.
+    QGuiApplication::sync();
     m_bDevicePrompt = false;
     OnWindowNew();
     m_bDevicePrompt = true;
