@@ -2,6 +2,7 @@
 // leaves with the application's exit status.
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QString>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
@@ -55,6 +56,29 @@ void quitOnSignals(QCoreApplication& qapp, CTaveloApp& app)
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
+// A platform without windows of its own (offscreen, as every scripted run draws) says for each
+// window that it cannot raise it or pass on its size hints, and a script started without a login
+// session hears that the toolkit chose its own runtime folder. Nothing is wrong then, and a script
+// reads standard error for the reason a run failed: those notices are dropped, every other
+// message goes where it went before.
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+bool isPlatformNotice(QtMsgType type, const QString& message)
+{
+    if (type != QtWarningMsg)
+        return false;
+    return (message.startsWith(QLatin1String("This plugin does not support ")) && message.endsWith(QLatin1String("()"))) ||
+           message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to "));
+}
+
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (isPlatformNotice(type, message))
+        return;
+    if (g_previousMessageHandler)
+        g_previousMessageHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +91,7 @@ int main(int argc, char** argv)
         UnattendedMode::Set(true);
     }
 
+    g_previousMessageHandler = qInstallMessageHandler(dropPlatformNotices);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Tavelo");
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "charts/CPlotTypeDlg.h"
 
+#include <QComboBox>
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
@@ -400,6 +401,13 @@ bool CPlotTypeDlg::OnInitDialog()
         auto* type = static_cast<CComboBox*>(GetDlgItem(IDC_ROW_TYPE + row));
         for (int t = 0; t < CPlotInfo::kPlotTypes; ++t)
             type->SetItemData(type->AddString(CPlotInfo::TypeName(t)), static_cast<std::uintptr_t>(t));
+        // The plot type names are long ("Integrated Time Data (Step Response)"): the list, closed
+        // and open, is as wide as its longest name, so that none is cut.
+        if (auto* box = qobject_cast<QComboBox*>(type->m_hWnd)) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->setMinimumWidth(std::max(box->minimumWidth(), box->sizeHint().width()));
+            type->SetDroppedWidth(box->minimumWidth());
+        }
         auto* routing = static_cast<CComboBox*>(GetDlgItem(IDC_ROW_ROUTING + row));
         const std::vector<CString> entries = channelEntries(true);
         for (size_t k = 0; k < entries.size(); ++k)

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
+#include <cmath>
 
 #include "framework/CWnd.h"
 #include "framework/UnattendedMode.h"
@@ -59,6 +61,44 @@ private:
     FileDialogExtras* extras_;
 };
 
+// The widest piece of a line that the box cannot wrap inside, a path or a file name: the line laid
+// out in no room at all holds one such piece a row.
+int widestUnbreakablePiece(const QString& line, const QFont& font)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(0);
+        widest = std::max(widest, row.naturalTextWidth());
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(widest));
+}
+
+// The line with a zero-width space wherever it must wrap in the room although no word ends
+// there: the box wraps at word ends only and would cut such a piece at its edge.
+QString breakWhereNoWordEnds(const QString& line, const QFont& font, int room)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QString out;
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(room);
+        if (row.textStart() > 0 && !line.at(row.textStart() - 1).isSpace())
+            out += QChar(0x200B);
+        out += line.mid(row.textStart(), row.textLength());
+    }
+    layout.endLayout();
+    return out;
+}
+
 // The box wraps its text at about half the screen. A text that breaks its own lines would then
 // be broken again mid-sentence ("...if you have / already / loaded ..."): the text gets the
 // width of its longest such line, up to three quarters of the screen (at most 800 pixels, and
@@ -67,6 +107,9 @@ private:
 // wraps on its own, whichever is wider. The box turns wrapping on only when its text is wider
 // than its wrapping width, so that width is a floor: below it the box would keep the paragraph
 // on one line and cut it at its edge.
+// Wrapping happens only where a word ends, so a piece without one (a file's path in an error
+// message) wider than that is cut at the box's edge: the box grows for it as far as Qt lets a box
+// grow, and a piece wider than even that wraps at the edge.
 void keepOwnLineBreaks(QMessageBox& box, const CString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -86,19 +129,33 @@ void keepOwnLineBreaks(QMessageBox& box, const CString& text)
         box.layout() ? std::max(0, box.layout()->totalMinimumSize().width() - label->minimumSizeHint().width()) : 0;
     const QMargins margins = label->contentsMargins();
     const int frame = margins.left() + margins.right() + 2 * label->margin() + 2;
-    const int cap = std::min({800, screenWidth * 3 / 4, hardLimit - beside - frame});
+    // Beside the box the window manager draws its frame: on a small screen, where Qt lets a box
+    // be as wide as the screen, the widest box leaves room for that.
+    const int room = std::min(hardLimit, screenWidth - 32) - beside - frame;
+    const int cap = std::min({800, screenWidth * 3 / 4, room});
     const QFontMetrics metrics(label->font());
     int widest = 0;
+    int widestPiece = 0;
     bool paragraph = false;
-    for (const QString& line : qs(text).split('\n')) {
+    const QStringList lines = qs(text).split('\n');
+    for (const QString& line : lines) {
         const int width = metrics.horizontalAdvance(line);
         if (width <= cap)
             widest = std::max(widest, width);
         else
             paragraph = true;
+        widestPiece = std::max(widestPiece, widestUnbreakablePiece(line, label->font()));
     }
     if (paragraph)
         widest = std::min(cap, std::max(widest, wrapWidth));
+    if (widestPiece > widest)
+        widest = std::min(widestPiece, std::max(room, 1));
+    if (widestPiece > room && room > 0) {
+        QStringList broken;
+        for (const QString& line : lines)
+            broken << breakWhereNoWordEnds(line, label->font(), room);
+        label->setText(broken.join('\n'));
+    }
     if (widest > 0)
         label->setMinimumWidth(widest + frame);
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "QtTestApp.h"
+#include "ShownBoxLines.h"
 #include "framework/CColorDialog.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CFileDialog.h"
@@ -70,39 +71,6 @@ public:
 void queueClick(std::function<void()> fn)
 {
     QTimer::singleShot(0, [fn] { fn(); });
-}
-
-// The lines a message box's label shows, as its text lays out in the room the label has: each
-// of the text's own lines on a new line, wrapped where the label wraps. A line is whole when it
-// fits the label's width and lies within the label and the label within the box.
-struct ShownLine {
-    QString text;
-    bool whole = false;
-};
-std::vector<ShownLine> shownLines(const QMessageBox& box)
-{
-    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
-        return {};
-    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
-    const bool labelInBox = box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size()));
-    std::vector<ShownLine> lines;
-    qreal y = 0;
-    for (const QString& paragraph : label->text().split('\n')) {
-        QTextLayout layout(paragraph, label->font());
-        QTextOption option;
-        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(room.width());
-            y += line.height();
-            const bool fits = line.naturalTextWidth() <= room.width() + 0.5 && y <= room.height() + 0.5;
-            lines.push_back({paragraph.mid(line.textStart(), line.textLength()), fits && labelInBox});
-        }
-        layout.endLayout();
-    }
-    return lines;
 }
 
 }  // namespace
@@ -423,5 +391,52 @@ TEST(Prompts, QtMessageBoxShowsEveryLineOfALongTextWithItsOwnBreaks)
         // The long line wraps rather than widening the box past the screen.
         EXPECT_GT(lines.size(), static_cast<size_t>(c.text.count('\n') + 1)) << read.join(" | ").toStdString();
         EXPECT_LT(box.width(), screen);
+    }
+}
+
+// Error messages name files, and a text that breaks its own lines wraps only where a word ends:
+// a path whose name is wider than the box was cut at the box's edge. The box grows for it as far
+// as a box may; a name wider than even that wraps at the edge. Either way every character shows.
+TEST(Prompts, QtMessageBoxShowsEveryCharacterOfALongFileName)
+{
+    QtPromptService qt;
+    const QString folder = "/home/acoustician/Measurements/";
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"long_path_box", folder + QString("Concert_hall_north_wing_seat_row_12_position_B_sweep_48kHz_order18_"
+                                           "4_averages_take_31.zip")},
+        {"name_wider_than_any_box", folder + QString("Concert_hall_north_wing_seat_row_12_position_B").repeated(8) + ".zip"},
+    };
+    ASSERT_EQ(cases[0].path.size(), 120);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = "The file '" + c.path + "'already exists.\nPlease delete this file, or select a different "
+                                                      "filename.";
+        std::vector<ShownLine> lines;
+        QRect box;
+        QRect screen;
+        queueClick([&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            QApplication::processEvents();
+            lines = shownLines(*shown);
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+                shown->grab().save(QString::fromUtf8(dir) + "/" + c.name + ".png");
+            shown->buttons().front()->click();
+        });
+        qt.messageBox({text.toStdString().c_str(), "", MB_ICONEXCLAMATION, 0, nullptr});
+        ASSERT_FALSE(lines.empty());
+        QStringList read;
+        for (const ShownLine& line : lines) {
+            EXPECT_TRUE(line.whole) << "cut: '" << line.text.toStdString() << "' in a box of " << box.width();
+            read << line.text;
+        }
+        EXPECT_EQ(shownCharacters(lines).toStdString(), QString(text).remove('\n').toStdString())
+            << read.join(" | ").toStdString();
+        EXPECT_LE(box.width(), screen.width());
     }
 }

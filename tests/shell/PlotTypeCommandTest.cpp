@@ -4,7 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 #include "LoopbackFixture.h"
+#include "plot/CPlotInfo.h"
 #include "app/PlotDialogRunners.h"
 #include "charts/CPlot.h"
 #include "engine/CMeasurementEngine.h"
@@ -107,6 +114,58 @@ TEST_F(PlotTypeCommandTest, CancelKeepsTheLayoutAndTheCommandIsDisabledWithoutTh
     EXPECT_FALSE(frame()->IsCommandEnabled(kPlotTypeCommand));
     frame()->ExecuteCommand(kPlotTypeCommand);
     EXPECT_EQ(script.opened(D::IDD), 1);
+}
+
+// Each row's plot type list shows its names whole, closed and open: the longest, "Integrated Time
+// Data (Step Response)", was cut to "Time Data (Impulse Res" in a box far narrower than the names.
+TEST_F(PlotTypeCommandTest, ThePlotTypeListsShowTheirLongestNameWhole)
+{
+    RegisterPlotDialogRunners();
+    ASSERT_TRUE(start());
+    ASSERT_NE(view(), nullptr);
+    using D = CPlotTypeDlg;
+    struct Row {
+        int widestName = 0;
+        int closedRoom = 0;
+        int openRoom = 0;
+    };
+    std::vector<Row> rows;
+    script.on(D::IDD)
+        .inspect([&](CDialog& dlg) {
+            for (int row = 0; row < D::kCharts; ++row) {
+                auto* box = qobject_cast<QComboBox*>(dlg.GetDlgItem(D::IDC_ROW_TYPE + row)->m_hWnd);
+                ASSERT_NE(box, nullptr);
+                ASSERT_EQ(box->count(), CPlotInfo::kPlotTypes);
+                Row r;
+                for (int i = 0; i < box->count(); ++i)
+                    r.widestName = std::max(r.widestName, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+                // The closed box draws its entry in its edit field; the open list in its view.
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.editable = box->isEditable();
+                r.closedRoom =
+                    box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+                box->showPopup();
+                QApplication::processEvents();
+                r.openRoom = box->view()->viewport()->width();
+                box->hidePopup();
+                rows.push_back(r);
+            }
+            if (std::getenv("TAVELO_SCREENSHOT_DIR")) {
+                auto* first = qobject_cast<QComboBox*>(dlg.GetDlgItem(D::IDC_ROW_TYPE)->m_hWnd);
+                first->showPopup();
+                grabScreen("plot_type_list.png");
+                first->hidePopup();
+            }
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kPlotTypeCommand));
+    ASSERT_EQ(rows.size(), static_cast<size_t>(D::kCharts));
+    for (size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE("row " + std::to_string(row + 1));
+        EXPECT_GE(rows[row].closedRoom, rows[row].widestName);
+        EXPECT_GE(rows[row].openRoom, rows[row].widestName);
+    }
 }
 
 // The active plot's refresh commands compute its curves again from the current settings: "Refresh

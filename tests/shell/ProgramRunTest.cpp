@@ -362,6 +362,33 @@ TEST(ProgramRun, RunAndExitFailsWithTheReasonWhenTheFileCannotBeWrittenAndNeverW
     fs::remove_all(loud);
 }
 
+// A script reads standard error for the reason a run failed: it holds the program's own lines
+// only. The platform that draws offscreen said first, for every window, that it cannot raise it
+// ("This plugin does not support raise()") or pass on its size hints ("...propagateSizeHints()").
+// Every line of a failed run's standard error is the program's: "Tavelo: " and a reason, or the
+// lines of a reason, or a dialog that nobody could answer.
+TEST(ProgramRun, AScriptedRunsStandardErrorHoldsTheProgramsReasonsOnly)
+{
+    const fs::path home = makeHome("reasons");
+    const fs::path out = home / "config" / "tavelo.ini" / "out.tvx";
+    const Outcome o = runProgram({"/F", QString::fromStdString(out.string()), "/R"}, offscreenHome(home));
+    ASSERT_TRUE(o.finished) << o.err;
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_EQ(o.err.find("This plugin does not support"), std::string::npos) << o.err;
+    // Started without a login session, as from a timer, the toolkit picks its own runtime folder.
+    EXPECT_EQ(o.err.find("XDG_RUNTIME_DIR"), std::string::npos) << o.err;
+    // Every line is one the program wrote: a reason, headed by the box it stands for.
+    std::istringstream lines(o.err);
+    std::string line;
+    std::vector<std::string> read;
+    while (std::getline(lines, line))
+        read.push_back(line);
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.front().rfind("Tavelo: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("was not saved to '" + out.string() + "'"), std::string::npos) << o.err;
+    fs::remove_all(home);
+}
+
 // Boxes wait at start (the start-up help, then the one saying that the setup named cannot be
 // read); either signal ends the program with the status a shell expects. Without the handler the
 // box would wait for ever: ending within the runner's minute is the proof, and no tighter bound is

@@ -1,6 +1,11 @@
 // Setups moved between installations: Setup > Export packs the current setup with every file it
 // and its post-processing setups refer to, Setup > Import unpacks such an archive all or
 // nothing and offers the setup of the archive's name for loading.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,8 @@
 #include "shell/CSetupExport.h"
 #include "shell/CSetupImport.h"
 #include "LoopbackFixture.h"
+#include "ShownBoxLines.h"
+#include "framework/QtPromptService.h"
 
 namespace {
 
@@ -503,4 +510,82 @@ TEST_F(SetupArchiveRoundTrip, ExportedSetupImportsIntoAFreshHomeLoadsAndMeasures
         << prompts.asked()[1].text.str();
     EXPECT_EQ(tree(home / "SetupsMeasurement"), before);
     EXPECT_FALSE(fs::exists(home.parent_path() / "x.tvm"));
+}
+
+namespace {
+
+// Message boxes as the program shows them, file dialogs answered from the test's queue.
+class ShownBoxesQueuedFiles : public PromptService {
+public:
+    explicit ShownBoxesQueuedFiles(QueuedPrompts& files) : files_(files) {}
+    int messageBox(const MessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        return shown_.messageBox(request);
+    }
+    FileDialogAnswer fileDialog(const FileDialogRequest& request) override { return files_.fileDialog(request); }
+    std::vector<CString> texts;
+
+private:
+    QueuedPrompts& files_;
+    QtPromptService shown_;
+};
+
+}  // namespace
+
+// Setup > Export onto an archive that exists names it in a box whose text breaks its own line.
+// The archive's 120-character path ends in a name wider than the box once was: the box cut it
+// at its edge. Every character of it shows now.
+TEST_F(SetupArchiveRoundTrip, TheBoxNamingALongArchivePathShowsEveryCharacter)
+{
+    ASSERT_TRUE(start());
+    const fs::path home(app->GetSetupsFolder().str());
+    ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("My Lab")));
+    frame()->SetCurrentSetupName("My Lab");
+    const fs::path out = home / "Exports";
+    fs::create_directories(out);
+    const std::string folder = out.string() + "/";
+    ASSERT_LT(folder.size(), 60u) << folder;
+    std::string name = "Concert_hall_north_wing_seat_row_12_position_B_sweep_48kHz_order18_4_averages_take_3";
+    name.resize(120 - folder.size() - 4, 'x');
+    const fs::path archive = out / (name + ".zip");
+    ASSERT_EQ(archive.string().size(), 120u);
+    writeAll(archive, "an earlier export");
+
+    ShownBoxesQueuedFiles boxes(prompts);
+    PromptService::install(&boxes);
+    std::vector<ShownLine> lines;
+    QRect box, screen;
+    QTimer::singleShot(0, [&] {
+        tavelo_test::spinUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                               60000);
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        QApplication::processEvents();
+        lines = shownLines(*shown);
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
+            shown->grab().save(QString::fromUtf8(dir) + "/export_exists_long_path_box.png");
+        shown->buttons().front()->click();
+    });
+    queueFile(archive);
+    const bool ran = frame()->ExecuteCommand(33112);
+    PromptService::install(&prompts);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const std::string text = "The file '" + archive.string() +
+                             "'already exists.\nPlease delete this file, or select a different filename.";
+    EXPECT_EQ(boxes.texts[0].str(), text);
+    ASSERT_FALSE(lines.empty());
+    QStringList read;
+    for (const ShownLine& line : lines) {
+        EXPECT_TRUE(line.whole) << "cut: '" << line.text.toStdString() << "' in a box " << box.width() << " wide";
+        read << line.text;
+    }
+    EXPECT_EQ(shownCharacters(lines).toStdString(), QString::fromStdString(text).remove('\n').toStdString())
+        << read.join(" | ").toStdString();
+    EXPECT_LE(box.width(), screen.width());
+    EXPECT_EQ(readAll(archive), "an earlier export");
 }
