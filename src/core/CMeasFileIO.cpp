@@ -15,6 +15,7 @@
 #include "core/CFilePath.h"
 #include "core/CProgramContext.h"
 #include "core/ChannelScaleTable.h"
+#include "core/EngineErrorSink.h"
 #include "core/FileUtilities.h"
 #include "core/LittleEndian.h"
 #include "core/PlausibleSamplingFrequency.h"
@@ -142,6 +143,18 @@ bool readWaveHeader(const CString& path, PcmWaveFormat& format, std::vector<CCha
     return headerRead;
 }
 
+// A file the WAV reader refused, told as the other refused files are: the reader's reason in a
+// box of its own, before the caller's. A file that does not open at all is the caller's to name,
+// as it is for every other type.
+void showRefusedWaveFile(const CString& path)
+{
+    std::FILE* f = std::fopen(StoredPath::Resolve(path.str()).c_str(), "rb");
+    if (!f)
+        return;
+    std::fclose(f);
+    showError("Could not read the audio file: " + EngineErrorSink::Last());
+}
+
 // What a WAV file tells of each of its channels.
 void setWaveFields(CChannelInfo& record, int frames, const PcmWaveFormat& format)
 {
@@ -185,17 +198,27 @@ struct NonFiniteSamples {
     long long frame = 0;
     int channel = 0;
     double value = 0.0;
+    double factor = 1.0;   // the first one's channel factor
 };
+
+// A sample as the program holds it: on the 16-bit scale, times the channel's factor, as float.
+float heldSample(double sample, double unit, double factor)
+{
+    const double scaled = sample * unit;
+    return static_cast<float>(scaled * factor);
+}
 
 // Reads every frame in blocks, handing each interleaved block and its first frame to `take`.
 // A float file with a NaN or an infinite sample is damaged, not a measurement: the file is read
 // to its end all the same, so that the user learns how many there are and where the first is.
-// A sample is judged as the program will hold it: scaled by its channel's `scale` (the 16-bit
-// scale and the file's factor) and narrowed to float. A finite sample of 1e36 passes a check of
-// the file's own value and becomes infinite there, and every transform of its channel NaN.
+// A sample is judged as the program will hold it: on the 16-bit scale (`unit`), then times its
+// channel's `factor`, and narrowed to float. A finite sample of 1e36 passes a check of the file's
+// own value and becomes infinite there, and every transform of its channel NaN. The products are
+// taken in that order, as the held value is: unit times factor first can stay finite where the
+// sample times unit overflows, or the other way round.
 template <class Take>
-SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, const std::vector<double>& scale, NonFiniteSamples& bad,
-                          Take take)
+SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, double unit, const std::vector<double>& factor,
+                          NonFiniteSamples& bad, Take take)
 {
     const int frames = static_cast<int>(info.frames);
     const int blockFrames = frames < 4096 ? frames : 4096;
@@ -212,7 +235,7 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, const std::vector<do
         const size_t values = static_cast<size_t>(want) * static_cast<size_t>(info.channels);
         for (size_t i = 0; i < values; ++i) {
             const size_t channel = i % static_cast<size_t>(info.channels);
-            if (std::isfinite(static_cast<float>(block[i] * scale[channel])))
+            if (std::isfinite(heldSample(block[i], unit, factor[channel])))
                 continue;
             if (std::isfinite(block[i]))
                 ++bad.tooLarge;
@@ -220,6 +243,7 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, const std::vector<do
                 bad.frame = done + static_cast<long long>(i / static_cast<size_t>(info.channels));
                 bad.channel = static_cast<int>(i % static_cast<size_t>(info.channels));
                 bad.value = block[i];
+                bad.factor = factor[channel];
             }
         }
         if (bad.count == 0)
@@ -232,9 +256,14 @@ SoundRead readSoundBlocks(SNDFILE* sf, const SF_INFO& info, const std::vector<do
 // What is wrong with a file holding samples that are no finite numbers, and where.
 CString nonFiniteMessage(const CString& path, const NonFiniteSamples& bad, int samplingFrequency)
 {
-    const CString what = std::isnan(bad.value)      ? CString("not a number (NaN)")
-                         : std::isinf(bad.value)    ? CString("infinite")
-                                                    : CString::Formatted("too large a number (%g)", bad.value);
+    // A sample that is large only with its file's factor is no large number of its own: the
+    // factor is named with it.
+    const CString what = std::isnan(bad.value)   ? CString("not a number (NaN)")
+                         : std::isinf(bad.value) ? CString("infinite")
+                         : bad.factor == 1.0
+                             ? CString::Formatted("too large a number (%g)", bad.value)
+                             : CString::Formatted("too large a number (%g times the file's factor %g)", bad.value,
+                                                  bad.factor);
     const CString where =
         samplingFrequency > 0
             ? CString::Formatted("sample %lld of channel %d (at %.6g s)", bad.frame, bad.channel + 1,
@@ -488,8 +517,10 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
     for (CChannelInfo& r : records)
         r.sourceKind = 2;
     uint64_t dataBytes = 0;
-    if (!readWaveHeader(path, format, records, dataBytes))
+    if (!readWaveHeader(path, format, records, dataBytes)) {
+        showRefusedWaveFile(path);
         return false;
+    }
 
     SF_INFO info{};
     SNDFILE* sf = openSoundFile(path, format, dataBytes, info);
@@ -509,15 +540,15 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
     } catch (const std::bad_alloc&) {
         return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
-    // Each channel as ReadFile will hold it: in 16-bit units, times the file's factor when it has one.
-    std::vector<double> held(static_cast<size_t>(channels), unit);
+    // Each channel's factor as ReadFile will apply it: the file's own, or 1 when it has none.
+    std::vector<double> factor(static_cast<size_t>(channels), 1.0);
     for (int c = 0; c < channels && c < ChannelScaleTable::kSize; ++c) {
         const double f = ChannelScaleTable::Get(c);
         if (f != 0.0 && std::isfinite(f))
-            held[static_cast<size_t>(c)] = unit * f;
+            factor[static_cast<size_t>(c)] = f;
     }
     NonFiniteSamples bad;
-    const SoundRead result = readSoundBlocks(sf, info, held, bad, [&](const double* block, int first, int count) {
+    const SoundRead result = readSoundBlocks(sf, info, unit, factor, bad, [&](const double* block, int first, int count) {
         for (int i = 0; i < count; ++i)
             out[static_cast<size_t>(first + i)] = block[static_cast<size_t>(i) * channels + channel] * unit;
     });
@@ -1183,8 +1214,10 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
         read[c].channelIndex = static_cast<int>(c);
     }
     uint64_t dataBytes = 0;
-    if (!readWaveHeader(path, format, read, dataBytes))
+    if (!readWaveHeader(path, format, read, dataBytes)) {
+        showRefusedWaveFile(path);
         return false;
+    }
 
     SF_INFO info{};
     SNDFILE* sf = openSoundFile(path, format, dataBytes, info);
@@ -1210,15 +1243,12 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
     } catch (const std::bad_alloc&) {
         return closeSoundFile(sf, SoundRead::OutOfMemory);
     }
-    std::vector<double> scale(channels);
-    for (size_t c = 0; c < channels; ++c)
-        scale[c] = unit * factor[c];
     NonFiniteSamples bad;
-    const SoundRead result = readSoundBlocks(sf, info, scale, bad, [&](const double* block, int first, int count) {
+    const SoundRead result = readSoundBlocks(sf, info, unit, factor, bad, [&](const double* block, int first, int count) {
         for (int i = 0; i < count; ++i)
             for (size_t c = 0; c < channels; ++c)
                 out[c][static_cast<size_t>(first + i)] =
-                    static_cast<float>(block[static_cast<size_t>(i) * channels + c] * unit * factor[c]);
+                    heldSample(block[static_cast<size_t>(i) * channels + c], unit, factor[c]);
     });
     if (!closeSoundFile(sf, result, path, bad, info.samplerate)) {
         failureExplained_ = result == SoundRead::NotFinite;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include <QString>
+#include <QByteArrayView>
 
 #include "core/CSavingDefaults.h"
 #include "core/ui/CSavingDefaultsDlg.h"
@@ -47,6 +47,29 @@ std::string oneLine(const std::string& text)
             out += text[i];
     }
     return out;
+}
+
+// A setup text cut to at most `limit` characters at a character boundary of the bytes read, so
+// that a text within the limit is held, and stored again, exactly as the file has it. UTF-8 is
+// counted as a text field counts it (a character beyond the basic plane is two); any other text,
+// such as the Latin-1 a Windows program writes, is one byte a character. Nothing is re-encoded:
+// a decoding pass would turn every Latin-1 letter into a replacement character.
+std::string cutToCharacters(const std::string& text, size_t limit)
+{
+    if (!QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8())
+        return text.size() > limit ? text.substr(0, limit) : text;
+    size_t at = 0;
+    size_t count = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const size_t units = bytes == 4 ? 2 : 1;
+        if (count + units > limit)
+            break;
+        count += units;
+        at += bytes;
+    }
+    return text.substr(0, at);
 }
 
 // The line of a key among the kept runs (null when the section holds none). The wizard's run
@@ -102,20 +125,15 @@ std::vector<CMainFrame::OwnedSetupRow> CMainFrame::OwnedRows()
     // shortened a name they never typed.
     add({"Legend_strInitCurveTitle", false,
          [this](const std::string& v) {
-             constexpr int kInitialCurveTitleLength = 50;
-             QString name = QString::fromUtf8(v.c_str());
-             if (name.size() > kInitialCurveTitleLength) {
-                 name.truncate(kInitialCurveTitleLength);
-                 if (name.back().isHighSurrogate())
-                     name.chop(1);
-             }
-             m_strInitCurveTitle = name.toUtf8().toStdString().c_str();
+             constexpr size_t kInitialCurveTitleLength = 50;
+             m_strInitCurveTitle = cutToCharacters(v, kInitialCurveTitleLength).c_str();
          },
          [this] { return m_strInitCurveTitle.str(); }});
-    // The file the "from file" excitation plays, as the settings page chose it.
+    // The file the "from file" excitation plays, as the settings page chose it. An empty one
+    // stays empty: the setup is stored as it was read, and a run names the missing file.
     add({"Excitation_FromFileName", false,
          [this](const std::string& v) {
-             m_strExcitationFile = v.empty() ? CString("Taveloexcitation.wav") : CString(v.c_str());
+             m_strExcitationFile = v.c_str();
              CMeasurementSettings::Current().excitationFilePath = m_strExcitationFile;
          },
          [this] {

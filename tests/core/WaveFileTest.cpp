@@ -351,6 +351,113 @@ TEST(WaveFile, NonFiniteSamplesAreRefusedNamingTheSample)
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
+// A sample is checked as it is held: on the 16-bit scale first (times 32768), then times its
+// file's factor, then narrowed to float. Checked in the other order, 1.7e308 with a factor of
+// 1e-275 passed (1.7e308 x 3.3e-271 = 5.6e37) and was held infinite (1.7e308 x 32768 overflows
+// a double first). A sample of 0.25 with a factor of 1e200 is no large number of its own: the
+// refusal names the factor. 1e300 with 1e-275 stays finite both ways and reads
+// (1e300 x 32768 x 1e-275 = 3.2768e29).
+TEST(WaveFile, TheHugeSampleCheckTestsTheSampleAsItIsHeld)
+{
+    meastest::TestContext ctx;
+    const std::string dir = meastest::Folder("held-samples");
+    // A mono 64-bit float file at 48 kHz: twenty samples of 0.25 with `value` at sample 7, and
+    // a conversion chunk giving channel 1 `factor`.
+    auto file = [&](const char* name, double value, double factor) {
+        std::string data;
+        for (int i = 0; i < 20; ++i)
+            data += meastest::F64(i == 7 ? value : 0.25);
+        std::string factors = meastest::F64(factor);
+        for (int i = 1; i < ChannelScaleTable::kSize; ++i)
+            factors += meastest::F64(1.0);
+        const std::string fmt = meastest::U16(3) + meastest::U16(1) + meastest::U32(48000) + meastest::U32(48000u * 8) +
+                                meastest::U16(8) + meastest::U16(64);
+        const std::string path = dir + "/" + name;
+        meastest::WriteBytes(path, Riff(Chunk("fmt ", fmt) + Chunk("TAVC", factors) + Chunk("data", data)));
+        return path;
+    };
+    const struct {
+        std::string path;
+        const char* damage;
+    } refused[] = {
+        {file("tiny_factor.wav", 1.7e308, 1e-275),
+         "sample 7 of channel 1 (at 0.000145833 s) is too large a number (1.7e+308 times the file's factor 1e-275)."},
+        {file("huge_factor.wav", 0.25, 1e200),
+         "20 of its samples are not finite numbers or too large; the first, sample 0 of channel 1 (at 0 s), is too "
+         "large a number (0.25 times the file's factor 1e+200)."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        const std::string message = "The audio file '" + c.path + "' is damaged: " + c.damage;
+        QueuedPrompts prompts;
+        std::vector<float> samples;
+        CChannelInfo r;
+        r.SetDefaults();
+        CString comment;
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(c.path.c_str(), samples, 0, r, comment));
+        EXPECT_TRUE(samples.empty());
+        ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
+        EXPECT_EQ(prompts.asked()[0].text, message);
+        std::vector<std::vector<float>> all;
+        std::vector<CChannelInfo> records(1);
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(c.path.c_str(), all, records));
+        ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
+        EXPECT_EQ(prompts.asked()[1].text, message);
+    }
+
+    QueuedPrompts prompts;
+    const std::string finite = file("finite.wav", 1e300, 1e-275);
+    const std::vector<float> samples = readChannel(finite, 0);
+    ASSERT_EQ(samples.size(), 20u);
+    EXPECT_FLOAT_EQ(samples[7], 3.2768e29f);
+    std::vector<std::vector<float>> all;
+    std::vector<CChannelInfo> records(1);
+    ASSERT_TRUE(CMeasFileIO::Instance().ReadSoundFileChannels(finite.c_str(), all, records));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], samples);
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+    ChannelScaleTable::Reset();
+}
+
+// A text file named .wav is refused with the WAV reader's reason in the reader's box, as the
+// reader tells its other refusals; a file that is not there is left to the caller to name.
+TEST(WaveFile, ATextFileNamedWavIsRefusedWithTheReadersReason)
+{
+    meastest::TestContext ctx;
+    const std::string dir = meastest::Folder("not-wav");
+    const std::string text = dir + "/notes.wav";
+    meastest::WriteBytes(text, "Room 4, loudspeaker at 1 m, take 2\n0.5\n-0.25\n");
+    const std::string empty = dir + "/empty-data.wav";
+    meastest::WriteBytes(empty, Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + Chunk("data", "")));
+    const struct {
+        std::string path;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {text, {"Could not read the audio file: Bad Wave Format!"}},
+        {empty, {"Could not read the audio file: No wave data!"}},
+        {dir + "/missing.wav", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        QueuedPrompts prompts;
+        std::vector<float> samples;
+        CChannelInfo r;
+        r.SetDefaults();
+        CString comment;
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(c.path.c_str(), samples, 0, r, comment));
+        std::vector<std::vector<float>> all;
+        std::vector<CChannelInfo> records(2);
+        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(c.path.c_str(), all, records));
+        std::vector<std::string> expected = c.asked;
+        expected.insert(expected.end(), c.asked.begin(), c.asked.end());
+        std::vector<std::string> asked;
+        for (const auto& a : prompts.asked())
+            asked.push_back(a.text.str());
+        EXPECT_EQ(asked, expected);
+        EXPECT_FALSE(CMeasFileIO::Instance().FailureExplained()) << "the load's box follows";
+    }
+}
+
 TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)
 {
     const std::string dir = meastest::Folder("reader");

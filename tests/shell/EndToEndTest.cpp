@@ -471,6 +471,8 @@ TEST_F(EndToEndTest, DamagedFilesFromFileOpenLeaveTheDocumentsMeasurementsAlone)
          "#Tavelo datafile\n#v\n1\n#a\n1\n#o\n2\n#fs\n48000\n#b\n16\n#b\n16\n#l\n0\n#c\n0\n#t\n[c]\n#End of header#\n"
          "0.5\ninf\n0.125\n",
          "The file " + (folder / "inf.tvt").string() + " is either corrupt or not a Tavelo Ascii file"},
+        // A text file renamed: the load's box alone used to leave the user guessing why.
+        {"notes.wav", "Room 4, loudspeaker at 1 m, take 2\n0.5\n-0.25\n", "Could not read the audio file: Bad Wave Format!"},
     };
     for (const auto& b : bad) {
         const CString path = write(b.name, b.bytes);

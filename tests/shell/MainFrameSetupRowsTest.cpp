@@ -21,6 +21,7 @@
 #include "setups/CMeasBarSettings.h"
 #include "setups/CMeasurementPanelOptionsDlg.h"
 #include "setups/CResetButtonsDlg.h"
+#include "setups/CStoreSetupDlg.h"
 #include "shell/CStartupHelpDlg.h"
 
 namespace {
@@ -57,6 +58,21 @@ std::string lineOf(const std::string& text, const std::string& key)
 {
     const size_t at = text.find("[" + key + "]\t");
     return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// The first line in which two setup texts differ, for a failure's message.
+std::string firstDifference(const std::string& now, const std::string& before)
+{
+    std::istringstream a(now), b(before);
+    for (;;) {
+        std::string x, y;
+        const bool moreNow = static_cast<bool>(std::getline(a, x));
+        const bool moreBefore = static_cast<bool>(std::getline(b, y));
+        if (!moreNow && !moreBefore)
+            return "the same lines";
+        if (x != y || moreNow != moreBefore)
+            return "now \"" + x + "\", before \"" + y + "\"";
+    }
 }
 
 class MainFrameSetupRowsTest : public LoopbackShellTest {};
@@ -142,6 +158,100 @@ TEST_F(MainFrameSetupRowsTest, OwnedRowsReachTheirOwnersAndComeBackWhenStored)
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
     EXPECT_FALSE(CLevelsWindow::Instance().IsOpen());
     EXPECT_EQ(frame()->GetMixerAppCount(), 0);
+}
+
+// A setup written by a Windows program holds its texts in Latin-1: "B\xFCro" for "Büro". Loaded,
+// it used to be held as UTF-8 with a replacement character, so the title showed " *" at once and
+// Setup > Store wrote the damaged name. Every text row the frame owns is held as read: the setup
+// loads unmarked and Store writes the file back byte for byte.
+TEST_F(MainFrameSetupRowsTest, Latin1TextRowsLoadUnmarkedAndAreStoredByteForByte)
+{
+    ASSERT_TRUE(start());
+    std::ostringstream os;
+    ASSERT_TRUE(frame()->WriteMeasSetupTo(os));
+    const std::pair<const char*, std::string> rows[] = {
+        {"LoadHardwareSettings", "1"},
+        {"SCardExternalMixerPath", "/opt/B\xFCro/mixer"},
+        {"Legend_strInitCurveTitle", "B\xFCro"},
+        // An empty file name stays empty: no name of the program's is put in its place.
+        {"Excitation_FromFileName", ""},
+        {"SaveMeasDefault_AddFilenamesFile", "W\xF6rter.txt"},
+    };
+    std::string fixture = os.str();
+    for (const auto& [key, value] : rows)
+        fixture = withValue(fixture, key, value);
+    const fs::path path = frame()->GetMeasSetupPath("Office").str();
+    writeFile(path, fixture);
+    frame()->LoadMeasSetupByName("Office", false, false);
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
+    prompts.clear();
+    EXPECT_EQ(frame()->GetInitialCurveTitle().str(), "B\xFCro");
+    EXPECT_EQ(CSoundCardSetup::Instance().Values().manufacturerMixerPath.str(), "/opt/B\xFCro/mixer");
+    EXPECT_EQ(frame()->GetSavingDefaults()->wordListFile.str(), "W\xF6rter.txt");
+    EXPECT_EQ(CMeasurementSettings::Current().excitationFilePath.str(), "");
+    EXPECT_FALSE(frame()->UpdateSetupModified());
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Office");
+
+    // Setup > Store under the same name, the file gone meanwhile: what is written is what the
+    // program holds.
+    fs::remove(path);
+    script.on(CStoreSetupDlg::IDD).set(CStoreSetupDlg::IDC_NAME, "Office").press(IDOK);
+    frame()->OnStoreSetup();
+    for (const auto& p : script.problems())
+        ADD_FAILURE() << p.str();
+    ASSERT_EQ(script.opened(CStoreSetupDlg::IDD), 1);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+    const std::string stored = readFile(path);
+    for (const auto& [key, value] : rows)
+        EXPECT_EQ(lineOf(stored, key), "[" + std::string(key) + "]\t" + value);
+    EXPECT_TRUE(stored == fixture) << firstDifference(stored, fixture);
+    EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Office");
+}
+
+// The initial curve name holds fifty characters, as Text Refreshing's field counts them: a
+// longer one is cut at a character of what was read (a character beyond the basic plane counts
+// two there, and is never split), and a name within the limit is held as read.
+TEST_F(MainFrameSetupRowsTest, ALongInitialCurveNameIsCutAtACharacterOfWhatWasRead)
+{
+    ASSERT_TRUE(start());
+    std::ostringstream os;
+    ASSERT_TRUE(frame()->WriteMeasSetupTo(os));
+    const std::string a48(48, 'a');
+    const std::string face = "\xF0\x9F\x98\x80";   // U+1F600, four bytes
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string name;
+        std::string held;
+    } cases[] = {
+        {"ASCII", "Meas.", "Meas."},
+        {"Latin-1 within", "B\xFCro", "B\xFCro"},
+        {"UTF-8 within", times("\xC3\xBC", 50), times("\xC3\xBC", 50)},
+        {"UTF-8 over", times("\xC3\xBC", 60), times("\xC3\xBC", 50)},
+        {"UTF-8 over, three bytes", a48 + "x\xE2\x82\xAC" + "yz", a48 + "x\xE2\x82\xAC"},
+        {"UTF-8, a pair at the limit", a48 + face + "b", a48 + face},
+        {"UTF-8, a pair across the limit", a48 + "b" + face, a48 + "b"},
+        {"Latin-1 over", times("\xFC", 60), times("\xFC", 50)},
+        {"Latin-1 over, bytes that begin UTF-8 sequences", times("\xE9t\xE9", 20), times("\xE9t\xE9", 20).substr(0, 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(frame()->GetMeasSetupPath("Names").str(), withValue(os.str(), "Legend_strInitCurveTitle", c.name));
+        frame()->LoadMeasSetupByName("Names", false, false);
+        EXPECT_EQ(frame()->GetInitialCurveTitle().str(), c.held);
+        std::ostringstream stored;
+        ASSERT_TRUE(frame()->WriteMeasSetupTo(stored));
+        EXPECT_EQ(lineOf(stored.str(), "Legend_strInitCurveTitle"), "[Legend_strInitCurveTitle]\t" + c.held);
+    }
+    for (const MessageBoxRequest& r : prompts.asked())
+        ADD_FAILURE() << "asked: " << r.text.str();
 }
 
 // The levels window shows one layout per channel count: a count chosen in the open sheet reopens
