@@ -19,6 +19,20 @@ set(TAVELO_QT_LIBRARIES framework chart_ui core_ui engine_ui building_ui rat_ui 
 # and the Qt modules it includes are precompiled with the rest for them.
 set(TAVELO_CHART_LIBRARIES chart_ui rat_ui charts view shell app_runners)
 
+# What a sanitizer tree compiles without optimization: the test programs and the Qt layers (every
+# kind of precompiled header but Std). The Qt-free libraries, the computations and the sound
+# engine that keeps pace with the card's clock, keep the sanitizers' -O1. The sanitizers check
+# at -O0 every access and operation they check at -O1; what -O0 costs is run time, and a test's
+# own code (mostly GoogleTest's macros and fixtures) and the dialogs and windows (whose time goes
+# to Qt, which is not instrumented) run little, while the optimizer took the larger part of their
+# compile time (about half of it). The precompiled headers of these kinds are made alike: -O1
+# defines __OPTIMIZE__, -O0 does not, and the compiler refuses a header made with another definition.
+function(tavelo_sanitized_unoptimized target)
+  if(TAVELO_ASAN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
+endfunction()
+
 # The precompiled headers of a kind, made once by a target of their own that compiles nothing else.
 # The compiler uses them only where a macro they were made with is defined alike, and where the
 # code-generation options match: the maker therefore has no macros but those every user of its
@@ -37,6 +51,9 @@ function(tavelo_pch_donor kind)
   if(kind MATCHES "Test$")
     target_link_libraries(tavelo_pch_${kind} PRIVATE GTest::gtest)
   endif()
+  if(NOT kind STREQUAL "Std")
+    tavelo_sanitized_unoptimized(tavelo_pch_${kind})
+  endif()
   if(kind STREQUAL "Test")
     set_target_properties(tavelo_pch_${kind} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(tavelo_pch_${kind} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
@@ -53,6 +70,9 @@ endfunction()
 # <name.h> form (found through the target's include path, for the cache's sake as above).
 function(tavelo_build_speed target kind)
   cmake_parse_arguments(ARG "" "OWN_PCH" "" ${ARGN})
+  if(NOT kind STREQUAL "Std")
+    tavelo_sanitized_unoptimized(${target})
+  endif()
   if(TAVELO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVELO_UNITY_BATCH}
       UNITY_BUILD_UNIQUE_ID TAVELO_UNITY_ID)

@@ -18,7 +18,10 @@ stage_log() { echo "tsan $1" | tee -a "${TAVELO_STAGE_LOG:-/dev/null}"; }
 t0=$SECONDS
 cache_counts=$(mktemp)
 "$ROOT/scripts/cache-hits" start "$cache_counts"
+# Line tables (-g1) are all a report needs to name file and line; full debug information made
+# the compiles about a third longer.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
