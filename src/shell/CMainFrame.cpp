@@ -1067,8 +1067,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     // Only a file lists the measurements: a copy of the state kept in memory asks nothing.
     if (CMeasBarSettings::Instance().writingFile) {
         CTaveloApp* app = CTaveloApp::Get();
-        CLinkedMeasurements::Fill(m_keptMiddle[CLinkedMeasurements::kRun], app ? app->GetMainDocument() : nullptr,
-                                  CMeasBarSettings::Instance().writingTemporary);
+        CLinkedMeasurements::Fill(m_keptMiddle[CLinkedMeasurements::kRun], app ? app->GetMainDocument() : nullptr);
     }
     ampGainStepsToKeptLines(m_keptMiddle[kGainStepFilesRun]);
     OwnersToKeptLines();
