@@ -44,21 +44,22 @@ void CLinkedMeasurements::SetOn(std::vector<std::string>& run, bool on)
     }
 }
 
-void CLinkedMeasurements::Fill(std::vector<std::string>& run, IMainDocument* document, bool temporary)
+void CLinkedMeasurements::Fill(std::vector<std::string>& run, IMainDocument* document)
 {
     if (!IsOn(run))
         return;
     std::vector<CString> files;
     if (document)
         files = document->GetMeasurementFileNames();
-    // A stored setup names its own measurements relative to the setups folder, so that the
-    // folder can move as a whole.
+    // A setup names its own measurements relative to the setups folder, so that the folder can
+    // move as a whole. The temporary setup names them so too: it is compared byte for byte with
+    // the stored setup it stands for, and full paths there would mark that setup changed.
     const std::string root = StoredPath::SetupsRoot();
     run.resize(1);
     run.push_back(std::string(kCountKey) + "\t" + std::to_string(files.size()));
     for (const CString& f : files) {
         std::string path = f.str();
-        if (!temporary && !root.empty() && path.compare(0, root.size(), root) == 0)
+        if (!root.empty() && path.compare(0, root.size(), root) == 0)
             path = path.substr(root.size());
         run.push_back(std::string(kPathKey) + "\t" + path);
     }

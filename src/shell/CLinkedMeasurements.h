@@ -17,9 +17,9 @@ public:
 
     static bool IsOn(const std::vector<std::string>& run);
     static void SetOn(std::vector<std::string>& run, bool on);
-    // Before a setup is written: the files of every measurement of the document (full paths in
-    // the temporary setup, paths inside the setups folder relative to it in a stored one).
-    static void Fill(std::vector<std::string>& run, IMainDocument* document, bool temporary);
+    // Before a setup is written: the files of every measurement of the document, those inside
+    // the setups folder relative to it (the stored and the temporary setup alike).
+    static void Fill(std::vector<std::string>& run, IMainDocument* document);
     // The files the run lists, as paths to open.
     static std::vector<CString> Paths(const std::vector<std::string>& run);
     // Opens the listed files that the document does not hold yet; the windows plot them when the

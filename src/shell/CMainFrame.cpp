@@ -834,9 +834,10 @@ void CMainFrame::ShowPlotTypeToolbar()
         const CRect main = GetMainWindowRect();
         for (CComboToolBar& bar : m_wndPlotType)
             ShowControlBar(&bar, false, false);
-        // The user finds the buttons where the last toolbar was.
+        // The user finds the buttons where the last toolbar was. A hidden one covers nothing: it
+        // takes that very place, which the setup records, instead of one clear of the bars.
         if (floating) {
-            const CRect placed = clearOfBars(where, GetMainWindow(), GetControlBars(), last);
+            const CRect placed = visible ? clearOfBars(where, GetMainWindow(), GetControlBars(), last) : where;
             FloatControlBar(next, CPoint(placed.left, placed.top), CBRS_ALIGN_TOP);
         } else if (next->GetDockWidget()) {
             const bool lower = where.top > main.top + main.Height() / 2;
@@ -854,6 +855,25 @@ void CMainFrame::ShowPlotTypeToolbar()
     if (type >= 4 && type <= 7 && lastVisible)
         FillReferenceCombo(*view, m_wndPlotType[index]);
     m_pCurPlotTypeToolbar = next;
+}
+
+void CMainFrame::KeepPlotTypeToolbarsTogether()
+{
+    // The four plot-type toolbars take turns as one bar, and the setup records one place for it;
+    // the dock state records each. The ones not in use wait hidden where the one in use is, so
+    // that whichever the next start reads the place into, and whichever the plot type then
+    // brings, every toolbar comes back where it was.
+    CToolBar* current = GetPlotTypeToolbar();
+    if (!current->GetDockWidget())
+        return;
+    const CRect where = current->GetBarRect();
+    for (CComboToolBar& bar : m_wndPlotType) {
+        if (&bar == current || bar.IsBarVisible() || !bar.GetDockWidget())
+            continue;
+        const CRect now = bar.GetBarRect();
+        if (!bar.IsFloating() || now.left != where.left || now.top != where.top)
+            FloatControlBar(&bar, CPoint(where.left, where.top), CBRS_ALIGN_TOP);
+    }
 }
 
 void CMainFrame::FillReferenceCombo(CTaveloView& view, CComboToolBar& bar)
@@ -1045,6 +1065,7 @@ void CMainFrame::WriteBarPosition(std::ostream& os, CControlBar* bar, const char
 bool CMainFrame::WriteMeasSetup(std::ostream& os)
 {
     WriteSetupInt("ToolbarCount", 11, os);
+    KeepPlotTypeToolbarsTogether();
     const CRect main = GetMainWindowRect();
     WriteBarPosition(os, m_pCurStandardToolbar, "ToolBar", main);
     WriteBarPosition(os, &m_wndFreqResBar, "FreqResDlgBar", main);
@@ -1067,8 +1088,7 @@ bool CMainFrame::WriteMeasSetup(std::ostream& os)
     // Only a file lists the measurements: a copy of the state kept in memory asks nothing.
     if (CMeasBarSettings::Instance().writingFile) {
         CTaveloApp* app = CTaveloApp::Get();
-        CLinkedMeasurements::Fill(m_keptMiddle[CLinkedMeasurements::kRun], app ? app->GetMainDocument() : nullptr,
-                                  CMeasBarSettings::Instance().writingTemporary);
+        CLinkedMeasurements::Fill(m_keptMiddle[CLinkedMeasurements::kRun], app ? app->GetMainDocument() : nullptr);
     }
     ampGainStepsToKeptLines(m_keptMiddle[kGainStepFilesRun]);
     OwnersToKeptLines();

@@ -84,6 +84,8 @@ public:
     // The toolbar of the active plot's type takes the place and the visibility of the one shown
     // before: time data (types 0-3 and the rest), frequency (4), phase (5, 6), waterfall (7).
     void ShowPlotTypeToolbar();
+    // The plot-type toolbars not in use wait hidden where the one in use is.
+    void KeepPlotTypeToolbarsTogether();
     // The reference combo of a frequency plot-type toolbar: the window's reference file, or the
     // document's channels with the window's reference selected.
     void FillReferenceCombo(CTaveloView& view, CComboToolBar& bar);
