@@ -484,14 +484,12 @@ TEST_P(RestartMarksTest, OnlyAChangeNotStoredIsMarkedAfterEachRestart)
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }
 
+// The same with the measurement the setup links, which the stored setup names relative to the
+// setups folder, as the copy the comparison writes must too.
 INSTANTIATE_TEST_SUITE_P(Stored, RestartMarksTest,
                          ::testing::Values(StoredSetupCase{"Window", false, false},
-                                           StoredSetupCase{"HiddenToolbar", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-// The same with the measurement the setup links: the copy the comparison writes still names it
-// by its full path where the stored setup names it relative to the setups folder.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Linked, RestartMarksTest,
-                         ::testing::Values(StoredSetupCase{"LinkedMeasurement", true, false},
+                                           StoredSetupCase{"HiddenToolbar", false, true},
+                                           StoredSetupCase{"LinkedMeasurement", true, false},
                                            StoredSetupCase{"LinkedAndHiddenToolbar", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
