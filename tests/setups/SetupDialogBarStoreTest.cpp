@@ -324,8 +324,9 @@ TEST_F(SetupDialogBarStoreTest, ThePostProcessingSaveWritesTheBarsWindowAndLoads
         EXPECT_EQ(left.name, CString(c.nameAfter));
         EXPECT_EQ(left.modified, c.modifiedAfter);
         EXPECT_EQ(fake.active, &leftView) << "the bar's window has the focus again";
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(fake.status, CString("Ready"));
+        }
     }
     EXPECT_EQ(right.name, CString("Right"));
 }

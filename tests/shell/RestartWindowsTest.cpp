@@ -173,9 +173,10 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
     // Plotting moved each window's time window to the response (its whole length, the lower
     // limit on a whole sample): that is no change the user made, so no window is marked.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
-        if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()))
+        if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView())) {
             EXPECT_NE(readAll(view->GetStoredSetupPath().str()), readAll(view->GetTempSetupPath("temp").str()))
                 << "the copy should differ from the stored setup, or the mark proves nothing";
+        }
     const std::vector<WindowState> before = windows();
     ASSERT_EQ(before.size(), 2u);
     const bool leftFirst = before[0].name == "Left";
