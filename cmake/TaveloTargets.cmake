@@ -168,6 +168,8 @@ function(tavelo_tests name)
   add_executable(test_${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/PerProcessHome.cpp)
   target_link_libraries(test_${name} PRIVATE ${name} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
+  # The tests are our code too: the same warnings as the libraries they test.
+  target_compile_options(test_${name} PRIVATE -Wall -Wextra)
   tavelo_test_folders(test_${name} scratch_${name})
   tavelo_gcc12_false_positives(test_${name})
   if(name IN_LIST TAVELO_CHART_LIBRARIES)

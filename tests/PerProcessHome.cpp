@@ -4,6 +4,13 @@
 // half-written. Set before main, before anything reads a folder; a test that wants another home
 // sets it itself. Run by hand without TAVELO_HOME, the homes go to the temporary folder: a test
 // never touches the user's profile.
+//
+// The process's home holds the program's home (TAVELO_HOME) and everything the toolkit and the
+// libraries under it keep for a user: the account's home and its configuration, cache and data
+// folders (the file dialogs' history, fontconfig's cache), the runtime folder and the temporary
+// folder (the tests' own scratch files among them). So a run leaves nothing in the user's own
+// settings or in /tmp, and whatever a test leaves goes with its process's home.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -21,17 +28,36 @@ std::string& home()
 
 pid_t g_owner = 0;
 
+void setFolder(const char* variable, const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    setenv(variable, folder.c_str(), 1);
+}
+
 const bool g_perProcessHome = [] {
     const char* given = std::getenv("TAVELO_HOME");
     std::error_code ec;
-    const std::string base = given && *given ? std::string(given)
-                                             : (std::filesystem::temp_directory_path(ec) / "tavelo-tests").string();
     g_owner = ::getpid();
-    home() = base + "/process-" + std::to_string(g_owner);
+    const std::string id = std::to_string(g_owner);
+    // Without a TAVELO_HOME the home lies straight in the temporary folder, not in a folder that
+    // all such processes share: nothing is left behind there when the process ends.
+    home() = given && *given ? std::string(given) + "/process-" + id
+                             : (std::filesystem::temp_directory_path(ec) / ("tavelo-test-" + id)).string();
     // An earlier process with the same id may have left its home behind.
     std::filesystem::remove_all(home(), ec);
-    std::filesystem::create_directories(home(), ec);
-    setenv("TAVELO_HOME", home().c_str(), 1);
+    const std::filesystem::path root(home());
+    setFolder("TAVELO_HOME", root / "tavelo");
+    const std::filesystem::path user = root / "user";
+    setFolder("HOME", user);
+    setFolder("XDG_CONFIG_HOME", user / ".config");
+    setFolder("XDG_CACHE_HOME", user / ".cache");
+    setFolder("XDG_DATA_HOME", user / ".local" / "share");
+    setFolder("XDG_STATE_HOME", user / ".local" / "state");
+    // Only the owner may use a runtime folder (the toolkit ignores it otherwise).
+    setFolder("XDG_RUNTIME_DIR", root / "runtime");
+    ::chmod((root / "runtime").c_str(), 0700);
+    setFolder("TMPDIR", root / "tmp");
     // Only the process that made it removes it: a child forked by a test and ending through
     // exit() runs this too.
     std::atexit([] {

@@ -330,7 +330,8 @@ TEST(Airborne1997, QuantityWithoutRating)
         for (int k = 1; k <= 16; ++k)
             EXPECT_EQ(std::isnan(a.Lref(k)), c.Rw) << c.what;
         // A rated quantity keeps its value: D = ref + 5 dB rates 59 dB (sum exactly 32 at c = -7).
-        if (!c.Dw)
+        if (!c.Dw) {
             EXPECT_EQ(a.Dw.scalar(), 59) << c.what;
+        }
     }
 }

@@ -45,8 +45,9 @@ TEST(ColumnReducer, EveryColumnKeepsItsExtremesEndsAndOrder)
         }
         for (size_t k = 0; k < out.x.size(); ++k) {
             ASSERT_TRUE(std::isfinite(out.y[k]));
-            if (k > 0)
+            if (k > 0) {
                 ASSERT_LE(out.x[k - 1], out.x[k]);   // original order kept
+            }
             auto [it, fresh] = reduced.try_emplace(column(out.x[k], lo, hi, columns, log), out.y[k], out.y[k]);
             it->second.first = std::min(it->second.first, out.y[k]);
             it->second.second = std::max(it->second.second, out.y[k]);
@@ -82,8 +83,9 @@ TEST(ColumnReducer, NullPointsAndNonPositiveLogValuesBreakTheLine)
         EXPECT_EQ(gaps, 2) << n;
         EXPECT_TRUE(std::isnan(out.y.front()));
         for (size_t k = 0; k < out.y.size(); ++k)
-            if (!std::isnan(out.y[k]))
+            if (!std::isnan(out.y[k])) {
                 EXPECT_EQ(out.y[k], 1.0);
+            }
     }
 }
 

@@ -127,8 +127,9 @@ TEST(CPlotCurves, RangeCutIsClampedToTheCurve)
         ASSERT_TRUE(p.AddCurve(Ramp(c.length), Ramp(c.length), nullptr, 0, 0, -1)) << c.start;
         const ChartSeries& s = *p.Chart().Series(index++);
         ASSERT_EQ(s.Count(), c.count) << c.start;
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(s.XValue(0), c.firstX) << c.start;
+        }
     }
 }
 

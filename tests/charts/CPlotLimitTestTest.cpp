@@ -216,8 +216,9 @@ TEST_F(LimitTest, ALimitValueThatIsNoNumberLimitsNoPointNearItAndTheOthersAreSti
         for (int k = 0; k < drawn->Count(); ++k) {
             const bool gap = drawn->XValue(k) > 200 && drawn->XValue(k) < 400;
             EXPECT_EQ(drawn->IsNull(k), gap) << drawn->XValue(k);
-            if (!gap)
+            if (!gap) {
                 EXPECT_NEAR(drawn->YValue(k), level, 1e-12) << drawn->XValue(k);
+            }
         }
         // The status line says what was left out.
         ASSERT_EQ(hooks.status.size(), 1u);

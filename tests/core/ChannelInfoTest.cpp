@@ -435,8 +435,9 @@ TEST(ChannelInfo, FileTypeByExtension)
         EXPECT_EQ(type, c.pathType) << c.path;
         int readerType = -1;
         EXPECT_EQ(CMeasFileIO::Instance().GetFileType(c.path, readerType), c.byReader) << c.path;
-        if (c.byReader)
+        if (c.byReader) {
             EXPECT_EQ(readerType, c.readerType) << c.path;
+        }
     }
 }
 

@@ -159,9 +159,10 @@ public:
                 EXPECT_LE(samples.size(), 8 * bytes.size() + 1) << name;
             } else {
                 // Text columns fail quietly: the loading that asked for them reports.
-                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0)
+                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) {
                     EXPECT_TRUE(!prompts.asked().empty() || !EngineErrorSink::Last().IsEmpty())
                         << name << ": a failure without any report";
+                }
                 EXPECT_EQ(samples, std::vector<float>{123.0f}) << name;
                 EXPECT_EQ(recordBytes(record), before) << name;
                 EXPECT_EQ(comment, "unchanged") << name;
@@ -182,17 +183,19 @@ public:
         mlib::M<double> fmt, data;
         CString text;
         double fs = 0;
-        if (ReadOlderMeasurementFile(path.c_str(), fmt, text, fs, data) == kOlderFileRead)
+        if (ReadOlderMeasurementFile(path.c_str(), fmt, text, fs, data) == kOlderFileRead) {
             EXPECT_LE(static_cast<size_t>(data.numel()), bytes.size() / 2 + 1) << name;
+        }
         const int channels = CMeasFileIO::Instance().GetChannelCountOfFile(path.c_str());
         CChannelInfo mono;
         CMeasFileIO::Instance().ReadMonoWav16(path.c_str(), mono);
         if (channels > 1 && channels <= 24) {
             std::vector<std::vector<float>> all;
             std::vector<CChannelInfo> allRecords(static_cast<size_t>(channels));
-            if (CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, allRecords))
+            if (CMeasFileIO::Instance().ReadSoundFileChannels(path.c_str(), all, allRecords)) {
                 for (const auto& c : all)
                     EXPECT_LE(c.size(), 8 * bytes.size()) << name;
+            }
         }
         // Column data into a plot without a chart, and as a multiple-window file.
         CColumnDataFile columns;

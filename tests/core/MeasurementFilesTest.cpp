@@ -300,8 +300,9 @@ TEST(MeasurementFiles, TextFileSavedUnderAGermanLocaleReadsInTheCLocale)
     while (std::getline(in, line)) {
         if (!data) {
             data = line == "#End of header#";
-            if (!data && !line.empty() && line[0] != '#')
+            if (!data && !line.empty() && line[0] != '#') {
                 EXPECT_EQ(line.find(','), std::string::npos) << line;
+            }
             continue;
         }
         double v = 0;

@@ -161,8 +161,9 @@ TEST(Measurement, ChannelTitles)
     EXPECT_EQ(m.GetSequenceNumber(), first + 1);
     while (m.GetSequenceNumber() < 7)
         ASSERT_TRUE(ch.fill(m));
-    if (m.GetSequenceNumber() == 7)
+    if (m.GetSequenceNumber() == 7) {
         EXPECT_EQ(m.GetChannelTitle(1), "Meas7, ch. 2");
+    }
     EXPECT_EQ(m.GetChannelTitle(1), CString::Formatted("Meas%d, ch. 2", m.GetSequenceNumber()));
     EXPECT_EQ(m.GetChannelTitleEx(1, false, false), CString::Formatted("Meas%d", m.GetSequenceNumber()));
 

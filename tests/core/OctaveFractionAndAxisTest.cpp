@@ -49,8 +49,9 @@ TEST(AxisType, SamplesAndUnitsConvertBothWays)
     EXPECT_NEAR(u[3].SamplesToUnit(480, 48000, 343), 11.253280839895013, 1e-12);
     for (const CAxisType& t : u) {
         EXPECT_NEAR(t.UnitToSamples(t.SamplesToUnit(480, 48000, 343), 48000, 343), 480, 1e-9) << t.m_nType;
-        if (t.m_nType != CAxisType::SAMPLES)
+        if (t.m_nType != CAxisType::SAMPLES) {
             EXPECT_EQ(t.SamplesToUnit(480, 0, 343), 0) << "no sampling rate";
+        }
     }
     EXPECT_EQ(u[0].UnitToSamples(2.5, 48000, 343), 3);
     EXPECT_EQ(u[0].UnitToSamples(-2.5, 48000, 343), -3);

@@ -220,8 +220,9 @@ TEST(CFFTEngineSpectra, ZeroDivisorGivesZeroInEveryBin)
             EXPECT_TRUE(std::isfinite(v));
         EXPECT_EQ(bin(out, 0), cplx(0.0));
         EXPECT_EQ(bin(out, 2), cplx(0.0));
-        if (n % 2 == 0)
+        if (n % 2 == 0) {
             EXPECT_EQ(bin(out, n / 2), cplx(0.0));
+        }
         EXPECT_NEAR(std::abs(bin(out, 1) - cplx(3, 3) / cplx(2, 2)), 0.0, 1e-15);
     }
 }

@@ -60,8 +60,9 @@ TEST_F(CableRunTest, MlsOverTheAlsaLoopbackCardPeaksAtOneIndex)
             peak = i;
     EXPECT_GT(std::fabs(period[peak]), 0.5);
     for (int i = 0; i < L; ++i)
-        if (i != peak)
+        if (i != peak) {
             ASSERT_LT(std::fabs(period[i]), 0.1) << i;
+        }
 }
 
 }  // namespace

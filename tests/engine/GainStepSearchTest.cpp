@@ -54,8 +54,9 @@ TEST(GainStepSearch, VirtualVolumeLawGivesTwentyLogOfThePosition)
     for (size_t i = 1; i < positions.size(); ++i) {
         EXPECT_LT(positions[i], positions[i - 1]);
         EXPECT_LT(gains[i], gains[i - 1]);
-        if (positions[i] >= 100)
+        if (positions[i] >= 100) {
             EXPECT_NEAR(gains[i], 20 * std::log10(positions[i] / 65535.0), 0.05) << positions[i];
+        }
     }
 }
 

@@ -274,8 +274,9 @@ TEST_F(GenerateExcitationTest, NoiseWithALargerNegativeExtremeSaturates)
         EXPECT_EQ(*std::max_element(out().begin(), out().end()), P);
         EXPECT_EQ(*std::min_element(out().begin(), out().end()), -P);
         for (int i = 0; i < 16; ++i)
-            if (draws.re()[i] > -*hi)
+            if (draws.re()[i] > -*hi) {
                 EXPECT_EQ(out()[static_cast<size_t>(i)], static_cast<int>(std::round(draws.re()[i] / *hi * P))) << i;
+            }
     }
 }
 

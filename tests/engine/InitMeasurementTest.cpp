@@ -23,11 +23,16 @@ protected:
 
     int init() { return InitMeasurement(nullptr, engine()); }
 
-    // The one message asked, or "" when none or several were.
-    std::string onlyText() const { return prompts.asked().size() == 1 ? prompts.asked()[0].text.str() : ""; }
+    // The one message asked, "" when none was, or every box asked when several were (so that a
+    // box nobody expected names itself).
+    std::string onlyText() const { return only(prompts.asked().empty() ? "" : prompts.asked()[0].text.str()); }
     std::string onlyCaption() const
     {
-        return prompts.asked().size() == 1 ? prompts.asked()[0].caption.str() : "";
+        return only(prompts.asked().empty() ? "" : prompts.asked()[0].caption.str());
+    }
+    std::string only(const std::string& first) const
+    {
+        return prompts.asked().size() > 1 ? prompts.askedTexts() : first;
     }
 };
 

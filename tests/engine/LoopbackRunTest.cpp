@@ -42,8 +42,9 @@ protected:
     {
         EXPECT_EQ(InitMeasurement(nullptr, engine()), 1);
         EXPECT_EQ(GenerateExcitation(nullptr), 0);
-        if (engine().signalType != 1)
+        if (engine().signalType != 1) {
             EXPECT_TRUE(CExcitationSpectra::Instance().Prepare());
+        }
         engine().engineHalted = false;
         EXPECT_TRUE(loopbackrun::PlayThroughLoopbackCard(config, host));
         if (host.finishedPosts == 0)

@@ -134,8 +134,9 @@ TEST_F(MeasurementRunTest, AveragingHalvesTheNoisePerFourfoldAverages)
         for (int i = 20000; i < 50000; ++i)
             tail += r[0][static_cast<size_t>(i)] * r[0][static_cast<size_t>(i)];
         tail = std::sqrt(tail / 30000.0);
-        if (previous > 0.0)
+        if (previous > 0.0) {
             EXPECT_NEAR(tail / previous, 0.5, 0.05);
+        }
         previous = tail;
     }
 }

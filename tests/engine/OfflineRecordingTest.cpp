@@ -62,8 +62,9 @@ TEST_F(OfflineRecordingTest, TheAveragedPeriodBecomesTheSystemsResponse)
         ASSERT_EQ(InitMeasurement(nullptr, engine()), 1);
         PrepareRecordedRun(engine());
         ASSERT_EQ(GenerateExcitation(nullptr), 0);
-        if (c.signal != 1)
+        if (c.signal != 1) {
             ASSERT_TRUE(CExcitationSpectra::Instance().Prepare());
+        }
         // The period as the document averages a recording of 0.5 at 137 samples: the mean.
         const std::vector<int>& x = engine().excitation;
         const size_t n = x.size();

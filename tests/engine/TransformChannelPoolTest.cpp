@@ -61,8 +61,9 @@ protected:
         settings().synchronisedCard = false;
         ASSERT_EQ(InitMeasurement(nullptr, engine()), 1);
         ASSERT_EQ(GenerateExcitation(nullptr), 0);
-        if (!mls)
+        if (!mls) {
             ASSERT_TRUE(CExcitationSpectra::Instance().Prepare());
+        }
         const std::vector<int>& x = engine().excitation;
         const size_t n = x.size();
         std::mt19937 rng(11);

@@ -413,8 +413,9 @@ TEST_F(TransformChannelTest, LevelCalibrationHandsTheRecordingToTheDialog)
         EXPECT_EQ(host.cancels, 1);
         EXPECT_EQ(!host.calibrationSamples.empty(), k.measured);
         EXPECT_EQ(host.redos, k.measured ? 0 : 1);
-        if (k.measured)
+        if (k.measured) {
             EXPECT_DOUBLE_EQ(host.calibrationSamples[3], 1.0);
+        }
         if (k.text) {
             ASSERT_FALSE(prompts.asked().empty());
             EXPECT_EQ(prompts.asked().back().text.str().rfind(k.text, 0), 0u);

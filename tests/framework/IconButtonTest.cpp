@@ -67,7 +67,7 @@ QImage paint(CIconButton& b, bool selected = false, unsigned state = 0)
         DRAWITEMSTRUCT dis;
         dis.pDC = &dc;
         dis.pWndItem = &b;
-        dis.itemState = (selected ? ODS_SELECTED : 0) | state;
+        dis.itemState = (selected ? unsigned(ODS_SELECTED) : 0u) | state;
         dis.rcItem = CRect(0, 0, 60, 24);
         b.DrawItem(&dis);
     }

@@ -186,8 +186,9 @@ TEST(Prompts, QtMessageBoxShowsTheTextAndReturnsTheButtonPressed)
         EXPECT_EQ(text, "Overwrite?");
         EXPECT_EQ(title, "Tavelo");
         EXPECT_EQ(buttons, static_cast<int>((c.type & MB_TYPEMASK) == MB_OK ? 1 : ((c.type & MB_TYPEMASK) == MB_YESNOCANCEL ? 3 : 2)));
-        if ((c.type & MB_DEFMASK) == MB_DEFBUTTON2)
+        if ((c.type & MB_DEFMASK) == MB_DEFBUTTON2) {
             EXPECT_TRUE(defaultIsSecond);
+        }
     }
 }
 

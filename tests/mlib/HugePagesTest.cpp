@@ -83,8 +83,9 @@ TEST(HugeBlock, AlignedZeroedOwnMappingGivenBackOnce)
         const Mapping m = mappingOf(p);
         EXPECT_EQ(m.start, reinterpret_cast<std::uintptr_t>(p));
         EXPECT_EQ(m.end - m.start, c.mapped);
-        if (!hugePagesOffHere() && c.mapped >= kHuge)
+        if (!hugePagesOffHere() && c.mapped >= kHuge) {
             EXPECT_EQ(m.eligible, 1);
+        }
         EXPECT_TRUE(mlib::UnmapHugeBlock(p));
         EXPECT_FALSE(mlib::UnmapHugeBlock(p));
         EXPECT_EQ(mlib::HugeBlocksInUse(), before);

@@ -69,10 +69,12 @@ TEST(WorkerPool, EveryItemRunsOnceAndNoThreadOutlivesThePool)
         EXPECT_EQ(o.runs, std::vector<int>(25, 1));
         for (int i = 0; i < 25; ++i) {
             // An item the caller got back was run by the caller, one taken by a worker 1..threads.
-            if (threads == 0)
+            if (threads == 0) {
                 EXPECT_FALSE(o.taken[static_cast<size_t>(i)]);
-            if (o.taken[static_cast<size_t>(i)])
+            }
+            if (o.taken[static_cast<size_t>(i)]) {
                 EXPECT_TRUE(o.worker[static_cast<size_t>(i)] >= 1 && o.worker[static_cast<size_t>(i)] <= threads);
+            }
         }
         EXPECT_EQ(threadCount(), before);
     }
@@ -177,8 +179,9 @@ void expectEveryItemOnce(const Outcome& o, int count, int threads)
 {
     EXPECT_EQ(o.runs, std::vector<int>(static_cast<size_t>(count), 1));
     for (int i = 0; i < count; ++i)
-        if (o.taken[static_cast<size_t>(i)])
+        if (o.taken[static_cast<size_t>(i)]) {
             EXPECT_TRUE(o.worker[static_cast<size_t>(i)] >= 1 && o.worker[static_cast<size_t>(i)] <= threads) << i;
+        }
 }
 
 }  // namespace

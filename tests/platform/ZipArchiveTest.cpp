@@ -170,8 +170,9 @@ TEST(ZipArchiveTest, ForeignOrDamagedArchivesAreRefused)
         EXPECT_FALSE(ZipArchive::ExtractAll(fixture(c.file).string(), (dir / "target").string(), {}, &written, &error))
             << c.file;
         EXPECT_FALSE(error.empty()) << c.file;
-        if (c.writesNothing)
+        if (c.writesNothing) {
             EXPECT_TRUE(tree(dir / "target").empty()) << c.file;
+        }
         EXPECT_TRUE(tree(dir).size() == tree(dir / "target").size()) << c.file << ": a file outside the target";
     }
     const fs::path dir = freshScratchFolder("zip", "good");

@@ -139,7 +139,7 @@ public:
 
 struct Curve {
     mlib::M<double> x, y;
-    CString title, name;
+    CString title{}, name{};   // most fakes name no curve
     int band = -1;
     int seriesIndex = -2;
     int curveType = -1;

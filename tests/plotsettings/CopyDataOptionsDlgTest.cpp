@@ -97,7 +97,8 @@ TEST(CopyDataOptionsDlg, ASinglePlotHidesTheAllPlotsChoicesAndMergeNeedsAllPlots
         EXPECT_EQ(allVisible, !single);
         EXPECT_FALSE(mergeEnabledBefore) << "export to all plots is off";
         EXPECT_FALSE(copyVisible);
-        if (!single)
+        if (!single) {
             EXPECT_TRUE(mergeEnabledAfter);
+        }
     }
 }

@@ -47,8 +47,9 @@ TEST(SmoothingLayout, LabelsSitBesideTheirFieldsInsideFramedGroups)
         const QRect field = rectIn(shown.dlg.GetDlgItem(fieldId)->m_hWnd, top);
         EXPECT_LE(label.right(), field.left()) << labelId << ": label left of its field";
         EXPECT_TRUE(label.center().y() >= field.top() && label.center().y() <= field.bottom()) << labelId << ": same row";
-        if (fieldLeft >= 0)
+        if (fieldLeft >= 0) {
             EXPECT_EQ(field.left(), fieldLeft) << "fields line up";
+        }
         fieldLeft = field.left();
     }
     const auto groups = top->findChildren<QGroupBox*>();

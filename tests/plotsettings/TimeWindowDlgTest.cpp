@@ -50,9 +50,10 @@ TEST(TimeWindowDlg, ShortWindowBelowTheLeastIsAdjustedOnOk)
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(w.adaptiveWinLen, CString(c.kept)) << c.typed;
         ASSERT_EQ(prompts.asked().size(), c.message ? 1u : 0u) << c.typed << prompts.askedTexts();
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompts.asked()[0].text,
                       CString("The short window length cannot be less than 0.01, and has been adjusted."));
+        }
         EXPECT_TRUE(script.problems().empty());
     }
 }

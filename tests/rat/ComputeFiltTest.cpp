@@ -96,16 +96,19 @@ TEST(ComputeFilt, CoefficientsAreButterworthDesigns)
                     // The numerators are tiny in the low bands, so their scale (the band gain)
                     // is compared relatively too, where the coefficients fix it well: from
                     // 250 Hz up.
-                    if (bank.FC(k) >= 250 && (*match)[3 + c] != 0)
+                    if (bank.FC(k) >= 250 && (*match)[3 + c] != 0) {
                         EXPECT_NEAR(bank.b(k, c) / (*match)[3 + c], 1, 1e-5) << fs << " fc " << bank.FC(k);
+                    }
                 }
                 // At 48 kHz the one-third-octave bands of 40 and 50 Hz have sixth-order
                 // coefficients with a root beyond the unit circle; from 80 Hz up they keep it
                 // inside.
-                if (code == 3 && fs == 48000 && bank.FC(k) <= 50)
+                if (code == 3 && fs == 48000 && bank.FC(k) <= 50) {
                     EXPECT_TRUE(fourth) << bank.FC(k);
-                if (bank.FC(k) >= 80)
+                }
+                if (bank.FC(k) >= 80) {
                     EXPECT_FALSE(fourth) << fs << " " << code << " " << bank.FC(k);
+                }
             }
         }
     }

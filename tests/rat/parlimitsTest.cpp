@@ -76,8 +76,9 @@ TEST(parlimits, TimesMustLieInsideTheResponse)
     // The lateral start may be 0 ms; any other time of 0 ms is too short.
     EXPECT_EQ(Limits(with(kDefault, 7, 0), 96000, flagsWith(1, 1)).err(1), -1);
     for (int element = 3; element <= 13; ++element)
-        if (element != 7)
+        if (element != 7) {
             EXPECT_EQ(Limits(with(kDefault, element, 0), 96000, flagsWith(1, 1)).err(1), 5) << element;
+        }
     EXPECT_EQ(Limits(with(kDefault, 7, -1), 96000, flagsWith(1, 1)).err(1), 5);
 }
 

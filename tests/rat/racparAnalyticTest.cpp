@@ -84,8 +84,9 @@ TEST(racparAnalytic, ThirdOctavesFilteredBackwardsKeepEnergyAndDecay)
     ASSERT_EQ(F.numel(), 25);
     const M<double>& g = res.values("G[dB]");
     for (int band = 1; band <= 25; ++band)
-        if (F(band) >= 125 && F(band) <= 8000)
+        if (F(band) >= 125 && F(band) <= 8000) {
             EXPECT_NEAR(g(band), G, 0.05) << F(band);
+        }
 
     Call d;
     d.r = column(toneDecay(7));   // a decaying sine at each octave centre

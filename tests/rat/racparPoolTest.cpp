@@ -84,8 +84,9 @@ TEST(racparPool, TablesEqualTheOneThreadRunByteForByte)
         SCOPED_TRACE(c.name);
         const std::string one = table(c.call, 1);
         ASSERT_GT(one.size(), 100u);
-        if (std::string(c.name) == "speech transmission")
+        if (std::string(c.name) == "speech transmission") {
             EXPECT_NE(one.find("STI"), std::string::npos);
+        }
         EXPECT_EQ(table(c.call, 4), one);
         EXPECT_EQ(table(c.call, 0), one);
     }

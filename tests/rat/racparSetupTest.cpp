@@ -313,8 +313,9 @@ TEST(racparSetup, EveryWindowIsCheckedAgainstTheResponse)
         c.only({k.parameter});
         const Result res = run(c);
         EXPECT_EQ(res.error(), k.error);
-        if (k.error == 0)
+        if (k.error == 0) {
             EXPECT_EQ(res.pars(4, 1)(2), at - 1);
+        }
     }
 }
 

@@ -177,8 +177,9 @@ TEST(racparSpeech, NoiseCorrectionReachesBothRastiBands)
         }
     EXPECT_EQ(compared, 9);
     for (int k = 1; k <= ma.numel(); ++k)
-        if (!std::isnan(ma(k)))
+        if (!std::isnan(ma(k))) {
             EXPECT_NEAR(mb(k), 0.5 * ma(k), 1e-12) << k;
+        }
     EXPECT_LT(noisy.values("RASTI")(1), clean.values("RASTI")(1));
 }
 

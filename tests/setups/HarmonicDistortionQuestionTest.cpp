@@ -65,8 +65,9 @@ TEST(HarmonicDistortionQuestion, TheAnswerSetsTheWindowsOptionOrPutsTheTickBack)
         const std::string label = std::to_string(c.plotted) + " tick " + std::to_string(c.tick) + " answer " +
                                   std::to_string(c.answer);
         ASSERT_EQ(prompts.asked().size(), c.asked ? 1u : 0u) << label << prompts.askedTexts();
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(prompts.asked()[0].text.str(), c.asked) << label;
+        }
         EXPECT_EQ(host.plotted, c.plottedAfter) << label;
         EXPECT_EQ(page.IsDlgButtonChecked(CMeasGeneral::IDC_HARM_DIST), c.tickAfter) << label;
         sheet.OnClose();

@@ -47,9 +47,9 @@ struct Log {
 
 // A plot window: its setup name is its title; writing fails where the file cannot be made.
 struct Window {
-    CString name, description;
+    CString name, description{};
     bool modified = true;
-    CString focusSetup;        // the measurement setup it loads when it gets the focus
+    CString focusSetup{};      // the measurement setup it loads when it gets the focus
     bool applyFocus = false;
 };
 
@@ -188,8 +188,8 @@ TEST_F(SetupDialogBarStoreTest, StoringWithTwoWindowsWritesTheSetupAndEachWindow
 
     const std::vector<std::string> expected = {"Room_A.tvm", "Right.tvq", "Left.tvq"};
     EXPECT_EQ(fake.log.writes, expected);
-    for (const std::string& f : {"SetupsMeasurement/Room_A.tvm", "SetupsPostProcessing/Right.tvq",
-                                 "SetupsPostProcessing/Left.tvq"})
+    for (const char* f : {"SetupsMeasurement/Room_A.tvm", "SetupsPostProcessing/Right.tvq",
+                          "SetupsPostProcessing/Left.tvq"})
         EXPECT_TRUE(fs::exists(root / f)) << f;
     for (bool wait : fake.log.waitCursor)
         EXPECT_TRUE(wait);
@@ -324,8 +324,9 @@ TEST_F(SetupDialogBarStoreTest, ThePostProcessingSaveWritesTheBarsWindowAndLoads
         EXPECT_EQ(left.name, CString(c.nameAfter));
         EXPECT_EQ(left.modified, c.modifiedAfter);
         EXPECT_EQ(fake.active, &leftView) << "the bar's window has the focus again";
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(fake.status, CString("Ready"));
+        }
     }
     EXPECT_EQ(right.name, CString("Right"));
 }

@@ -118,8 +118,9 @@ TEST_F(ChartPeripheryTest, MovingOverAFrequencyResponseReadsItsPointAndWavelengt
         ASSERT_NE(label(i), nullptr) << i;
         EXPECT_LT(label(i - 1)->geometry().x(), label(i)->geometry().x()) << i;
     }
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
         EXPECT_TRUE(bar->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/readout_status_bar.png"));
+    }
 
     // A time plot's readout has no wavelengths: their panes are emptied, and a second frequency
     // readout finds its panes there, adding none.

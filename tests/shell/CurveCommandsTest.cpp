@@ -57,8 +57,9 @@ TEST_F(CurveCommandsTest, PlotOptionsToggleFromTheMenus)
     EXPECT_EQ(checked(32899), !white);
 
     // Dialogs the program does not have are offered disabled.
-    if (!PlotDialogRegistry::Has(CTaveloView::IDD_ERASE_CURVES))
+    if (!PlotDialogRegistry::Has(CTaveloView::IDD_ERASE_CURVES)) {
         EXPECT_FALSE(enabled(32961));
+    }
 }
 
 TEST_F(CurveCommandsTest, EraseCurvesThroughTheMenuWithTheProgramsDialog)

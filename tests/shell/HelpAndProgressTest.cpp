@@ -124,8 +124,9 @@ TEST(HelpPages, EveryListedTopicNamesAnExistingPageAndAnchor)
         const size_t hash = target.find('#');
         const std::string page = readFile(folder + "/" + target.substr(0, hash));
         ASSERT_FALSE(page.empty()) << target;
-        if (hash != std::string::npos)
+        if (hash != std::string::npos) {
             EXPECT_NE(page.find("id=\"" + target.substr(hash + 1) + "\""), std::string::npos) << target;
+        }
     }
     // The topics the start-up help, the About box and the Help menu open.
     for (unsigned t : {11u, 12u, 13u, 19u, 100u, 174u, 264u, 297u, 1066u, 1068u})

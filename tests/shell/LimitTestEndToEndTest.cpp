@@ -190,8 +190,9 @@ TEST_F(LimitTestEndToEnd, ExportPlotFromTheFileMenuWritesPictureAndCurveText)
         std::string head(std::strlen(c.starts), '\0');
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         EXPECT_EQ(head, c.starts);
-        if (c.written != c.path)
+        if (c.written != c.path) {
             EXPECT_FALSE(fs::exists(c.path));
+        }
         fs::remove(c.written);
     }
     for (const MessageBoxRequest& r : prompts.asked())

@@ -276,8 +276,9 @@ TEST_F(MainFrameSetupRowsTest, TheLevelsWindowFollowsTheSheetsChannelCount)
     channels(2);
     EXPECT_EQ(CLevelsWindow::Instance().GetOpenTemplateId(), oneOrTwo);
     CWnd* second = CLevelsWindow::Instance().GetDlgItem(CLevelsWindow::IDC_CHANNEL2_GROUP);
-    if (second)
+    if (second) {
         EXPECT_TRUE(second->IsWindowVisible()) << "the second channel's meter shows";
+    }
     sheet->OnClose();
 }
 

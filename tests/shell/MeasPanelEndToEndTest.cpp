@@ -56,8 +56,9 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
     ASSERT_NE(view(), nullptr);
     CMeasPanelBar* panel = frame()->GetMeasPanelBar();
     // Toolbars > Measurement Panel.
-    if (!panel->IsWindowVisible())
+    if (!panel->IsWindowVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(59436));
+    }
     tavelo_test::spinUntil([] { return false; }, 50);
     EXPECT_TRUE(panel->IsWindowVisible());
     // Captions from a setup that would name folders become plain file names.
@@ -100,8 +101,9 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
     EXPECT_NE(text.find("[Snapshots_Caption]\t1\n[Snapshots_Caption]\tL/R\n"), std::string::npos);
     EXPECT_NE(text.find("[SnapshotsBar_FilenameCount]\t10\n[SnapshotsBar_Filename]\t\n[SnapshotsBar_Filename]\tL R.tvx\n"),
               std::string::npos);
-    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path)
+    if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
+    }
     panel->Settings().SetFileName(1, "");
     std::istringstream is(text);
     ASSERT_TRUE(frame()->ReadMeasSetup(is, false, true));
@@ -173,8 +175,9 @@ TEST_F(MeasPanelEndToEndTest, WhileTheTasksPlotInAllWindowsAClickDrawsInEveryWin
     ASSERT_NE(first, second);
     CMeasPanelBar* panel = frame()->GetMeasPanelBar();
     // Toolbars > Measurement Panel: it comes up inside the main window.
-    if (!panel->IsWindowVisible())
+    if (!panel->IsWindowVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(59436));
+    }
     tavelo_test::spinUntil([] { return false; }, 50);
     if (panel->IsFloating()) {
         const QRect bar = panel->GetDockWidget()->frameGeometry();

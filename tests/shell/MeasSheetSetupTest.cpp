@@ -64,21 +64,6 @@ std::string replaceLine(std::string text, const std::string& key, const std::str
     return text.replace(at, end - at, "[" + key + "]\t" + value);
 }
 
-// A copy of the shipped default setup in the setups folder, some lines changed.
-void copyDefaultSetup(const char* name, const std::map<std::string, std::string>& changed)
-{
-    const fs::path folder = fs::path(AppFolders::dataDir()) / "SetupsMeasurement";
-    fs::create_directories(folder);
-    std::ifstream in(fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" / "Sound Cards_Default.tvm");
-    ASSERT_TRUE(in);
-    std::ofstream out(folder / (std::string(name) + ".tvm"));
-    for (std::string line; std::getline(in, line);) {
-        const std::string key = line.substr(0, line.find('\t'));
-        const auto it = changed.find(key);
-        out << (it != changed.end() ? key + "\t" + it->second : line) << "\n";
-    }
-}
-
 class MeasSheetSetupTest : public ShellTest {
 protected:
     MeasSheetValues& sheet() { return frame()->GetMeasSheet()->Values(); }

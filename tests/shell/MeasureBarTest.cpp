@@ -338,9 +338,10 @@ TEST_F(MeasureBarTest, TheBarShowsTheMlsListsForEveryStimulusWithTheirTextsWhole
         EXPECT_LE(dock->mapTo(main, QPoint(dock->width(), 0)).x(), main->width()) << when;
         for (int id : {1028, 1007, 1005, 1003, 1002, 1010, 1029}) {
             EXPECT_FALSE(box(id)->isHidden()) << when << ": " << id;
-            if (id != 1029)
+            if (id != 1029) {
                 EXPECT_EQ(textCutBy(id), 0) << when << ": " << id << " shows \"" << box(id)->currentText().toStdString()
                                             << "\" cut off";
+            }
             EXPECT_LE(box(id)->mapTo(dock, QPoint(box(id)->width(), 0)).x(), dock->width()) << when << ": " << id;
         }
     };

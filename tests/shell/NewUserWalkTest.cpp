@@ -156,8 +156,9 @@ TEST_F(NewUserWalkTest, CloseAtTheNextStartGoesOnWhereTheUserLeftOffToolbarInclu
     chooseMls();
     frame()->GetMeasSheet()->Values().mls.order = "13";
     CToolBar* bar = frame()->GetPlotTypeToolbar();
-    if (!bar->IsBarVisible())
+    if (!bar->IsBarVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(32977));
+    }
     CRect main = frame()->GetMainWindowRect();
     frame()->FloatControlBar(bar, CPoint(main.left + 300, main.top + 250), CBRS_ALIGN_TOP);
     bar->GetDockWidget()->move(main.left + 300, main.top + 250);

@@ -3,6 +3,7 @@
 // then on and its setups load; on a new account nothing is said.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -91,6 +92,11 @@ TEST(OwnSetupsFolderProgram, AScriptedStartReportsTheMissingSetupsOnStandardErro
     QProcess program;
     QProcessEnvironment env;
     env.insert("PATH", "/usr/bin:/bin");
+    // The toolkit's folders of this test's own home (tests/PerProcessHome.cpp): the program
+    // leaves nothing in the user's folders or in /tmp either.
+    for (const char* k : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+        if (const char* v = std::getenv(k))
+            env.insert(k, v);
     env.insert("TAVELO_HOME", QString::fromStdString(home.string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TAVELO_QUIT_AFTER_START", "1");

@@ -149,8 +149,9 @@ protected:
     {
         const CStatusBar& bar = *frame()->GetStatusBar();
         for (int i = 1; i < bar.GetCount(); ++i)
-            if (bar.GetItemID(i) == ID_SEPARATOR)
+            if (bar.GetItemID(i) == ID_SEPARATOR) {
                 EXPECT_GE(bar.GetPaneWidth(i), bar.GetTextWidth(i, pane(i).c_str())) << i << " '" << pane(i) << "'";
+            }
     }
     // The readout's panes after x and y: the differences and the wavelengths, empty or not.
     std::string readoutRest()
@@ -445,8 +446,9 @@ TEST_F(PlotShowsWhatItReadsTest, TheStatusBarReadsTheActivePlotInItsUnits)
     EXPECT_NEAR(plot(1).GetReadout()->XValue() / under, 1.0, 0.02) << under;
     EXPECT_NE(readoutRest().find("[w: "), std::string::npos) << readoutRest();
     expectReadoutWhole();
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
         EXPECT_TRUE(frame()->GetMainWindow()->grab().save(QString::fromUtf8(dir) + "/readout_follows_active_plot.png"));
+    }
     expectNothingAsked();
 }
 

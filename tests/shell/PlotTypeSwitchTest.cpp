@@ -57,8 +57,9 @@ TEST_F(PlotTypeSwitchTest, OneRunIsShownAsEachPlotTypeWithItsOwnToolbar)
     ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty()) << CMeasurementEngine::Instance().abortText.str();
     ASSERT_TRUE(frame()->IsCommandEnabled(kPlotTypeCommand));
     // The user shows the plot-type toolbar once; from then on it follows the active plot.
-    if (!frame()->GetPlotTypeToolbar()->IsBarVisible())
+    if (!frame()->GetPlotTypeToolbar()->IsBarVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(32977));
+    }
 
     struct Step {
         const char* what;
@@ -112,8 +113,9 @@ TEST_F(PlotTypeSwitchTest, TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChang
     ASSERT_TRUE(measure()) << CMeasurementEngine::Instance().abortText.str();
     CPlotWindowView* v = view();
     ASSERT_NE(v, nullptr);
-    if (!frame()->GetPlotTypeToolbar()->IsBarVisible())
+    if (!frame()->GetPlotTypeToolbar()->IsBarVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(32977));
+    }
     const CRect main = frame()->GetMainWindowRect();
     frame()->FloatControlBar(frame()->GetPlotTypeToolbar(), CPoint(main.left + 400, main.top + 300), CBRS_ALIGN_TOP);
     tavelo_test::spinUntil([] { return false; }, 50);
@@ -149,8 +151,9 @@ TEST_F(PlotTypeSwitchTest, TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChang
         EXPECT_EQ(bar->GetBarRect().TopLeft(), place.TopLeft());
         // Wide enough for every button: nothing goes behind the toolbar's overflow button.
         for (QToolButton* b : bar->GetToolBarCtrl()->findChildren<QToolButton*>())
-            if (b->objectName() == "qt_toolbar_ext_button")
+            if (b->objectName() == "qt_toolbar_ext_button") {
                 EXPECT_FALSE(b->isVisible());
+            }
         if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
             tavelo_test::spinUntil([] { return false; }, 200);
             screenPicture().save(QString::fromUtf8(dir) + "/plot_type_toolbar_title_" + QString::number(step.type) + ".png");

@@ -128,8 +128,9 @@ TEST_F(PlotWindowCommandsTest, TwoFrequencyResponsesOfTheFileLie6dBApartAndTheLo
     const bool before = bottom.logarithmic;
     ASSERT_TRUE(frame()->ExecuteCommand(32924));
     EXPECT_NE(bottom.logarithmic, before);
-    if (!bottom.logarithmic)
+    if (!bottom.logarithmic) {
         ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    }
     EXPECT_TRUE(bottom.logarithmic);
     EXPECT_FALSE(view()->Plots().GetPlot(0)->Chart().Axis(ChartAxis::Bottom)->logarithmic && !before)
         << "only the active plot changes";
@@ -152,8 +153,9 @@ TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCu
     ASSERT_TRUE(frame()->ExecuteCommand(32845));
     view()->SetActivePlot(1, false);
     ASSERT_TRUE(frame()->ExecuteCommand(32924));
-    if (!view()->Plots().GetPlot(1)->Chart().Axis(ChartAxis::Bottom)->logarithmic)
+    if (!view()->Plots().GetPlot(1)->Chart().Axis(ChartAxis::Bottom)->logarithmic) {
         ASSERT_TRUE(frame()->ExecuteCommand(32924));
+    }
     ASSERT_TRUE(view()->Plots().GetPlot(1)->Chart().Axis(ChartAxis::Bottom)->logarithmic);
     // Window > Save Post-processing under the name the user types.
     script.on(CStorePostProcSetupDlg::IDD).set(CStorePostProcSetupDlg::IDC_NAME, "Two responses").press(IDOK);

@@ -117,9 +117,10 @@ TEST_F(PlotWindowsTest, EveryPlotTypeTitlesItsAxes)
         for (int s = 0; s < chart.SeriesCount(); ++s) {
             const ChartSeries& series = *chart.Series(s);
             for (int i = 0; i < series.Count(); ++i)
-                if (!series.IsNull(i))
+                if (!series.IsNull(i)) {
                     EXPECT_NE(series.YValues()[static_cast<size_t>(i)], CPlot::kMissingValue)
                         << series.title.str() << ", point " << i;
+                }
         }
         grabPlotWindow(c.file);
     }
@@ -148,8 +149,9 @@ TEST_F(PlotWindowsTest, TheWaterfallStandsItsSlicesAlongTheDepthAxis)
             continue;
         ++slices;
         // 1024-sample slices, 1024 apart at 48 kHz: 21.33 ms between neighbours.
-        if (lastDepth >= 0)
+        if (lastDepth >= 0) {
             EXPECT_NEAR(depth->second - lastDepth, 1024 / 48.0, 1e-9);
+        }
         lastDepth = depth->second;
         if (s.showInLegend) {
             ++named;

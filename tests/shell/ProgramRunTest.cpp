@@ -9,6 +9,7 @@
 #include <csignal>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +213,11 @@ Outcome runProgram(const QStringList& args, const std::map<QString, QString>& en
     QProcess program;
     QProcessEnvironment e;
     e.insert("PATH", "/usr/bin:/bin");
+    // The toolkit's folders of this test's own home (tests/PerProcessHome.cpp), unless the test
+    // gives its own: the program leaves nothing in the user's folders or in /tmp either.
+    for (const char* k : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+        if (const char* v = std::getenv(k))
+            e.insert(k, v);
     for (const auto& [k, v] : env)
         e.insert(k, v);
     program.setProcessEnvironment(e);

@@ -103,8 +103,9 @@ TEST_F(ResponseSettingsCommandsTest, EachSettingsCommandOpensItsDialog)
         }
         ASSERT_TRUE(frame()->ExecuteCommand(c.id));
         EXPECT_EQ(script.opened(c.templateId), 1);
-        if (c.nested.templateId)
+        if (c.nested.templateId) {
             EXPECT_EQ(script.opened(c.nested.templateId), 1);
+        }
     }
     expectNothingWentWrong();
 }

@@ -358,8 +358,9 @@ TEST_F(RoomAcousticsDialogsTest, TheCalibrationSaysItFinishedOnlyWhenItRanThroug
         EXPECT_NE(status, "Computing...") << "a stopped run leaves no busy text behind";
         EXPECT_TRUE(cancelEnabled) << "no corrections were taken";
         ASSERT_FALSE(prompts.asked().empty());
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompts.asked().back().text.Left(static_cast<int>(std::strlen(c.message))), c.message);
+        }
         noProblems();
     }
 }

@@ -66,8 +66,9 @@ protected:
     CMeasSinusoid* openScopePage(const char* blockMs)
     {
         CMeasSheet* s = frame()->GetMeasSheet();
-        if (!s->IsOpen())
+        if (!s->IsOpen()) {
             EXPECT_TRUE(frame()->ExecuteCommand(33158));
+        }
         EXPECT_TRUE(s->IsOpen());
         s->GetModeCombo()->SetCurSel(1);
         s->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
@@ -76,8 +77,9 @@ protected:
         choose(page, CMeasSinusoid::IDC_MODE, 0);   // Single
         type(page, CMeasSinusoid::IDC_FS, "48000", CBN_EDITCHANGE);
         type(page, CMeasSinusoid::IDC_BLOCK, blockMs, CBN_EDITCHANGE);
-        if (!checked(page, CMeasPage::IDC_DONT_OPEN))
+        if (!checked(page, CMeasPage::IDC_DONT_OPEN)) {
             EXPECT_TRUE(click(page, CMeasPage::IDC_DONT_OPEN));
+        }
         return page;
     }
     // The page's Close button: the sheet takes the page's values and goes.
@@ -139,11 +141,13 @@ TEST_F(ScopeTriggerRunTest, TheTriggerLevelAndTheSkippedTimesDecideWhereTheRecor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMeasSinusoid* page = openScopePage("42.67");   // 2048 samples
-        if (checked(page, CMeasSinusoid::IDC_GENERATOR_ON))
+        if (checked(page, CMeasSinusoid::IDC_GENERATOR_ON)) {
             ASSERT_TRUE(click(page, CMeasSinusoid::IDC_GENERATOR_ON));
+        }
         choose(page, CMeasSinusoid::IDC_INPUT_TYPE, 1);   // Transient
-        if (!checked(page, CMeasSinusoid::IDC_TRIGGER))
+        if (!checked(page, CMeasSinusoid::IDC_TRIGGER)) {
             ASSERT_TRUE(click(page, CMeasSinusoid::IDC_TRIGGER));
+        }
         type(page, CMeasSinusoid::IDC_TRIGGER_LEVEL, c.level, EN_CHANGE);
         type(page, CMeasSinusoid::IDC_TRIGGER_MS, c.preTriggerMs, EN_CHANGE);
         type(page, CMeasSinusoid::IDC_PRESEND, c.preRecordMs, EN_CHANGE);
@@ -204,8 +208,9 @@ TEST_F(ScopeTriggerRunTest, ThePreSendTimeIsSkippedBeforeTheRecordedBlock)
     for (const Case& c : {Case{"0", 1137}, Case{"300", 3121}}) {
         SCOPED_TRACE(std::string("pre-send ") + c.preSendMs + " ms");
         CMeasSinusoid* page = openScopePage("85.33");   // 4096 samples
-        if (!checked(page, CMeasSinusoid::IDC_GENERATOR_ON))
+        if (!checked(page, CMeasSinusoid::IDC_GENERATOR_ON)) {
             ASSERT_TRUE(click(page, CMeasSinusoid::IDC_GENERATOR_ON));
+        }
         FileDialogAnswer answer;
         answer.result = IDOK;
         answer.paths = {CString(file.string().c_str())};
@@ -264,11 +269,13 @@ TEST_F(ScopeTriggerRunTest, TheInputTypeDecidesWhetherARecordingIsShownAtAnEnerg
             LoopbackCard::Instance().Configure(card);
         }
         CMeasSinusoid* page = openScopePage("42.67");
-        if (checked(page, CMeasSinusoid::IDC_GENERATOR_ON))
+        if (checked(page, CMeasSinusoid::IDC_GENERATOR_ON)) {
             ASSERT_TRUE(click(page, CMeasSinusoid::IDC_GENERATOR_ON));
+        }
         choose(page, CMeasSinusoid::IDC_INPUT_TYPE, c.inputType);
-        if (c.inputType == 1 && checked(page, CMeasSinusoid::IDC_TRIGGER))
+        if (c.inputType == 1 && checked(page, CMeasSinusoid::IDC_TRIGGER)) {
             ASSERT_TRUE(click(page, CMeasSinusoid::IDC_TRIGGER));
+        }
         closeSheet(page);
         prompts.clear();
         ASSERT_TRUE(measure()) << "the run did not end";

@@ -243,8 +243,9 @@ TEST_F(SetupLoadLevelsWindowTest, TenOpeningsLeaveTheWindowWhereTheSetupPutItAnd
             if (opening == 1) {
                 ASSERT_NE(w->frameGeometry().topLeft(), w->geometry().topLeft()) << "no frame to tell apart";
                 first = w->geometry().topLeft();
-                if (c.onScreen)
+                if (c.onScreen) {
                     EXPECT_EQ(first, QPoint(c.left, c.top));
+                }
             }
             EXPECT_EQ(w->geometry().topLeft(), first) << "opening " << opening;
             EXPECT_FALSE(frame()->UpdateSetupModified()) << "open, opening " << opening << changedRows("Levels kept");

@@ -421,8 +421,9 @@ TEST_F(SetupSelectionCommandsTest, ANewWindowShowsTheSetupTheUserPicks)
         ASSERT_EQ(app->GetMainDocumentFrames().size(), windows + 1);
         CPlotWindowView* added = view();
         ASSERT_NE(added, first);
-        if (c.pick)
+        if (c.pick) {
             EXPECT_EQ(added->GetSetupName(), CString(c.pick));
+        }
         EXPECT_EQ(added->m_settings.freqResponse.smoothing.fraction, CString(c.smoothing));
         EXPECT_EQ(first->m_settings.freqResponse.smoothing.fraction, CString("1/3"));
     }

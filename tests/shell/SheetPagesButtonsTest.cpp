@@ -42,8 +42,9 @@ protected:
     CMeasSheet* openSheet(int mode)
     {
         CMeasSheet* s = frame()->GetMeasSheet();
-        if (!s->IsOpen())
+        if (!s->IsOpen()) {
             EXPECT_TRUE(frame()->ExecuteCommand(33158));
+        }
         EXPECT_TRUE(s->IsOpen());
         s->GetModeCombo()->SetCurSel(mode);
         s->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
@@ -63,8 +64,9 @@ protected:
     // "&More", which the sheet remembers for every page.
     static void showMore(CMeasSheet* s, CMeasPage* page)
     {
-        if (!s->m_bShowMore)
+        if (!s->m_bShowMore) {
             ASSERT_TRUE(click(page, CMeasPage::IDC_MORE));
+        }
         ASSERT_TRUE(s->m_bShowMore);
     }
     static bool shown(CWnd* page, int id)

@@ -149,7 +149,7 @@ TEST_F(ShortcutKeysTest, EachKeyTheShortcutsDialogListsLoadsItsSetupAndNoMenuIte
     ASSERT_TRUE(frame()->ExecuteCommand(33064));
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator(QKeySequence(QString::fromStdString(keys[0])).toString().toUtf8().constData()));
-    ASSERT_EQ(prompts.asked().size(), 1u);
+    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text, kAssignQuestion);
 }
 

@@ -35,8 +35,9 @@ TEST_F(ShellTest, StartOpensOneDocumentInOnePlotWindowWithTheBarsOfTheSetup)
         EXPECT_FALSE(bar->GetBarTitle().IsEmpty()) << id;
         const bool shown = id == 59428 || id == 59442;
         EXPECT_EQ(bar->IsBarVisible(), shown) << id;
-        if (shown)
+        if (shown) {
             EXPECT_FALSE(bar->IsFloating()) << id;
+        }
     }
     EXPECT_EQ(frame()->GetControlBar(59442)->GetBarTitle(), "Measurement Settings");
     EXPECT_EQ(frame()->GetControlBar(59428)->GetBarTitle(), "Standard Toolbar");
@@ -73,8 +74,9 @@ TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHand
             probe.m_nID = id;
             hasUpdate = frame()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe);
         }
-        if (!hasUpdate)
+        if (!hasUpdate) {
             EXPECT_EQ(frame()->IsCommandEnabled(id), handled) << id;
+        }
     }
     // Start goes to the document of the plot window ...
     AFX_CMDHANDLERINFO info;
@@ -126,8 +128,9 @@ TEST(MenuResources, EveryKeyShownInAMenuRunsThatMenuItem)
                 EXPECT_EQ(a.id, item.id) << "menu " << menu << ": " << item.text.c_str();
             }
             // A single letter is the list of curves' own key, not the frame's.
-            if (shown.toString().size() > 1)
+            if (shown.toString().size() > 1) {
                 EXPECT_TRUE(found) << "menu " << menu << ": " << item.text.c_str();
+            }
         }
     };
     // The menu of the main window while plot windows are open, and without any.

@@ -45,6 +45,7 @@ TEST_F(ShellTest, TheStartupWindowReopensWithItsStoredSetupUnmarked)
     EXPECT_EQ(view->GetFrameTitle().Find(" *"), -1) << view->GetFrameTitle().str();
     // The window's state is the stored setup, so the check finds nothing changed.
     EXPECT_FALSE(view->CheckSetupModifiedNow());
-    if (view->m_bSetupModified)
+    if (view->m_bSetupModified) {
         EXPECT_EQ(readAll(view->GetTempSetupPath("temp").str()), readAll(stored));
+    }
 }

@@ -62,8 +62,9 @@ protected:
     void setRemoveHarmonics(bool on)
     {
         CMeasSheet* s = frame()->GetMeasSheet();
-        if (!s->IsOpen())
+        if (!s->IsOpen()) {
             ASSERT_TRUE(frame()->ExecuteCommand(33158));
+        }
         ASSERT_TRUE(s->IsOpen());
         s->GetModeCombo()->SetCurSel(3);
         s->SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);

@@ -433,8 +433,9 @@ TEST_F(SystemCorrectionTest, Screenshot)
             QMainWindow* main = frame()->GetMainWindow();
             QScreen* screen = main->screen();
             const QPixmap whole = screen ? screen->grabWindow(0) : QPixmap();
-            if (!whole.isNull())
+            if (!whole.isNull()) {
                 EXPECT_TRUE(whole.save(folder + "/system-correction-screen.png"));
+            }
         })
         .press(IDCANCEL);
     QAction* item = menuItem();

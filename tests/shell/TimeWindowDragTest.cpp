@@ -135,8 +135,9 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
     };
     double first0 = 0, first1 = 0;
     chart.AxisRange(ChartAxis::Bottom, &first0, &first1);
-    if (chart.Axis(ChartAxis::Bottom)->automatic)
+    if (chart.Axis(ChartAxis::Bottom)->automatic) {
         EXPECT_EQ(std::make_pair(first0, first1), curveExtent());
+    }
     for (int k = 0; k < 5; ++k) {
         plot->Chart().Repaint();
         tavelo_test::spinUntil([] { return false; }, 30);

@@ -247,8 +247,9 @@ TEST(SkardelDecay, TwoStepFormInPlaceAndCurveEndGiveTheOneCallResults)
         EXPECT_TRUE(std::isnan(lim.restt) ? std::isnan(one.restt.scalar()) : lim.restt == one.restt.scalar()) << c.what;
         // The curve's end alone: the level at the truncation point, the very last value.
         const double end = skardel::decayCurveEnd(c.r, c.first, lim);
-        if (!std::isnan(one.limit.scalar()))
+        if (!std::isnan(one.limit.scalar())) {
             EXPECT_EQ(end, one.d(one.d.numel())) << c.what;
+        }
         double etot = 0.0;
         const M<double> d = skardel::decayCurveInPlace(std::move(c.r), c.first, lim, etot);
         ASSERT_EQ(d.numel(), one.d.numel()) << c.what;

@@ -245,8 +245,9 @@ TEST_F(SkardelRacpar, FailuresRaiseAndWriteNothing)
                             M<double>(20.0), M<double>(), mlib::TM("x"), mlib::TM(path));
             ADD_FAILURE() << c.what << ": no error";
         } catch (const mlib::MatrixError& e) {
-            if (c.message)
+            if (c.message) {
                 EXPECT_STREQ(e.what(), c.message) << c.what;
+            }
         }
         EXPECT_FALSE(fs::exists(path)) << c.what;
     }

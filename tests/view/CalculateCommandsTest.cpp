@@ -162,8 +162,9 @@ TEST(CalculateCommands, EachCommandAdjustsTheOptionsItNeedsAndRestoresTheMicroph
         EXPECT_EQ(o.bandwidth, c.bandwidthAfter);
         EXPECT_EQ(o.displayBeforeCalculating, c.displayAfter);
         // The dialog shows the microphone type the command chose (spaciousness: the fig-8 pair).
-        if (o.displayBeforeCalculating && !dialog.shownWithMicrophone.empty() && c.command == &CTaveloView::OnCalculateSpaciousness)
+        if (o.displayBeforeCalculating && !dialog.shownWithMicrophone.empty() && c.command == &CTaveloView::OnCalculateSpaciousness) {
             EXPECT_EQ(dialog.shownWithMicrophone[0], 2);
+        }
         // Every command makes its set the last choice, cancelled or not.
         const int sets[] = {1, 1, 1, 6, 6, 6, 2, 3, 3, 5, 4, 4, 0};
         EXPECT_EQ(o.parameterSet, sets[&c - cases]);

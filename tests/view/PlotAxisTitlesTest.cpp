@@ -123,8 +123,9 @@ TEST(PlotAxisTitles, EachTypeTitlesItsAxesInItsOwnWords)
         else if (c.unitMode == -2)   // the RMS title drops the label's last two characters
             left = t.label.Left(t.label.GetLength() - 2) + c.left;
         EXPECT_EQ(t.left, left);
-        if (c.type == 7)
+        if (c.type == 7) {
             EXPECT_EQ(t.depth, c.depth);
+        }
     }
 }
 

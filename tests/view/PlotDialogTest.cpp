@@ -25,7 +25,7 @@ struct Opening {
 // Registers a runner that notes each opening and answers as told; unregisters on the way out.
 class RecordingRunner {
 public:
-    explicit RecordingRunner(int templateId, int answer = IDOK) : id_(templateId), answer(answer)
+    explicit RecordingRunner(int templateId, int answer = IDOK) : answer(answer), id_(templateId)
     {
         R::Register(id_, [this](CTaveloView& view, int instance) {
             openings.push_back({&view, id_, instance, view.m_strDialogCaption});

@@ -687,8 +687,9 @@ TEST_F(ViewTest, SelectedMeasurementUpdatesTheDivisionReference)
         CChannelRef ref(m, 0);
         view->OnUpdate(nullptr, 2, &ref);
         EXPECT_EQ(view->GetFreqReference().measurement, c.referenceChannel >= 0 ? m : nullptr) << c.channels << c.saved;
-        if (c.referenceChannel >= 0)
+        if (c.referenceChannel >= 0) {
             EXPECT_EQ(view->GetFreqReference().channel, c.referenceChannel);
+        }
         EXPECT_EQ(prompts.asked().size(), c.message ? 1u : 0u) << prompts.askedTexts();
     }
     // A reference the document no longer holds is none.

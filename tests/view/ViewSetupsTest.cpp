@@ -256,8 +256,9 @@ TEST(ViewSetups, CountsOutOfRangeReadAsFewerValues)
         CTaveloView view;
         writeAll(path, c.text);
         EXPECT_TRUE(view.ExecutePostProcSetup(path.string().c_str(), false)) << c.what;
-        if (std::string(c.what) != "weight count above 10000")
+        if (std::string(c.what) != "weight count above 10000") {
             EXPECT_EQ(view.m_window.statWeights, c.weights) << c.what;
+        }
         EXPECT_EQ(view.m_gridLines, c.grid) << c.what;
     }
     // Above 10000 one weight is read; the second line is then out of step, and the first

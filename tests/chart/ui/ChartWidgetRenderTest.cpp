@@ -494,8 +494,9 @@ TEST(ChartWidgetRender, AGuidelinesValueKeepsClearOfTheLegendAndTheNameInTheCorn
         for (const ChartWidget::ValueMark& mark : marks) {
             SCOPED_TRACE(mark.text.toStdString());
             EXPECT_FALSE(mark.box.intersects(name)) << mark.box.left() << "," << mark.box.top();
-            if (legendInside)
+            if (legendInside) {
                 EXPECT_FALSE(mark.box.intersects(legend)) << mark.box.left() << "," << mark.box.top();
+            }
             EXPECT_FALSE(mark.box.intersects(marks[&mark == &marks[0] ? 1 : 0].box));
         }
         // The lower one still just above its line.

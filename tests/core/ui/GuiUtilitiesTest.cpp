@@ -256,8 +256,9 @@ TEST(GuiUtilities, PrintedPagesHoldAsMuchAsFits)
         const int end = k + 1 < starts.size() ? starts[k + 1] : static_cast<int>(text.size());
         ASSERT_GT(end, starts[k]);
         EXPECT_LE(fm.boundingRect(page, flags, text.mid(starts[k], end - starts[k])).height(), page.height());
-        if (k + 1 < starts.size())   // one more character would not fit
+        if (k + 1 < starts.size()) {   // one more character would not fit
             EXPECT_GT(fm.boundingRect(page, flags, text.mid(starts[k], end - starts[k] + 1)).height(), page.height());
+        }
     }
     EXPECT_TRUE(PaginateText(QString(), font, page, &device).empty());
     EXPECT_EQ(PaginateText(QStringLiteral("x"), font, QRect(0, 0, 1, 1), &device), std::vector<int>{0});

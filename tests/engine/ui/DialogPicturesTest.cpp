@@ -1,6 +1,5 @@
 // Pictures of the comments dialog and the About box, to look at their layout:
-//   TAVELO_SCREENSHOT=/tmp/pic QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/engine/test_engine_ui \
-//       --gtest_filter=DialogPictures.*
+//   TAVELO_SCREENSHOT=/tmp/pic QT_QPA_PLATFORM=xcb xvfb-run -a build/tests/engine/test_engine_ui --gtest_filter=DialogPictures.*
 // saves /tmp/pic-138.png and /tmp/pic-103.png.
 #include <gtest/gtest.h>
 

@@ -161,7 +161,7 @@ TEST_F(LevelsWindow, CalibratedInputRefusesSliderMovesAndSaysSoEveryThirdTime)
         QCoreApplication::processEvents();
         asked.push_back(prompts.asked().size());
     }
-    EXPECT_EQ(asked, (std::vector<size_t>{0, 0, 1, 1, 1, 2}));
+    EXPECT_EQ(asked, (std::vector<size_t>{0, 0, 1, 1, 1, 2})) << prompts.askedTexts();
     EXPECT_EQ(s.Values().iVolCh1In, 20000);
     EXPECT_EQ(slider->value(), levels::VolumeToSliderPosition(20000));
     ASSERT_FALSE(prompts.asked().empty());

@@ -223,9 +223,10 @@ TEST_F(MeasurementDialogTest, LevelReport)
         EXPECT_EQ(host.status[0], k.status);
         EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
         EXPECT_EQ(script.opened(CWarningDlg::IDD_WARN), k.dialogs);
-        if (k.dialogs)
+        if (k.dialogs) {
             EXPECT_EQ(text.str(), "Warning: The input is clipping, you may get wrong results. Decrease the input volume "
                                   "and repeat the measurement.\n");
+        }
         EXPECT_EQ(ProfileStore::instance().GetProfileInt("Tavelo", "Warn Overload", 1), k.warnAfter);
         EXPECT_TRUE(script.problems().empty());
     }

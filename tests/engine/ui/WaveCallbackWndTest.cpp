@@ -21,8 +21,9 @@ TEST(WaveCallbackWndTest, StreamMessagesReachTheProcedureOnTheGuiThread)
     std::vector<unsigned> seen;
     window.SetProcedure([&](unsigned message, WPARAM, LPARAM lParam) {
         seen.push_back(message);
-        if (message == MM_WIM_DATA)
+        if (message == MM_WIM_DATA) {
             EXPECT_EQ(reinterpret_cast<WaveHeader*>(lParam)->bytesRecorded, 4096u * 4);
+        }
         return LRESULT(0);
     });
     PcmWaveFormat f;

@@ -179,8 +179,9 @@ TEST(AdvancedCalculationOptionsDlg, TheSampleCountTakesTenCharactersAndCancelKee
         EXPECT_EQ(dlg.m_strNoiseMargin, "7.9");
         for (const CString& p : script.problems())
             ADD_FAILURE() << p.str();
-        if (CString(typed).GetLength() == 10)
+        if (CString(typed).GetLength() == 10) {
             EXPECT_EQ(dlg.m_strIgnoreSamples, typed);
+        }
     }
     DialogScript script;
     D dlg;
