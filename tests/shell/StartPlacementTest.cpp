@@ -1,10 +1,12 @@
 // The start compares the setup it loads with the main window once the window system has placed
 // it. A window manager places and frames the maximised main window when it maps it, which is
 // after the program has asked for it: here a stand-in moves the window below a title bar of its
-// own as soon as the window is shown on screen, at every start, as a window manager would.
+// own a moment after the window is shown on screen, at every start. (Before, the start compared
+// at once, and every start without the start-up help marked a setup nobody changed.)
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QTimer>
 #include <QWindow>
 #include <string>
 
@@ -14,7 +16,7 @@
 namespace {
 namespace TAVELO_UNITY_ID {
 
-// Takes a title bar's height off the top of the main window when it is first exposed.
+// Takes a title bar's height off the top of the main window once it is first exposed.
 class TitleBarWindowManager : public QObject {
 public:
     static constexpr int kTitleBar = 19;
@@ -29,8 +31,11 @@ protected:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* main = qobject_cast<QMainWindow*>(top); main && main->windowHandle() == window) {
                 window->setProperty(kFramed, true);
-                main->setGeometry(main->geometry().adjusted(0, kTitleBar, 0, 0));
-                ++placed;
+                // A moment later, as the window manager's answer comes back from the display.
+                QTimer::singleShot(0, main, [this, main] {
+                    main->setGeometry(main->geometry().adjusted(0, kTitleBar, 0, 0));
+                    ++placed;
+                });
             }
         return false;
     }
