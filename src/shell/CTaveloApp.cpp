@@ -9,15 +9,19 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QMainWindow>
 #include <QScreen>
 #include <QProcess>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "framework/AfxStrings.h"
 #include "framework/CDocument.h"
@@ -70,6 +74,47 @@ CTaveloApp::DocumentFactory g_documentFactory;
 CView* PlotViewOf(CWnd* window)
 {
     return dynamic_cast<IPlotView*>(window) ? dynamic_cast<CView*>(window) : nullptr;
+}
+
+// A window manager frames and places the maximised main window when it maps it, some time after
+// the program asked for it: only then is the frame's outer rectangle, which the bars' places are
+// stored against, where it stays, and its client area as large as it stays. The start waits for
+// that, with a deadline for a window manager that never shows the window: until the window is
+// shown on screen, then until its place holds still from one round trip to the display to the
+// next. Without a window manager (or a display) the window shows at once and nothing is waited for.
+void waitUntilPlaced(QWidget* window)
+{
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    constexpr qint64 kDeadlineMs = 3000;
+    QElapsedTimer clock;
+    clock.start();
+    // Input waits for the window like everything else a user does at the start.
+    constexpr QEventLoop::ProcessEventsFlags kFlags = QEventLoop::ExcludeUserInputEvents;
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(kFlags);
+    while (!handle->isExposed() && clock.elapsed() < kDeadlineMs) {
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec(kFlags);
+    }
+    // The window's place, and those of its bars and client area, which follow it a step later.
+    auto place = [window] {
+        std::vector<QRect> rects{window->frameGeometry(), window->geometry()};
+        for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                rects.push_back(child->geometry());
+        return rects;
+    };
+    for (auto last = place(); clock.elapsed() < kDeadlineMs;) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(kFlags);
+        const auto now = place();
+        if (now == last)
+            break;
+        last = now;
+    }
 }
 
 bool hasSoundCard()
@@ -292,9 +337,9 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
             m_pMainFrame->ShowStartupHelpAtStart(ProfileStore::instance().GetProfileInt(kProfileSection, "InitType", 1));
 
     // The start compares the setup it loads with the main window as it stands, the frame's
-    // client area among it: the window system places the maximised frame first, as the start-up
-    // help's own message loop lets it do when that help is shown.
-    QGuiApplication::sync();
+    // client area and the bars' places among it: the window system places and frames the
+    // maximised window first (the start-up help's own message loop has let it do so already).
+    waitUntilPlaced(m_pMainFrame->GetMainWindow());
     m_bDevicePrompt = false;
     OnWindowNew();
     m_bDevicePrompt = true;
