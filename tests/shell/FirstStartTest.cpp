@@ -2,7 +2,6 @@
 // the status line's note, and "&Load..." of the start-up help leads through the sound-card setup
 // to a measurement setup and then ends, whatever the user answers on the way.
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "LoopbackFixture.h"
-#include "PaneText.h"
 #include "dsp/CFFTEngine.h"
 #include "engine/ui/CLoadSoundCardSetupDlg.h"
 #include "framework/CStatusBar.h"
@@ -146,9 +144,9 @@ TEST(FirstStartScreen, TheFirstWindowsFitA1600By1000Screen)
 
 // A new home: no FFT wisdom, so the status line carries the whole note that the program tunes
 // itself (a line far wider than any screen); the start-up help opens over the main window, and
-// the first plot window opens inside it. Each fits the screen: the note wraps in the status bar,
-// whole, rather than widening the window (which left the main window 2,7xx px wide, the help at its
-// right edge and the plot window's legend off-screen).
+// the first plot window opens inside it. Each fits the screen: the note is cut, not the window
+// widened (which left the main window 2,7xx px wide, the help at its right edge and the plot
+// window's legend off-screen).
 TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
 {
     const char* wanted = std::getenv(kScreenVariable);
@@ -179,9 +177,6 @@ TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
     EXPECT_EQ(note.Left(54), CString("Warning! Tavelo may operate slow for up to 30 minutes."));
     QMainWindow* main = frame()->GetMainWindow();
     EXPECT_GT(main->fontMetrics().horizontalAdvance(QString::fromStdString(note.str())), screen.width());
-    const auto* pane = frame()->GetStatusBar()->m_hWnd->findChild<QLabel*>("pane0");
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(paneShowsWholeText(*pane)) << pane->width() << " x " << pane->height();
     const QRect mainPlace = main->frameGeometry();
     EXPECT_TRUE(screen.contains(mainPlace)) << "main " << place(mainPlace) << ", screen " << place(screen);
     EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);

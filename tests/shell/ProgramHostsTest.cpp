@@ -1,17 +1,13 @@
 // The calls the libraries make of the program: the started main frame answers each with the
 // shell's own host, a call with none installed stops the program naming what is missing, and the
 // program's FFT engine keeps its wisdom in the data folder from one start to the next.
-#include <QLabel>
-#include <QMainWindow>
 #include <QStatusBar>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "DocumentHostBase.h"
 #include "EngineHostBase.h"
-#include "PaneText.h"
 #include "ProgramContextBase.h"
 #include "SetupsHostBase.h"
 #include "ShellFixture.h"
@@ -92,13 +88,6 @@ TEST_F(ShellTest, TheFftWisdomIsTunedOnceKeptAtExitAndImportedAtTheNextStart)
     EXPECT_EQ(app->GetFFTEngine().GetWisdomPath(), CString(wisdomPath()));
     EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0).str().rfind(kTuningNote, 0), 0u)
         << frame()->GetStatusBar()->GetPaneText(0).str();
-    // The whole note shows, though it is far wider than the window: it was cut at "These ca".
-    const auto* pane = frame()->GetStatusBar()->m_hWnd->findChild<QLabel*>("pane0");
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(tavelo_test::spinUntil([pane] { return paneShowsWholeText(*pane); }, 10000))
-        << pane->width() << " x " << pane->height() << " for '" << pane->text().toStdString() << "'";
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
-        frame()->GetMainWindow()->grab().save(QString::fromUtf8(dir) + "/first_start_status_note.png");
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
     ASSERT_TRUE(tavelo_test::spinUntil([] { return !CFFTEngine::IsTuning(); }, 120000));
