@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of long texts as a user meets them under a window manager (Xvfb 1024x768 with
 # openbox): the box that names a 120-character archive path over a line break, the plot type list
-# of "Plot Type/Routing/Test..." opened, and the first start's status bar with the whole note
-# that the program tunes itself.
+# of "Plot Type/Routing/Test..." opened, and the first start's box that warns that the program
+# tunes itself (first_start_tuning_warning.png).
 # Usage: tools/screenshot_long_texts.sh [build folder] [output folder]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

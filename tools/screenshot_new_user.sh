@@ -16,7 +16,7 @@
 #                                        the texts of the first settings dialogs
 # and on a second display of 1600x1000, a common laptop screen:
 #   first_start_help_1600x1000.png       the first start's help over the main window, which fits
-#                                        the screen although the status line's note is longer
+#                                        the screen
 #   first_start_1600x1000.png            the first plot window inside the main window
 #   first_start_question_box.png         the first-start question, its lines as the text breaks them
 #   plot_type_toolbar_after_three_changes.png, plot_type_toolbar_after_restart.png

@@ -36,12 +36,6 @@ std::function<void()>& waitCursorHook()
     return hook;
 }
 
-std::function<void(const CString&)>& tuningNoticeHook()
-{
-    static std::function<void(const CString&)> hook;
-    return hook;
-}
-
 const char kTuningWarning[] =
     "Warning! Tavelo may operate slow for up to 30 minutes.\n\nTavelo needs to perform some "
     "calculations to optimize itself for your hardware.  These calculations will be performed "
@@ -217,8 +211,6 @@ CFFTEngine::~CFFTEngine()
 
 void CFFTEngine::SetWaitCursorHook(std::function<void()> hook) { waitCursorHook() = std::move(hook); }
 
-void CFFTEngine::SetTuningNoticeHook(std::function<void(const CString&)> hook) { tuningNoticeHook() = std::move(hook); }
-
 void CFFTEngine::SetTuningExponents(int first, int last)
 {
     tuneFirst_ = std::clamp(first, 1, 30);
@@ -234,10 +226,7 @@ int CFFTEngine::StartTuning()
         DestroyCachedPlans();   // plan again with the imported wisdom
         return 1;
     }
-    if (tuningNoticeHook())
-        tuningNoticeHook()(kTuningWarning);
-    else
-        AfxMessageBox(kTuningWarning, MB_OK);
+    AfxMessageBox(kTuningWarning, MB_OK);
     if (waitCursorHook())
         waitCursorHook()();
     bool idle = false;

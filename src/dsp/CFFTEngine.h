@@ -95,9 +95,6 @@ public:
 
     // Shows the wait cursor while tuning starts; the application installs it.
     static void SetWaitCursorHook(std::function<void()> hook);
-    // Where the warning that tuning starts goes: the program puts it in its status bar (a first
-    // start should not greet the user with a box). Unset, the warning is a message box.
-    static void SetTuningNoticeHook(std::function<void(const CString& text)> hook);
 
     // Waits until every length transformed so far runs on its measured plan (or the engine is
     // being destroyed): tests and benchmarks that compare the two plans.

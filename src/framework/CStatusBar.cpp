@@ -53,12 +53,10 @@ bool CStatusBar::SetIndicators(const unsigned* ids, int count)
             label->setEnabled(false);   // no key state to show on every platform: drawn greyed
         if (i == 0) {
             // The message pane takes the room the indicators leave, never more: a long line
-            // (a warning, a path) never widens the window past the screen. It wraps instead,
-            // the bar growing a line for each, so that the whole of it shows; its tooltip
-            // keeps it too.
+            // (a warning, a path) is cut at the window's edge instead of widening the window
+            // past the screen; its tooltip keeps it whole.
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             label->setMinimumWidth(0);
-            label->setWordWrap(true);
             bar->addWidget(label, 1);
         } else {
             bar->addPermanentWidget(label);

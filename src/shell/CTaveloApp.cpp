@@ -176,7 +176,6 @@ CTaveloApp::~CTaveloApp()
     // After the frame and its windows: no transform runs any more. Saves the wisdom unless
     // tuning still runs (then it stops after its current plan, and the next start tunes again).
     m_fft.reset();
-    CFFTEngine::SetTuningNoticeHook(nullptr);
     if (m_setupsHost && &SetupsHost::Current() == m_setupsHost.get())
         SetupsHost::Install(m_previousSetupsHost);
     if (m_wizardHost && &WizardHost::Current() == m_wizardHost.get())
@@ -320,14 +319,8 @@ bool CTaveloApp::InitInstance(const std::vector<CString>& args)
     if (!hasSoundCard())
         m_pMainFrame->SetMessageText("No sound card found: measurements use the virtual loopback card.");
 
-    // The FFT engine imports its wisdom, or tunes on a worker while the program is used; the
-    // note that it may be slow meanwhile goes to the status bar.
-    CFFTEngine::SetTuningNoticeHook([this](const CString& text) {
-        if (!m_pMainFrame)
-            return;
-        QString line = QString::fromStdString(text.str()).simplified();
-        m_pMainFrame->SetMessageText(line.toStdString().c_str());
-    });
+    // The FFT engine imports its wisdom, or warns in a box that the program may be slow while it
+    // tunes on a worker, before the start-up help.
     GetFFTEngine().StartTuning();
 
     // The start-up help, unless nobody is there to read it.

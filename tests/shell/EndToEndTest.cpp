@@ -223,6 +223,8 @@ TEST_F(EndToEndTest, RunOnceMeasuresAtStartUpAndClosesTheMainWindow)
     const std::filesystem::path result = std::filesystem::path(AppFolders::dataDir()) / "runonce" / "h.tvx";
     std::filesystem::create_directories(result.parent_path());
     CTaveloApp::SetDocumentFactory(nullptr);
+    // Tuned before, as every start of these tests is: no warning that the program tunes itself.
+    writeFftWisdom();
     app = std::make_unique<CTaveloApp>();
     ASSERT_TRUE(app->InitInstance({"/M", "RunOnce", "/F", result.c_str(), "/R"}));
     ASSERT_TRUE(tavelo_test::spinUntil(

@@ -1,8 +1,7 @@
-// The first start as a new user meets it: the windows fit the screen they open on, however long
-// the status line's note, and "&Load..." of the start-up help leads through the sound-card setup
-// to a measurement setup and then ends, whatever the user answers on the way.
+// The first start as a new user meets it: the box that warns of the tuning comes first, the
+// windows fit the screen they open on, and "&Load..." of the start-up help leads through the
+// sound-card setup to a measurement setup and then ends, whatever the user answers on the way.
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "LoopbackFixture.h"
-#include "PaneText.h"
+#include "TuningWarning.h"
 #include "dsp/CFFTEngine.h"
 #include "engine/ui/CLoadSoundCardSetupDlg.h"
 #include "framework/CStatusBar.h"
@@ -144,11 +143,11 @@ TEST(FirstStartScreen, TheFirstWindowsFitA1600By1000Screen)
     QDir(dir).removeRecursively();
 }
 
-// A new home: no FFT wisdom, so the status line carries the whole note that the program tunes
-// itself (a line far wider than any screen); the start-up help opens over the main window, and
-// the first plot window opens inside it. Each fits the screen: the note wraps in the status bar,
-// whole, rather than widening the window (which left the main window 2,7xx px wide, the help at its
-// right edge and the plot window's legend off-screen).
+// A new home: no FFT wisdom, so a box warns first that the program tunes itself (the note once
+// went to the status line, a line far wider than any screen, and widened the main window to
+// 2,7xx px, the help at its right edge and the plot window's legend off-screen); the start-up
+// help opens over the main window, and the first plot window opens inside it. Each fits the
+// screen.
 TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
 {
     const char* wanted = std::getenv(kScreenVariable);
@@ -160,12 +159,15 @@ TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
     startupHelp = true;
     fftTuning = true;
     QRect helpPlace;
+    size_t boxesBeforeHelp = 0;
     script.on(CStartupHelpDlg::IDD)
         .inspect([&](CDialog& dlg) {
+            boxesBeforeHelp = prompts.asked().size();
             helpPlace = dlg.m_hWnd->frameGeometry();
             grabScreen("first_start_help_1600x1000.png");
         })
         .press(IDOK);
+    prompts.queue(IDOK);   // the tuning's warning
     prompts.queue(IDNO);   // "Do you want to perform measurements ...?": analysis only
     script.on(CMeasSetupDlg::IDD).press(IDCANCEL);
     std::error_code ec;
@@ -175,13 +177,13 @@ TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
     ASSERT_TRUE(app->InitInstance({}));
     tavelo_test::spinUntil([] { return false; }, 300);
 
-    const CString note = frame()->GetStatusBar()->GetPaneText(0);
-    EXPECT_EQ(note.Left(54), CString("Warning! Tavelo may operate slow for up to 30 minutes."));
+    ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
+    EXPECT_EQ(prompts.asked()[0].text.str(), kTuningWarning);
+    EXPECT_EQ(prompts.asked()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(prompts.asked()[1].text.str().rfind("Do you want to perform measurements", 0), 0u);
+    EXPECT_EQ(boxesBeforeHelp, 1u) << "the warning comes before the start-up help";
+    EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0).str().find("Warning!"), std::string::npos);
     QMainWindow* main = frame()->GetMainWindow();
-    EXPECT_GT(main->fontMetrics().horizontalAdvance(QString::fromStdString(note.str())), screen.width());
-    const auto* pane = frame()->GetStatusBar()->m_hWnd->findChild<QLabel*>("pane0");
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(paneShowsWholeText(*pane)) << pane->width() << " x " << pane->height();
     const QRect mainPlace = main->frameGeometry();
     EXPECT_TRUE(screen.contains(mainPlace)) << "main " << place(mainPlace) << ", screen " << place(screen);
     EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);

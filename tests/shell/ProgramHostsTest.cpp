@@ -1,31 +1,52 @@
 // The calls the libraries make of the program: the started main frame answers each with the
 // shell's own host, a call with none installed stops the program naming what is missing, and the
 // program's FFT engine keeps its wisdom in the data folder from one start to the next.
-#include <QLabel>
-#include <QMainWindow>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DocumentHostBase.h"
 #include "EngineHostBase.h"
-#include "PaneText.h"
 #include "ProgramContextBase.h"
 #include "SetupsHostBase.h"
 #include "ShellFixture.h"
+#include "ShownBoxLines.h"
+#include "TuningWarning.h"
 #include "dsp/CFFTEngine.h"
 #include "framework/CStatusBar.h"
+#include "framework/QtPromptService.h"
 #include "shell/CShellDocumentHost.h"
 #include "shell/CShellEngineHost.h"
 #include "shell/CShellProgramContext.h"
 #include "shell/CShellSetupsHost.h"
 
 namespace {
+namespace TAVELO_UNITY_ID {
 
-constexpr const char* kTuningNote = "Warning! Tavelo may operate slow for up to 30 minutes.";
+// Message boxes as the program shows them, each text kept.
+class ShownBoxes : public PromptService {
+public:
+    int messageBox(const MessageBoxRequest& request) override
+    {
+        texts.push_back(request.text.str());
+        return shown_.messageBox(request);
+    }
+    std::vector<std::string> texts;
 
+private:
+    QtPromptService shown_;
+};
+
+}  // namespace TAVELO_UNITY_ID
+using namespace TAVELO_UNITY_ID;
 }  // namespace
 
 TEST_F(ShellTest, TheStartedProgramAnswersEveryLibraryCallWithItsOwnHosts)
@@ -78,29 +99,60 @@ TEST(ProgramHostsDeathTest, ACallWithNothingInstalledStopsNamingTheInterface)
         EXPECT_DEATH(c.call(), c.message);
 }
 
-// A first start tunes on a worker with the note in the status bar (no box greets a new user);
-// the exit after the tuning saves the wisdom in the data folder, and the next start imports it.
+// A first start finds no wisdom: one box, before the start-up help, warns that the program may be
+// slow while it tunes on a worker, and shows its text whole (the status bar, where the warning
+// once went, cut it at "These ca"). The exit after the tuning saves the wisdom in the data folder,
+// and the next start imports it without a box.
 TEST_F(ShellTest, TheFftWisdomIsTunedOnceKeptAtExitAndImportedAtTheNextStart)
 {
     fftTuning = true;
     std::error_code ec;
     std::filesystem::remove(wisdomPath(), ec);
+    ShownBoxes boxes;
+    PromptService::install(&boxes);
+    // Read and answered once it is up; the start turns the event loop before it, so the timer
+    // only looks and never waits inside the start.
+    std::vector<ShownLine> lines;
+    QRect box, screen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        look.stop();
+        tavelo_test::spinUntil([] { return false; }, 200);   // laid out and drawn
+        lines = shownLines(*shown);
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+            QPixmap picture = shown->screen()->grabWindow(0);
+            if (picture.isNull() || picture.size().isEmpty())
+                picture = shown->grab();
+            picture.save(QString::fromUtf8(dir) + "/first_start_tuning_warning.png");
+        }
+        shown->buttons().front()->click();
+    });
+    look.start(20);
     app = std::make_unique<CTaveloApp>();
     // A short tuning: the lengths a test can wait for.
     app->GetFFTEngine().SetTuningExponents(10, 11);
-    ASSERT_TRUE(app->InitInstance({}));
+    const bool started = app->InitInstance({});
+    look.stop();
+    PromptService::install(&prompts);
+    ASSERT_TRUE(started);
     EXPECT_EQ(app->GetFFTEngine().GetWisdomPath(), CString(wisdomPath()));
-    EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0).str().rfind(kTuningNote, 0), 0u)
-        << frame()->GetStatusBar()->GetPaneText(0).str();
-    // The whole note shows, though it is far wider than the window: it was cut at "These ca".
-    const auto* pane = frame()->GetStatusBar()->m_hWnd->findChild<QLabel*>("pane0");
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(tavelo_test::spinUntil([pane] { return paneShowsWholeText(*pane); }, 10000))
-        << pane->width() << " x " << pane->height() << " for '" << pane->text().toStdString() << "'";
-    if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"))
-        frame()->GetMainWindow()->grab().save(QString::fromUtf8(dir) + "/first_start_status_note.png");
-    for (const MessageBoxRequest& r : prompts.asked())
-        ADD_FAILURE() << "asked: " << r.text.str();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], kTuningWarning);
+    ASSERT_FALSE(lines.empty()) << "the box was never seen";
+    QStringList read;
+    for (const ShownLine& line : lines) {
+        EXPECT_TRUE(line.whole) << "cut: '" << line.text.toStdString() << "' in a box " << box.width() << " wide";
+        read << line.text;
+    }
+    EXPECT_EQ(shownCharacters(lines).toStdString(), QString(kTuningWarning).remove('\n').toStdString())
+        << read.join(" | ").toStdString();
+    EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height();
+    EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0).str().find("Warning!"), std::string::npos);
     ASSERT_TRUE(tavelo_test::spinUntil([] { return !CFFTEngine::IsTuning(); }, 120000));
     std::filesystem::remove(wisdomPath(), ec);   // the exit writes it, not the tuning alone
     app.reset();
@@ -109,6 +161,5 @@ TEST_F(ShellTest, TheFftWisdomIsTunedOnceKeptAtExitAndImportedAtTheNextStart)
 
     ASSERT_TRUE(start());
     EXPECT_FALSE(CFFTEngine::IsTuning());
-    EXPECT_EQ(frame()->GetStatusBar()->GetPaneText(0).str().find("Warning!"), std::string::npos);
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
 }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TuningWarning.h"
 #include "core/CChannelInfo.h"
 #include "core/CMeasFileIO.h"
 #include "framework/QtTestApp.h"
@@ -395,11 +396,11 @@ TEST(ProgramRun, AScriptedRunsStandardErrorHoldsTheProgramsReasonsOnly)
     fs::remove_all(home);
 }
 
-// Boxes wait at start (the start-up help, then the one saying that the setup named cannot be
-// read); either signal ends the program with the status a shell expects. Without the handler the
-// box would wait for ever: ending within the runner's minute is the proof, and no tighter bound is
-// asked, since a sanitized build on a busy machine needs seconds just to unwind, finish the
-// transform plan it is measuring and check for leaks.
+// Boxes wait at start (the warning that the program tunes itself, the start-up help, then the one
+// saying that the setup named cannot be read); either signal ends the program with the status a
+// shell expects. Without the handler the box would wait for ever: ending within the runner's
+// minute is the proof, and no tighter bound is asked, since a sanitized build on a busy machine
+// needs seconds just to unwind, finish the transform plan it is measuring and check for leaks.
 TEST(ProgramRun, SignalsEndTheProgramWhileABoxWaits)
 {
     const fs::path home = makeHome("signal");
@@ -550,17 +551,19 @@ TEST(ProgramRun, UsageGoesToStandardOutput)
 }
 
 // A new account: no profile, no data folder, not even ~/.local. The first start copies the
-// default setups and shows no box (a box would keep the program from leaving by itself).
-TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsWithoutABox)
+// default setups, and the one box it shows is the warning that the program tunes itself. With no
+// display nobody could answer it: it says itself on standard error and the program goes on to
+// leave by itself.
+TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsAndWarnsOfTheTuningOnly)
 {
     const fs::path home = fs::temp_directory_path() / ("tavelo-newaccount-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
-    const Outcome o = runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"QT_QPA_PLATFORM", "offscreen"},
-                                      {"TAVELO_QUIT_AFTER_START", "1"}},
-                                 30000);
+    const Outcome o =
+        runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"TAVELO_QUIT_AFTER_START", "1"}}, 30000);
     ASSERT_TRUE(o.finished) << "a box waited at the first start\n" << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err, std::string("Tavelo: ") + kTuningWarning + "\n");
     EXPECT_TRUE(fs::is_regular_file(home / ".local" / "share" / "tavelo" / "SetupsMeasurement" / "Sound Cards_Default.tvm"));
     EXPECT_TRUE(fs::is_regular_file(home / ".config" / "tavelo" / "tavelo.ini"));
     fs::remove_all(home);
