@@ -183,10 +183,7 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
         EXPECT_FALSE(w.marked) << w.name;
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView())) {
-<<<<<<< HEAD
             EXPECT_TRUE(view->CheckSetupModifiedNow()) << view->GetSetupName().str();
-=======
->>>>>>> h67h
             EXPECT_NE(readAll(view->GetStoredSetupPath().str()), readAll(view->GetTempSetupPath("temp").str()))
                 << "the copy should differ from the stored setup, or the mark proves nothing";
         }
