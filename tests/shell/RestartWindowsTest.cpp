@@ -324,7 +324,12 @@ TEST_F(RestartTest, CloseAtTheNextStartBringsBackWhatTheMeasureBarLeft)
     auto title = [&] { return frame()->GetMainWindow()->windowTitle().toStdString(); };
     ASSERT_EQ(title(), "Tavelo - MLS");
     frame()->ShowControlBar(frame()->GetMeasureBar(), true, false);
-    main->activateWindow();
+    // The keyboard focus goes where a click puts it only in the active window, as on the desktop.
+    auto activate = [main] {
+        main->activateWindow();
+        return tavelo_test::spinUntil([main] { return QApplication::activeWindow() == main; }, 10000);
+    };
+    ASSERT_TRUE(activate());
     auto box = [this](int id) { return qobject_cast<QComboBox*>(frame()->GetMeasureBar()->GetDlgItem(id)->m_hWnd); };
     auto text = [this](int id) { return frame()->GetMeasureBar()->GetDlgItem(id)->GetWindowText().str(); };
     // A click into a list, then on one of its entries.
@@ -350,6 +355,14 @@ TEST_F(RestartTest, CloseAtTheNextStartBringsBackWhatTheMeasureBarLeft)
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].name, "Mine");
 
+    // Back in the main window after the store, the averages field has the focus again; the
+    // main window hides at the end and takes the focus from it, as the window system does.
+    ASSERT_TRUE(activate());
+    box(1002)->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return QApplication::focusWidget() == box(1002) ||
+                                                    (QApplication::focusWidget() &&
+                                                     box(1002)->isAncestorOf(QApplication::focusWidget())); },
+                                       10000));
     ASSERT_TRUE(frame()->ExecuteCommand(57665));   // File > Exit
     ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
     app.reset();
