@@ -1613,6 +1613,8 @@ void CMainFrame::RefreshCurrentSetupName(const CString& name)
 
 bool CMainFrame::SaveTempSetup()
 {
+    if (m_bClosedForNextStart)
+        return true;
     CMeasBarSettings& settings = CMeasBarSettings::Instance();
     return settings.ReadMainParamsFromBar() && settings.StoreTemporarySetup();
 }
@@ -1911,6 +1913,7 @@ void CMainFrame::OnClose()
     // Cancel in the save question keeps the program and all its windows.
     if (app && !app->SaveAllModified())
         return;
+    m_bClosedForNextStart = true;
     if (app)
         CSetupWindows::CloseAll(*app);
     DestroyWindow();

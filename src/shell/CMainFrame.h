@@ -439,6 +439,10 @@ public:
     CString m_strWindowTitles;
     bool m_bStartupSetup = true;
     bool m_bTempSetupRead = false;
+    // Set once the close has stored the temporary setup for the next start and the windows go:
+    // a check that runs after that (a field of a bar losing the focus as the window goes) would
+    // store a setup without its windows in place of the one just stored.
+    bool m_bClosedForNextStart = false;
     bool m_bDeletePrevious = false;
     int m_nDisplayOverlaySettingsBeforePlot = 1;
     int m_nAskToRefreshPlot = 1;

@@ -2,6 +2,8 @@
 // back in the same order, each with its own setup (not the first window's), marked as they were,
 // and showing the same curves, because the setup they came from carries its measurement.
 #include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -302,6 +304,96 @@ TEST_F(RestartTest, AStoredSetupReadsBackUnchangedAfterEveryRestart)
     }
     for (size_t i = asked; i < prompts.asked().size(); ++i)
         ADD_FAILURE() << "asked: " << prompts.asked()[i].text.str();
+}
+
+// The last settings as a user leaves them through the measure bar: an MLS setup's order and
+// averages picked there, the setup stored under a new name with its
+// window's post-processing setup, the program ended from the File menu. "Close" in the start-up
+// help at the next start goes on with that setup, its values and its window.
+TEST_F(RestartTest, CloseAtTheNextStartBringsBackWhatTheMeasureBarLeft)
+{
+    realDocument = true;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "Has configured hardware", 1);
+    ASSERT_TRUE(start());
+    {
+        std::string tvm = readAll(fs::path(AppFolders::resourceDir()) / "setups" / "SetupsMeasurement" /
+                                  "Sound Cards_Default.tvm");
+        tvm = replaceLine(tvm, "[MeasSettingsImpRes_StimulusType]", "2");
+        tvm = replaceLine(tvm, "[MainSeqOrder]", "16");
+        tvm = replaceLine(tvm, "[MainAvgNo]", "1");
+        const fs::path folder = StoredPath::SetupsRoot() + "SetupsMeasurement";
+        fs::create_directories(folder);
+        std::ofstream(folder / "MLS.tvm", std::ios::binary) << tvm;
+    }
+    frame()->LoadMeasSetupByName("MLS", false, false);
+    QMainWindow* main = frame()->GetMainWindow();
+    auto title = [&] { return frame()->GetMainWindow()->windowTitle().toStdString(); };
+    ASSERT_EQ(title(), "Tavelo - MLS");
+    frame()->ShowControlBar(frame()->GetMeasureBar(), true, false);
+    // The keyboard focus goes where a click puts it only in the active window, as on the desktop.
+    auto activate = [main] {
+        main->activateWindow();
+        return tavelo_test::spinUntil([main] { return QApplication::activeWindow() == main; }, 10000);
+    };
+    ASSERT_TRUE(activate());
+    auto box = [this](int id) { return qobject_cast<QComboBox*>(frame()->GetMeasureBar()->GetDlgItem(id)->m_hWnd); };
+    auto text = [this](int id) { return frame()->GetMeasureBar()->GetDlgItem(id)->GetWindowText().str(); };
+    // A click into a list, then on one of its entries.
+    auto pick = [&](int id, const char* entry) {
+        QComboBox* list = box(id);
+        list->setFocus(Qt::MouseFocusReason);
+        const int index = list->findText(entry);
+        ASSERT_GE(index, 0) << entry;
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QApplication::processEvents();
+    };
+    pick(1005, "15");
+    pick(1002, "4");
+    ASSERT_EQ(title(), "Tavelo - MLS *");
+
+    script.on(CStoreSetupDlg::IDD).set(CStoreSetupDlg::IDC_NAME, "Mine").press(IDOK);
+    prompts.queue(IDYES);   // the window's post-processing setup takes the new name as well
+    ASSERT_TRUE(frame()->ExecuteCommand(33009));   // Setup > Store...
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(title(), "Tavelo - Mine");
+    const std::vector<WindowState> before = windows();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].name, "Mine");
+
+    // Back in the main window after the store, the averages field has the focus again; the
+    // main window hides at the end and takes the focus from it, as the window system does.
+    ASSERT_TRUE(activate());
+    box(1002)->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return QApplication::focusWidget() == box(1002) ||
+                                                    (QApplication::focusWidget() &&
+                                                     box(1002)->isAncestorOf(QApplication::focusWidget())); },
+                                       10000));
+    ASSERT_TRUE(frame()->ExecuteCommand(57665));   // File > Exit
+    ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
+    app.reset();
+    QApplication::processEvents();
+    // What the next start goes on with: the window that was open, and its copy.
+    const std::string temp = readAll(CMeasBarSettings::GetTempSetupPath().str());
+    EXPECT_NE(temp.find("[OpenWindowsOnStartup]\tMine\n"), std::string::npos);
+    EXPECT_NE(temp.find("[WindowCount]\t1\n"), std::string::npos);
+    EXPECT_NE(ProfileStore::instance().GetProfileString("Tavelo", "OpenTempOnStartup", ""), CString());
+
+    startupHelp = true;
+    ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", 0);
+    script.on(CStartupHelpDlg::IDD).press(IDCANCEL);   // "&Close"
+    ASSERT_TRUE(start());
+    EXPECT_EQ(script.opened(CStartupHelpDlg::IDD), 1);
+    EXPECT_EQ(title(), "Tavelo - Mine");
+    EXPECT_EQ(text(1005), "15");
+    EXPECT_EQ(text(1002), "4");
+    const std::vector<WindowState> after = windows();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].name, "Mine");
+    EXPECT_FALSE(after[0].marked);
+    for (size_t i = 1; i < prompts.asked().size(); ++i)
+        ADD_FAILURE() << "asked: " << prompts.asked()[i].text.str();
+    EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
 }
 
 // A window that cannot be made at the start says which part failed (there is no system error
