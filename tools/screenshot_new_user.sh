@@ -52,6 +52,8 @@ ls "$OUT"/*.png
 # waterfall_level_axis.png and waterfall_two_impulses.png (the level axis' line and ticks run down
 # to the frequency axis over the slices of a run and of the direct sound with its reflection),
 # sine_time_data_db.png and sine_time_data_db_5ms.png (a sine in dB over its top 90 dB),
+# mls_time_data_db.png and mls_time_data_db_again.png (an MLS run in dB over the 90 dB below its
+# peak, after a first plot and after linear and back in the settings dialog),
 # readout_follows_active_plot.png (the status bar reads the plot clicked).
 TAVELO_SCREENSHOT_DIR="$OUT" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$BUILD/tests/shell/test_shell" --gtest_filter='PlotShowsWhatItReadsTest.*'

@@ -32,6 +32,10 @@ public:
     int labelColor = 0;
     ChartPen axisPen{0, 1, 0, true};
     ChartPen gridPen{0xC0C0C0, 1, 2, true};
+    // Entries of `flags`: 0 keeps that end of an automatic axis at minimum or maximum while the
+    // other end follows the data.
+    static constexpr const char* kAutomaticMinimumFlag = "AutomaticMinimum";
+    static constexpr const char* kAutomaticMaximumFlag = "AutomaticMaximum";
     std::map<CString, double> flags;
 
     // The pixel of `value` on an axis whose range [lo, hi] spans pixels p0 (at lo) to p1 (at hi);

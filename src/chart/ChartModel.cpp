@@ -251,8 +251,8 @@ void ChartModel::AxisRange(int index, double* lo, double* hi) const
         const auto it = a->flags.find(key);
         return it != a->flags.end() && it->second == 0;
     };
-    *lo = fixedEnd("AutomaticMinimum") ? a->minimum : mn;
-    *hi = fixedEnd("AutomaticMaximum") ? a->maximum : mx;
+    *lo = fixedEnd(ChartAxis::kAutomaticMinimumFlag) ? a->minimum : mn;
+    *hi = fixedEnd(ChartAxis::kAutomaticMaximumFlag) ? a->maximum : mx;
 }
 
 double ChartModel::MapAlongAxis(int axis, double x, AxisMap map) const

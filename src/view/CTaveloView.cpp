@@ -71,7 +71,6 @@ void RemoveChannelCurvesNotPlotted(CPlot& plot, const CString& channelKey, const
 }
 
 constexpr double kMinimumLevelSpanDb = 10.0;
-constexpr double kTimeLevelRangeDb = 90.0;
 constexpr double kAudibleLowHz = 20.0;
 constexpr double kAudibleHighHz = 20000.0;
 

@@ -844,6 +844,11 @@ public:
     void OnUpdateSetNewXAxisSamplesMsMeterFeet(CCmdUI* ui);
     // The active chart's fixed bottom-axis range, converted from the old time unit to the current.
     void RescaleTimeAxis(int oldUnit);
+    // The active chart's level axis made automatic for a new vertical scale; a scale in dB
+    // (`automaticOnly` false) then fixes its bottom kTimeLevelRangeDb below the top shown.
+    void ResetYAxisRange(bool automaticOnly);
+    // How far below its top a time plot in dB reaches.
+    static constexpr double kTimeLevelRangeDb = 90.0;
     void OnSetNewYAxisLinearSquaredDB();
     void OnUpdateSetNewYAxisLinearSquaredDB(CCmdUI* ui);
     void OnInvertFrequencyResponseComplex();

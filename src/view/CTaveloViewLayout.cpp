@@ -340,19 +340,32 @@ void CTaveloView::OnSetNewYAxisLinearSquaredDB()
         return;
     t->yAxis = (t->yAxis + 1) % 3;
     RefreshPlotsOfType(t->kind, true);
-    if (CPlot* plot = m_plots->GetActivePlot()) {
-        ChartAxis& left = *plot->Chart().Axis(ChartAxis::Left);
-        left.automatic = true;
-        if (t->yAxis == 0) {
-            // A dB scale shows the top 90 dB.
-            double lo = 0, hi = 0;
-            plot->Chart().AxisRange(ChartAxis::Left, &lo, &hi);
-            left.automatic = false;
-            left.maximum = hi;
-            left.minimum = hi - 90;
-        }
-        plot->Chart().Invalidate();
+    ResetYAxisRange(t->yAxis != 0);
+}
+
+void CTaveloView::ResetYAxisRange(bool automaticOnly)
+{
+    CPlot* plot = m_plots->GetActivePlot();
+    if (!plot)
+        return;
+    ChartModel& chart = plot->Chart();
+    ChartAxis& left = *chart.Axis(ChartAxis::Left);
+    // A range fixed for the old scale means nothing in the new one: both ends follow the curves.
+    left.automatic = true;
+    left.flags.erase(ChartAxis::kAutomaticMinimumFlag);
+    left.flags.erase(ChartAxis::kAutomaticMaximumFlag);
+    if (!automaticOnly) {
+        // A level in dB shows the 90 dB below its top. Only the bottom is fixed: the top still
+        // follows the curves plotted later.
+        double lo = 0, hi = 0;
+        chart.AxisRange(ChartAxis::Left, &lo, &hi);
+        left.minimum = hi - kTimeLevelRangeDb;
+        left.maximum = hi;
+        left.flags[ChartAxis::kAutomaticMinimumFlag] = 0.0;
+        left.flags[ChartAxis::kAutomaticMaximumFlag] = 1.0;
     }
+    chart.Invalidate();
+    PlotViewHost::Current().ReadChartAxes(*this);
 }
 
 void CTaveloView::OnUpdateSetNewYAxisLinearSquaredDB(CCmdUI* ui)

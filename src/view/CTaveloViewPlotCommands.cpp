@@ -186,6 +186,10 @@ bool CTaveloView::EditTimeDataTypeSettings(int kind)
     } else {
         // A new unit or scale: the curves shown in the old one are asked about before they go.
         RefreshPlotsOfType(kind, true);
+        // A level range fixed in the old scale (a dB bottom among linear values) would leave the
+        // curves of the new one out of sight.
+        if (t.yAxis != yBefore)
+            ResetYAxisRange(t.yAxis != 0);
         PlotViewHost::Current().ReadChartAxes(*this);
     }
     CheckSetupModified();

@@ -24,6 +24,7 @@
 #include "framework/CStatusBar.h"
 #include "plot/ShortWindowResponse.h"
 #include "plotsettings/CFreqResponseSettingsDlg.h"
+#include "plotsettings/CTimeDataSettingsDlg.h"
 #include "view/PlotDialogRegistry.h"
 
 namespace {
@@ -396,6 +397,83 @@ TEST_F(PlotShowsWhatItReadsTest, ATimePlotInDbShowsTheTop90DecibelsOfASine)
     expectNothingAsked();
 }
 
+// An MLS loopback run (order 16) in a time plot in dB: its peaks stand 96 dB above the floor the
+// deconvolution leaves (20 log10 65535), so the 90 dB below the top that a dB scale shows end
+// above that floor, as "Set new Y-axis" gives it. Switching the scale fixed both ends of the
+// level axis, and the settings dialog's scale left the range of the old one: a linear curve
+// under a dB bottom. Now a new scale makes the axis automatic, a dB scale fixing only its bottom.
+TEST_F(PlotShowsWhatItReadsTest, ANewTimeScaleRangesOverItsCurvesADbScaleOverThe90DecibelsBelowTheTop)
+{
+    ASSERT_TRUE(startProgram());
+    chooseMls();
+    frame()->GetMeasSheet()->Values().mls.order = "16";
+    ASSERT_TRUE(measure());
+    ASSERT_TRUE(CMeasurementEngine::Instance().abortText.IsEmpty());
+    showPlots({0});
+    ASSERT_EQ(view()->m_settings.timeData[0].yAxis, 0) << "a new window's time plot is in dB";
+    // The references, from the samples of the channels plotted.
+    const CMeasurement& m = *document()->GetCurrentMeasurement();
+    ASSERT_EQ(m.GetChannelCount(), 2);
+    double lowest = HUGE_VAL, highest = -HUGE_VAL, peak = 0, floor = HUGE_VAL;
+    for (int c = 0; c < 2; ++c)
+        for (double x : samples(m, c)) {
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
+            peak = std::max(peak, std::fabs(x));
+            if (x != 0)
+                floor = std::min(floor, std::fabs(x));
+        }
+    const double topDb = 20 * std::log10(peak), floorDb = 20 * std::log10(floor);
+    ASSERT_GT(topDb - floorDb, 90.0) << "the floor lies below the dB scale's range";
+    auto [lo, hi] = range(0, ChartAxis::Left);
+    EXPECT_NEAR(hi, topDb, 1e-6);
+    EXPECT_NEAR(lo, topDb - 90, 1e-6);
+    grabPlotWindow("mls_time_data_db.png");
+
+    ChartAxis& left = *plot(0).Chart().Axis(ChartAxis::Left);
+    auto endFixed = [&](const char* flag) {
+        const auto it = left.flags.find(flag);
+        return !left.automatic || (it != left.flags.end() && it->second == 0);
+    };
+    // "Set new Y-axis" through linear and squared back to dB.
+    struct Step {
+        int yAxis;
+        double lo, hi;
+        bool bottomFixed;
+    };
+    const double squaredPeak = peak * peak;
+    for (const Step& s : {Step{1, lowest, highest, false}, Step{2, -1, squaredPeak, false},
+                          Step{0, topDb - 90, topDb, true}}) {
+        prompts.queue(IDYES);   // the two channels' curves are both refreshed in the new scale
+        ASSERT_TRUE(frame()->ExecuteCommand(33053));
+        ASSERT_EQ(view()->m_settings.timeData[0].yAxis, s.yAxis);
+        std::tie(lo, hi) = range(0, ChartAxis::Left);
+        if (s.lo != -1)
+            EXPECT_NEAR(lo, s.lo, 1e-6 * std::fabs(s.hi)) << s.yAxis;
+        EXPECT_NEAR(hi, s.hi, 1e-6 * std::fabs(s.hi)) << s.yAxis;
+        EXPECT_EQ(endFixed(ChartAxis::kAutomaticMinimumFlag), s.bottomFixed) << s.yAxis;
+        EXPECT_FALSE(endFixed(ChartAxis::kAutomaticMaximumFlag)) << s.yAxis << ": the top follows the curves";
+    }
+    // Plot > Type Settings > Time Data: linear, then dB again.
+    using D = CTimeDataSettingsDlg;
+    for (const Step& s : {Step{1, lowest, highest, false}, Step{0, topDb - 90, topDb, true}}) {
+        script.on(D::IDD_TIME_DATA).select(D::IDC_YAXIS, s.yAxis).press(IDOK);
+        ASSERT_TRUE(frame()->ExecuteCommand(32872));
+        ASSERT_EQ(view()->m_settings.timeData[0].yAxis, s.yAxis);
+        std::tie(lo, hi) = range(0, ChartAxis::Left);
+        EXPECT_NEAR(lo, s.lo, 1e-6 * std::fabs(s.hi)) << "dialog " << s.yAxis;
+        EXPECT_NEAR(hi, s.hi, 1e-6 * std::fabs(s.hi)) << "dialog " << s.yAxis;
+        EXPECT_EQ(endFixed(ChartAxis::kAutomaticMinimumFlag), s.bottomFixed) << "dialog " << s.yAxis;
+        EXPECT_FALSE(endFixed(ChartAxis::kAutomaticMaximumFlag)) << "dialog " << s.yAxis;
+    }
+    grabPlotWindow("mls_time_data_db_again.png");
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
+    ASSERT_EQ(prompts.asked().size(), 3u) << prompts.askedTexts();
+    for (const MessageBoxRequest& r : prompts.asked())
+        EXPECT_EQ(r.text.Find("Would you like to refresh ALL curves"), 0) << r.text.str();
+}
+
 // Two plots, a time plot and a specific loudness. The pointer over the time plot showed the
 // loudness plot's readout taken at the time plot's pixel ("x=11.900 Bark") with a wavelength
 // computed from the Bark value ("w: 28.908 m"), and a click on the time plot kept both until
@@ -482,3 +560,4 @@ TEST_F(PlotShowsWhatItReadsTest, PhaseGroupDelayAndStepResponseOpenOnTheirDefaul
 }  // namespace TAVELO_UNITY_ID
 using namespace TAVELO_UNITY_ID;
 }  // namespace
+
