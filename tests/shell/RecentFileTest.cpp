@@ -50,6 +50,12 @@ protected:
         }
         return items;
     }
+    // The menu's text of a path: the test's home lies deep enough for the menu to shorten it in
+    // its middle, as it does any long path.
+    static std::string shown(const CString& path)
+    {
+        return CRecentFileList::AbbreviatePath(path, CRecentFileList::kMaxDisplayLength).str();
+    }
     QAction* recentAction(int index) const
     {
         for (QAction* a : fileMenu()->actions())
@@ -107,14 +113,14 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
     const int before = static_cast<int>(document()->GetMeasurements().size());
     QAction* second = recentAction(1);
     ASSERT_NE(second, nullptr);
-    ASSERT_EQ(second->text().toStdString(), "&2 " + wav.str());
+    ASSERT_EQ(second->text().toStdString(), "&2 " + shown(wav));
     second->trigger();
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     EXPECT_EQ(static_cast<int>(document()->GetMeasurements().size()), before + 1);
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 3);
     items = recentItems();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].first, "&1 " + wav.str());
+    EXPECT_EQ(items[0].first, "&1 " + shown(wav));
     EXPECT_EQ(items[1].first, "&2 /older/b.tvx");
 
     // A listed file that is gone: its box, and it leaves the list (the other entry stays).
@@ -123,7 +129,7 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
     EXPECT_NE(prompts.asked()[0].text.str().find("/older/b.tvx"), std::string::npos) << prompts.asked()[0].text.str();
     items = recentItems();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].first, "&1 " + wav.str());
+    EXPECT_EQ(items[0].first, "&1 " + shown(wav));
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", "none"), "none");
 
     // The list is the profile's: the next start shows it.
@@ -132,7 +138,7 @@ TEST_F(RecentFileTest, OpenedFilesAreListedFirstInTheFileMenuAndOpenFromThere)
     ASSERT_TRUE(start());
     items = recentItems();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].first, "&1 " + wav.str());
+    EXPECT_EQ(items[0].first, "&1 " + shown(wav));
 }
 
 TEST_F(RecentFileTest, AFileOnTheCommandLineIsOpenedAndListedAMissingOneOnlyNamed)

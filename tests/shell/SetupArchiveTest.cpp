@@ -534,8 +534,8 @@ private:
 }  // namespace
 
 // Setup > Export onto an archive that exists names it in a box whose text breaks its own line.
-// The archive's 120-character path ends in a name wider than the box once was: the box cut it
-// at its edge. Every character of it shows now.
+// The archive's path of 120 characters (more where the test's own home lies deeper) ends in a
+// name wider than the box once was: the box cut it at its edge. Every character of it shows now.
 TEST_F(SetupArchiveRoundTrip, TheBoxNamingALongArchivePathShowsEveryCharacter)
 {
     ASSERT_TRUE(start());
@@ -545,11 +545,12 @@ TEST_F(SetupArchiveRoundTrip, TheBoxNamingALongArchivePathShowsEveryCharacter)
     const fs::path out = home / "Exports";
     fs::create_directories(out);
     const std::string folder = out.string() + "/";
-    ASSERT_LT(folder.size(), 60u) << folder;
+    // The name alone is wider than the box once was, however long the folder is.
+    const size_t length = std::max<size_t>(120, folder.size() + 64);
     std::string name = "Concert_hall_north_wing_seat_row_12_position_B_sweep_48kHz_order18_4_averages_take_3";
-    name.resize(120 - folder.size() - 4, 'x');
+    name.resize(length - folder.size() - 4, 'x');
     const fs::path archive = out / (name + ".zip");
-    ASSERT_EQ(archive.string().size(), 120u);
+    ASSERT_EQ(archive.string().size(), length);
     writeAll(archive, "an earlier export");
 
     ShownBoxesQueuedFiles boxes(prompts);
