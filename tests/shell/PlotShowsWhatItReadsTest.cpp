@@ -448,8 +448,9 @@ TEST_F(PlotShowsWhatItReadsTest, ANewTimeScaleRangesOverItsCurvesADbScaleOverThe
         ASSERT_TRUE(frame()->ExecuteCommand(33053));
         ASSERT_EQ(view()->m_settings.timeData[0].yAxis, s.yAxis);
         std::tie(lo, hi) = range(0, ChartAxis::Left);
-        if (s.lo != -1)
+        if (s.lo != -1) {
             EXPECT_NEAR(lo, s.lo, 1e-6 * std::fabs(s.hi)) << s.yAxis;
+        }
         EXPECT_NEAR(hi, s.hi, 1e-6 * std::fabs(s.hi)) << s.yAxis;
         EXPECT_EQ(endFixed(ChartAxis::kAutomaticMinimumFlag), s.bottomFixed) << s.yAxis;
         EXPECT_FALSE(endFixed(ChartAxis::kAutomaticMaximumFlag)) << s.yAxis << ": the top follows the curves";
