@@ -119,6 +119,9 @@ public:
     // A new measurement's automatic limits: its end as the upper limit, its impulse start as
     // the lower one, as the window's options say.
     void ApplyNewMeasurementWindow(const CChannelRef& ref);
+    // The general time window's limits re-expressed in the time-data plot's horizontal unit after
+    // that unit changed, against the data of the active plot.
+    void ConvertTimeWindowUnit();
     // The 0-based start of the channel's impulse response (1 for a stationary signal); false
     // without data.
     bool FindImpulseStart(const CChannelRef& ref, int& start);

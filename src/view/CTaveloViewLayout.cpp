@@ -304,7 +304,7 @@ void CTaveloView::OnSetNewXAxisSamplesMsMeterFeet()
         return;
     const int oldUnit = std::clamp(t->xAxis, 0, 3);
     t->xAxis = (oldUnit + 1) % 4;
-    // The time window's limits are kept in samples: they mean the same stretch in any unit.
+    ConvertTimeWindowUnit();
     RefreshPlotsOfType(t->kind, true);
     RescaleTimeAxis(oldUnit);
     RefreshTimeDataPlots();

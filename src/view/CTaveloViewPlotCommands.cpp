@@ -184,12 +184,17 @@ bool CTaveloView::EditTimeDataTypeSettings(int kind)
                 RefreshFrequencyPlots(false);
         }
     } else {
+        ConvertTimeWindowUnit();
         // A new unit or scale: the curves shown in the old one are asked about before they go.
         RefreshPlotsOfType(kind, true);
+        // A time range fixed in the old unit shows the same stretch of data in the new one.
+        if (t.xAxis != xBefore)
+            RescaleTimeAxis(xBefore);
         // A level range fixed in the old scale (a dB bottom among linear values) would leave the
         // curves of the new one out of sight.
         if (t.yAxis != yBefore)
             ResetYAxisRange(t.yAxis != 0);
+        // The zoom bar and the time-window bar show the converted ranges and limits.
         PlotViewHost::Current().ReadChartAxes(*this);
     }
     CheckSetupModified();

@@ -26,16 +26,11 @@ void CTaveloView::OnPlotTypeSettingsTimeData()
 {
     const int type = GetPlotType(m_plots->GetActiveIndex());
     const int kind = type >= 0 && type <= 3 ? type : 0;
-    const int yBefore = m_settings.timeData[kind].yAxis;
-    if (!RunSettingsBracket(kTimeDataSettingsDlg, kind))
-        return;
-    if (TempSetupsDiffer("tmp2", "tmp1"))
-        RefreshPlotsOfType(kind, false);
-    // A level range fixed in the old scale (a dB bottom among linear values) would leave the
-    // curves of the new one out of sight.
-    if (m_settings.timeData[kind].yAxis != yBefore)
-        ResetYAxisRange(m_settings.timeData[kind].yAxis != 0);
-    CheckSetupModifiedNow();
+    // The time-data dialogs share the time-data plot's speed of sound.
+    TimeDataSettings* t = m_settings.timeData;
+    t[kind].speedOfSoundInMeterPerSec = t[0].speedOfSoundInMeterPerSec;
+    EditTimeDataTypeSettings(kind);
+    t[0].speedOfSoundInMeterPerSec = t[kind].speedOfSoundInMeterPerSec;
 }
 
 void CTaveloView::OnPlotTypeSettingsFreqDomain()

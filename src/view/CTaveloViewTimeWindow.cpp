@@ -94,3 +94,16 @@ void CTaveloView::ApplyNewMeasurementWindow(const CChannelRef& ref)
     w.measurementName = ref.measurement->GetChannelInfo(ref.channel).GetName();
     limits.Refresh();
 }
+
+void CTaveloView::ConvertTimeWindowUnit()
+{
+    // The limits are read in the time-data unit (by the computations and the bars alike), so a new
+    // unit converts them at once, through whole samples, to keep the same stretch of data.
+    const TimeDataSettings& td = m_settings.timeData[0];
+    if (m_settings.freqDomain.timeWindow.valuesUnit == td.xAxis)
+        return;
+    const CChannelRef ref = GetActivePlotChannel();
+    const ViewTimeWindowSource source(ref.measurement, ref.channel, ref.measurement != nullptr);
+    TimeWindowLimits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec)
+        .ChangeTimeUnit(td.xAxis);
+}

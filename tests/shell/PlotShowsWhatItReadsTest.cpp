@@ -459,6 +459,7 @@ TEST_F(PlotShowsWhatItReadsTest, ANewTimeScaleRangesOverItsCurvesADbScaleOverThe
     using D = CTimeDataSettingsDlg;
     for (const Step& s : {Step{1, lowest, highest, false}, Step{0, topDb - 90, topDb, true}}) {
         script.on(D::IDD_TIME_DATA).select(D::IDC_YAXIS, s.yAxis).press(IDOK);
+        prompts.queue(IDYES);
         ASSERT_TRUE(frame()->ExecuteCommand(32872));
         ASSERT_EQ(view()->m_settings.timeData[0].yAxis, s.yAxis);
         std::tie(lo, hi) = range(0, ChartAxis::Left);
@@ -470,7 +471,71 @@ TEST_F(PlotShowsWhatItReadsTest, ANewTimeScaleRangesOverItsCurvesADbScaleOverThe
     grabPlotWindow("mls_time_data_db_again.png");
     for (const CString& p : script.problems())
         ADD_FAILURE() << p.str();
-    ASSERT_EQ(prompts.asked().size(), 3u) << prompts.askedTexts();
+    ASSERT_EQ(prompts.asked().size(), 5u) << prompts.askedTexts();
+    for (const MessageBoxRequest& r : prompts.asked())
+        EXPECT_EQ(r.text.Find("Would you like to refresh ALL curves"), 0) << r.text.str();
+}
+
+// Plot > Type Settings > Time Data with a new horizontal unit: the time window's limits stayed
+// in the old unit and were read in the new one (2 ms to 50 ms became samples 2 to 50), nobody was
+// asked about the curves of the old unit, and a time range zoomed in milliseconds was shown as
+// so many samples. Now the limits and the zoomed range keep the same stretch of data, through
+// whole samples, and the refresh question comes. "Set new X-axis" converts the limits alike.
+TEST_F(PlotShowsWhatItReadsTest, ANewTimeUnitKeepsTheTimeWindowAndTheZoomedRangeOnTheSameData)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(measureMls());
+    showPlots({0});
+    const double fs = document()->GetCurrentMeasurement()->GetChannelInfo(0).samplingFrequency;
+    const double c = view()->m_settings.timeData[0].speedOfSoundInMeterPerSec;
+    ASSERT_GT(fs, 0);
+    ASSERT_EQ(view()->m_settings.timeData[0].xAxis, 1) << "a new window's time plot is in milliseconds";
+    TimeWindowSettings& w = view()->m_settings.freqDomain.timeWindow;
+    w.lowerLimit = 2.0;
+    w.upperLimit = 50.0;
+    w.valuesUnit = 1;
+    w.setEndAsUpper = false;
+    ChartAxis& bottom = *plot(0).Chart().Axis(ChartAxis::Bottom);
+    bottom.automatic = false;
+    bottom.minimum = 1.0;
+    bottom.maximum = 100.0;
+    plot(0).Chart().Invalidate();
+
+    // Each limit as a whole sample of the data, then in the unit of each step.
+    const double samples[] = {std::round(2e-3 * fs), std::round(50e-3 * fs), std::round(1e-3 * fs), std::round(0.1 * fs)};
+    const auto in = [&](int unit, double n) {
+        return unit == 0 ? n : unit == 1 ? n * 1000.0 / fs : unit == 2 ? n * c / fs : n * c / fs / 0.3048;
+    };
+    struct Step {
+        bool dialog;   // Time Data settings with this unit, else "Set new X-axis" (33048)
+        int unit;
+    };
+    using D = CTimeDataSettingsDlg;
+    int questions = 0;
+    for (const Step& s : {Step{true, 0}, Step{true, 2}, Step{false, 3}, Step{true, 1}}) {
+        prompts.queue(IDYES);   // the two channels' curves are both refreshed in the new unit
+        if (s.dialog) {
+            script.on(D::IDD_TIME_DATA).select(D::IDC_XAXIS, s.unit).press(IDOK);
+            ASSERT_TRUE(frame()->ExecuteCommand(32872));
+        } else {
+            ASSERT_TRUE(frame()->ExecuteCommand(33048));
+        }
+        ASSERT_EQ(view()->m_settings.timeData[0].xAxis, s.unit);
+        EXPECT_EQ(prompts.asked().size(), static_cast<size_t>(++questions)) << s.unit << prompts.askedTexts();
+        EXPECT_EQ(w.valuesUnit, s.unit);
+        const double tol = 1e-9 * in(s.unit, fs);
+        EXPECT_NEAR(w.lowerLimit, in(s.unit, samples[0]), tol) << s.unit;
+        EXPECT_NEAR(w.upperLimit, in(s.unit, samples[1]), tol) << s.unit;
+        // The window cut for the next computation: the same samples in every unit.
+        view()->PrepareTimeWindows(view()->GetActivePlotChannel());
+        EXPECT_EQ(w.windowLowerLimitSamples, samples[0]) << s.unit;
+        EXPECT_EQ(w.windowUpperLimitSamples, samples[1]) << s.unit;
+        auto [lo, hi] = range(0, ChartAxis::Bottom);
+        EXPECT_NEAR(lo, in(s.unit, samples[2]), tol) << s.unit;
+        EXPECT_NEAR(hi, in(s.unit, samples[3]), tol) << s.unit;
+    }
+    for (const CString& p : script.problems())
+        ADD_FAILURE() << p.str();
     for (const MessageBoxRequest& r : prompts.asked())
         EXPECT_EQ(r.text.Find("Would you like to refresh ALL curves"), 0) << r.text.str();
 }
