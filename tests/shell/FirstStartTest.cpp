@@ -171,7 +171,7 @@ TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
     app = std::make_unique<CTaveloApp>();
     app->GetFFTEngine().SetTuningExponents(10, 11);   // a tuning the test can wait for
     ASSERT_TRUE(app->InitInstance({}));
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::handlePosted();
 
     const CString note = frame()->GetStatusBar()->GetPaneText(0);
     EXPECT_EQ(note.Left(54), CString("Warning! Tavelo may operate slow for up to 30 minutes."));

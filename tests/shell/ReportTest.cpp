@@ -240,7 +240,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
     CPlotWindowView* receiving = view();
     receiving->SetSetupName("Airborne_Level Receiving Room (LR)");
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     CPlotWindowView* result = view();
     ASSERT_NE(result, receiving);
     result->SetSetupName("Airborne_Result");

@@ -118,7 +118,7 @@ protected:
             writeFftWisdom();
         app = std::make_unique<CTaveloApp>();
         const bool ok = app->InitInstance(args);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         return ok;
     }
 

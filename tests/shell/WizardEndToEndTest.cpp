@@ -149,7 +149,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     tavelo_test::spinUntil([&] { return wizard().GetIndex() == 3; });
     EXPECT_EQ(wizard().GetIndex(), 3);
     EXPECT_EQ(open(), nullptr);
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::letTimePass(100);
     EXPECT_EQ(open(), nullptr);
 
     // Every run was saved by itself under the setup's name and the next number (one channel: no
@@ -197,7 +197,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     ASSERT_EQ(wizard().GetSteps().size(), 3u);
     EXPECT_EQ(wizard().GetSteps()[2]->GetTitle("en - English"), "Once more");
     EXPECT_TRUE(wizard().IsEnabled());
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::letTimePass(100);
     EXPECT_EQ(open(), nullptr);
     EXPECT_EQ(script.opened(CWizardStepDlg::IDD), 1);
 }
@@ -328,7 +328,7 @@ TEST_F(WizardEndToEnd, ClosingAPlotWindowEndsTheRunButKeepsTheSteps)
     CMDIChildWnd* child = frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);
     child->SendMessage(WM_CLOSE);
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_FALSE(wizard().IsRunning());
     EXPECT_EQ(open(), nullptr);
     ASSERT_EQ(wizard().GetSteps().size(), 3u);
