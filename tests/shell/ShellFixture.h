@@ -112,6 +112,7 @@ protected:
         if (!refreshQuestion)
             ProfileStore::instance().WriteProfileInt("Tavelo", "AskToRefreshPlot", 0);
         CSplashWnd::SetAllowed(splash);
+        CSplashWnd::HoldClock(splashHeld);
         // A new home has no FFT wisdom, and the program would tune its transforms on a worker for
         // minutes: only the tests of that tuning see it.
         if (!fftTuning)
@@ -139,6 +140,8 @@ protected:
     bool overlayBeforePlot = false;
     bool refreshQuestion = false;
     bool splash = false;
+    // The splash stays up until the test sends it away, however long the start took.
+    bool splashHeld = false;
     bool fftTuning = false;
     QueuedPrompts prompts;
     DialogScript script;

@@ -33,6 +33,7 @@ TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
     const QString folder = dir;
     RegisterPlotDialogRunners();
     splash = true;
+    splashHeld = true;
     ASSERT_TRUE(start());
     ASSERT_NE(CSplashWnd::Current(), nullptr);
     EXPECT_TRUE(CSplashWnd::Current()->grab().save(folder + "/splash.png"));
