@@ -57,7 +57,7 @@ TEST(AirborneReportDataTest, DataFileOfATwentyOneBandCurveIsByteExact)
 {
     GermanLocale german;
     QueuedPrompts prompts;
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "report-data";
+    const fs::path dir = processScratch("report-data");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "report.txt";

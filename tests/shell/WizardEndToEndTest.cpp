@@ -172,7 +172,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     EXPECT_FALSE(fs::exists(setupsRoot() / "WizDemo_4.tvx"));
 
     // Convert All Wizards to HTML: both languages' pages of the demonstration, read cleanly.
-    const fs::path site = fs::path(TAVELO_TEST_SCRATCH) / "wizdemo-site";
+    const fs::path site = processScratch("wizdemo-site");
     fs::remove_all(site);
     script.on(CConvertWizardsDlg::IDD).set(CConvertWizardsDlg::IDC_DESTINATION, CString(site.string() + "/")).press(IDOK);
     frame()->SendMessage(WM_COMMAND, 33283, 0);
@@ -232,7 +232,7 @@ TEST_F(WizardEndToEnd, MenuCommandsReachTheStepTheEditorAndTheExport)
 
     // Convert All Wizards to HTML: the stored setup's pages in the chosen folder.
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("WizDemo")));
-    const fs::path out = fs::path(TAVELO_TEST_SCRATCH) / "wizard-site";
+    const fs::path out = processScratch("wizard-site");
     fs::remove_all(out);
     script.on(CConvertWizardsDlg::IDD).set(CConvertWizardsDlg::IDC_DESTINATION, CString(out.string() + "/")).press(IDOK);
     frame()->SendMessage(WM_COMMAND, 33283, 0);
