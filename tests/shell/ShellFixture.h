@@ -46,14 +46,17 @@ inline std::filesystem::path processScratch(const std::string& name)
             std::filesystem::absolute(TAVELO_TEST_SCRATCH) / ("process-" + std::to_string(owner));
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);   // an earlier process with the same id
-        std::atexit([] {
-            if (::getpid() != owner)
-                return;
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
         return dir;
     }();
+    // Registered after the folder's name was made, so it runs before that name is destroyed.
+    static const bool removedAtExit = (std::atexit([] {
+                                           if (::getpid() != owner)
+                                               return;
+                                           std::error_code ignored;
+                                           std::filesystem::remove_all(folder, ignored);
+                                       }),
+                                       true);
+    (void)removedAtExit;
     return folder / name;
 }
 
