@@ -15,6 +15,7 @@
 namespace {
 bool g_enabled = false;
 bool g_allowed = true;
+bool g_clockHeld = false;
 CSplashWnd* g_splash = nullptr;
 
 // The splash picture: the program's name over a decaying impulse response, the program's
@@ -53,6 +54,19 @@ void CSplashWnd::EnableSplashScreen(bool enable) { g_enabled = enable; }
 
 void CSplashWnd::SetAllowed(bool allowed) { g_allowed = allowed; }
 
+void CSplashWnd::HoldClock(bool hold)
+{
+    const bool wasHeld = g_clockHeld;
+    g_clockHeld = hold;
+    if (wasHeld && !hold && g_splash && g_splash->m_window)
+        g_splash->StartClock();
+}
+
+void CSplashWnd::StartClock()
+{
+    QTimer::singleShot(750, this, [] { HideSplashScreen(); });
+}
+
 QWidget* CSplashWnd::Current() { return g_splash ? g_splash->m_window.data() : nullptr; }
 
 void CSplashWnd::ShowSplashScreen(CWnd* frame)
@@ -76,7 +90,8 @@ void CSplashWnd::ShowSplashScreen(CWnd* frame)
     label->show();
     label->repaint();
     qApp->installEventFilter(splash);
-    QTimer::singleShot(750, splash, [] { HideSplashScreen(); });
+    if (!g_clockHeld)
+        splash->StartClock();
 }
 
 void CSplashWnd::HideSplashScreen()

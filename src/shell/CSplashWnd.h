@@ -20,6 +20,10 @@ public:
     // Tests that drive the program by keys and clicks start it without the splash (it would
     // take their first press); the program never turns it off.
     static void SetAllowed(bool allowed);
+    // Tests that look at the splash hold its 750 ms clock, so that it is still up however long a
+    // busy machine takes to start the program; releasing it starts the clock of the splash shown.
+    // The program never holds it.
+    static void HoldClock(bool hold);
 
     ~CSplashWnd() override;
 
@@ -28,5 +32,6 @@ protected:
 
 private:
     CSplashWnd() = default;
+    void StartClock();
     QPointer<QWidget> m_window;
 };

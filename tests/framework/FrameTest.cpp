@@ -232,6 +232,6 @@ TEST(Frame, AClosedAndDeletedFrameIsNotCalledBackByItsWindow)
     EXPECT_FALSE(frame->IsWindow());
     frame.reset();
     // Longer than the idle update's period.
-    tavelo_test::spinUntil([] { return false; }, 400);
+    tavelo_test::letTimePass(400);
     SUCCEED();
 }

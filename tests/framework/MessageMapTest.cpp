@@ -130,14 +130,15 @@ TEST(MessageMap, TimersRepeatUntilKilledAndDieWithTheWindow)
     EXPECT_TRUE(w.KillTimer(7));
     EXPECT_FALSE(w.KillTimer(7));
     const size_t after = w.timers.size();
-    tavelo_test::spinUntil([] { return false; }, 60);
+    tavelo_test::letTimePass(60);
     EXPECT_EQ(w.timers.size(), after);
     for (unsigned id : w.timers)
         EXPECT_EQ(id, 7u);
 
     w.SetTimer(8, 10);
     w.PostMessage(WM_STOP);
-    tavelo_test::spinUntil([] { return false; }, 80);
+    ASSERT_TRUE(tavelo_test::spinUntil([&] { return !w.IsWindow(); }, 20000));
+    tavelo_test::letTimePass(80);
     EXPECT_FALSE(w.IsWindow());
     EXPECT_EQ(std::count(w.timers.begin(), w.timers.end(), 8u), 0) << "no timer after the window ended";
     EXPECT_FALSE(w.PostMessage(WM_PING));

@@ -37,4 +37,37 @@ bool spinUntil(Pred done, int timeoutMs = 2000)
     return done();
 }
 
+// Delivers what is already queued: posted events and queued calls (zero-time timers among them),
+// and the deferred deletion of windows closed. Takes no time of its own, so it holds on a machine
+// of any speed; a wait for anything else (a timer, a thread, another process, the window system)
+// waits for that thing with spinUntil.
+inline void handlePosted()
+{
+    // A handler may post again (a closed window deleted later, a call queued by a call): a few
+    // rounds take those too.
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// For a picture read from the screen: nothing tells when the X server and the window manager have
+// drawn what a screen grab reads, so the picture waits a fixed turn. Pictures are taken only with
+// a screenshot folder set, and no check reads them.
+inline void letTheScreenDraw(int ms = 300)
+{
+    handlePosted();
+    spinUntil([] { return false; }, ms);
+}
+
+// For a check that something does not happen (a timer killed, a run not restarted, a message
+// ignored): an absence cannot be awaited, so the event loop runs as long as it would have taken
+// to come. Such a check can only pass wrongly on a slow machine, never fail.
+inline void letTimePass(int ms)
+{
+    handlePosted();
+    spinUntil([] { return false; }, ms);
+}
+
 }  // namespace tavelo_test

@@ -385,7 +385,7 @@ void Picture(Dlg& dlg, const std::string& file)
     dlg.ShowWindow(SW_SHOW);
     QWidget* top = dlg.m_hWnd;
     top->move(20, 20);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     QPixmap picture = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
     if (picture.isNull() || picture.size().isEmpty())
         picture = top->grab();

@@ -343,7 +343,7 @@ TEST(ResponseSettingsDialogs, Screenshots)
         DialogScript script;
         script.on(templateId)
             .inspect([&](CDialog& d) {
-                tavelo_test::spinUntil([] { return false; }, 200);
+                tavelo_test::letTheScreenDraw(200);
                 EXPECT_TRUE(d.m_hWnd->grab().save(QString::fromUtf8((std::string(dir) + "/" + name + ".png").c_str())));
             })
             .press(IDCANCEL);

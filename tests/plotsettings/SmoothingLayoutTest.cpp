@@ -27,7 +27,7 @@ struct ShownDialog {
         dlg.m_bOpenedFromFreqResponse = true;
         dlg.Create(D::IDD);
         dlg.ShowWindow(SW_SHOW);
-        tavelo_test::spinUntil([] { return false; }, 100);
+        tavelo_test::handlePosted();
     }
 };
 
@@ -69,7 +69,7 @@ TEST(SmoothingLayout, Screenshot)
     ShownDialog shown;
     QWidget* top = shown.dlg.m_hWnd;
     top->move(20, 20);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     QPixmap picture = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
     if (picture.isNull() || picture.size().isEmpty())
         picture = top->grab();   // no screen to read back (offscreen): the widget's own picture

@@ -151,11 +151,11 @@ TEST_F(MeasSequencerTest, RefusedStartsAndCancel)
 
     // The sheet refusing its values starts nothing.
     sequencer.SetBeforeRun([] { return false; });
-    tavelo_test::spinUntil([] { return false; }, 50);   // the earlier start's posted command
+    tavelo_test::handlePosted();   // the earlier start's posted command
     const size_t before = run.commands.size();
     EXPECT_FALSE(sequencer.StartMeasurement(kDoc));
     EXPECT_EQ(CMeasSequencer::GetTargetDocument(), nullptr);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::letTimePass(50);
     EXPECT_EQ(run.commands.size(), before);
 
     CMeasSequencer noWindow(nullptr);
@@ -174,7 +174,7 @@ TEST_F(MeasSequencerTest, CancelBeforeTheStartIsDeliveredDropsTheStart)
     };
     ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
     ASSERT_TRUE(sequencer.StopMeasurement());
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(ids(), (std::vector<int>{CMeasSequencer::ID_CANCEL_MEASUREMENT}));
 
     // Start, cancel and start again within one turn of the event loop: one start arrives.
@@ -182,7 +182,7 @@ TEST_F(MeasSequencerTest, CancelBeforeTheStartIsDeliveredDropsTheStart)
     ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
     ASSERT_TRUE(sequencer.StopMeasurement());
     ASSERT_TRUE(sequencer.StartMeasurement(kDoc));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(ids(), (std::vector<int>{CMeasSequencer::ID_CANCEL_MEASUREMENT, CMeasSequencer::ID_START_MEASUREMENT}));
     EXPECT_EQ(CMeasSequencer::GetTargetDocument(), kDoc);
 }

@@ -23,7 +23,7 @@ void chooseMode(CMeasSheet& sheet, int mode)
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(CMeasSheet::IDC_MODE_COMBO, CBN_SELCHANGE), 0);
 }
 
-void settle() { tavelo_test::spinUntil([] { return false; }, 150); }
+void settle() { tavelo_test::handlePosted(); }
 
 }  // namespace
 

@@ -504,7 +504,7 @@ TEST_F(MeasSheetTest, RealClicksAndKeysCloseTheSheet)
     tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
     EXPECT_FALSE(sheet.IsOpen());
     EXPECT_EQ(sheet.Values().general.strFs, "44100");
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
 
     // Esc pressed on the sheet's window.
     ASSERT_TRUE(sheet.Open());
@@ -514,12 +514,12 @@ TEST_F(MeasSheetTest, RealClicksAndKeysCloseTheSheet)
     tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
     EXPECT_FALSE(sheet.IsOpen());
     EXPECT_EQ(sheet.Values().general.strFs, "48000");
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
 
     // The window's close box.
     ASSERT_TRUE(sheet.Open());
     sheet.m_hWnd->close();
     tavelo_test::spinUntil([&] { return !sheet.IsOpen(); }, 500);
     EXPECT_FALSE(sheet.IsOpen());
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
 }

@@ -121,7 +121,7 @@ protected:
     // be the active one a dialog takes as its parent).
     static void settle()
     {
-        tavelo_test::spinUntil([] { return false; }, 30);
+        tavelo_test::handlePosted();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

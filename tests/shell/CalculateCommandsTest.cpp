@@ -214,7 +214,7 @@ TEST_F(CalculateCommandsTest, TuningExportsTheFrequencyPlotAndASecondPressStopsI
 
     // With TAVELO_SCREENSHOT set, a picture of the program while the tuning runs.
     if (const char* shot = std::getenv("TAVELO_SCREENSHOT"); shot && *shot) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(shot)));
     }
 

@@ -66,7 +66,7 @@ TEST_F(CalculateParametersRunTest, ARunWithTheTaskOnShowsTheChannelsParameters)
     const size_t open = CRoomAcResultsDlg::OpenWindows().size();
     ASSERT_TRUE(measure()) << "the run did not end";
     tavelo_test::spinUntil([&] { return CRoomAcResultsDlg::OpenWindows().size() > open; }, 2000);
-    tavelo_test::spinUntil([] { return false; }, 200);
+    tavelo_test::letTimePass(200);
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
     ASSERT_GT(CRoomAcResultsDlg::OpenWindows().size(), open);
@@ -121,7 +121,7 @@ TEST_F(CalculateParametersRunTest, ARunWithTheTaskOnShowsTheChannelsParameters)
     // The task off: a run opens no results window.
     tasks.m_bCalculateParameters = 0;
     ASSERT_TRUE(measure()) << "the run did not end";
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTimePass(300);
     EXPECT_EQ(CRoomAcResultsDlg::OpenWindows().size(), open + 1);
     while (CRoomAcResultsDlg::OpenWindows().size() > open)
         delete CRoomAcResultsDlg::OpenWindows().back();

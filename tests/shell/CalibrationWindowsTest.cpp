@@ -242,7 +242,7 @@ TEST_F(CalibrationWindowsTest, TheLevelsPageShowsTheOutputLevelInTheCalibratedUn
     EXPECT_EQ(page.GetDlgItem(CMeasLevels::IDC_CALIBRATED)->GetWindowText().str(),
               CString::Formatted("%3.4f", std::pow(10.0, level / 20.0)).str());
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 400);
+        tavelo_test::letTheScreenDraw(400);
         QWidget* w = sheet->GetSafeHwnd();
         QPixmap picture = w->screen() ? w->screen()->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.size().isEmpty())
@@ -558,7 +558,7 @@ TEST_F(CalibrationWindowsTest, Screenshots)
         GTEST_SKIP() << "set TAVELO_SCREENSHOT_DIR to a folder to save pictures";
     int saved = 0;
     const auto grab = [&](CDialog& d, const char* name) {
-        tavelo_test::spinUntil([] { return false; }, 400);
+        tavelo_test::letTheScreenDraw(400);
         QWidget* w = d.GetSafeHwnd();
         QPixmap picture = w->screen() ? w->screen()->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.size().isEmpty())

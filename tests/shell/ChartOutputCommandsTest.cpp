@@ -295,7 +295,7 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     if (CLevelsWindow::Instance().IsOpen())
         CLevelsWindow::Instance().Close();
     frame()->GetMainWindow()->showMaximized();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     auto grabScreen = [&](const char* name) {
         QWidget* top = frame()->GetSafeHwnd();
         QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
@@ -317,7 +317,7 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     send(QEvent::MouseButtonPress, frameRect.bottom, Qt::LeftButton);
     send(QEvent::MouseMove, height * 30 / 100, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, height * 30 / 100 - 1, Qt::NoButton);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     EXPECT_NEAR(v->PlotTypeSettings().GetRatio(), 30, 1);
     grabScreen("split_30_70.png");
 
@@ -329,7 +329,7 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     ASSERT_NE(plotMenu, nullptr);
     const QRect title = frame()->GetMainWindow()->menuBar()->actionGeometry(plotMenu->menuAction());
     plotMenu->popup(frame()->GetMainWindow()->menuBar()->mapToGlobal(title.bottomLeft()));
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     int enabled = 0, items = 0;
     for (QAction* a : plotMenu->actions())
         if (!a->isSeparator()) {
@@ -345,7 +345,7 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
         v->SetActivePlot(plot, false);
         ASSERT_TRUE(frame()->ExecuteCommand(33148));
     }
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     grabScreen("view_3d.png");
     for (int plot : {0, 1}) {
         v->SetActivePlot(plot, false);
@@ -357,14 +357,14 @@ TEST_F(ChartOutputCommandsTest, Screenshot)
     script.on(ChartEditorDlg::IDD)
         .set(ChartEditorDlg::IDC_TITLE, "Loudspeaker A, on axis")
         .inspect([&](CDialog&) {
-            tavelo_test::spinUntil([] { return false; }, 300);
+            tavelo_test::letTheScreenDraw();
             grabScreen("chart_editor.png");
         })
         .press(IDCANCEL);
     script.on(ChartExportDlg::IDD)
         .set(ChartExportDlg::IDC_FILE, "/tmp/response.png")
         .inspect([&](CDialog&) {
-            tavelo_test::spinUntil([] { return false; }, 300);
+            tavelo_test::letTheScreenDraw();
             grabScreen("chart_export.png");
         })
         .press(IDCANCEL);

@@ -112,7 +112,7 @@ TEST_F(ChartPeripheryTest, MovingOverAFrequencyResponseReadsItsPointAndWavelengt
     EXPECT_EQ(pane(9), "CAP");
     // The panes show their texts side by side on the bar, in pane order.
     bar->GetSafeHwnd()->window()->show();
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     auto label = [&](int i) { return bar->GetSafeHwnd()->findChild<QLabel*>(QString("pane%1").arg(i)); };
     for (int i = 5; i <= 9; ++i) {
         ASSERT_NE(label(i), nullptr) << i;

@@ -268,7 +268,7 @@ TEST_F(EndToEndTest, AfterALoopbackRunTheWindowShowsTheResponseWithTitles)
     // ... and, after a run, what it measured with.
     EXPECT_EQ(bar(1005), "12");
     EXPECT_EQ(bar(1002), "4");
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::handlePosted();
     // The window named after its post-processing setup, the plot type of its active plot and the
     // (unsaved) measurement routed to it; the main window after the measurement setup.
     const CMeasurement* m = document()->GetCurrentMeasurement();
@@ -307,7 +307,7 @@ TEST_F(EndToEndTest, AFirstStartMeasuresWithTheShippedSetupAndShowsTheResponse)
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
     };
     picture("first-start.png");
@@ -346,7 +346,7 @@ TEST_F(EndToEndTest, UnsavedRunsAreOfferedForSavingWhenTheProgramCloses)
     EXPECT_EQ(frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString().rfind("Default - Plot: ", 0), 0u)
         << frame()->MDIGetActive()->GetSubWindow()->windowTitle().toStdString();
     frame()->MDIGetActive()->SendMessage(WM_CLOSE);
-    tavelo_test::spinUntil([] { return false; }, 20);
+    tavelo_test::handlePosted();
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
     EXPECT_EQ(script.opened(CSaveMeasurementDlg::IDD), 0);
 

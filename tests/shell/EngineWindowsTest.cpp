@@ -150,7 +150,7 @@ TEST_F(EngineWindowsTest, Screenshots)
     if (!dir || !*dir)
         GTEST_SKIP() << "set TAVELO_SCREENSHOT_DIR to a folder to save pictures";
     const auto grab = [dir](QWidget* any, const char* name) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         QPixmap picture = any->screen() ? any->screen()->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.size().isEmpty())
             picture = any->window()->grab();

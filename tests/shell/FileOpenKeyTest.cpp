@@ -40,7 +40,7 @@ TEST_F(ShellTest, CtrlORunsTheOpenThatTheFileMenuShows)
     // Every plot window closed: the frame's own menu and keys.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         child->DestroyWindow();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_TRUE(app->GetMainDocumentFrames().empty());
     ASSERT_EQ(frame()->GetMenuResource(), 128);
     const unsigned open = fileMenuItemWithKey(128, "Ctrl+O");
@@ -54,7 +54,7 @@ TEST_F(ShellTest, CtrlORunsTheOpenThatTheFileMenuShows)
 
     // A window again: its menu and its keys; the other keys are still there.
     ASSERT_TRUE(frame()->ExecuteCommand(57600));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_EQ(frame()->GetMenuResource(), 129);
     EXPECT_EQ(keyCommand(*frame(), "Ctrl+O"), fileMenuItemWithKey(129, "Ctrl+O"));
     EXPECT_EQ(keyCommand(*frame(), "F2"), 32791u);

@@ -175,7 +175,7 @@ TEST_F(FirstStartTest, TheWindowsFitTheScreenTheyOpenOn)
     app = std::make_unique<CTaveloApp>();
     app->GetFFTEngine().SetTuningExponents(10, 11);   // a tuning the test can wait for
     ASSERT_TRUE(app->InitInstance({}));
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::handlePosted();
 
     ASSERT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text.str(), kTuningWarning);

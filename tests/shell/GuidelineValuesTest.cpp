@@ -137,7 +137,7 @@ TEST_F(GuidelineValuesTest, EachGuidelineShowsItsLevelUntilTheValuesAreSwitchedO
             EXPECT_FALSE(marks[a].box.intersects(marks[b].box)) << marks[a].text.toStdString() << " and "
                                                                 << marks[b].text.toStdString();
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/guideline_values.png"));
     }
 

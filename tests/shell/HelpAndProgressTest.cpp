@@ -215,6 +215,8 @@ TEST_F(ShellTest, AKeyOrClickDuringTheSplashHidesItAndIsLost)
             return true;
         });
         splash = true;
+        // Its own clock would send it away after 750 ms, which a busy machine may take to start.
+        splashHeld = true;
         ASSERT_TRUE(start());
         ASSERT_NE(CSplashWnd::Current(), nullptr) << "the splash is up while the program starts";
         QWidget* main = frame()->GetMainWindow();

@@ -34,7 +34,7 @@ TEST_F(ShellTest, HelpAndProgressScreenshots)
     const QString folder = QString::fromUtf8(dir);
     ProfileStore::instance().WriteProfileInt("Tavelo", "Has configured hardware", 1);
     ASSERT_TRUE(start());
-    const auto settle = [] { tavelo_test::spinUntil([] { return false; }, 300); };
+    const auto settle = [] { tavelo_test::letTheScreenDraw(); };
     const auto shoot = [&](const char* name) {
         return [&folder, settle, name](CDialog& dlg) {
             settle();

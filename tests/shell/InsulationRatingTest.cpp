@@ -86,7 +86,7 @@ protected:
             script.on(CSetupDlg::IDD).press(IDCANCEL);   // each new window keeps the first one's setup
             app->OnWindowNew();
         }
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         std::vector<CPlotWindowView*> w = windows();
         if (w.size() < 5)
             return {};
@@ -212,9 +212,9 @@ TEST_F(InsulationRatingTest, Screenshot)
     std::vector<CPlotWindowView*> w = airborneWindows(L2);
     ASSERT_GE(w.size(), 5u);
     frame()->GetMainWindow()->showMaximized();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     auto grab = [&](const char* name) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         QWidget* top = frame()->GetSafeHwnd();
         QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.size().isEmpty())

@@ -72,7 +72,7 @@ TEST_F(LevelTestCommandsTest, F3PlaysTheStimulusUntilEscAndAddsNoMeasurement)
     EXPECT_NEAR(engine.maxLevels[0][1], level, 0.05);
     // It goes on past the sheet's four averages (a few milliseconds on this card) until the user
     // stops it.
-    tavelo_test::spinUntil([] { return false; }, 1500);
+    tavelo_test::letTimePass(1500);
     EXPECT_TRUE(frame()->GetRunWindow()->IsRunActive());
     ASSERT_TRUE(stop());
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelCount(), 0) << "a level test is not a measurement";

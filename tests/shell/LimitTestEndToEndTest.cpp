@@ -82,7 +82,7 @@ TEST_F(LimitTestEndToEnd, AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceR
         told = told || r.text == "FAILED. Result is outside legal range.";
     EXPECT_TRUE(told);
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/limit_test_failed.png").c_str())));
     }
 
@@ -110,7 +110,7 @@ TEST_F(LimitTestEndToEnd, AFailedResponseShowsItAndPassesAgainstItsOwnTolerenceR
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/limit_test_passed.png").c_str())));
     }
 }
@@ -217,7 +217,7 @@ TEST_F(LimitTestEndToEnd, AThirdOctaveResponseFailsWithItsBandsLabelledOnTheAxis
     EXPECT_TRUE(labels.contains("1k")) << labels.join(' ').toStdString();
     EXPECT_TRUE(labels.contains("125")) << labels.join(' ').toStdString();
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/limit_test_failed_bands.png").c_str())));
     }
     // Back to the narrow-band response: the labels go.

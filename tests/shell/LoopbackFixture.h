@@ -148,7 +148,7 @@ protected:
     static void bringToFront(CMDIChildWnd* child)
     {
         child->MDIActivate();
-        tavelo_test::spinUntil([] { return false; }, 20);
+        tavelo_test::handlePosted();
     }
 
     // The screen as the user sees it, or the main window alone where the platform grabs no
@@ -170,7 +170,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
     }
 

@@ -40,7 +40,7 @@ TEST_F(ShellTest, FirstWindowShowsTheFileTheToolbarAndTheMeasureBar)
     EXPECT_NE(caption.find("(3 channels)"), std::string::npos) << caption;
 
     QMainWindow* main = frame()->GetMainWindow();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::handlePosted();
     QDockWidget* toolbar = frame()->GetCurrentStandardToolbar()->GetDockWidget();
     QDockWidget* measure = frame()->GetMeasureBar()->GetDockWidget();
     for (QDockWidget* d : {toolbar, measure}) {

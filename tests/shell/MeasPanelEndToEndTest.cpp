@@ -33,7 +33,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
     }
     int snapshotSeries(int n) const
@@ -59,7 +59,7 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
     if (!panel->IsWindowVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(59436));
     }
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_TRUE(panel->IsWindowVisible());
     // Captions from a setup that would name folders become plain file names.
     panel->Settings().SetCaption(1, "L/R");
@@ -72,7 +72,7 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
     // Ctrl+Alt+2 freezes the run on button 2 (the question turned off, as its check box does).
     ProfileStore::instance().WriteProfileInt("Tavelo", "Ask if assign", 0);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+2"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     const std::string file = StoredPath::SetupsRoot() + "MeasurementPanel/L R.tvx";
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_EQ(std::string(panel->Settings().GetFileName(1)), "L R.tvx");
@@ -86,11 +86,11 @@ TEST_F(MeasPanelEndToEndTest, ALoopbackRunFrozenOnAButtonIsHiddenAndShownByCtrlD
 
     // Ctrl+2 releases the button and its curves leave the plots; again, they come back.
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+2"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_FALSE(panel->IsPressed(1));
     EXPECT_EQ(snapshotSeries(1), 0);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+2"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_TRUE(panel->IsPressed(1));
     EXPECT_GT(snapshotSeries(1), 0);
 
@@ -117,13 +117,13 @@ TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndRese
     ASSERT_NE(view(), nullptr);
     CMeasPanelBar* panel = frame()->GetMeasPanelBar();
     ASSERT_TRUE(frame()->ExecuteCommand(59436));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     chooseMls();
     ASSERT_TRUE(measure()) << "the run did not end";
     CMeasurement* run = document()->GetCurrentMeasurement();
     ProfileStore::instance().WriteProfileInt("Tavelo", "Ask if assign", 0);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+3"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     ASSERT_EQ(run->snapshotNumber, 2);
     // Button 3's strip is drawn in curve style 9 of the window, the others keep the desktop's face.
     EXPECT_EQ(panel->Strip(2).GetFaceColor(), static_cast<COLORREF>(view()->GetCurveStyle(8).color));
@@ -137,14 +137,14 @@ TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndRese
         .press(IDOK);
     prompts.queue(IDYES);
     panel->SendMessage(WM_COMMAND, CMeasPanelBar::IDC_OPTIONS, 0);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(script.opened(CMeasurementPanelOptionsDlg::IDD), 1);
     EXPECT_TRUE(panel->Settings().GetFileName(2).IsEmpty());
     EXPECT_EQ(run->snapshotNumber, -1);
     EXPECT_EQ(snapshotSeries(2), 0);
     EXPECT_EQ(panel->Strip(2).GetFaceColor(), GetSysColor(COLOR_BTNFACE));
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+3"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(run->snapshotNumber, 2);
     EXPECT_TRUE(std::filesystem::exists(StoredPath::SetupsRoot() + "MeasurementPanel/Sofa.tvx"));
 
@@ -154,7 +154,7 @@ TEST_F(MeasPanelEndToEndTest, TheStripTakesTheSnapshotColourAndTheOptionsAndRese
         .select(CResetButtonsDlg::IDC_SCOPE, CResetButtonsDlg::PressedButtons)
         .press(IDOK);
     panel->SendMessage(WM_COMMAND, CMeasPanelBar::IDC_REMOVE, 0);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(script.opened(CResetButtonsDlg::IDD), 1);
     EXPECT_FALSE(panel->IsPressed(2));
     EXPECT_TRUE(panel->Settings().GetFileName(2).IsEmpty());
@@ -178,7 +178,7 @@ TEST_F(MeasPanelEndToEndTest, WhileTheTasksPlotInAllWindowsAClickDrawsInEveryWin
     if (!panel->IsWindowVisible()) {
         ASSERT_TRUE(frame()->ExecuteCommand(59436));
     }
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     if (panel->IsFloating()) {
         const QRect bar = panel->GetDockWidget()->frameGeometry();
         const CRect main = frame()->GetMainWindowRect();
@@ -213,15 +213,15 @@ TEST_F(MeasPanelEndToEndTest, WhileTheTasksPlotInAllWindowsAClickDrawsInEveryWin
     ProfileStore::instance().WriteProfileInt("Tavelo", "Ask if assign", 0);
     frame()->GetMeasTasksDlg().m_nPlotting = 2;   // "Plot in all windows"
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+Alt+4"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     ASSERT_TRUE(panel->IsPressed(3));
     // Released: the snapshot leaves both windows; pressed again: it is drawn in both.
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+4"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(seriesOf(first, 3), 0);
     EXPECT_EQ(seriesOf(second, 3), 0);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+4"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_GT(seriesOf(first, 3), 0);
     EXPECT_GT(seriesOf(second, 3), 0);
     ASSERT_EQ(overlayOffDuringClick.size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(MeasPanelEndToEndTest, WhileTheTasksPlotInAllWindowsAClickDrawsInEveryWin
     // "Plot in active window": only the active window takes the snapshot out and puts it back.
     frame()->GetMeasTasksDlg().m_nPlotting = 1;
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+4"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(seriesOf(second, 3), 0);
     EXPECT_GT(seriesOf(first, 3), 0);
     grab("meas-panel-two-windows.png");

@@ -431,7 +431,7 @@ TEST_F(MeasSheetSetupRunTest, AStoredMlsSetupIsWhatTheProgramMeasuresWithAfterAR
     // measure bar.
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
         frame()->ShowControlBar(frame()->GetMeasureBar(), true, false);
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
 

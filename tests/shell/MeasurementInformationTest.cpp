@@ -98,7 +98,7 @@ TEST_F(MeasurementInformationTest, UpdateInAllPlotsRoutesEveryPlotOfTheWindowAnd
     ASSERT_TRUE(start());
     CMDIChildWnd* first = frame()->MDIGetActive();
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
     CMDIChildWnd* second = frame()->MDIGetActive();
     auto viewOf = [](CMDIChildWnd* c) { return dynamic_cast<CPlotWindowView*>(c->GetActiveView()); };

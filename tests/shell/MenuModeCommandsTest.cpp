@@ -123,11 +123,11 @@ TEST_F(MenuModeCommandsTest, TheKeysFollowTheMenuOfEitherMode)
     auto closeAllWindows = [&] {
         for (CMDIChildWnd* child : app->GetMainDocumentFrames())
             child->DestroyWindow();
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
     };
     auto openWindow = [&] {
         ASSERT_TRUE(frame()->ExecuteCommand(57600)) << "File > New";
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         ASSERT_FALSE(app->GetMainDocumentFrames().empty());
     };
     ASSERT_FALSE(tableOf(354).empty()) << "the reduced menu has keys of its own";

@@ -161,7 +161,7 @@ TEST_F(MultiRunAverageTest, TheAveragedWindowShowsTheExponentialAverageOfTheBloc
     ASSERT_TRUE(start());
     CMDIChildWnd* first = frame()->MDIGetActive();
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
     CMDIChildWnd* second = frame()->MDIGetActive();
     CPlotWindowView* averaged = viewOf(first);

@@ -113,7 +113,14 @@ TEST_F(NewUserWalkTest, StartupHelpLoadLeadsOnAndCloseContinuesAtTheNextStart)
     script.on(CStartupHelpDlg::IDD)
         .press(1448)   // "First time user: Click here to get started"
         .inspect([&](CDialog& dlg) {
-            tavelo_test::spinUntil([] { return false; }, 200);
+            tavelo_test::spinUntil(
+                [] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && w->windowTitle() == "Tavelo Help")
+                            return true;
+                    return false;
+                },
+                20000);
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && w->windowTitle() == "Tavelo Help") {
                     helpShown = true;

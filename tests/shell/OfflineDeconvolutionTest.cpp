@@ -233,7 +233,7 @@ TEST_F(OfflineDeconvolutionTest, ARecordingOpenedWithDeconvolutionBecomesTheSyst
     }
     // With TAVELO_SCREENSHOT set (run under Xvfb), the window with the last response is saved.
     if (const char* picture = std::getenv("TAVELO_SCREENSHOT"); picture && *picture) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(picture)));
     }
 }

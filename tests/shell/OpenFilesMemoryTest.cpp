@@ -46,7 +46,7 @@ TEST_F(LoopbackShellTest, OpeningThreeFilesKeepsAllThreeWhateverTheMemoryTask)
     script.on(COpenPlotDlg::IDD).check(COpenPlotDlg::IDC_DECONVOLVE, 0);
     prompts.queueFile({IDOK, {files[0].c_str(), files[1].c_str(), files[2].c_str()}, 1});
     ASSERT_TRUE(frame()->ExecuteCommand(kOpenInPlotWindow));
-    tavelo_test::spinUntil([] { return false; }, 200);
+    tavelo_test::handlePosted();
 
     for (const std::string& f : files)
         EXPECT_TRUE(holdsFile(*document(), f, measured)) << f << " was dropped while the files opened";
@@ -99,7 +99,7 @@ TEST_F(LoopbackShellTest, OpenedFilesOfABinauralPairAreCalculatedOncePerPair)
         script.on(COpenPlotDlg::IDD).check(COpenPlotDlg::IDC_DECONVOLVE, 0);
         prompts.queueFile({IDOK, {files[0].c_str(), files[1].c_str()}, 1});
         ASSERT_TRUE(frame()->ExecuteCommand(kOpenInPlotWindow));
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::handlePosted();
         EXPECT_EQ(calculations, c.calculations);
         EXPECT_EQ(tasks.m_bCalculateParameters, 1) << "the task is back as it was";
     }

@@ -73,7 +73,7 @@ TEST_F(ParameterPlotRunTest, RmsOfASineIsItsAmplitudeOverRootTwo)
     EXPECT_NEAR(p[0].second, rms, 5e-4 * rms);
     // With TAVELO_SCREENSHOT_DIR set, the window as the user sees it (tools/screenshot_room_acoustics.sh).
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/parameter_plot_rms.png"));
     }
 }

@@ -112,7 +112,7 @@ TEST_F(PlotHostsTest, LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked)
     CMDIChildWnd* first = frame()->MDIGetActive();
     script.on(CSetupDlg::IDD).press(IDCANCEL);   // the new window keeps the first one's setup
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
     CMDIChildWnd* second = frame()->MDIGetActive();
     ASSERT_NE(first, second);
@@ -128,7 +128,7 @@ TEST_F(PlotHostsTest, LinkedMarkersFollowInTheOtherWindowWhileTheOptionIsTicked)
     ASSERT_TRUE(pa && pb) << "type " << type;
     for (auto [child, view, plot] : {std::tuple{first, a, pa}, std::tuple{second, b, pb}}) {
         child->MDIActivate();
-        tavelo_test::spinUntil([] { return false; }, 20);
+        tavelo_test::handlePosted();
         view->SetActivePlot(plot->GetIndex(), false);
         ASSERT_TRUE(frame()->ExecuteCommand(33038));
         ASSERT_TRUE(frame()->ExecuteCommand(33271));
@@ -231,7 +231,7 @@ TEST_F(PlotHostsTest, ChartToolsMarkTheWindowAndWindowsAreCounted)
 
     // A second window counts, and closing it counts down again.
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(frame()->m_nOpenPlotWindows, open + 1);
     PlotViewHost::Current().CloseView(*view());
     tavelo_test::spinUntil([&] { return frame()->m_nOpenPlotWindows == open; }, 2000);

@@ -209,7 +209,7 @@ TEST_F(PlotLayoutCommandsTest, Screenshot)
     ASSERT_TRUE(frame()->ExecuteCommand(32924));
     ASSERT_TRUE(frame()->ExecuteCommand(32969));
     frame()->UpdateAllCommandUI();
-    tavelo_test::spinUntil([] { return false; }, 500);
+    tavelo_test::letTheScreenDraw(500);
     QWidget* top = frame()->GetSafeHwnd();
     QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
     if (picture.isNull() || picture.size().isEmpty())

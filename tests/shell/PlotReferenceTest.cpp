@@ -152,7 +152,7 @@ TEST_F(PlotReferenceTest, DivisionByTheReferenceChosenInTheToolbarPlotsTheFilter
     // The toolbar with its list open over the divided curve.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
         bar->GetCombo()->showPopup();
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         screenPicture().save(QString::fromUtf8(dir) + "/reference_combo.png");
         bar->GetCombo()->hidePopup();
     }

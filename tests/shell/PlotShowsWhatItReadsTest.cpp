@@ -79,7 +79,7 @@ protected:
             steps.select(D::IDC_ROW_TYPE + static_cast<int>(i), types[i]);
         steps.press(IDOK);
         ASSERT_TRUE(frame()->ExecuteCommand(32845));
-        tavelo_test::spinUntil([] { return false; }, 100);
+        tavelo_test::handlePosted();
     }
 
     // F5 with the frequency response's settings: the response type chosen, and "Harmonic dist."
@@ -91,7 +91,7 @@ protected:
             steps.check(CFreqResponseSettingsDlg::IDC_DISTORTION, distortion);
         steps.press(IDOK);
         ASSERT_TRUE(frame()->TranslateAccelerator("F5"));
-        tavelo_test::spinUntil([] { return false; }, 100);
+        tavelo_test::handlePosted();
     }
 
     CPlot& plot(int i) { return *view()->Plots().GetPlot(i); }
@@ -133,7 +133,7 @@ protected:
         QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &move);
-        tavelo_test::spinUntil([] { return false; }, 30);
+        tavelo_test::handlePosted();
     }
     // The pointer moved to the middle of plot i's chart and clicked there.
     void clickOn(int i)
@@ -142,7 +142,7 @@ protected:
         ChartWidget* widget = plot(i).GetChartCtrl().Widget();
         const ChartModel::Rect r = plot(i).Chart().PlotRect();
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        tavelo_test::spinUntil([] { return false; }, 30);
+        tavelo_test::handlePosted();
     }
     std::string pane(int i) { return frame()->GetStatusBar()->GetPaneText(i).str(); }
     // Every readout pane shows its text whole, the unit with it.
@@ -170,7 +170,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         QWidget* window = view()->Plots().GetActivePlot()->GetChartCtrl().m_hWnd;
         while (window && !qobject_cast<QMdiSubWindow*>(window))
             window = window->parentWidget();
@@ -366,7 +366,7 @@ TEST_F(PlotShowsWhatItReadsTest, ATimePlotInDbShowsTheTop90DecibelsOfASine)
 {
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(app->OpenDocumentFile(CString(TAVELO_TEST_DATA "/plot/sine1k_16bit.wav")));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     // The peak: 0.5 x 32767 rounded to a whole sample, 20 log10(16384) = 84.2884 dB.
     const double peakDb = 20 * std::log10(16384.0);
     showPlots({0});

@@ -92,7 +92,7 @@ TEST_F(PlotTypeCommandTest, TheDialogSplitsTheChannelsOfARunIntoTwoFrequencyResp
 
     // With TAVELO_SCREENSHOT set, a picture of the program showing the two plots.
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
 }

@@ -98,7 +98,7 @@ TEST_F(PlotTypeSwitchTest, OneRunIsShownAsEachPlotTypeWithItsOwnToolbar)
     }
     // With TAVELO_SCREENSHOT set, a picture of the program at the last step.
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
 }
@@ -118,7 +118,7 @@ TEST_F(PlotTypeSwitchTest, TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChang
     }
     const CRect main = frame()->GetMainWindowRect();
     frame()->FloatControlBar(frame()->GetPlotTypeToolbar(), CPoint(main.left + 400, main.top + 300), CBRS_ALIGN_TOP);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     const CRect place = frame()->GetPlotTypeToolbar()->GetBarRect();
 
     CZoomDialogBar& zoom = *frame()->GetZoomBar();
@@ -155,7 +155,7 @@ TEST_F(PlotTypeSwitchTest, TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChang
                 EXPECT_FALSE(b->isVisible());
             }
         if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
-            tavelo_test::spinUntil([] { return false; }, 200);
+            tavelo_test::letTheScreenDraw(200);
             screenPicture().save(QString::fromUtf8(dir) + "/plot_type_toolbar_title_" + QString::number(step.type) + ".png");
         }
     }
@@ -179,13 +179,13 @@ TEST_F(PlotTypeSwitchTest, TheFloatingToolbarNamesTheNewTypeAtOnceAfterEachChang
     // A second window on the time data, then back to the first.
     CMDIChildWnd* first = frame()->MDIGetActive();
     ASSERT_TRUE(frame()->ExecuteCommand(57600));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_NE(frame()->MDIGetActive(), first);
     script.on(D::IDD).select(D::IDC_PLOT_COUNT, 0).select(D::IDC_ROW_TYPE + 0, 0).press(IDOK);
     ASSERT_TRUE(frame()->ExecuteCommand(kPlotTypeCommand));
     EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Time)");
     first->MDIActivate();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(shownTitle(), "Plot Type Toolbar (Phase)");
 }
 
@@ -227,7 +227,7 @@ TEST_F(PlotTypeSwitchTest, AClosedWindowLeavesItsTemporarySetupBehind)
     closing->PlotTypeSettings().m_nPlotCountChoice = 2;
     closing->ApplyPlotLayout();
     frame()->MDIGetActive()->SendMessage(WM_CLOSE);
-    tavelo_test::spinUntil([] { return false; }, 20);
+    tavelo_test::handlePosted();
     EXPECT_EQ(app->GetMainDocumentFrames().size(), 1u);
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
     std::ifstream in(path);

@@ -31,7 +31,7 @@ protected:
         using D = CPlotTypeDlg;
         script.on(D::IDD).select(D::IDC_ROW_TYPE + 0, type).press(IDOK);
         ASSERT_TRUE(frame()->ExecuteCommand(32845));
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
     }
     // The one plot-type toolbar shown (null when none or several are).
     CControlBar* shownToolbar() const
@@ -76,7 +76,7 @@ TEST_P(PlotTypeToolbarPlaceTest, ItStaysWhereTheUserPutItAcrossTypeChangesAndARe
     EXPECT_EQ(covered(bar), "");
     if (!floating) {
         frame()->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP, nullptr);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         ASSERT_FALSE(bar->IsFloating());
     }
     const CRect main = frame()->GetMainWindowRect();

@@ -94,7 +94,7 @@ TEST_F(PlotViewHostTest, ClosingAViewClosesItsWindowAndLeavesTheProgramRunning)
 {
     ASSERT_TRUE(start());
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
     CPlotWindowView* view = activeView();
     ASSERT_NE(view, nullptr);
@@ -172,7 +172,7 @@ TEST_F(PlotViewHostTest, SmoothingDialogScreenshot)
     bool saved = false;
     script.on(CSmoothingSettingsDlg::IDD)
         .inspect([&](CDialog& d) {
-            tavelo_test::spinUntil([] { return false; }, 500);
+            tavelo_test::letTheScreenDraw(500);
             QWidget* top = d.m_hWnd;
             QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
             if (picture.isNull() || picture.size().isEmpty())

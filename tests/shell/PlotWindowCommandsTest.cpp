@@ -224,7 +224,7 @@ TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCu
     // With TAVELO_SCREENSHOT_DIR set (tools/screenshot_restart.sh), a picture of the reopened window.
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
         frame()->GetMainWindow()->showMaximized();
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/reopened_two_responses.png"));
     }
 }
@@ -506,7 +506,7 @@ TEST_F(PlotWindowCommandsTest, Screenshot)
     ASSERT_TRUE(frame()->ExecuteCommand(32924));
     ASSERT_TRUE(frame()->ExecuteCommand(33148));
     frame()->UpdateAllCommandUI();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     QMenu* plotMenu = nullptr;
     for (QAction* a : frame()->GetMainWindow()->menuBar()->actions())
         if (a->text() == "&Plot")
@@ -516,7 +516,7 @@ TEST_F(PlotWindowCommandsTest, Screenshot)
     for (QAction* a : bar->actions())
         if (a->menu() == plotMenu)
             bar->setActiveAction(a);
-    tavelo_test::spinUntil([] { return false; }, 500);
+    tavelo_test::letTheScreenDraw(500);
     QWidget* top = frame()->GetSafeHwnd();
     QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
     if (picture.isNull() || picture.size().isEmpty())

@@ -27,7 +27,7 @@ class PlotWindowFitTest : public LoopbackShellTest {
 protected:
     CMDIChildWnd* child() const { return frame()->MDIGetActive(); }
     QMdiSubWindow* sub() const { return child()->GetSubWindow(); }
-    static void settle() { tavelo_test::spinUntil([] { return false; }, 100); }
+    static void settle() { tavelo_test::handlePosted(); }
 
     // Two channels of MLS (order 12, 4 averages), F2, and the event loop until the response is in.
     bool measure()

@@ -51,7 +51,7 @@ protected:
             .select(CPlotTypeDlg::IDC_ROW_TYPE, type)
             .press(IDOK);
         ASSERT_TRUE(frame()->ExecuteCommand(32845));
-        tavelo_test::spinUntil([] { return false; }, 100);
+        tavelo_test::handlePosted();
     }
 
     // The plot window alone, with TAVELO_SCREENSHOT_DIR set.
@@ -60,7 +60,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         CPlot* plot = view()->Plots().GetActivePlot();
         QWidget* window = plot ? plot->GetChartCtrl().m_hWnd : nullptr;
         while (window && !qobject_cast<QMdiSubWindow*>(window))
@@ -180,7 +180,7 @@ TEST_F(PlotWindowsTest, OkInTheActivePlotsSettingsRedrawsAtOnce)
     ASSERT_NE(plot, nullptr);
     script.on(CFreqResponseSettingsDlg::IDD).select(CFreqResponseSettingsDlg::IDC_TYPE, 5).press(IDOK);
     ASSERT_TRUE(frame()->TranslateAccelerator("F5"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(script.opened(CFreqResponseSettingsDlg::IDD), 1);
     const ChartModel& chart = plot->Chart();
     ASSERT_GE(plot->CountCurves(), 1);

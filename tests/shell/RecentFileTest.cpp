@@ -265,7 +265,7 @@ TEST_F(RecentFileTest, OpenDialogScreenshot)
     app->AddToRecentFileList(wav);
     QMenu* menu = fileMenu();
     menu->popup(QPoint(0, 20));
-    tavelo_test::spinUntil([] { return false; }, 200);
+    tavelo_test::letTheScreenDraw(200);
     EXPECT_TRUE(menu->grab().save(QString::fromUtf8(path).replace(".png", "-filemenu.png")));
     menu->hide();
 }

@@ -57,7 +57,7 @@ TEST(AirborneReportDataTest, DataFileOfATwentyOneBandCurveIsByteExact)
 {
     GermanLocale german;
     QueuedPrompts prompts;
-    const fs::path dir = fs::path(TAVELO_TEST_SCRATCH) / "report-data";
+    const fs::path dir = processScratch("report-data");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "report.txt";
@@ -240,7 +240,7 @@ TEST_F(ReportCommandTest, AnAirborneResultWindowMakesTheAirborneReport)
     CPlotWindowView* receiving = view();
     receiving->SetSetupName("Airborne_Level Receiving Room (LR)");
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     CPlotWindowView* result = view();
     ASSERT_NE(result, receiving);
     result->SetSetupName("Airborne_Result");

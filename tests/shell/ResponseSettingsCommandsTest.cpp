@@ -51,7 +51,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir || !d.m_hWnd)
             return;
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::letTheScreenDraw(200);
         d.m_hWnd->grab().save(QString::fromUtf8((std::string(dir) + "/" + file).c_str()));
     }
 
@@ -141,7 +141,7 @@ TEST_F(ResponseSettingsCommandsTest, AFilterChosenInTheTimeDataSettingsFiltersTh
     EXPECT_TRUE(std::all_of(filtered->begin(), filtered->end(), [](double y) { return std::isfinite(y); }));
 
     if (const char* path = std::getenv("TAVELO_SCREENSHOT"); path && *path) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(path)));
     }
 }

@@ -176,7 +176,7 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         if (auto* view = dynamic_cast<CPlotWindowView*>(child->GetActiveView()); view && view->GetSetupName() == "Middle")
             child->SendMessage(WM_CLOSE);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     // Plotting moved each window's time window to the response (its whole length, the lower
     // limit on a whole sample), which setups written before any measurement cannot hold: the
     // windows start unmarked from their setups, the next check marks them, and so does the next
@@ -216,9 +216,9 @@ TEST_F(RestartTest, TheWindowsComeBackWithTheirOwnSetupsAndTheSameCurves)
         EXPECT_EQ(after[i], before[i]);
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
         frame()->GetMainWindow()->showMaximized();
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::letTheScreenDraw(200);
         frame()->MDITile(true);
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(frame()->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/restart_windows.png"));
     }
     for (const MessageBoxRequest& r : prompts.asked())
@@ -264,7 +264,7 @@ TEST_F(RestartTest, AStoredSetupReadsBackUnchangedAfterEveryRestart)
     ASSERT_TRUE(start());
     frame()->ShowControlBar(frame()->GetCurrentStandardToolbar(), false, false);
     frame()->ShowControlBar(frame()->GetMeasureBar(), false, false);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_TRUE(frame()->UpdateSetupModified()) << "hiding two bars is a change";
     script.on(CStoreSetupDlg::IDD).set(CStoreSetupDlg::IDC_NAME, "Hidden bars").press(IDOK);
     prompts.queue(IDNO);   // the window's post-processing setup keeps its name
@@ -288,7 +288,7 @@ TEST_F(RestartTest, AStoredSetupReadsBackUnchangedAfterEveryRestart)
         app.reset();
         QApplication::processEvents();
         ASSERT_TRUE(start());
-        tavelo_test::spinUntil([] { return false; }, 100);
+        tavelo_test::handlePosted();
         EXPECT_EQ(frame()->GetMeasSetupName(), CString("Hidden bars")) << restart;
         const bool modified = frame()->UpdateSetupModified();
         EXPECT_FALSE(modified) << "restart " << restart;

@@ -60,7 +60,7 @@ protected:
         if (!dir || !*dir)
             return;
         QWidget* top = d.m_hWnd;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         QPixmap p = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
         if (p.isNull() || p.size().isEmpty())
             p = top->grab();
@@ -388,7 +388,7 @@ TEST_F(RoomAcousticsDialogsTest, OpenInTheOptionsPlotsTheFileInTheirWindowOnly)
     ASSERT_TRUE(start({files[0].c_str()}));
     CMDIChildWnd* first = frame()->MDIGetActive();
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     ASSERT_EQ(app->GetMainDocumentFrames().size(), 2u);
     CMDIChildWnd* second = frame()->MDIGetActive();
     ASSERT_NE(first, second);

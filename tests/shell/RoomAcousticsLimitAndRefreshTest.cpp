@@ -124,7 +124,7 @@ TEST_F(RoomAcousticsLimitAndRefreshTest, AfterCalculatingThePlotsShowTheFoundSta
         const int i = plot(0).FindSeriesByName("TimeWindowStart");
         return i < 0 ? NAN : 0.5 * (impulse.Series(i)->shapeX0 + impulse.Series(i)->shapeX1);
     };
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     const double px =
         std::fabs(impulse.CalcPosPoint(ChartAxis::Bottom, 1.0) - impulse.CalcPosPoint(ChartAxis::Bottom, 0.0));
     ASSERT_NEAR(lowerLine(), 0.0, 3 * px);
@@ -137,7 +137,7 @@ TEST_F(RoomAcousticsLimitAndRefreshTest, AfterCalculatingThePlotsShowTheFoundSta
     EXPECT_EQ(w.windowLowerLimitSamples, 1000);
     const std::vector<double> after = lastCurve(1);
     EXPECT_NE(after, before) << "the phase of the moved window";
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_NEAR(lowerLine(), 1000.0 / 48.0, 3 * px);
     v->RefreshPlotsOfType(5, false);
     EXPECT_EQ(lastCurve(1), after);

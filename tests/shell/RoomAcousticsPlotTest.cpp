@@ -120,7 +120,7 @@ TEST_F(RoomAcousticsPlotTest, ReverberationTimesAndClarityOfAKnownDecay)
     EXPECT_EQ(view()->m_settings.roomAcPlot.yTitle, "T30[s]");
     // With TAVELO_SCREENSHOT_DIR set, the window as the user sees it (tools/screenshot_room_acoustics.sh).
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/room_acoustics_plot_t30.png"));
     }
 
@@ -260,13 +260,13 @@ TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
     EXPECT_NE(copied.find("\nT30[s]\t"), std::string::npos) << copied;
 
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
-        tavelo_test::spinUntil([] { return false; }, 500);
+        tavelo_test::letTheScreenDraw(500);
         EXPECT_TRUE(dlg->GetSafeHwnd()->grab().save(QString::fromUtf8(dir) + "/room_acoustics_results.png"));
     }
 
     // The window takes its table's size: every row and every column shows, nothing scrolls,
     // and the grid is not padded beyond the table either.
-    tavelo_test::spinUntil([] { return false; }, 200);
+    tavelo_test::handlePosted();
     int tableWidth = 0, tableHeight = 0;
     for (int col = 0; col < grid->columnCount(); ++col)
         tableWidth += grid->columnWidth(col);
@@ -282,11 +282,11 @@ TEST_F(RoomAcousticsPlotTest, ResultsGoToTheirWindowAndTheClipboard)
     // The user may make it smaller, down to 200 by 100; then the table scrolls.
     QWidget* window = dlg->GetSafeHwnd();
     window->resize(200, 100);
-    tavelo_test::spinUntil([] { return false; }, 200);
+    tavelo_test::handlePosted();
     EXPECT_EQ(window->size(), QSize(200, 100));
     EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
     window->resize(150, 50);
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(window->size(), QSize(200, 100));
 
     // Print: the print dialog of every print (here a PDF file), the whole table with its labels;

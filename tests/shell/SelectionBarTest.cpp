@@ -282,7 +282,7 @@ TEST_F(SelectionBarTest, ItsControlsShowTheirPromptsAndPictures)
         if (frame()->GetRunWindow())
             frame()->GetRunWindow()->ShowWindow(SW_HIDE);
         frame()->ShowControlBar(&bar(), true, false);
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::letTheScreenDraw(200);
         QWidget* same = bar().GetDlgItem(CImpulseSelectDlgBar::IDC_SAME)->m_hWnd;
         QToolTip::showText(same->mapToGlobal(QPoint(same->width() / 2, same->height())), same->toolTip(), same);
         grabScreen("selection_bar.png");

@@ -161,7 +161,7 @@ struct ExportFixture {
 TEST(SetupExportTest, CollectsEveryReferredFileOnceByItsNameOnDisk)
 {
     // The message names the file outside by its full path.
-    const ExportFixture fx(fs::absolute(TAVELO_TEST_SCRATCH) / "export-collect");
+    const ExportFixture fx(fs::absolute(processScratch("export-collect")));
     QueuedPrompts prompts;
     CSetupExport collected;
     ASSERT_TRUE(collected.Collect(fx.sources()));
@@ -182,7 +182,7 @@ TEST(SetupExportTest, CollectsEveryReferredFileOnceByItsNameOnDisk)
 
 TEST(SetupExportTest, PostProcessingSetupWithoutChartsGivesUpTheExport)
 {
-    const ExportFixture fx(fs::path(TAVELO_TEST_SCRATCH) / "export-nocharts");
+    const ExportFixture fx(processScratch("export-nocharts"));
     writeAll(fx.root / "SetupsPostProcessing/Impulse.tvq", "[PlotTypeDlg_LimitNo]\t0\n");
     QueuedPrompts prompts;
     CSetupExport collected;
@@ -194,7 +194,7 @@ TEST(SetupExportTest, PostProcessingSetupWithoutChartsGivesUpTheExport)
 
 TEST(SetupImportTest, RefusedArchivesLeaveTheSetupsFolderAsItWas)
 {
-    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-refused";
+    const fs::path base = processScratch("import-refused");
     fs::remove_all(base);
     const fs::path root = base / "setups";
     writeAll(root / "SetupsMeasurement/Lab.tvm", "mine");
@@ -261,7 +261,7 @@ bool makeUnwritable(const fs::path& folder, bool on)
 
 TEST(SetupImportTest, AnImportThatFailsHalfWayPutsBackEveryFile)
 {
-    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-halfway";
+    const fs::path base = processScratch("import-halfway");
     fs::remove_all(base);
     const fs::path root = base / "setups";
     writeAll(root / "SetupsMeasurement/Lab.tvm", "my lab");
@@ -339,7 +339,7 @@ bool makeUnchangeable(const fs::path& file, bool on)
 // of its kept copy.
 TEST(SetupImportTest, AFailureAfterASetupWasMovedAsidePutsItBackAndLeavesNoHiddenName)
 {
-    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-moved";
+    const fs::path base = processScratch("import-moved");
     // 240 characters: ".<name>.import-XXXXXX" has 255, ".<name>.replaced-XXXXXX" 257.
     const std::string longName = std::string(236, 'w') + ".tvq";
     const struct {
@@ -396,7 +396,7 @@ TEST(SetupImportTest, AFailureAfterASetupWasMovedAsidePutsItBackAndLeavesNoHidde
 TEST(SetupImportTest, ASubfolderOnAnotherFileSystemTakesItsFiles)
 {
     const fs::path other = "/dev/shm/tavelo-import-" + std::to_string(getpid());
-    const fs::path base = fs::path(TAVELO_TEST_SCRATCH) / "import-device";
+    const fs::path base = processScratch("import-device");
     fs::remove_all(base);
     std::error_code ec;
     fs::remove_all(other, ec);
@@ -442,7 +442,7 @@ TEST_F(SetupArchiveRoundTrip, ExportedSetupImportsIntoAFreshHomeLoadsAndMeasures
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("My Lab")));
     frame()->SetCurrentSetupName("My Lab");
     writeAll(home / "Measurements/linked.tvx", "linked");
-    const fs::path out = fs::path(TAVELO_TEST_SCRATCH) / "roundtrip";
+    const fs::path out = processScratch("roundtrip");
     fs::remove_all(out);
     fs::create_directories(out);
 

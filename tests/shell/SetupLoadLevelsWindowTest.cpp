@@ -4,6 +4,7 @@
 // leaves none running; and the window's place is stored in the setup and taken from it. With
 // TAVELO_SCREENSHOT_DIR set, the screen after a setup moved the levels window.
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,7 +65,7 @@ protected:
         for (const auto& p : script.problems())
             ADD_FAILURE() << p.str();
         EXPECT_EQ(frame()->GetMeasSetupName(), CString(name));
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
     }
 
     // The value of a row of a stored setup ("" when it holds none).
@@ -238,10 +239,24 @@ TEST_F(SetupLoadLevelsWindowTest, TenOpeningsLeaveTheWindowWhereTheSetupPutItAnd
         for (int opening = 1; opening <= 10; ++opening) {
             ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+L"));
             ASSERT_TRUE(CLevelsWindow::Instance().IsOpen());
-            tavelo_test::spinUntil([] { return false; }, 20);
             const QWidget* w = CLevelsWindow::Instance().GetSafeHwnd();
+            // The window system maps the window, frames it and places it in its own time (a
+            // window manager reparents it first): wait for the place the check expects, or, at
+            // the top edge, for the frame to be on the screen. The frame is read from the native
+            // window: the widget's copy of it is refreshed only by a later move.
+            tavelo_test::spinUntil(
+                [&] {
+                    const QWindow* handle = w->windowHandle();
+                    if (!handle || !handle->isExposed() || handle->frameMargins().isNull())
+                        return false;
+                    if (opening > 1)
+                        return w->geometry().topLeft() == first;
+                    return c.onScreen ? w->geometry().topLeft() == QPoint(c.left, c.top)
+                                      : w->geometry().left() == c.left && handle->frameGeometry().top() >= 0;
+                },
+                20000);
             if (opening == 1) {
-                ASSERT_NE(w->frameGeometry().topLeft(), w->geometry().topLeft()) << "no frame to tell apart";
+                ASSERT_FALSE(w->windowHandle()->frameMargins().isNull()) << "no frame to tell apart";
                 first = w->geometry().topLeft();
                 if (c.onScreen) {
                     EXPECT_EQ(first, QPoint(c.left, c.top));
@@ -273,7 +288,7 @@ TEST_F(SetupLoadLevelsWindowTest, ARunOnAnUnchangedSetupLeavesItUnmarked)
     ASSERT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
 
     ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     ASSERT_TRUE(frame()->GetMeasSheet()->IsOpen()) << "F2 opens the settings sheet";
     ASSERT_TRUE(waitForRunEnd([&] { return document() && document()->GetCurrentMeasurement()->GetChannelCount() > 0; },
                               30000));
@@ -281,11 +296,11 @@ TEST_F(SetupLoadLevelsWindowTest, ARunOnAnUnchangedSetupLeavesItUnmarked)
     // The comparison every change of a measurement setting makes (a measure-bar field left, say),
     // with the levels window open and the sheet closed.
     frame()->GetMeasSheet()->OnClose();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_FALSE(frame()->UpdateSetupModified()) << changedRows("Sound Cards_Default");
     EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
     CLevelsWindow::Instance().Close();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_FALSE(frame()->UpdateSetupModified()) << changedRows("Sound Cards_Default");
     EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), title);
 }

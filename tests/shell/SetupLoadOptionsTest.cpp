@@ -20,7 +20,7 @@ TEST_F(ShellTest, FrozenToolbarsStayWhereTheUserPutThemWhenASetupLoads)
     // The setup keeps the zoom bar floating; the user docks it afterwards.
     f->FloatControlBar(f->GetZoomBar(), CPoint{main.left + 300, main.top + 200});
     f->ShowControlBar(f->GetZoomBar(), true, false);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     const CString path = f->GetMeasSetupPath("Bars Floating");
     std::filesystem::create_directories(std::filesystem::path(path.str()).parent_path());
     ASSERT_TRUE(f->WriteMeasSetupFile(path));
@@ -31,10 +31,10 @@ TEST_F(ShellTest, FrozenToolbarsStayWhereTheUserPutThemWhenASetupLoads)
         ASSERT_TRUE(f->ExecuteCommand(33073));   // Setup > Options...
         ASSERT_EQ(f->GetOptionsDlg().IsToolbarPositionFrozen(), freeze);
         f->DockControlBar(f->GetZoomBar(), 59422);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         ASSERT_FALSE(f->GetZoomBar()->IsFloating());
         ASSERT_TRUE(f->LoadMeasSetupByName("Bars Floating", false, false));
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         EXPECT_EQ(f->GetZoomBar()->IsFloating(), !freeze);
     }
     for (const auto& p : script.problems())
@@ -92,7 +92,7 @@ TEST_F(ShellTest, ASetupWithoutAWindowListOpensTheWindowItIsLinkedTo)
     f->GetOptionsDlg().SetStartupWindows("Elsewhere");
     view->m_strSetupName = "Other";
     ASSERT_TRUE(f->LoadMeasSetupByName("Linked Room only", false, true));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(f->GetOptionsDlg().GetStartupWindows(), std::vector<CString>{CString("Room")});
     std::vector<CString> titles;
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())

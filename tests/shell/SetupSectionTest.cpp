@@ -32,7 +32,7 @@ TEST_F(ShellTest, MainFrameSectionWritesElevenBarsAndReadsBackByteForByte)
     f->ShowControlBar(f->GetZoomBar(), true, false);
     f->ShowControlBar(f->GetLayoutBar(), true, false);
     f->DockControlBar(f->GetLayoutBar(), 59422);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
 
     std::ostringstream first;
     ASSERT_TRUE(f->WriteMeasSetup(first));
@@ -71,7 +71,7 @@ TEST_F(ShellTest, MainFrameSectionWritesElevenBarsAndReadsBackByteForByte)
     }
     std::istringstream in(first.str());
     EXPECT_TRUE(f->ReadMeasSetup(in, true, false));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_TRUE(f->GetZoomBar()->IsBarVisible());
     EXPECT_TRUE(f->GetZoomBar()->IsFloating());
     EXPECT_TRUE(f->GetLayoutBar()->IsBarVisible());

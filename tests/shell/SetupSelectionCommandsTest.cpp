@@ -39,7 +39,7 @@ protected:
         for (CMDIChildWnd* child : app->GetMainDocumentFrames())
             if (child->GetActiveView() == v)
                 child->MDIActivate();
-        tavelo_test::spinUntil([] { return false; }, 20);
+        tavelo_test::handlePosted();
     }
 };
 
@@ -138,7 +138,7 @@ TEST_F(SetupSelectionCommandsTest, SetupLoadOpensTheListedWindowsOnlyWhenTheSetu
             .press(IDOK);
         ASSERT_TRUE(frame()->ExecuteCommand(32827));
         EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         EXPECT_EQ(frame()->GetMeasSetupName(), CString(c.setup));
         if (c.opens)
             EXPECT_EQ(windowTitles(), std::vector<CString>{CString("Listed")}) << "the setup's window replaces the others";
@@ -292,7 +292,7 @@ TEST_F(SetupSelectionCommandsTest, TheSetupsBarsSaveStoresEveryWindowsSetupUnder
     list->SetCurSel(list->FindStringExact(-1, "Room_A"));
     bar->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_MEAS_SETUPS, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(list));
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
     std::vector<std::string> titles;
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
@@ -387,7 +387,7 @@ TEST_F(SetupSelectionCommandsTest, ANewWindowShowsTheSetupTheUserPicks)
     ASSERT_NE(first, nullptr);
     // No stored setup: nothing to pick, so no dialog.
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+N"));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(script.opened(CSetupDlg::IDD), 0);
     activate(first);
 
@@ -415,7 +415,7 @@ TEST_F(SetupSelectionCommandsTest, ANewWindowShowsTheSetupTheUserPicks)
         else
             script.on(CSetupDlg::IDD).press(IDCANCEL);
         ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+N"));
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         EXPECT_EQ(script.opened(CSetupDlg::IDD), c.pick ? 1 : 2);
         EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
         ASSERT_EQ(app->GetMainDocumentFrames().size(), windows + 1);
@@ -442,7 +442,7 @@ TEST_F(SetupSelectionCommandsTest, AWindowsFocusSetupIsLoadedWhenTheUserComesToI
     settings.description = "Large room";
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Room_B")));
     app->OnWindowNew();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     const std::vector<CMDIChildWnd*> frames = app->GetMainDocumentFrames();
     ASSERT_EQ(frames.size(), 2u);
     auto* first = dynamic_cast<CTaveloView*>(frames[0]->GetActiveView());
@@ -452,7 +452,7 @@ TEST_F(SetupSelectionCommandsTest, AWindowsFocusSetupIsLoadedWhenTheUserComesToI
     second->m_window.applyFocusMeasurementSetup = true;
     auto comeTo = [&](CMDIChildWnd* child) {
         child->MDIActivate();
-        tavelo_test::spinUntil([] { return false; }, 30);
+        tavelo_test::handlePosted();
     };
     comeTo(frames[0]);
     const CString before = frame()->GetMeasSetupName();

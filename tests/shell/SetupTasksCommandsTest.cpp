@@ -41,7 +41,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8(dir) + "/" + name));
     }
     std::vector<std::string> asked() const
@@ -303,7 +303,7 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     EXPECT_EQ(bar->IsBarVisible(), shown);
     frame()->ShowControlBar(bar, true, false);
     frame()->UpdateAllCommandUI();
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     auto* meas = static_cast<CComboBox*>(bar->GetDlgItem(CSetupDialogBar::IDC_MEAS_SETUPS));
     ASSERT_NE(meas, nullptr);
     // Opening the list shows the setups the folder holds now.
@@ -344,7 +344,7 @@ TEST_F(SetupTasksCommandsTest, TheSetupsBarListsTheSetupsInUseAndLoadsThePickedO
     // Without a plot window the lists and the save buttons are off; a new window is not.
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         child->DestroyWindow();
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     frame()->UpdateAllCommandUI();
     EXPECT_FALSE(meas->IsWindowEnabled());
     EXPECT_FALSE(bar->GetDlgItem(CSetupDialogBar::IDC_STORE_MEAS)->IsWindowEnabled());
@@ -406,7 +406,7 @@ TEST_F(SetupTasksCommandsTest, TheTasksOptionsButtonOpensTheCopyDataOptionsWitho
         })
         .press(IDCANCEL);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+T"));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(script.opened(CCopyDataOptionsDlg::IDD), 1);
     EXPECT_FALSE(copyShown);
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());
@@ -418,7 +418,7 @@ TEST_F(SetupTasksCommandsTest, WithoutAPlotWindowTheTasksOptionsButtonStillSetsT
     ASSERT_TRUE(start());
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         child->DestroyWindow();
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     ASSERT_EQ(view(), nullptr);
     const bool header = frame()->GetExportOptions().includeHeader;
     frame()->GetMeasTasksDlg().m_nExport = 1;
@@ -432,7 +432,7 @@ TEST_F(SetupTasksCommandsTest, WithoutAPlotWindowTheTasksOptionsButtonStillSetsT
         .check(CCopyDataOptionsDlg::IDC_INCLUDE_HEADER, header ? 0 : 1)
         .press(IDOK);
     ASSERT_TRUE(frame()->TranslateAccelerator("Ctrl+T"));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     EXPECT_EQ(script.opened(CCopyDataOptionsDlg::IDD), 1);
     EXPECT_FALSE(copyShown);
     EXPECT_TRUE(script.problems().empty()) << (script.problems().empty() ? "" : script.problems()[0].str());

@@ -52,7 +52,7 @@ protected:
         for (CMDIChildWnd* child : app->GetMainDocumentFrames())
             if (child->GetActiveView() == v)
                 child->MDIActivate();
-        tavelo_test::spinUntil([] { return false; }, 20);
+        tavelo_test::handlePosted();
         frame()->UpdateAllCommandUI();
     }
     CSetupDialogBar* bar() const { return frame()->GetSetupBar(); }
@@ -67,7 +67,7 @@ protected:
         list->SetCurSel(at);
         bar()->SendMessage(WM_COMMAND, MAKEWPARAM(CSetupDialogBar::IDC_MEAS_SETUPS, CBN_SELCHANGE),
                            reinterpret_cast<LPARAM>(list));
-        tavelo_test::spinUntil([] { return false; }, 100);
+        tavelo_test::handlePosted();
     }
     void noProblems()
     {
@@ -120,7 +120,7 @@ TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBar
     for (CMDIChildWnd* child : app->GetMainDocumentFrames())
         if (child->GetActiveView() == left)
             child->SendMessage(WM_CLOSE);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     // The shipped setup is a sound card setup, loaded as it was stored (so nothing is offered for
     // storing): the user picks no measurement setup from the list it offers.
     prompts.queue(IDNO);
@@ -145,7 +145,7 @@ TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBar
     app.reset();
     QApplication::processEvents();
     ASSERT_TRUE(start());
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_EQ(windows(), stored);
     EXPECT_EQ(frame()->GetMeasSetupName(), CString("Room_A"));
     for (size_t i = questions.size(); i < prompts.asked().size(); ++i)
@@ -176,7 +176,7 @@ TEST_F(SetupsEndToEndTest, AShortcutKeyRunsItsStoredSetupAndF2RunsTheProgramBefo
     ASSERT_GT(m->GetChannelCount(), 0);
     EXPECT_EQ(m->GetChannelInfo(0).sequenceOrder, (1 << 14) - 1) << "a period of the MLS of order 14";
     EXPECT_EQ(peakIndex(samples(*m, 0)), static_cast<size_t>(kCardDelay));
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTimePass(300);
     EXPECT_EQ(doc->GetCurrentMeasurement(), m) << "a second run started";
 
     // F2 with a program to run before: the program has ended (its marker written) before the run

@@ -80,7 +80,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         QWidget* w = s->GetSafeHwnd();
         QPixmap picture = w->screen() ? w->screen()->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.size().isEmpty())

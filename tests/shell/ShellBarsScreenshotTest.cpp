@@ -45,7 +45,7 @@ TEST_F(LoopbackShellTest, ShellBarsScreenshots)
     auto* spin = dynamic_cast<DlgSpinButton*>(frame()->GetZoomBar()->GetDlgItem(CZoomDialogBar::IDC_YMAX_SPIN)->m_hWnd);
     ASSERT_NE(spin, nullptr);
     spin->step(true);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     EXPECT_TRUE(frame()->GetZoomBar()->GetDockWidget()->grab().save(folder + "/zoom-bar.png"));
     EXPECT_TRUE(frame()->GetImpulseSelectBar()->GetDockWidget()->grab().save(folder + "/selection-bar.png"));
     EXPECT_TRUE(frame()->GetMainWindow()->grab().save(folder + "/bars-over-plot-window.png"));
@@ -54,7 +54,7 @@ TEST_F(LoopbackShellTest, ShellBarsScreenshots)
     ASSERT_TRUE(frame()->ExecuteCommand(33148));   // Plot > Layout > 3D
     frame()->UpdateAllCommandUI();
     frame()->GetCommandAction(CMainFrame::IDW_TEECOMMANDER)->trigger();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     EXPECT_TRUE(frame()->GetTeeListBoxBar()->GetDockWidget()->grab().save(folder + "/curve-list-bar.png"));
     EXPECT_TRUE(frame()->GetTeeCommanderBar()->GetDockWidget()->grab().save(folder + "/3d-plot-toolbar.png"));
     EXPECT_TRUE(frame()->GetMainWindow()->grab().save(folder + "/chart-bars-over-3d-plot.png"));

@@ -35,6 +35,31 @@ inline std::vector<std::string> textLines(const std::string& text)
     return out;
 }
 
+// A scratch folder of this process's own: test programs run side by side share the build's scratch
+// folder, where one would remove what another is still writing. Outside the home, so that a test
+// that starts a fresh installation keeps it; gone when the process ends.
+inline std::filesystem::path processScratch(const std::string& name)
+{
+    static const pid_t owner = ::getpid();
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path dir =
+            std::filesystem::absolute(TAVELO_TEST_SCRATCH) / ("process-" + std::to_string(owner));
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);   // an earlier process with the same id
+        return dir;
+    }();
+    // Registered after the folder's name was made, so it runs before that name is destroyed.
+    static const bool removedAtExit = (std::atexit([] {
+                                           if (::getpid() != owner)
+                                               return;
+                                           std::error_code ignored;
+                                           std::filesystem::remove_all(folder, ignored);
+                                       }),
+                                       true);
+    (void)removedAtExit;
+    return folder / name;
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,13 +137,14 @@ protected:
         if (!refreshQuestion)
             ProfileStore::instance().WriteProfileInt("Tavelo", "AskToRefreshPlot", 0);
         CSplashWnd::SetAllowed(splash);
+        CSplashWnd::HoldClock(splashHeld);
         // A new home has no FFT wisdom, and the program would tune its transforms on a worker for
         // minutes: only the tests of that tuning see it.
         if (!fftTuning)
             writeFftWisdom();
         app = std::make_unique<CTaveloApp>();
         const bool ok = app->InitInstance(args);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         return ok;
     }
 
@@ -139,6 +165,8 @@ protected:
     bool overlayBeforePlot = false;
     bool refreshQuestion = false;
     bool splash = false;
+    // The splash stays up until the test sends it away, however long the start took.
+    bool splashHeld = false;
     bool fftTuning = false;
     QueuedPrompts prompts;
     DialogScript script;

@@ -33,6 +33,7 @@ TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
     const QString folder = dir;
     RegisterPlotDialogRunners();
     splash = true;
+    splashHeld = true;
     ASSERT_TRUE(start());
     ASSERT_NE(CSplashWnd::Current(), nullptr);
     EXPECT_TRUE(CSplashWnd::Current()->grab().save(folder + "/splash.png"));
@@ -55,7 +56,7 @@ TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
         bar.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0);
     }
     v->SetActivePlot(0, false);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     EXPECT_TRUE(bar.GetDockWidget()->grab().save(folder + "/time-window-bar.png"));
     EXPECT_TRUE(frame()->GetMainWindow()->grab().save(folder + "/time-window-bar-over-plot-window.png"));
 
@@ -74,7 +75,7 @@ TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
     frame()->GetCommandAction(33279)->trigger();
 
     frame()->GetCommandAction(33029)->trigger();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     // The reduced standard toolbar floats beside the main window: the screen shows both.
     EXPECT_TRUE(screenPicture().save(folder + "/reduced-menu.png"));
     frame()->GetCommandAction(33029)->trigger();
@@ -94,7 +95,7 @@ TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
         .inspect([&folder](CDialog& dlg) { EXPECT_TRUE(dlg.m_hWnd->grab().save(folder + "/convert-measurements.png")); });
     frame()->UpdateAllCommandUI();
     frame()->GetCommandAction(32782)->trigger();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     ASSERT_FALSE(frame()->m_wndLog.IsClosed());
     EXPECT_TRUE(frame()->m_wndLog.m_hWnd->grab().save(folder + "/conversion-log.png"));
     frame()->m_wndLog.DestroyWindow();
@@ -115,6 +116,6 @@ TEST_F(LoopbackShellTest, ShellPeripheryScreenshots)
         channels += m->GetChannelCount();
     EXPECT_EQ(primary->GetCount(), channels);
     primary->m_hWnd->setFocus();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     EXPECT_TRUE(selection.GetDockWidget()->grab().save(folder + "/selection-bar-after-clear.png"));
 }

@@ -242,7 +242,7 @@ TEST_F(SoundCardSetupCommandsTest, AShortcutWhoseSetupCannotBeReadStartsNoRun)
         prompts.queue(IDOK);
     ASSERT_TRUE(frame()->TranslateAccelerator("Alt+F10"));
     EXPECT_FALSE(prompts.asked().empty()) << "the reader says what is wrong";
-    tavelo_test::spinUntil([] { return false; }, 500);
+    tavelo_test::letTimePass(500);
     EXPECT_FALSE(frame()->GetRunWindow()->IsRunActive());
     EXPECT_EQ(doc->GetCurrentMeasurement()->GetChannelCount(), 0) << "no run on the fallback settings";
 

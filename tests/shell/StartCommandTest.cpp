@@ -81,7 +81,7 @@ TEST_F(StartCommandTest, AnExistingDiagnosisFileIsOverwrittenOnlyWhenTheUserSays
     script.on(246).inspect([&](CDialog&) { settingsShown = true; }).press(IDCANCEL);
     prompts.queue(IDNO);
     ASSERT_TRUE(frame()->TranslateAccelerator("F2"));
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::spinUntil([&] { return prompts.asked().size() >= 2 && settingsShown; }, 20000);
     ASSERT_GE(prompts.asked().size(), 2u) << prompts.askedTexts();
     EXPECT_EQ(prompts.asked()[0].text,
               "The diagnosis file '" + file + "' already exists.\n\nDo you wish to overwrite this file?");

@@ -94,7 +94,7 @@ TEST_F(ShellTest, EveryMenuAndAcceleratorCommandIsEnabledExactlyWhenTheRouteHand
     EXPECT_FALSE(frame()->TranslateAccelerator("Ctrl+Shift+Alt+3"));
     // Without a plot window the frame takes Start.
     child->DestroyWindow();
-    tavelo_test::spinUntil([] { return false; }, 20);
+    tavelo_test::handlePosted();
     ASSERT_TRUE(frame()->OnCmdMsg(32791, CN_COMMAND, nullptr, &info));
     EXPECT_EQ(info.pTarget, static_cast<CCmdTarget*>(frame()));
     EXPECT_EQ(frame()->GetMenuResource(), 128);

@@ -389,7 +389,7 @@ TEST_F(StyleDialogsTest, CurveNamesFollowTheFolderAndExtensionOptionsOfThePlotTe
     EXPECT_EQ(chart.Series(0)->title, ".../room/a_ch1.wav");
     EXPECT_EQ(chart.Series(2)->title, ".../room/a_ch3.wav");
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         QWidget* top = frame()->GetSafeHwnd();
         QPixmap picture = top->screen() ? top->screen()->grabWindow(0) : QPixmap();
         if (picture.isNull() || picture.size().isEmpty())

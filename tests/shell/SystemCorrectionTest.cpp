@@ -424,11 +424,11 @@ TEST_F(SystemCorrectionTest, Screenshot)
     ASSERT_TRUE(start());
     chooseMls();
     ASSERT_NE(measure(), nullptr);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     const QString folder = QString::fromUtf8(dir);
     script.on(CSystemCorrectionDlg::IDD)
         .inspect([&](CDialog& dlg) {
-            tavelo_test::spinUntil([] { return false; }, 300);
+            tavelo_test::letTheScreenDraw();
             EXPECT_TRUE(dlg.m_hWnd->grab().save(folder + "/system-correction-dialog.png"));
             QMainWindow* main = frame()->GetMainWindow();
             QScreen* screen = main->screen();

@@ -45,7 +45,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir || !d.m_hWnd)
             return;
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::letTheScreenDraw(200);
         d.m_hWnd->grab().save(QString::fromUtf8((std::string(dir) + "/" + file).c_str()));
     }
     static bool inMenus(unsigned id)
@@ -113,7 +113,7 @@ TEST_F(TimeWindowCommandsTest, TimeWindowAndTransformSizeFromTheMenusReachThePlo
         ADD_FAILURE() << "asked: " << r.text.str();
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && *dir) {
         // The closed dialogs' area painted again before the screen is taken.
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_TRUE(screenPicture().save(QString::fromUtf8((std::string(dir) + "/plot-window.png").c_str())));
     }
 }

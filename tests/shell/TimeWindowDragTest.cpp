@@ -49,7 +49,7 @@ protected:
         if (!measure())
             return nullptr;
         // The chart is drawn once, so that its axes have their pixels.
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::handlePosted();
         return v;
     }
     static int seriesNamed(const CPlot& plot, const char* name) { return plot.FindSeriesIndex(name); }
@@ -66,7 +66,7 @@ protected:
         for (int k = 1; k <= 4; ++k)
             QTest::mouseMove(w, from + (to - from) * k / 4);
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
     }
     // The axis value of one pixel on the bottom axis: how near a drag can come.
     static double pixelWidth(const ChartModel& chart)
@@ -80,7 +80,7 @@ protected:
         const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR");
         if (!dir || !*dir)
             return;
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         QWidget* window = chart;
         while (window && !qobject_cast<QMdiSubWindow*>(window))
             window = window->parentWidget();
@@ -140,7 +140,7 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
     }
     for (int k = 0; k < 5; ++k) {
         plot->Chart().Repaint();
-        tavelo_test::spinUntil([] { return false; }, 30);
+        tavelo_test::handlePosted();
         double x0 = 0, x1 = 0;
         chart.AxisRange(ChartAxis::Bottom, &x0, &x1);
         EXPECT_EQ(x0, first0) << "drawing " << k;
@@ -154,7 +154,7 @@ TEST_F(TimeWindowDragTest, TheWindowIsDrawnOnTheImpulseResponseInTheWindowRowsSt
     // The chart on the screen shows both lines' texts.
     auto* widget = dynamic_cast<ChartWidget*>(plot->GetChartCtrl().m_hWnd);
     ASSERT_NE(widget, nullptr);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     QStringList shownTexts;
     for (int k = 0; k < widget->itemCount(); ++k)
         if (auto* t = qobject_cast<QCPItemText*>(widget->item(k)))
@@ -279,13 +279,13 @@ TEST_F(TimeWindowDragTest, TheTimeWindowBarFollowsTheLinesAsTheyAreDragged)
         QTest::mousePress(widget, Qt::LeftButton, {}, from);
         QTest::mouseMove(widget, from + (to - from) / 4);
         QTest::mouseMove(widget, from + (to - from) / 2);
-        tavelo_test::spinUntil([] { return false; }, 30);
+        tavelo_test::handlePosted();
         EXPECT_GT(w.lowerLimit, before + 1.0);
         EXPECT_LT(w.lowerLimit, 5.0 - 1.0);
         expectBarShowsTheRecord("halfway");
         QTest::mouseMove(widget, to);
         QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
     }
     EXPECT_NEAR(value(CFreqResDialogBar::IDC_LOWER), 5.0, 2 * px);
     expectBarShowsTheRecord("lower let go");
@@ -340,7 +340,7 @@ TEST_F(TimeWindowDragTest, ShortAndHarmonicWindowsAreDrawnAndTheShortOneIsDragge
     v->SetHarmonicWindows({{3.0f, 96.0, 480.0}}, true);
     v->m_settings.freqResponse.distortion = true;
     v->DrawTimeWindowLines(n);
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     const double px = pixelWidth(chart);
     ASSERT_GT(px, 0.0);
     const auto middle = [&](const char* name) {
@@ -474,7 +474,7 @@ TEST_F(TimeWindowDragTest, HarmonicWindowsGoWhenTurnedOffAndWithTheLastCurve)
     EXPECT_TRUE(plot->GetTimeWindowTracker().m_HarmonicWindows.empty());
     // A redraw of the empty chart brings none of them back.
     plot->Chart().Repaint();
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_TRUE(windowSeries().empty());
 }
 
@@ -504,7 +504,7 @@ TEST_F(TimeWindowDragTest, TheTextsOfTheMainShortAndHarmonicWindowsLeaveEachOthe
         SCOPED_TRACE(fs);
         sheet.general.strFs = fs;
         ASSERT_TRUE(measure());
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::handlePosted();
         CPlot* plot = v->Plots().GetActivePlot();
         ASSERT_NE(plot, nullptr);
         auto* widget = dynamic_cast<ChartWidget*>(plot->GetChartCtrl().m_hWnd);
@@ -527,7 +527,7 @@ TEST_F(TimeWindowDragTest, TheTextsOfTheMainShortAndHarmonicWindowsLeaveEachOthe
         v->SetHarmonicWindows(harmonics, true);
         v->m_settings.freqResponse.distortion = true;
         v->DrawTimeWindowLines(plot->GetIndex());
-        tavelo_test::spinUntil([] { return false; }, 200);
+        tavelo_test::handlePosted();
 
         const std::vector<QRectF> boxes = widget->ShapeTextBoxes();
         // Lower and upper texts of the main window and of three harmonics, and the short window's.

@@ -135,7 +135,7 @@ TEST_F(ShellTest, DockedToolbarsShowPicturesOnScreen)
     // The measure bar the start-up setup shows would share the toolbars' rows.
     frame()->ShowControlBar(frame()->GetMeasureBar(), false, false);
     frame()->RecalcLayout();
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::handlePosted();
 
     std::vector<QImage> shots;
     for (CToolBar* bar : bars) {

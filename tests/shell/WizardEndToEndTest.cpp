@@ -149,7 +149,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     tavelo_test::spinUntil([&] { return wizard().GetIndex() == 3; });
     EXPECT_EQ(wizard().GetIndex(), 3);
     EXPECT_EQ(open(), nullptr);
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::letTimePass(100);
     EXPECT_EQ(open(), nullptr);
 
     // Every run was saved by itself under the setup's name and the next number (one channel: no
@@ -172,7 +172,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     EXPECT_FALSE(fs::exists(setupsRoot() / "WizDemo_4.tvx"));
 
     // Convert All Wizards to HTML: both languages' pages of the demonstration, read cleanly.
-    const fs::path site = fs::path(TAVELO_TEST_SCRATCH) / "wizdemo-site";
+    const fs::path site = processScratch("wizdemo-site");
     fs::remove_all(site);
     script.on(CConvertWizardsDlg::IDD).set(CConvertWizardsDlg::IDC_DESTINATION, CString(site.string() + "/")).press(IDOK);
     frame()->SendMessage(WM_COMMAND, 33283, 0);
@@ -197,7 +197,7 @@ TEST_F(WizardEndToEnd, ALoadedSetupRunsItsWizardAlongTheMeasurements)
     ASSERT_EQ(wizard().GetSteps().size(), 3u);
     EXPECT_EQ(wizard().GetSteps()[2]->GetTitle("en - English"), "Once more");
     EXPECT_TRUE(wizard().IsEnabled());
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::letTimePass(100);
     EXPECT_EQ(open(), nullptr);
     EXPECT_EQ(script.opened(CWizardStepDlg::IDD), 1);
 }
@@ -232,7 +232,7 @@ TEST_F(WizardEndToEnd, MenuCommandsReachTheStepTheEditorAndTheExport)
 
     // Convert All Wizards to HTML: the stored setup's pages in the chosen folder.
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("WizDemo")));
-    const fs::path out = fs::path(TAVELO_TEST_SCRATCH) / "wizard-site";
+    const fs::path out = processScratch("wizard-site");
     fs::remove_all(out);
     script.on(CConvertWizardsDlg::IDD).set(CConvertWizardsDlg::IDC_DESTINATION, CString(out.string() + "/")).press(IDOK);
     frame()->SendMessage(WM_COMMAND, 33283, 0);
@@ -328,7 +328,7 @@ TEST_F(WizardEndToEnd, ClosingAPlotWindowEndsTheRunButKeepsTheSteps)
     CMDIChildWnd* child = frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);
     child->SendMessage(WM_CLOSE);
-    tavelo_test::spinUntil([] { return false; }, 100);
+    tavelo_test::handlePosted();
     EXPECT_FALSE(wizard().IsRunning());
     EXPECT_EQ(open(), nullptr);
     ASSERT_EQ(wizard().GetSteps().size(), 3u);

@@ -58,7 +58,7 @@ protected:
     {
         // A user types into a bar whose chart has drawn: no redraw is pending to read the axes
         // back over the typed value.
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();
         bar().GetDlgItem(id)->SetWindowText(text);
         bar().SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0);
     }

@@ -21,7 +21,7 @@ void grab(CDialog& dlg, const std::string& path)
 {
     QWidget* top = dlg.GetSafeHwnd();
     top->move(20, 20);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     QPixmap picture = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
     if (picture.isNull() || picture.size().isEmpty())
         picture = top->grab();

@@ -27,7 +27,7 @@ namespace {
 void save(QWidget* top, const std::string& dir, const char* name)
 {
     top->move(20, 20);
-    tavelo_test::spinUntil([] { return false; }, 300);
+    tavelo_test::letTheScreenDraw();
     QPixmap picture = top->screen() ? top->screen()->grabWindow(top->winId()) : QPixmap();
     if (picture.isNull() || picture.size().isEmpty())
         picture = top->grab();

@@ -138,7 +138,7 @@ TEST_F(ProgramRunTest, CancelPartWayClosesTheDevicesAndHandsNothingOver)
     EXPECT_FALSE(w.playbackOpen);
     EXPECT_FALSE(w.devices[0].open);
     EXPECT_TRUE(engine().averaging[0][0].empty());
-    tavelo_test::spinUntil([] { return false; }, 100);   // messages still queued are ignored
+    tavelo_test::letTimePass(100);   // messages still queued are ignored
     EXPECT_TRUE(host.channels.empty());
     dialog.DestroyWindow();
 }

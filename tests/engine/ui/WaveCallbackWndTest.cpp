@@ -48,7 +48,7 @@ TEST(WaveCallbackWndTest, StreamMessagesReachTheProcedureOnTheGuiThread)
     EXPECT_EQ(seen, (std::vector<unsigned>{MM_WIM_DATA, MM_WIM_DATA}));
     in->Reset();
     in.reset();
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::letTimePass(50);
     EXPECT_EQ(seen.size(), 2u);
     LoopbackCard::Instance().ResetConfig();
 }
