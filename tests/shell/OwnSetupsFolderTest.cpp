@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ProgramEnvironment.h"
 #include "ShellFixture.h"
 #include "setups/CSetupFolderDlg.h"
 
@@ -90,13 +91,7 @@ TEST(OwnSetupsFolderProgram, AScriptedStartReportsTheMissingSetupsOnStandardErro
     std::ofstream(home / "config" / "tavelo.ini")
         << "[Tavelo]\nUse specified setups folder=1\nSpecified setups folder=" << (home / "Mine").string() << "/\n";
     QProcess program;
-    QProcessEnvironment env;
-    env.insert("PATH", "/usr/bin:/bin");
-    // The toolkit's folders of this test's own home (tests/PerProcessHome.cpp): the program
-    // leaves nothing in the user's folders or in /tmp either.
-    for (const char* k : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
-        if (const char* v = std::getenv(k))
-            env.insert(k, v);
+    QProcessEnvironment env = programEnvironment();
     env.insert("TAVELO_HOME", QString::fromStdString(home.string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TAVELO_QUIT_AFTER_START", "1");

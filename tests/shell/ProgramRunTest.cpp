@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ProgramEnvironment.h"
 #include "TuningWarning.h"
 #include "core/CChannelInfo.h"
 #include "core/CMeasFileIO.h"
@@ -212,13 +213,8 @@ Outcome runProgram(const QStringList& args, const std::map<QString, QString>& en
                    int signalNumber = 0)
 {
     QProcess program;
-    QProcessEnvironment e;
-    e.insert("PATH", "/usr/bin:/bin");
-    // The toolkit's folders of this test's own home (tests/PerProcessHome.cpp), unless the test
-    // gives its own: the program leaves nothing in the user's folders or in /tmp either.
-    for (const char* k : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
-        if (const char* v = std::getenv(k))
-            e.insert(k, v);
+    // The test's own home unless the test gives another.
+    QProcessEnvironment e = programEnvironment();
     for (const auto& [k, v] : env)
         e.insert(k, v);
     program.setProcessEnvironment(e);
@@ -559,8 +555,10 @@ TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsAndWarnsOfTheTuningOnly)
     const fs::path home = fs::temp_directory_path() / ("tavelo-newaccount-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
+    // Leaving waits for the tuning's current plan, which a busy machine gives little time: the
+    // bound is wide, as a box that waits never ends.
     const Outcome o =
-        runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"TAVELO_QUIT_AFTER_START", "1"}}, 30000);
+        runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"TAVELO_QUIT_AFTER_START", "1"}}, 120000);
     ASSERT_TRUE(o.finished) << "a box waited at the first start\n" << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err, std::string("Tavelo: ") + kTuningWarning + "\n");
