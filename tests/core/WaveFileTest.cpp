@@ -70,15 +70,22 @@ std::string recordBytes(const CChannelInfo& r)
     return std::string(reinterpret_cast<char*>(b), sizeof b);
 }
 
-std::vector<float> readChannel(const std::string& path, int channel, CChannelInfo* record = nullptr)
+// One channel as the program reads a measurement file; false when the reader refuses it.
+bool readFile(const std::string& path, int channel, std::vector<float>& samples, CChannelInfo* record = nullptr)
 {
-    std::vector<float> samples;
     CChannelInfo r;
     r.SetDefaults();
     CString comment;
-    EXPECT_TRUE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, channel, r, comment)) << path;
+    const bool ok = CMeasFileIO::Instance().ReadFile(path.c_str(), samples, channel, r, comment);
     if (record)
         *record = r;
+    return ok;
+}
+
+std::vector<float> readChannel(const std::string& path, int channel, CChannelInfo* record = nullptr)
+{
+    std::vector<float> samples;
+    EXPECT_TRUE(readFile(path, channel, samples, record)) << path;
     return samples;
 }
 
@@ -319,10 +326,7 @@ TEST(WaveFile, NonFiniteSamplesAreRefusedNamingTheSample)
         const std::string message = "The audio file '" + path + "' is damaged: " + c.damage;
         QueuedPrompts prompts;
         std::vector<float> samples;
-        CChannelInfo r;
-        r.SetDefaults();
-        CString comment;
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(path.c_str(), samples, 0, r, comment));
+        EXPECT_FALSE(readFile(path, 0, samples));
         EXPECT_TRUE(CMeasFileIO::Instance().FailureExplained());
         ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, message);
@@ -391,10 +395,7 @@ TEST(WaveFile, TheHugeSampleCheckTestsTheSampleAsItIsHeld)
         const std::string message = "The audio file '" + c.path + "' is damaged: " + c.damage;
         QueuedPrompts prompts;
         std::vector<float> samples;
-        CChannelInfo r;
-        r.SetDefaults();
-        CString comment;
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(c.path.c_str(), samples, 0, r, comment));
+        EXPECT_FALSE(readFile(c.path, 0, samples));
         EXPECT_TRUE(samples.empty());
         ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
         EXPECT_EQ(prompts.asked()[0].text, message);
@@ -441,10 +442,7 @@ TEST(WaveFile, ATextFileNamedWavIsRefusedWithTheReadersReason)
         SCOPED_TRACE(c.path);
         QueuedPrompts prompts;
         std::vector<float> samples;
-        CChannelInfo r;
-        r.SetDefaults();
-        CString comment;
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(c.path.c_str(), samples, 0, r, comment));
+        EXPECT_FALSE(readFile(c.path, 0, samples));
         std::vector<std::vector<float>> all;
         std::vector<CChannelInfo> records(2);
         EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(c.path.c_str(), all, records));

@@ -195,10 +195,7 @@ TEST_F(PlotWindowCommandsTest, TheStoredWindowReopensAtTheNextStartWithTheSameCu
         std::filesystem::create_directories(root / "SetupsMeasurement");
         std::ofstream(root / "SetupsMeasurement" / "Responses.tvm", std::ios::binary) << tvm;
     }
-    frame()->SendMessage(WM_CLOSE);
-    ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
-    app.reset();
-    QApplication::processEvents();
+    ASSERT_TRUE(exitProgram()) << "the program did not end";
 
     ASSERT_TRUE(start({"/M", "Responses"}));
     for (const MessageBoxRequest& r : prompts.asked())

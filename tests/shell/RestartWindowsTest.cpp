@@ -283,10 +283,7 @@ TEST_F(RestartTest, AStoredSetupReadsBackUnchangedAfterEveryRestart)
     const std::pair<int, int> size = windowSize();
 
     for (int restart = 1; restart <= 2; ++restart) {
-        frame()->SendMessage(WM_CLOSE);
-        ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
-        app.reset();
-        QApplication::processEvents();
+        ASSERT_TRUE(exitProgram()) << "the program did not end";
         ASSERT_TRUE(start());
         tavelo_test::handlePosted();
         EXPECT_EQ(frame()->GetMeasSetupName(), CString("Hidden bars")) << restart;
@@ -404,10 +401,7 @@ TEST_F(RestartTest, AWindowThatCannotBeMadeSaysWhatFailedAndTheOthersComeBack)
     ASSERT_TRUE(start());
     ASSERT_TRUE(frame()->ExecuteCommand(57600));   // a second window
     ASSERT_EQ(windows().size(), 2u);
-    frame()->SendMessage(WM_CLOSE);
-    ASSERT_FALSE(frame()->IsWindow());
-    app.reset();
-    QApplication::processEvents();
+    ASSERT_TRUE(exitProgram()) << "the program did not end";
 
     // The view of the second window the start reopens cannot be made (the start's own window
     // and the first one reopened are there by then).
@@ -472,10 +466,7 @@ protected:
     // File > Exit, then a new start; the start-up help (when shown) is closed with "Close".
     void restart(bool startupBox)
     {
-        frame()->SendMessage(WM_CLOSE);
-        ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
-        app.reset();
-        QApplication::processEvents();
+        ASSERT_TRUE(exitProgram()) << "the program did not end";
         startupHelp = startupBox;
         ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", startupBox ? 0 : 1);
         // A user who has set up the sound card may go on with "Close".

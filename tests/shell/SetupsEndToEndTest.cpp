@@ -140,10 +140,7 @@ TEST_F(SetupsEndToEndTest, WindowsStoredFromTheBarComeBackWithTheirSetupByTheBar
     // Exit (the run not saved) and start: the temporary setup reopens both windows with their
     // names and setups.
     script.on(CSaveMeasurementDlg::IDD).press(IDNO);
-    frame()->SendMessage(WM_CLOSE);
-    ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
-    app.reset();
-    QApplication::processEvents();
+    ASSERT_TRUE(exitProgram()) << "the program did not end";
     ASSERT_TRUE(start());
     tavelo_test::handlePosted();
     EXPECT_EQ(windows(), stored);

@@ -150,6 +150,18 @@ protected:
 
     CMainFrame* frame() const { return app ? app->GetMainFrame() : nullptr; }
 
+    // File > Exit, then the program object goes as at the end of main(). False when the program
+    // did not end (a box or a refusal kept the main window).
+    bool exitProgram()
+    {
+        frame()->SendMessage(WM_CLOSE);
+        if (frame() && frame()->IsWindow())
+            return false;
+        app.reset();
+        QApplication::processEvents();
+        return true;
+    }
+
     // The wisdom file the program's FFT engine reads at start, with what this process knows.
     static std::string wisdomPath() { return AppFolders::dataDir() + "/.fpla"; }
     static void writeFftWisdom()

@@ -63,10 +63,7 @@ TEST_F(StartPlacementTest, AStoredSetupIsUnmarkedAfterAStartTheWindowManagerPlac
     ASSERT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Mine");
 
     for (int restart = 1; restart <= 2; ++restart) {
-        frame()->SendMessage(WM_CLOSE);
-        ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
-        app.reset();
-        QApplication::processEvents();
+        ASSERT_TRUE(exitProgram()) << "the program did not end";
         ASSERT_TRUE(start());
         EXPECT_EQ(wm.placed, restart + 1);
         EXPECT_EQ(frame()->GetMainWindow()->windowTitle().toStdString(), "Tavelo - Mine") << "restart " << restart;

@@ -66,10 +66,7 @@ protected:
         // A user who has set the program up: "&Close" asks for no first setup.
         ProfileStore::instance().WriteProfileInt("Tavelo", "Has configured hardware", 1);
         prompts.clear();
-        frame()->SendMessage(WM_CLOSE);
-        ASSERT_FALSE(frame() && frame()->IsWindow()) << "the program did not end";
-        app.reset();
-        QApplication::processEvents();
+        ASSERT_TRUE(exitProgram()) << "the program did not end";
         startupHelp = withStartupHelp;
         ProfileStore::instance().WriteProfileInt("Tavelo", "DontDisplayStartupDialogBox", withStartupHelp ? 0 : 1);
         if (withStartupHelp)
