@@ -13,6 +13,7 @@
 #include "app/PlotDialogRunners.h"
 #include "app/SpeechEmphasis.h"
 #include "app/UserEmphasis.h"
+#include "core/EngineErrorSink.h"
 #include "framework/UnattendedMode.h"
 #include "plot/ShortWindowResponse.h"
 #include "shell/CMainFrame.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
     RegisterPlotDialogRunners();
     InstallSpeechEmphasis();
     InstallUserEmphasis();
+    // The engine shows none of its device and file texts; standard error is their log.
+    EngineErrorSink::WriteToStandardError(true);
 
     int result = 0;
     {

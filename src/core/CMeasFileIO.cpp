@@ -15,7 +15,6 @@
 #include "core/CFilePath.h"
 #include "core/CProgramContext.h"
 #include "core/ChannelScaleTable.h"
-#include "core/EngineErrorSink.h"
 #include "core/FileUtilities.h"
 #include "core/LittleEndian.h"
 #include "core/PlausibleSamplingFrequency.h"
@@ -141,18 +140,6 @@ bool readWaveHeader(const CString& path, PcmWaveFormat& format, std::vector<CCha
     dataBytes = headerRead ? static_cast<uint64_t>(ReadWaveFile(6, "", nullptr, nullptr)) : 0;
     ReadWaveFile(4, "", nullptr, nullptr);
     return headerRead;
-}
-
-// A file the WAV reader refused, told as the other refused files are: the reader's reason in a
-// box of its own, before the caller's. A file that does not open at all is the caller's to name,
-// as it is for every other type.
-void showRefusedWaveFile(const CString& path)
-{
-    std::FILE* f = std::fopen(StoredPath::Resolve(path.str()).c_str(), "rb");
-    if (!f)
-        return;
-    std::fclose(f);
-    showError("Could not read the audio file: " + EngineErrorSink::Last());
 }
 
 // What a WAV file tells of each of its channels.
@@ -517,10 +504,10 @@ bool CMeasFileIO::ReadSoundFileChannel(const CString& path, CChannelInfo& record
     for (CChannelInfo& r : records)
         r.sourceKind = 2;
     uint64_t dataBytes = 0;
-    if (!readWaveHeader(path, format, records, dataBytes)) {
-        showRefusedWaveFile(path);
+    // A file the WAV reader refuses is the caller's to name, in its own one box; the reader's
+    // reason went to the engine's error sink.
+    if (!readWaveHeader(path, format, records, dataBytes))
         return false;
-    }
 
     SF_INFO info{};
     SNDFILE* sf = openSoundFile(path, format, dataBytes, info);
@@ -1214,10 +1201,8 @@ bool CMeasFileIO::ReadSoundFileChannels(const CString& path, std::vector<std::ve
         read[c].channelIndex = static_cast<int>(c);
     }
     uint64_t dataBytes = 0;
-    if (!readWaveHeader(path, format, read, dataBytes)) {
-        showRefusedWaveFile(path);
+    if (!readWaveHeader(path, format, read, dataBytes))
         return false;
-    }
 
     SF_INFO info{};
     SNDFILE* sf = openSoundFile(path, format, dataBytes, info);

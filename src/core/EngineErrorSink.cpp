@@ -1,5 +1,7 @@
 #include "core/EngineErrorSink.h"
 
+#include <cstdio>
+
 namespace {
 
 CString& lastText()
@@ -8,11 +10,21 @@ CString& lastText()
     return text;
 }
 
+bool& toStandardError()
+{
+    static bool on = false;
+    return on;
+}
+
 }  // namespace
 
 void EngineErrorSink::Report(const CString& text)
 {
     lastText() = text;
+    if (toStandardError()) {
+        std::fprintf(stderr, "Tavelo: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
 }
 
 CString EngineErrorSink::Last()
@@ -23,4 +35,9 @@ CString EngineErrorSink::Last()
 void EngineErrorSink::Clear()
 {
     lastText().Empty();
+}
+
+void EngineErrorSink::WriteToStandardError(bool on)
+{
+    toStandardError() = on;
 }

@@ -105,12 +105,12 @@ TEST_F(ReferenceFileTest, AMissingFileIsToldOnceUntilItChanges)
     EXPECT_FALSE(ref.Get(path, scope, data, record));
     EXPECT_FALSE(ref.Get(path, scope, data, record));
     EXPECT_EQ(prompts.asked().size(), 2u) << prompts.askedTexts();
-    // A file that is there but no measurement is told as well, after the WAV reader's reason.
+    // A file that is there but no measurement is told as well, in the reference's one box: the
+    // WAV reader shows nothing of its own.
     std::ofstream(dir / "junk.wav") << "not a sound";
     EXPECT_FALSE(ref.Get(CString((dir / "junk.wav").c_str()), scope, data, record));
-    ASSERT_EQ(prompts.asked().size(), 4u) << prompts.askedTexts();
-    EXPECT_EQ(prompts.asked()[2].text, "Could not read the audio file: Can't read file!");
-    EXPECT_EQ(prompts.asked()[3].text.Left(46), "Could not open the reference measurement file:");
+    ASSERT_EQ(prompts.asked().size(), 3u) << prompts.askedTexts();
+    EXPECT_EQ(prompts.asked()[2].text.Left(46), "Could not open the reference measurement file:");
 }
 
 }  // namespace TAVELO_UNITY_ID

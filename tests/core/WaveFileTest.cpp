@@ -420,9 +420,10 @@ TEST(WaveFile, TheHugeSampleCheckTestsTheSampleAsItIsHeld)
     ChannelScaleTable::Reset();
 }
 
-// A text file named .wav is refused with the WAV reader's reason in the reader's box, as the
-// reader tells its other refusals; a file that is not there is left to the caller to name.
-TEST(WaveFile, ATextFileNamedWavIsRefusedWithTheReadersReason)
+// A file the WAV reader refuses (a text file named .wav, an empty data chunk, a missing file)
+// is refused without a box: the caller names the file in its own one box. The reader's reason goes
+// to the engine's error sink, and from there to standard error where the program asks for it.
+TEST(WaveFile, AFileTheWavReaderRefusesIsRefusedWithoutABox)
 {
     meastest::TestContext ctx;
     const std::string dir = meastest::Folder("not-wav");
@@ -430,30 +431,42 @@ TEST(WaveFile, ATextFileNamedWavIsRefusedWithTheReadersReason)
     meastest::WriteBytes(text, "Room 4, loudspeaker at 1 m, take 2\n0.5\n-0.25\n");
     const std::string empty = dir + "/empty-data.wav";
     meastest::WriteBytes(empty, Riff(Chunk("fmt ", FmtBody(1, 8000, 16)) + Chunk("data", "")));
+    const std::string missing = dir + "/missing.wav";
     const struct {
         std::string path;
-        std::vector<std::string> asked;
+        std::string reason;
     } cases[] = {
-        {text, {"Could not read the audio file: Bad Wave Format!"}},
-        {empty, {"Could not read the audio file: No wave data!"}},
-        {dir + "/missing.wav", {}},
+        {text, "Bad Wave Format!"},
+        {empty, "No wave data!"},
+        {missing, "Can't read file '" + missing + "'"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        QueuedPrompts prompts;
-        std::vector<float> samples;
-        EXPECT_FALSE(readFile(c.path, 0, samples));
-        std::vector<std::vector<float>> all;
-        std::vector<CChannelInfo> records(2);
-        EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(c.path.c_str(), all, records));
-        std::vector<std::string> expected = c.asked;
-        expected.insert(expected.end(), c.asked.begin(), c.asked.end());
-        std::vector<std::string> asked;
-        for (const auto& a : prompts.asked())
-            asked.push_back(a.text.str());
-        EXPECT_EQ(asked, expected);
-        EXPECT_FALSE(CMeasFileIO::Instance().FailureExplained()) << "the load's box follows";
+    for (const bool logged : {false, true}) {
+        EngineErrorSink::WriteToStandardError(logged);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path + (logged ? ", logged" : ""));
+            QueuedPrompts prompts;
+            testing::internal::CaptureStderr();
+            std::vector<float> samples;
+            CChannelInfo r;
+            r.SetDefaults();
+            CString comment;
+            EngineErrorSink::Clear();
+            EXPECT_FALSE(CMeasFileIO::Instance().ReadFile(c.path.c_str(), samples, 0, r, comment));
+            EXPECT_EQ(EngineErrorSink::Last(), CString(c.reason));
+            EXPECT_FALSE(CMeasFileIO::Instance().FailureExplained()) << "the caller's box tells it";
+            std::vector<std::vector<float>> all;
+            std::vector<CChannelInfo> records(2);
+            EngineErrorSink::Clear();
+            EXPECT_FALSE(CMeasFileIO::Instance().ReadSoundFileChannels(c.path.c_str(), all, records));
+            EXPECT_EQ(EngineErrorSink::Last(), CString(c.reason));
+            EXPECT_FALSE(CMeasFileIO::Instance().FailureExplained()) << "the caller's box tells it";
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+            const std::string line = "Tavelo: " + c.reason + "\n";
+            EXPECT_EQ(err, logged ? line + line : std::string());
+        }
     }
+    EngineErrorSink::WriteToStandardError(false);
 }
 
 TEST(WaveFile, ReaderFormatChunksDataSizesAndDamage)
