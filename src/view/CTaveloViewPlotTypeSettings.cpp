@@ -22,16 +22,10 @@ bool CTaveloView::RunSettingsBracket(int templateId, int instance)
     return true;
 }
 
-void CTaveloView::OnPlotTypeSettingsTimeData()
-{
-    const int type = GetPlotType(m_plots->GetActiveIndex());
-    const int kind = type >= 0 && type <= 3 ? type : 0;
-    // The time-data dialogs share the time-data plot's speed of sound.
-    TimeDataSettings* t = m_settings.timeData;
-    t[kind].speedOfSoundInMeterPerSec = t[0].speedOfSoundInMeterPerSec;
-    EditTimeDataTypeSettings(kind);
-    t[0].speedOfSoundInMeterPerSec = t[kind].speedOfSoundInMeterPerSec;
-}
+// "Time Data..." edits the time-data plot's own settings whichever plot is active: the step
+// response, energy-time and Schroeder settings have their own commands, and F5 opens the
+// active plot's.
+void CTaveloView::OnPlotTypeSettingsTimeData() { EditTimeDataTypeSettings(0); }
 
 void CTaveloView::OnPlotTypeSettingsFreqDomain()
 {
