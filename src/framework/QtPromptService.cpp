@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "framework/CWnd.h"
+#include "framework/DialogOwner.h"
 #include "framework/UnattendedMode.h"
 
 namespace {
@@ -169,11 +170,7 @@ QWidget* QtPromptService::parentFor(const void* owner)
         if (w->m_hWnd)
             return w->m_hWnd->window();
     }
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    // A closed window that is still the active one would take the box down with it.
-    QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : nullptr;
+    return DialogOwner::ForUnowned();
 }
 
 int QtPromptService::messageBox(const MessageBoxRequest& r)
