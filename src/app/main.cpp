@@ -84,16 +84,17 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
 
 int main(int argc, char** argv)
 {
-    // Without a display the program still runs, drawing offscreen; nobody can see a box then, so
-    // none waits.
+    // Without a display the program still runs, drawing offscreen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        UnattendedMode::Set(true);
-    }
 
     g_previousMessageHandler = qInstallMessageHandler(dropPlatformNotices);
     QApplication qapp(argc, argv);
+    // Nobody can see a box drawn offscreen, so none waits: whether the program chose that platform
+    // for want of a display or a script named it (in the environment or by "-platform").
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        UnattendedMode::Set(true);
     QApplication::setApplicationName("Tavelo");
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -17,6 +17,7 @@
 #include "framework/CSpinButtonCtrl.h"
 #include "framework/CStatic.h"
 #include "framework/ControlNotifier.h"
+#include "framework/DialogOwner.h"
 #include "framework/DialogScript.h"
 #include "framework/DialogWindow.h"
 
@@ -107,11 +108,7 @@ bool CDialog::CreateFromTemplate(QWidget* parentWidget, bool modal, bool child)
 
 int CDialog::DoModal()
 {
-    QWidget* parent = m_pParentWnd ? m_pParentWnd->m_hWnd : QApplication::activeWindow();
-    // A closed window may still be the active one until the window system says otherwise, and
-    // may be deleted at the next turn of the event loop, taking an owned dialog with it.
-    if (!m_pParentWnd && parent && !parent->isVisible())
-        parent = nullptr;
+    QWidget* parent = m_pParentWnd ? m_pParentWnd->m_hWnd : DialogOwner::ForUnowned();
     if (!CreateFromTemplate(parent, true, false))
         return -1;
     if (!m_bEnded) {

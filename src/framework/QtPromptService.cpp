@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "framework/CWnd.h"
+#include "framework/DialogOwner.h"
 #include "framework/UnattendedMode.h"
 
 namespace {
@@ -109,17 +110,21 @@ QString breakWhereNoWordEnds(const QString& line, const QFont& font, int room)
 // on one line and cut it at its edge.
 // Wrapping happens only where a word ends, so a piece without one (a file's path in an error
 // message) wider than that is cut at the box's edge: the box grows for it as far as Qt lets a box
-// grow, and a piece wider than even that wraps at the edge.
+// grow, and a piece wider than even that wraps at the edge. A text without breaks of its own is
+// left to wrap where the box wraps it, unless it holds such a piece: the box grows for that too.
 void keepOwnLineBreaks(QMessageBox& box, const CString& text)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || !qs(text).contains('\n'))
+    if (!label)
         return;
+    const bool ownBreaks = qs(text).contains('\n');
     const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
     // Qt's limits of a box: it wraps at half the screen (at most 500 pixels) and is never wider
     // than the screen less 480 pixels (at most 1000), or the screen itself when that is small.
     const int wrapWidth = std::min(screenWidth / 2, 500);
+    if (!ownBreaks && widestUnbreakablePiece(qs(text), label->font()) <= wrapWidth)
+        return;
     const int hardLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
     // What the box needs beside its text: the icon, the margins and the spacing.
     label->setWordWrap(false);
@@ -132,7 +137,8 @@ void keepOwnLineBreaks(QMessageBox& box, const CString& text)
     // Beside the box the window manager draws its frame: on a small screen, where Qt lets a box
     // be as wide as the screen, the widest box leaves room for that.
     const int room = std::min(hardLimit, screenWidth - 32) - beside - frame;
-    const int cap = std::min({800, screenWidth * 3 / 4, room});
+    // A text without breaks of its own keeps to the box's own wrapping width where it can.
+    const int cap = ownBreaks ? std::min({800, screenWidth * 3 / 4, room}) : std::min(wrapWidth, room);
     const QFontMetrics metrics(label->font());
     int widest = 0;
     int widestPiece = 0;
@@ -169,11 +175,7 @@ QWidget* QtPromptService::parentFor(const void* owner)
         if (w->m_hWnd)
             return w->m_hWnd->window();
     }
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    // A closed window that is still the active one would take the box down with it.
-    QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : nullptr;
+    return DialogOwner::ForUnowned();
 }
 
 int QtPromptService::messageBox(const MessageBoxRequest& r)

@@ -395,26 +395,36 @@ TEST(Prompts, QtMessageBoxShowsEveryLineOfALongTextWithItsOwnBreaks)
     }
 }
 
-// Error messages name files, and a text that breaks its own lines wraps only where a word ends:
-// a path whose name is wider than the box was cut at the box's edge. The box grows for it as far
-// as a box may; a name wider than even that wraps at the edge. Either way every character shows.
+// Error messages name files, and a text wraps only where a word ends: a path whose name is wider
+// than the box was cut at the box's edge, in a text that breaks its own lines and in one that
+// does not ("...words_he" of a name of 150 characters). The box grows for it as far as a box may;
+// a name wider than even that wraps at the edge. Either way every character shows.
 TEST(Prompts, QtMessageBoxShowsEveryCharacterOfALongFileName)
 {
     QtPromptService qt;
     const QString folder = "/home/acoustician/Measurements/";
+    const QString name150 = "Concert_hall_north_wing_seat_row_12_position_B_sweep_48kHz_order18_4_averages_take_312_"
+                            "stage_risers_out_curtain_down_audience_gone_with_words_here.tvx";
+    ASSERT_EQ(name150.size(), 150);
+    const QString path120 =
+        folder + QString("Concert_hall_north_wing_seat_row_12_position_B_sweep_48kHz_order18_4_averages_take_31.zip");
+    ASSERT_EQ(path120.size(), 120);
+    const QString wider = folder + QString("Concert_hall_north_wing_seat_row_12_position_B").repeated(8) + ".zip";
+    auto exists = [](const QString& path) {
+        return "The file '" + path + "'already exists.\nPlease delete this file, or select a different filename.";
+    };
+    auto unread = [](const QString& path) { return "Could not read the measurement file: '" + path + "'."; };
     const struct {
         const char* name;
-        QString path;
+        QString text;
     } cases[] = {
-        {"long_path_box", folder + QString("Concert_hall_north_wing_seat_row_12_position_B_sweep_48kHz_order18_"
-                                           "4_averages_take_31.zip")},
-        {"name_wider_than_any_box", folder + QString("Concert_hall_north_wing_seat_row_12_position_B").repeated(8) + ".zip"},
+        {"long_path_box", exists(path120)},
+        {"name_wider_than_any_box", exists(wider)},
+        {"long_name_without_break_box", unread(folder + name150)},
+        {"name_wider_than_any_box_without_break", unread(wider)},
     };
-    ASSERT_EQ(cases[0].path.size(), 120);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString text = "The file '" + c.path + "'already exists.\nPlease delete this file, or select a different "
-                                                      "filename.";
         std::vector<ShownLine> lines;
         QRect box;
         QRect screen;
@@ -429,14 +439,14 @@ TEST(Prompts, QtMessageBoxShowsEveryCharacterOfALongFileName)
                 shown->grab().save(QString::fromUtf8(dir) + "/" + c.name + ".png");
             shown->buttons().front()->click();
         });
-        qt.messageBox({text.toStdString().c_str(), "", MB_ICONEXCLAMATION, 0, nullptr});
+        qt.messageBox({c.text.toStdString().c_str(), "", MB_ICONEXCLAMATION, 0, nullptr});
         ASSERT_FALSE(lines.empty());
         QStringList read;
         for (const ShownLine& line : lines) {
             EXPECT_TRUE(line.whole) << "cut: '" << line.text.toStdString() << "' in a box of " << box.width();
             read << line.text;
         }
-        EXPECT_EQ(shownCharacters(lines).toStdString(), QString(text).remove('\n').toStdString())
+        EXPECT_EQ(shownCharacters(lines).toStdString(), QString(c.text).remove('\n').toStdString())
             << read.join(" | ").toStdString();
         EXPECT_LE(box.width(), screen.width());
     }

@@ -397,15 +397,20 @@ TEST(ProgramRun, AScriptedRunsStandardErrorHoldsTheProgramsReasonsOnly)
 // shell expects. Without the handler the box would wait for ever: ending within the runner's
 // minute is the proof, and no tighter bound is asked, since a sanitized build on a busy machine
 // needs seconds just to unwind, finish the transform plan it is measuring and check for leaks.
+// Boxes wait on every platform but the offscreen one, where nobody sees them: the minimal one
+// stands in for a display.
 TEST(ProgramRun, SignalsEndTheProgramWhileABoxWaits)
 {
     const fs::path home = makeHome("signal");
     for (const int signalNumber : {SIGTERM, SIGINT}) {
-        const Outcome o = runProgram({"/M", "NoSuchSetup"}, offscreenHome(home), 60000, signalNumber);
+        const Outcome o = runProgram({"/M", "NoSuchSetup"},
+                                     {{"TAVELO_HOME", QString::fromStdString(home.string())}, {"QT_QPA_PLATFORM", "minimal"}},
+                                     60000, signalNumber);
         ASSERT_TRUE(o.caughtSignals) << "the program never caught the signals\n" << o.err;
         ASSERT_TRUE(o.finished) << "signal " << signalNumber << " did not end the program\n" << o.err;
         EXPECT_EQ(o.exitCode, 128 + signalNumber) << o.err;
         EXPECT_GE(o.millisAfterSignal, 0) << "the program ended before the signal: " << o.err;
+        EXPECT_EQ(o.err.find(kTuningWarning), std::string::npos) << "the first box did not wait: " << o.err;
     }
     fs::remove_all(home);
 }
@@ -549,22 +554,39 @@ TEST(ProgramRun, UsageGoesToStandardOutput)
 // A new account: no profile, no data folder, not even ~/.local. The first start copies the
 // default setups, and the one box it shows is the warning that the program tunes itself. With no
 // display nobody could answer it: it says itself on standard error and the program goes on to
-// leave by itself.
+// leave by itself. So it does where a script names the offscreen platform itself: there the box
+// waited, and the splash's clock deleted it under the start ("double free or corruption").
 TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsAndWarnsOfTheTuningOnly)
 {
-    const fs::path home = fs::temp_directory_path() / ("tavelo-newaccount-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    // Leaving waits for the tuning's current plan, which a busy machine gives little time: the
-    // bound is wide, as a box that waits never ends.
-    const Outcome o =
-        runProgram({}, {{"HOME", QString::fromStdString(home.string())}, {"TAVELO_QUIT_AFTER_START", "1"}}, 120000);
-    ASSERT_TRUE(o.finished) << "a box waited at the first start\n" << o.err;
-    EXPECT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_EQ(o.err, std::string("Tavelo: ") + kTuningWarning + "\n");
-    EXPECT_TRUE(fs::is_regular_file(home / ".local" / "share" / "tavelo" / "SetupsMeasurement" / "Sound Cards_Default.tvm"));
-    EXPECT_TRUE(fs::is_regular_file(home / ".config" / "tavelo" / "tavelo.ini"));
-    fs::remove_all(home);
+    const struct {
+        const char* what;
+        std::map<QString, QString> env;
+        QStringList args;
+    } cases[] = {
+        {"no display", {}, {}},
+        // In a desktop's session: a display is there, and the script asks not to use it.
+        {"offscreen named", {{"DISPLAY", ":7319"}, {"QT_QPA_PLATFORM", "offscreen"}}, {}},
+        {"offscreen named on the command line", {{"DISPLAY", ":7319"}}, {"-platform", "offscreen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path home = fs::temp_directory_path() / ("tavelo-newaccount-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        std::map<QString, QString> env = c.env;
+        env["HOME"] = QString::fromStdString(home.string());
+        env["TAVELO_QUIT_AFTER_START"] = "1";
+        // Leaving waits for the tuning's current plan, which a busy machine gives little time: the
+        // bound is wide, as a box that waits never ends.
+        const Outcome o = runProgram(c.args, env, 120000);
+        ASSERT_TRUE(o.finished) << "a box waited at the first start\n" << o.err;
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.err, std::string("Tavelo: ") + kTuningWarning + "\n");
+        EXPECT_TRUE(
+            fs::is_regular_file(home / ".local" / "share" / "tavelo" / "SetupsMeasurement" / "Sound Cards_Default.tvm"));
+        EXPECT_TRUE(fs::is_regular_file(home / ".config" / "tavelo" / "tavelo.ini"));
+        fs::remove_all(home);
+    }
 }
 
 #endif
