@@ -25,13 +25,16 @@ const CDialogTemplate::Registrar kTemplate(CDialogTemplate(D::IDD, "", {
              rc::HIDDEN(rc::COMBOBOX(D::IDC_STATISTICS_WIDTH, CBS_DROPDOWNLIST,
                                      {kStatistics[0], kStatistics[1], kStatistics[2], kStatistics[3], "Tune Equalizer"})),
              rc::PUSHBUTTON(D::IDC_STATISTICS_STYLES, "...")}),
-    rc::ROW({rc::LTEXT(IDC_STATIC, "Horizontal axis:"), rc::COMBOBOX(D::IDC_HORIZONTAL_AXIS, CBS_DROPDOWNLIST, {"Top", "Bottom"}),
-             rc::LTEXT(IDC_STATIC, "Vertical axis:"), rc::COMBOBOX(D::IDC_VERTICAL_AXIS, CBS_DROPDOWNLIST, {"Left", "Right"})}),
+    rc::ROW({rc::LTEXT(D::IDC_HORIZONTAL_AXIS_LABEL, "Horizontal axis:"),
+             rc::COMBOBOX(D::IDC_HORIZONTAL_AXIS, CBS_DROPDOWNLIST, {"Top", "Bottom"}),
+             rc::LTEXT(D::IDC_VERTICAL_AXIS_LABEL, "Vertical axis:"),
+             rc::COMBOBOX(D::IDC_VERTICAL_AXIS, CBS_DROPDOWNLIST, {"Left", "Right"})}),
     rc::BUTTONS({rc::DEFPUSHBUTTON(IDOK, "OK"), rc::PUSHBUTTON(IDCANCEL, "Cancel"), rc::PUSHBUTTON(IDHELP, "&Help")}),
 }));
-// The controls of the "More" part, below the anchor.
-const int kMoreIds[] = {D::IDC_STATISTICS_ON, D::IDC_STATISTICS_TYPE, D::IDC_EXTRA_CURVE, D::IDC_STATISTICS_STYLES,
-                        D::IDC_HORIZONTAL_AXIS, D::IDC_VERTICAL_AXIS};
+// The controls of the "More" part, below the anchor; a label goes with the combo it names.
+const int kMoreIds[] = {D::IDC_STATISTICS_ON,   D::IDC_STATISTICS_TYPE,       D::IDC_EXTRA_CURVE,
+                        D::IDC_STATISTICS_STYLES, D::IDC_HORIZONTAL_AXIS_LABEL, D::IDC_HORIZONTAL_AXIS,
+                        D::IDC_VERTICAL_AXIS_LABEL, D::IDC_VERTICAL_AXIS};
 }  // namespace TAVELO_UNITY_ID
 using namespace TAVELO_UNITY_ID;
 }  // namespace

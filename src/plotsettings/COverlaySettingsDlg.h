@@ -20,6 +20,9 @@ public:
         IDC_SHOW = 1427,
         IDC_HORIZONTAL_AXIS = 1429,
         IDC_VERTICAL_AXIS = 1430,
+        // The two axis combos' labels, which the "More" part shows and hides with their combos.
+        IDC_HORIZONTAL_AXIS_LABEL = 1433,
+        IDC_VERTICAL_AXIS_LABEL = 1434,
         IDC_FIRST_LABEL = 1449,
         IDC_STATISTICS_TYPE = 1569,
         IDC_EXTRA_CURVE = 1570,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "framework/UnattendedMode.h"
 #include "platform/PromptService.h"
 
 namespace {
@@ -109,11 +110,15 @@ void CTaveloCommandLineInfo::ShowUsage()
     // A user who asked in a terminal reads the answer there too.
     std::fputs(m_strUsage.c_str(), stdout);
     std::fflush(stdout);
-    MessageBoxRequest request;
-    request.text = m_strUsage;
-    request.caption = "Tavelo";
-    request.type = MB_OK | MB_ICONINFORMATION;
-    PromptService::current().messageBox(request);
+    // With nobody to see a box it would only say the same text again, on standard error, as if
+    // the answer were a complaint.
+    if (!UnattendedMode::IsOn()) {
+        MessageBoxRequest request;
+        request.text = m_strUsage;
+        request.caption = "Tavelo";
+        request.type = MB_OK | MB_ICONINFORMATION;
+        PromptService::current().messageBox(request);
+    }
     m_bCommandLineValid = false;
     m_bUsageShown = true;
 }

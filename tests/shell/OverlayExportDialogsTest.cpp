@@ -21,6 +21,7 @@
 #include "plotsettings/CCopyActivePlotOptionsDlg.h"
 #include "plotsettings/CCurveStylesDlg.h"
 #include "plotsettings/COverlaySettingsDlg.h"
+#include "platform/ProfileStore.h"
 #include "shell/CMainFrame.h"
 #include "view/PlotDialogRegistry.h"
 #include "view/ExportChartOptionsFileDlg.h"
@@ -481,6 +482,66 @@ TEST_F(OverlayExportDialogsTest, ExportDataKeepsThePrecisionOfThePlottedPointsAn
     }
     EXPECT_EQ(row, series.Count()) << "every point has its own row";
     EXPECT_EQ(wrong, 0);
+}
+
+// "Adding new curve(s)" with its "More" part closed shows no label of a combo it hides: the axis
+// labels go and come back with their combos, each standing to the left of its own on one row.
+TEST_F(OverlayExportDialogsTest, AxisLabelsGoWithTheirCombosInTheMorePart)
+{
+    ASSERT_TRUE(startOnFile());
+    ProfileStore::instance().WriteProfileInt("Tavelo", "ShowMoreAddCurve", 0);
+    using D = COverlaySettingsDlg;
+    struct Seen {
+        bool labelShown[2] = {true, true};
+        bool comboShown[2] = {true, true};
+        QRect label[2], combo[2];
+    };
+    auto look = [](Seen& seen) {
+        return [&seen](CDialog& d) {
+            const int labels[] = {D::IDC_HORIZONTAL_AXIS_LABEL, D::IDC_VERTICAL_AXIS_LABEL};
+            const int combos[] = {D::IDC_HORIZONTAL_AXIS, D::IDC_VERTICAL_AXIS};
+            for (int i = 0; i < 2; ++i) {
+                CWnd* label = d.GetDlgItem(labels[i]);
+                CWnd* combo = d.GetDlgItem(combos[i]);
+                ASSERT_NE(label, nullptr);
+                ASSERT_NE(combo, nullptr);
+                seen.labelShown[i] = label->IsWindowVisible();
+                seen.comboShown[i] = combo->IsWindowVisible();
+                seen.label[i] = QRect(label->m_hWnd->mapTo(d.m_hWnd, QPoint(0, 0)), label->m_hWnd->size());
+                seen.combo[i] = QRect(combo->m_hWnd->mapTo(d.m_hWnd, QPoint(0, 0)), combo->m_hWnd->size());
+            }
+        };
+    };
+    Seen closed, opened;
+    std::string texts[2];
+    script.on(D::IDD)
+        .inspect(shot("overlay_settings_less"))
+        .inspect(look(closed))
+        .press(D::IDC_MORE)
+        .inspect(shot("overlay_settings_more"))
+        .inspect(look(opened))
+        .inspect([&](CDialog& d) {
+            texts[0] = d.GetDlgItem(D::IDC_HORIZONTAL_AXIS_LABEL)->GetWindowText().str();
+            texts[1] = d.GetDlgItem(D::IDC_VERTICAL_AXIS_LABEL)->GetWindowText().str();
+        })
+        .press(IDCANCEL);
+    ASSERT_TRUE(frame()->ExecuteCommand(kOverlayCommand));
+    expectNoProblems();
+    EXPECT_EQ(texts[0], "Horizontal axis:");
+    EXPECT_EQ(texts[1], "Vertical axis:");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_FALSE(closed.comboShown[i]);
+        EXPECT_FALSE(closed.labelShown[i]) << "a label stands alone while its combo is hidden";
+        EXPECT_TRUE(opened.comboShown[i]);
+        EXPECT_TRUE(opened.labelShown[i]);
+        // Beside its combo: to its left, on the same row.
+        EXPECT_LE(opened.label[i].right(), opened.combo[i].left());
+        EXPECT_LT(opened.label[i].top(), opened.combo[i].bottom());
+        EXPECT_GT(opened.label[i].bottom(), opened.combo[i].top());
+    }
+    // The vertical axis' pair follows the horizontal one's on that row.
+    EXPECT_LE(opened.combo[0].right(), opened.label[1].left());
 }
 
 }  // namespace TAVELO_UNITY_ID

@@ -26,6 +26,7 @@
 #include "core/CMeasFileIO.h"
 #include "framework/QtTestApp.h"
 #include "platform/AppFolders.h"
+#include "shell/CTaveloCommandLineInfo.h"
 
 #ifdef TAVELO_PROGRAM
 
@@ -538,16 +539,22 @@ TEST(ProgramRun, EveryScriptedRunEndsByItselfWhateverWindowsAndBarsTheSetupKeeps
     fs::remove_all(home);
 }
 
-// "/?" answers on standard output too; without any display nobody can answer its box, so the
-// program goes on at once.
-TEST(ProgramRun, UsageGoesToStandardOutput)
+// "/?" answers on standard output, once; without any display nobody can answer its box, so the
+// program goes on at once, and says nothing on standard error (a script reads that as a
+// complaint, and the box's text there was the usage a second time).
+TEST(ProgramRun, UsageGoesToStandardOutputOnce)
 {
     const fs::path home = makeHome("usage");
-    const Outcome o = runProgram({"/?"}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 20000);
-    ASSERT_TRUE(o.finished) << o.err;
-    EXPECT_EQ(o.exitCode, 0);
-    EXPECT_EQ(o.out.rfind("Usage\n\nTavelo [/M MeasSetupfile] [/R] [/F FileName]\n", 0), 0u) << o.out;
-    EXPECT_NE(o.out.find("        /H: Show this help.\n"), std::string::npos);
+    for (const char* flag : {"/?", "/H"}) {
+        SCOPED_TRACE(flag);
+        const Outcome o = runProgram({flag}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 20000);
+        ASSERT_TRUE(o.finished) << o.err;
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.out.rfind("Usage\n\nTavelo [/M MeasSetupfile] [/R] [/F FileName]\n", 0), 0u) << o.out;
+        EXPECT_NE(o.out.find("        /H: Show this help.\n"), std::string::npos);
+        EXPECT_EQ(o.out, CTaveloCommandLineInfo::UsageText().str());
+        EXPECT_EQ(o.err, "");
+    }
     fs::remove_all(home);
 }
 

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSvgGenerator>
 #include <filesystem>
 
 #include "chart/PcxEncoder.h"
 #include "chart/ui/ChartWidget.h"
+#include "chart/ui/ClippedSvgDevice.h"
 
 bool ChartPicture::Save(ChartWidget& chart, const CString& path, int width, int height, CString* message)
 {
@@ -44,11 +44,9 @@ bool ChartPicture::Save(ChartWidget& chart, const CString& path, int width, int 
     } else if (ext == "pdf") {
         ok = chart.savePdf(temp, width, height);
     } else if (ext == "svg" || ext == "emf" || ext == "wmf") {
-        QSvgGenerator svg;
-        svg.setFileName(temp);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        svg.setTitle(QStringLiteral("Tavelo chart"));
+        // The curves stop at the plot area's frame here as they do on the screen, whatever
+        // viewer shows the file.
+        ClippedSvgDevice svg(temp, QSize(width, height), QStringLiteral("Tavelo chart"));
         QCPPainter painter;
         ok = painter.begin(&svg);
         if (ok) {
