@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
@@ -25,6 +26,7 @@
 #include "framework/CRecentFileList.h"
 #include "framework/CWinApp.h"
 #include "framework/FrameWindow.h"
+#include "framework/MDIChildWindow.h"
 
 namespace {
 
@@ -295,6 +297,10 @@ bool CFrameWnd::LoadAccelTable(int accelId)
         m_shortcuts.push_back(s);
         m_accels.emplace_back(a.key, a.id);
     }
+    // The child windows give up their own keys that this table holds.
+    for (QMdiSubWindow* sub : m_hWnd->findChildren<QMdiSubWindow*>())
+        if (auto* child = dynamic_cast<MDIChildWindow*>(sub))
+            child->GiveWayTo(m_accels);
     return true;
 }
 
