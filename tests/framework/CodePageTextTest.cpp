@@ -153,23 +153,42 @@ TEST(CodePageText, ControlsShowTheCodePageAndGiveBackTheBytesTheyWereGiven)
     dlg.DestroyWindow();
 }
 
-// A field that holds fifty characters takes fifty Latin-1 letters (one byte each): counted as
-// bytes of UTF-8 they were fifty replacement characters, and a second-byte mistake would count
-// them double.
-TEST(CodePageText, AFieldsLimitCountsCodePageLettersAsCharacters)
+// A field's limit counts the characters the field shows: a code-page letter is one, so eight
+// Latin-1 letters fill a field of eight and come back as they were, while a text that is not
+// UTF-8 because of one byte shows (and counts) each of its bytes as a letter.
+TEST(CodePageText, AFieldsLimitCountsTheCharactersItShows)
 {
-    QueuedPrompts prompts;
-    DialogScript script;
-    NamesDlg dlg;
-    dlg.m_name = std::string(8, '\xFC');
-    dlg.m_limit = 8;
-    CString shown;
-    script.on(IDD_NAMES).inspect([&](CDialog& d) { shown = d.GetDlgItem(IDC_NAME)->GetWindowText(); }).press(IDOK);
-    EXPECT_EQ(dlg.DoModal(), IDOK) << prompts.askedTexts();
-    EXPECT_TRUE(script.problems().empty());
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
-    EXPECT_EQ(shown.str(), std::string(8, '\xFC'));
-    EXPECT_EQ(dlg.m_name.str(), std::string(8, '\xFC'));
+    const struct {
+        const char* what;
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"eight Latin-1 letters", std::string(8, '\xFC'), true},
+        {"a UTF-8 pair among Latin-1 letters, nine shown", "\xC3\xBC" + std::string(7, '\xFC'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueuedPrompts prompts;
+        DialogScript script;
+        NamesDlg dlg;
+        dlg.m_name = c.name;
+        dlg.m_limit = 8;
+        QString shown;
+        auto& steps = script.on(IDD_NAMES)
+                          .inspect([&](CDialog& d) { shown = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_NAME)->m_hWnd)->text(); })
+                          .press(IDOK);
+        if (!c.accepted)
+            steps.press(IDCANCEL);   // the refused OK keeps the dialog open
+        EXPECT_EQ(dlg.DoModal(), c.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(shown.size(), c.accepted ? 8 : 9);
+        if (c.accepted) {
+            EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
+            EXPECT_EQ(dlg.m_name.str(), c.name);
+        } else {
+            ASSERT_EQ(prompts.asked().size(), 1u) << prompts.askedTexts();
+            EXPECT_EQ(prompts.asked()[0].text, "Please enter no more than 8 characters.");
+        }
+    }
 }
 
 // A tree of names read from the disk (the setups' folders) gives back the bytes of each name,
