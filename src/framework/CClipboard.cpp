@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "framework/AfxText.h"
+
 bool CClipboard::SetText(const CString& text)
 {
     QClipboard* c = QGuiApplication::clipboard();
     if (!c)
         return false;
-    c->setText(QString::fromUtf8(text.c_str()));
+    c->setText(AfxTextToQt(text));
     return true;
 }
 

@@ -5,14 +5,11 @@
 #include <QLayout>
 #include <QLineEdit>
 
+#include "framework/AfxText.h"
 #include "framework/ControlNotifier.h"
 #include "framework/CPropertySheet.h"
 #include "framework/DlgComboBox.h"
 #include "framework/ListEntries.h"
-
-namespace {
-QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
-}
 
 QComboBox* CComboBox::box() const { return qobject_cast<QComboBox*>(m_hWnd); }
 
@@ -61,7 +58,8 @@ int CComboBox::InsertString(int index, const char* text)
     const QString editText = b->isEditable() ? b->currentText() : QString();
     const bool blocked = b->blockSignals(true);
     const int current = b->currentIndex();
-    b->insertItem(index, qs(text));
+    b->insertItem(index, AfxTextToQt(text));
+    b->setItemData(index, AfxTextBytes(text), kAfxTextBytesRole);
     // Qt selects the first entry put into an empty list; the system leaves it unselected.
     if (current < 0) {
         b->setCurrentIndex(-1);
@@ -128,7 +126,7 @@ int CComboBox::GetLBText(int index, CString& text) const
         text.Empty();
         return CB_ERR;
     }
-    text = CString(b->itemText(index).toUtf8().toStdString());
+    text = AfxTextFromQt(b->itemText(index), b->itemData(index, kAfxTextBytesRole).toByteArray());
     return text.GetLength();
 }
 

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMainWindow>
 
+#include "framework/AfxText.h"
 #include "framework/CFrameWnd.h"
 
 CControlBar::CControlBar() = default;
@@ -36,13 +37,15 @@ bool CControlBar::CreateBar(CFrameWnd* frame, int barId, QWidget* content)
 
 void CControlBar::SetBarTitle(const char* title)
 {
-    if (m_pDock)
-        m_pDock->setWindowTitle(QString::fromUtf8(title ? title : ""));
+    if (m_pDock) {
+        m_pDock->setWindowTitle(AfxTextToQt(title));
+        m_pDock->setProperty(kAfxTextBytesProperty, AfxTextBytes(title));
+    }
 }
 
 CString CControlBar::GetBarTitle() const
 {
-    return m_pDock ? CString(m_pDock->windowTitle().toUtf8().toStdString()) : CString();
+    return m_pDock ? AfxTextFromQt(m_pDock->windowTitle(), m_pDock->property(kAfxTextBytesProperty).toByteArray()) : CString();
 }
 
 void CControlBar::EnableDocking(unsigned dockStyle)

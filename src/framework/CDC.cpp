@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "framework/AfxText.h"
+
 namespace {
 
 QColor qc(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -171,7 +173,7 @@ int CDC::DrawText(const CString& text, CRect* rect, unsigned format)
         if (format & DT_WORDBREAK)
             flags |= Qt::TextWordWrap;
     }
-    QString t = QString::fromUtf8(text.c_str());
+    QString t = AfxTextToQt(text);
     const QRect qr(rect->left, rect->top, rect->Width(), rect->Height());
     if (format & DT_CALCRECT) {
         const QRect bound = painter_->boundingRect(

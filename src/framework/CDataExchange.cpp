@@ -13,6 +13,7 @@
 
 #include "platform/AfxNumbers.h"
 #include "framework/AfxStrings.h"
+#include "framework/AfxText.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CEdit.h"
@@ -271,7 +272,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars)
 {
     if (pDX->m_bSaveAndValidate) {
         // Characters as the field counts them: a text of accented letters is longer in bytes.
-        if (QString::fromUtf8(value.c_str()).size() > maxChars) {
+        if (AfxTextToQt(value).size() > maxChars) {
             CString message;
             AfxFormatString1(message, AFX_IDP_PARSE_STRING_SIZE, CString::Formatted("%d", maxChars));
             AfxMessageBox(message, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);

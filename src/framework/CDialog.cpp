@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "framework/AfxText.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
@@ -78,7 +79,7 @@ bool CDialog::CreateFromTemplate(QWidget* parentWidget, bool modal, bool child)
     } else {
         auto* d = new DialogWindow(this, parentWidget);
         d->setModal(modal);
-        d->setWindowTitle(QString::fromUtf8(t->caption.c_str()));
+        d->setWindowTitle(AfxTextToQt(t->caption));
         // Dialogs keep the size of what they show: hiding controls shrinks them.
         w = d;
     }

@@ -21,6 +21,7 @@
 #include <mutex>
 
 #include "framework/AfxResources.h"
+#include "framework/AfxText.h"
 #include "framework/DlgComboBox.h"
 #include "framework/DlgEditValidator.h"
 #include "framework/DlgSpinButton.h"
@@ -172,7 +173,6 @@ const CDialogTemplate* CDialogTemplate::Find(int tid)
 
 namespace {
 
-QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
 
 class Builder {
 public:
@@ -275,12 +275,12 @@ public:
         const int charWidth = QFontMetrics(parent->font()).averageCharWidth();
         switch (item.kind) {
         case DlgKind::Static: {
-            auto* l = new QLabel(qs(item.text), parent);
+            auto* l = new QLabel(AfxTextToQt(item.text), parent);
             const unsigned align = st & 0x3;
             l->setAlignment((align == SS_RIGHT ? Qt::AlignRight : (align == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft)) |
                             Qt::AlignVCenter);
             l->setTextFormat(Qt::PlainText);
-            l->setWordWrap(qs(item.text).contains('\n'));
+            l->setWordWrap(AfxTextToQt(item.text).contains('\n'));
             w = l;
             break;
         }
@@ -303,7 +303,7 @@ public:
             break;
         case DlgKind::PushButton:
         case DlgKind::OwnerDrawButton: {
-            auto* b = new QPushButton(qs(item.text), parent);
+            auto* b = new QPushButton(AfxTextToQt(item.text), parent);
             b->setAutoDefault(false);
             b->setDefault((st & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
             w = b;
@@ -312,19 +312,19 @@ public:
         case DlgKind::CheckBox: {
             if (st & BS_PUSHLIKE) {
                 // A check box that looks like a push button: stays down while checked.
-                auto* b = new QPushButton(qs(item.text), parent);
+                auto* b = new QPushButton(AfxTextToQt(item.text), parent);
                 b->setCheckable(true);
                 b->setAutoDefault(false);
                 w = b;
                 break;
             }
-            auto* c = new QCheckBox(qs(item.text), parent);
+            auto* c = new QCheckBox(AfxTextToQt(item.text), parent);
             c->setTristate((st & BS_TYPEMASK) == BS_AUTO3STATE || (st & BS_TYPEMASK) == BS_3STATE);
             w = c;
             break;
         }
         case DlgKind::RadioButton: {
-            w = new QRadioButton(qs(item.text), parent);
+            w = new QRadioButton(AfxTextToQt(item.text), parent);
             break;
         }
         case DlgKind::ComboBox: {
@@ -332,7 +332,7 @@ public:
             const unsigned type = st & 0x3;
             c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
             for (const CString& e : item.entries)
-                c->addItem(qs(e));
+                c->addItem(AfxTextToQt(e));
             c->setCurrentIndex(-1);
             c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             c->setMinimumContentsLength(6);
@@ -345,7 +345,7 @@ public:
                                 : (st & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                          : QAbstractItemView::SingleSelection);
             for (const CString& e : item.entries)
-                l->addItem(qs(e));
+                l->addItem(AfxTextToQt(e));
             w = l;
             break;
         }
@@ -371,7 +371,7 @@ public:
             w = new DlgSpinButton((st & UDS_HORZ) != 0, (st & UDS_WRAP) != 0, parent);
             break;
         case DlgKind::GroupBox:
-            w = new QGroupBox(qs(item.text), parent);
+            w = new QGroupBox(AfxTextToQt(item.text), parent);
             break;
         case DlgKind::Picture: {
             auto* l = new QLabel(parent);

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "framework/AfxText.h"
 #include "framework/DlgEditValidator.h"
 
 void CEdit::SetLimitText(int maxChars)
@@ -56,9 +57,9 @@ void CEdit::GetSel(int& start, int& end) const
 void CEdit::ReplaceSel(const char* text, bool)
 {
     if (auto* e = qobject_cast<QLineEdit*>(m_hWnd))
-        e->insert(QString::fromUtf8(text ? text : ""));
+        e->insert(AfxTextToQt(text));
     else if (auto* m = qobject_cast<QPlainTextEdit*>(m_hWnd))
-        m->insertPlainText(QString::fromUtf8(text ? text : ""));
+        m->insertPlainText(AfxTextToQt(text));
 }
 
 bool CEdit::SetReadOnly(bool readOnly)

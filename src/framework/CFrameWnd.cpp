@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
@@ -17,6 +18,7 @@
 
 #include "framework/AfxFrameResources.h"
 #include "framework/AfxStrings.h"
+#include "framework/AfxText.h"
 #include "framework/CCmdUI.h"
 #include "framework/CControlBar.h"
 #include "framework/CDockState.h"
@@ -24,14 +26,14 @@
 #include "framework/CRecentFileList.h"
 #include "framework/CWinApp.h"
 #include "framework/FrameWindow.h"
+#include "framework/MDIChildWindow.h"
 
 namespace {
-QString qs(const CString& s) { return QString::fromUtf8(s.c_str()); }
 
 // A string-table prompt is "status line text\ntool tip".
 void splitPrompt(const CString& prompt, QString& status, QString& tip)
 {
-    const QString p = qs(prompt);
+    const QString p = AfxTextToQt(prompt);
     const int nl = p.indexOf('\n');
     status = nl < 0 ? p : p.left(nl);
     tip = nl < 0 ? QString() : p.mid(nl + 1);
@@ -89,8 +91,10 @@ QMainWindow* CFrameWnd::GetMainWindow() const { return static_cast<QMainWindow*>
 
 void CFrameWnd::SetTitle(const char* title)
 {
-    if (m_hWnd)
-        m_hWnd->setWindowTitle(QString::fromUtf8(title ? title : ""));
+    if (m_hWnd) {
+        m_hWnd->setWindowTitle(AfxTextToQt(title));
+        m_hWnd->setProperty(kAfxTextBytesProperty, AfxTextBytes(title));
+    }
 }
 
 // ---- commands ------------------------------------------------------------------------------------
@@ -148,7 +152,7 @@ void CFrameWnd::UpdateAllCommandUI()
         action->setCheckable(ui.m_nCheck != 0 || action->isCheckable());
         action->setChecked(ui.m_nCheck != 0);
         if (ui.m_bTextChanged)
-            action->setText(qs(ui.m_strText));
+            action->setText(AfxTextToQt(ui.m_strText));
     }
     for (CControlBar* bar : m_bars)
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
@@ -184,7 +188,7 @@ void CFrameWnd::UpdateRecentFileItems(QMenu* menu)
     }
     for (int i = 0; i < list->GetCount(); ++i) {
         const unsigned id = ID_FILE_MRU_FILE1 + static_cast<unsigned>(i);
-        auto* a = new QAction(qs(list->GetMenuText(i)), menu);
+        auto* a = new QAction(AfxTextToQt(list->GetMenuText(i)), menu);
         a->setData(id);
         a->setStatusTip(placeholder->statusTip());
         QObject::connect(a, &QAction::triggered, m_hWnd, [this, id] { ExecuteCommand(id); });
@@ -206,7 +210,7 @@ void CFrameWnd::UpdateMenu(QMenu* menu)
         a->setCheckable(ui.m_nCheck != 0 || a->isCheckable());
         a->setChecked(ui.m_nCheck != 0);
         if (ui.m_bTextChanged)
-            a->setText(qs(ui.m_strText));
+            a->setText(AfxTextToQt(ui.m_strText));
     }
 }
 
@@ -235,12 +239,12 @@ bool CFrameWnd::SetMenuResource(int menuId)
             if (item.IsSeparator()) {
                 menu->addSeparator();
             } else if (item.IsPopup()) {
-                QMenu* sub = menu->addMenu(qs(item.text));
+                QMenu* sub = menu->addMenu(AfxTextToQt(item.text));
                 OnBuildMenu(sub);
                 fill(sub, item.items);
             } else if (placed.count(item.id)) {
                 // A command listed twice in one menu: the second item has its own text.
-                auto* alias = new QAction(qs(item.text), menu);
+                auto* alias = new QAction(AfxTextToQt(item.text), menu);
                 alias->setData(item.id);
                 const unsigned id = item.id;
                 QObject::connect(alias, &QAction::triggered, menu, [this, id] { ExecuteCommand(id); });
@@ -248,7 +252,7 @@ bool CFrameWnd::SetMenuResource(int menuId)
             } else {
                 QAction* a = GetCommandAction(item.id);
                 const QString iconText = a->iconText();
-                a->setText(qs(item.text));
+                a->setText(AfxTextToQt(item.text));
                 a->setIconText(iconText);
                 menu->addAction(a);
                 placed.insert(item.id);
@@ -257,13 +261,13 @@ bool CFrameWnd::SetMenuResource(int menuId)
     };
     for (const MenuItemDef& top : *def) {
         if (top.IsPopup()) {
-            QMenu* menu = bar->addMenu(qs(top.text));
+            QMenu* menu = bar->addMenu(AfxTextToQt(top.text));
             m_topMenus.emplace_back(menu);
             OnBuildMenu(menu);
             fill(menu, top.items);
         } else if (!top.IsSeparator()) {
             QAction* a = GetCommandAction(top.id);
-            a->setText(qs(top.text));
+            a->setText(AfxTextToQt(top.text));
             bar->addAction(a);
         }
     }
@@ -287,12 +291,16 @@ bool CFrameWnd::LoadAccelTable(int accelId)
     m_accels.clear();
     for (const AccelDef& a : *def) {
         // Application-wide, so the keys also work in floating bars and modeless sheets.
-        auto* s = new QShortcut(QKeySequence(qs(a.key)), m_hWnd, nullptr, nullptr, Qt::ApplicationShortcut);
+        auto* s = new QShortcut(QKeySequence(AfxTextToQt(a.key)), m_hWnd, nullptr, nullptr, Qt::ApplicationShortcut);
         const unsigned id = a.id;
         QObject::connect(s, &QShortcut::activated, m_hWnd, [this, id] { ExecuteCommand(id); });
         m_shortcuts.push_back(s);
         m_accels.emplace_back(a.key, a.id);
     }
+    // The child windows give up their own keys that this table holds.
+    for (QMdiSubWindow* sub : m_hWnd->findChildren<QMdiSubWindow*>())
+        if (auto* child = dynamic_cast<MDIChildWindow*>(sub))
+            child->GiveWayTo(m_accels);
     return true;
 }
 
@@ -310,9 +318,9 @@ QMenu* CFrameWnd::TrackPopupMenu(int menuId, int x, int y)
             if (item.IsSeparator()) {
                 menu->addSeparator();
             } else if (item.IsPopup()) {
-                fill(menu->addMenu(qs(item.text)), item.items);
+                fill(menu->addMenu(AfxTextToQt(item.text)), item.items);
             } else {
-                auto* a = new QAction(qs(item.text), menu);
+                auto* a = new QAction(AfxTextToQt(item.text), menu);
                 a->setData(item.id);
                 const unsigned id = item.id;
                 // Queued: the command may open a dialog or close the window the popup belongs to.
@@ -332,7 +340,7 @@ bool CFrameWnd::TranslateAccelerator(const char* key)
 {
     const QKeySequence wanted(QString::fromUtf8(key));
     for (const auto& [k, id] : m_accels)
-        if (QKeySequence(qs(k)) == wanted)
+        if (QKeySequence(AfxTextToQt(k)) == wanted)
             return ExecuteCommand(id);
     return false;
 }

@@ -2,11 +2,8 @@
 
 #include <QListWidget>
 
+#include "framework/AfxText.h"
 #include "framework/ListEntries.h"
-
-namespace {
-QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
-}
 
 QListWidget* CListBox::list() const { return qobject_cast<QListWidget*>(m_hWnd); }
 
@@ -38,7 +35,10 @@ int CListBox::InsertString(int index, const char* text)
         return LB_ERR;
     if (index < 0)
         index = l->count();
-    silently([&](QListWidget* w) { w->insertItem(index, qs(text)); });
+    silently([&](QListWidget* w) {
+        w->insertItem(index, AfxTextToQt(text));
+        w->item(index)->setData(kAfxTextBytesRole, AfxTextBytes(text));
+    });
     return index;
 }
 
@@ -139,7 +139,7 @@ int CListBox::GetText(int index, CString& text) const
         text.Empty();
         return LB_ERR;
     }
-    text = CString(l->item(index)->text().toUtf8().toStdString());
+    text = AfxTextFromQt(l->item(index)->text(), l->item(index)->data(kAfxTextBytesRole).toByteArray());
     return text.GetLength();
 }
 

@@ -29,6 +29,7 @@ bool CMDIChildWnd::Create(CMDIFrameWnd* mdiFrame, QWidget* viewWidget)
     sub->hide();
     Attach(sub);
     mdiFrame->AddChild(this);
+    sub->GiveWayTo(mdiFrame->GetAccelerators());
     return true;
 }
 

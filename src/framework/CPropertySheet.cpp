@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "framework/AfxText.h"
 #include "framework/CPropertyPage.h"
 #include "framework/SheetWindow.h"
 
@@ -43,7 +44,7 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     m_pages.push_back(page);
     if (m_tabs) {
         m_bSwitching = true;
-        m_tabs->addTab(new QWidget, QString::fromUtf8(page->GetCaption().c_str()));
+        m_tabs->addTab(new QWidget, AfxTextToQt(page->GetCaption()));
         m_bSwitching = false;
     }
 }
@@ -127,7 +128,7 @@ bool CPropertySheet::Create(CWnd* parentWnd)
         m_pParentWnd = parentWnd;
     auto* w = new SheetWindow(this, m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
     w->setModal(false);
-    w->setWindowTitle(QString::fromUtf8(m_caption.c_str()));
+    w->setWindowTitle(AfxTextToQt(m_caption));
     auto* layout = new QVBoxLayout(w);
     m_header = new QWidget(w);
     auto* headerLayout = new QHBoxLayout(m_header);
@@ -141,7 +142,7 @@ bool CPropertySheet::Create(CWnd* parentWnd)
     m_active = -1;
     m_bSwitching = true;
     for (CPropertyPage* page : m_pages)
-        m_tabs->addTab(new QWidget, QString::fromUtf8(page->GetCaption().c_str()));
+        m_tabs->addTab(new QWidget, AfxTextToQt(page->GetCaption()));
     m_bSwitching = false;
     QObject::connect(m_tabs, &QTabWidget::currentChanged, w, [this](int i) { OnTabChanged(i); });
     SendMessage(WM_INITDIALOG);
@@ -183,5 +184,5 @@ void CPropertySheet::SetTitle(const char* title)
 {
     m_caption = title ? title : "";
     if (m_hWnd)
-        m_hWnd->setWindowTitle(QString::fromUtf8(m_caption.c_str()));
+        m_hWnd->setWindowTitle(AfxTextToQt(m_caption));
 }

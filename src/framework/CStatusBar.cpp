@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "framework/AfxText.h"
 #include "framework/CFrameWnd.h"
 
 CStatusBar::CStatusBar() = default;
@@ -82,7 +83,8 @@ bool CStatusBar::SetPaneText(int index, const char* text)
     if (index < 0 || index >= GetCount())
         return false;
     QLabel* label = m_panes[index].label;
-    label->setText(QString::fromUtf8(text ? text : ""));
+    label->setText(AfxTextToQt(text));
+    label->setProperty(kAfxTextBytesProperty, AfxTextBytes(text));
     if (index == 0)
         label->setToolTip(label->text());
     return true;
@@ -92,7 +94,8 @@ CString CStatusBar::GetPaneText(int index) const
 {
     if (index < 0 || index >= GetCount())
         return {};
-    return CString(m_panes[index].label->text().toUtf8().toStdString());
+    const QLabel* label = m_panes[index].label;
+    return AfxTextFromQt(label->text(), label->property(kAfxTextBytesProperty).toByteArray());
 }
 
 unsigned CStatusBar::GetItemID(int index) const
@@ -111,6 +114,6 @@ int CStatusBar::GetTextWidth(int index, const char* text) const
         return 0;
     const QLabel* label = m_panes[static_cast<size_t>(index)].label;
     const QMargins m = label->contentsMargins();
-    return label->fontMetrics().horizontalAdvance(QString::fromUtf8(text ? text : "")) + m.left() + m.right() +
+    return label->fontMetrics().horizontalAdvance(AfxTextToQt(text)) + m.left() + m.right() +
            2 * label->margin() + 2 * label->frameWidth() + 4;
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include "framework/AfxText.h"
 #include "framework/CDialogTemplate.h"
 
 namespace {
@@ -76,7 +77,8 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, HTREEITEM parent)
         return nullptr;
     SilentScope s(t);
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
-    item->setText(0, QString::fromUtf8(text ? text : ""));
+    item->setText(0, AfxTextToQt(text));
+    item->setData(0, kAfxTextBytesRole, AfxTextBytes(text));
     item->setData(0, kImageRole, image);
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(0));
     const QVariant icons = t->property("tavelo_images");
@@ -114,7 +116,7 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return item ? item->parent() : nullptr; }
 bool CTreeCtrl::ItemHasChildren(HTREEITEM item) const { return item && item->childCount() > 0; }
-CString CTreeCtrl::GetItemText(HTREEITEM item) const { return item ? CString(item->text(0).toStdString()) : CString(); }
+CString CTreeCtrl::GetItemText(HTREEITEM item) const { return item ? AfxTextFromQt(item->text(0), item->data(0, kAfxTextBytesRole).toByteArray()) : CString(); }
 int CTreeCtrl::GetItemImage(HTREEITEM item) const { return item ? item->data(0, kImageRole).toInt() : -1; }
 
 bool CTreeCtrl::SetItemData(HTREEITEM item, std::uintptr_t data)

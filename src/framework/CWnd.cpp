@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/AfxText.h"
 #include "framework/WndBridge.h"
 
 namespace {
@@ -27,8 +28,8 @@ std::unordered_map<const QObject*, CWnd*>& handleMap()
     return map;
 }
 
-QString qs(const char* text) { return QString::fromUtf8(text ? text : ""); }
-CString cs(const QString& text) { return CString(text.toUtf8().toStdString()); }
+// A control's text as bytes: those it was given when it still shows them.
+CString cs(const QWidget* w, const QString& text) { return AfxTextFromQt(text, w->property(kAfxTextBytesProperty).toByteArray()); }
 
 }  // namespace
 
@@ -389,7 +390,8 @@ void CWnd::SetWindowText(const char* text)
     QWidget* w = m_hWnd;
     if (!w)
         return;
-    const QString t = qs(text);
+    const QString t = AfxTextToQt(text);
+    w->setProperty(kAfxTextBytesProperty, AfxTextBytes(text));
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(t);
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -413,18 +415,24 @@ CString CWnd::GetWindowText() const
     if (!w)
         return CString();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return cs(b->text());
+        return cs(w, b->text());
     if (auto* l = qobject_cast<QLabel*>(w))
-        return cs(l->text());
+        return cs(w, l->text());
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        return cs(e->text());
+        return cs(w, e->text());
     if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        return cs(m->toPlainText().replace("\n", "\r\n"));
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return cs(c->currentText());
+        return cs(w, m->toPlainText().replace("\n", "\r\n"));
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // The text of a chosen entry is that entry's bytes.
+        const QString text = c->currentText();
+        const int i = c->currentIndex();
+        if (i >= 0 && c->itemText(i) == text && c->itemData(i, kAfxTextBytesRole).isValid())
+            return AfxTextFromQt(text, c->itemData(i, kAfxTextBytesRole).toByteArray());
+        return cs(w, text);
+    }
     if (auto* g = qobject_cast<QGroupBox*>(w))
-        return cs(g->title());
-    return cs(w->windowTitle());
+        return cs(w, g->title());
+    return cs(w, w->windowTitle());
 }
 
 void CWnd::GetWindowText(CString& text) const { text = GetWindowText(); }

@@ -1,14 +1,12 @@
 #include "framework/ListEntries.h"
 
-namespace list_entries {
+#include "framework/AfxText.h"
 
-namespace {
-QString qs(const char* t) { return QString::fromUtf8(t ? t : ""); }
-}
+namespace list_entries {
 
 int SortedInsertIndex(int count, const TextAt& textAt, const char* text)
 {
-    const QString t = qs(text);
+    const QString t = AfxTextToQt(text);
     int index = 0;
     while (index < count && QString::compare(textAt(index), t, Qt::CaseInsensitive) <= 0)
         ++index;
@@ -19,7 +17,7 @@ int Find(int count, const TextAt& textAt, int startAfter, const char* text, bool
 {
     if (count <= 0)
         return -1;
-    const QString t = qs(text);
+    const QString t = AfxTextToQt(text);
     const int first = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
     for (int k = 0; k < count; ++k) {
         const int i = (first + k) % count;

@@ -1,10 +1,32 @@
 #include "framework/MDIChildWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 
 #include "framework/CWnd.h"
 
-MDIChildWindow::MDIChildWindow(CWnd* owner) : owner_(owner) {}
+MDIChildWindow::MDIChildWindow(CWnd* owner) : owner_(owner)
+{
+    for (QAction* a : actions())
+        if (!a->shortcuts().isEmpty())
+            ownKeys_.emplace_back(a, a->shortcuts());
+}
+
+void MDIChildWindow::GiveWayTo(const std::vector<std::pair<CString, unsigned>>& accelerators)
+{
+    QList<QKeySequence> taken;
+    for (const auto& [key, id] : accelerators)
+        taken.append(QKeySequence(QString::fromUtf8(key.c_str())));
+    for (auto& [action, keys] : ownKeys_) {
+        if (!action)
+            continue;
+        QList<QKeySequence> left;
+        for (const QKeySequence& k : keys)
+            if (!taken.contains(k))
+                left.append(k);
+        action->setShortcuts(left);
+    }
+}
 
 void MDIChildWindow::closeEvent(QCloseEvent* event)
 {

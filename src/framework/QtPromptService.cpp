@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "framework/AfxText.h"
 #include "framework/CWnd.h"
 #include "framework/DialogOwner.h"
 #include "framework/UnattendedMode.h"
@@ -38,7 +39,7 @@ QString existingFolder(const QString& folder)
     return QDir(path).exists() ? path : folder;
 }
 
-QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
+QString qs(const CString& t) { return AfxTextToQt(t); }
 CString cs(const QString& t) { return CString(t.toUtf8().toStdString()); }
 
 // A file dialog whose OK the program's extra controls may refuse.

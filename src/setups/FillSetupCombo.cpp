@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 
+#include "framework/AfxText.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
 #include "platform/PromptService.h"
@@ -22,7 +23,7 @@ int fill(CDialog& dlg, int listId, int deleteButtonId, const CString& folder, co
     for (const CString& name : names) {
         list->InsertString(-1, name.c_str());
         if (combo)
-            widest = std::max(widest, QFontMetrics(combo->font()).horizontalAdvance(QString::fromUtf8(name.c_str())) + 24);
+            widest = std::max(widest, QFontMetrics(combo->font()).horizontalAdvance(AfxTextToQt(name)) + 24);
     }
     const int selected = SetupList::FindExact(names, select);
     if (selected >= 0)

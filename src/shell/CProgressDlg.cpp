@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QThread>
 
+#include "framework/AfxText.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CProgressCtrl.h"
 
@@ -37,7 +38,7 @@ bool CProgressDlg::Create(CWnd* parent, const CString& caption, const CString& t
     m_strText = text;
     if (!CDialog::Create(IDD, parent))
         return false;
-    m_hWnd->setWindowTitle(QString::fromUtf8(caption.c_str()));
+    m_hWnd->setWindowTitle(AfxTextToQt(caption));
     // Nothing else in the program may take input while the computation holds the thread.
     m_hWnd->setWindowModality(Qt::ApplicationModal);
     m_hWnd->show();

@@ -6,6 +6,7 @@
 
 #include "chart/ChartModel.h"
 #include "charts/CPlot.h"
+#include "framework/AfxText.h"
 #include "framework/CColorDialog.h"
 #include "framework/CDialogTemplate.h"
 #include "shell/IPlotView.h"
@@ -71,7 +72,7 @@ void CTeeListBoxDialogBar::Refresh()
             // Window lines and markers belong to the plot, not to the curves the user reads.
             if (!s.showInLegend || CPlot::IsAuxiliarySeriesName(s.name, false))
                 continue;
-            auto* item = new QListWidgetItem(QString::fromStdString(s.title.str()), list);
+            auto* item = new QListWidgetItem(AfxTextToQt(s.title), list);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(s.active ? Qt::Checked : Qt::Unchecked);
             QPixmap swatch(14, 14);

@@ -21,6 +21,7 @@
 #include "core/ui/CTaveloDoc.h"
 #include "dsp/BandFilter.h"
 #include "dsp/TimeData.h"
+#include "framework/AfxText.h"
 #include "framework/CCmdUI.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CStatic.h"
@@ -595,7 +596,7 @@ void CTaveloView::SetFrameTitle(const CString& title)
     while (frame && !qobject_cast<QMdiSubWindow*>(frame) && !frame->isWindow())
         frame = frame->parentWidget();
     if (frame && (qobject_cast<QMdiSubWindow*>(frame) || frame == m_hWnd))
-        frame->setWindowTitle(QString::fromUtf8(title.c_str()));
+        frame->setWindowTitle(AfxTextToQt(title));
 }
 
 CString CTaveloView::GetPlotTypeTitle(CMeasurement* m)

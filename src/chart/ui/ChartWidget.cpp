@@ -20,6 +20,7 @@
 #include "chart/ui/ObliqueProjectionPainter.h"
 #include "chart/ui/PaintedLayerable.h"
 #include "chart/ui/QPainterCanvas.h"
+#include "framework/AfxText.h"
 #include "framework/CDialogTemplate.h"
 
 namespace {
@@ -33,7 +34,8 @@ bool pointersShown(const ChartSeries& s)
     return it != s.flags.end() && it->second != 0;
 }
 
-QString qs(const CString& t) { return QString::fromUtf8(t.c_str()); }
+// A file's name goes to the file system as the bytes it holds, not as a text to show.
+QString path(const CString& p) { return QString::fromUtf8(p.c_str()); }
 QColor color(int bgr) { return QPainterCanvas::Color(bgr); }
 
 // The plot area in the model's terms. QCustomPlot puts the lower end of a horizontal axis at
@@ -287,7 +289,7 @@ void ChartWidget::Rebuild()
     // that does not read as a picture leaves the plain panel.
     setBackground(QPixmap());
     if (panel.pictureVisible && !panel.picturePath.IsEmpty()) {
-        const QPixmap picture(qs(panel.picturePath));
+        const QPixmap picture(path(panel.picturePath));
         if (!picture.isNull() && width() > 0 && height() > 0) {
             QPixmap back(size());
             back.fill(color(panel.color));
@@ -361,7 +363,7 @@ QMargins ChartWidget::ProjectionMargins() const
 QString ChartWidget::DepthUnitSuffix() const
 {
     const ChartAxis* depth = model_->Axis(ChartAxis::Depth);
-    const QString title = depth ? qs(depth->title) : QString();
+    const QString title = depth ? AfxTextToQt(depth->title) : QString();
     const int open = title.lastIndexOf('['), close = title.lastIndexOf(']');
     return open >= 0 && close > open + 1 ? " " + title.mid(open + 1, close - open - 1) : QString();
 }
@@ -421,7 +423,7 @@ void ChartWidget::BuildTexts()
         for (const ChartTextBlock* t : {a, b})
             if (t && t->visible)
                 for (const CString& l : t->lines)
-                    lines << qs(l);
+                    lines << AfxTextToQt(l);
         return lines.join('\n');
     };
     auto place = [this](QCPTextElement* el, const QString& text, const ChartTextBlock* block, bool top) {
@@ -477,7 +479,7 @@ void ChartWidget::BuildAxes()
         q->setVisible(a.visible && used);
         // An axis title hidden by the layout command keeps its text for when it shows again.
         const auto hidden = a.flags.find("Title.Visible");
-        q->setLabel(hidden != a.flags.end() && hidden->second == 0 ? QString() : qs(a.title));
+        q->setLabel(hidden != a.flags.end() && hidden->second == 0 ? QString() : AfxTextToQt(a.title));
         q->setLabelColor(color(a.titleColor));
         q->setTickLabelColor(color(a.labelColor));
         q->setTickLabels(a.labelsVisible);
@@ -507,7 +509,7 @@ void ChartWidget::BuildAxes()
         if (const ChartSeries* carrier = ChartAxis::IsHorizontal(index) ? LabelCarrier(index) : nullptr) {
             auto text = QSharedPointer<QCPAxisTickerText>(new QCPAxisTickerText);
             for (int k = 0; k < carrier->Count(); ++k)
-                text->addTick(carrier->XValue(k), qs(carrier->Label(k)));
+                text->addTick(carrier->XValue(k), AfxTextToQt(carrier->Label(k)));
             text->setSubTickCount(0);
             q->setTicker(text);
         }
@@ -537,7 +539,7 @@ bool CollectShapeText(const ChartSeries& s, QCPItemAnchor* leftEnd, QCPItemAncho
         return false;
     QStringList lines;
     for (size_t k = first; k < s.shapeText.size(); ++k)
-        lines << qs(s.shapeText[k]);
+        lines << AfxTextToQt(s.shapeText[k]);
     out = {&s, leftEnd, rightEnd, lines.join('\n'), static_cast<int>(first)};
     return true;
 }
@@ -731,7 +733,7 @@ void ChartWidget::BuildSeries()
         QCPAxis* value = QAxis(ChartModel::VerticalAxisOf(s));
         const ChartAxis& keyAxis = *model_->Axis(ChartModel::HorizontalAxisOf(s));
         const ChartAxis& valueAxis = *model_->Axis(ChartModel::VerticalAxisOf(s));
-        QString name = qs(s.title.IsEmpty() ? s.name : s.title);
+        QString name = AfxTextToQt(s.title.IsEmpty() ? s.name : s.title);
         // A waterfall slice is named by its depth: the number says its unit, the depth axis'.
         if (model_->painter3D && ObliqueProjectionPainter::IsDepthSlice(s) && !name.trimmed().isEmpty())
             name = name.trimmed() + DepthUnitSuffix();
@@ -904,7 +906,7 @@ void ChartWidget::BuildSeries()
                 // Above the point's marker (7 pixels across), not over it.
                 t->setPadding(QMargins(0, 0, 0, 5));
                 const CString label = s.Label(k);
-                t->setText(label.IsEmpty() ? QString::number(s.YValue(k), 'f', decimals) : qs(label));
+                t->setText(label.IsEmpty() ? QString::number(s.YValue(k), 'f', decimals) : AfxTextToQt(label));
                 t->setFont(QFont(font().family(), 7));
             }
         }
@@ -938,12 +940,12 @@ void ChartWidget::BuildTools()
             text->position->setType(QCPItemPosition::ptAxisRectRatio);
             text->position->setCoords(0.02, 0.03);
             text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
-            text->setText(qs(t.text).replace('\r', '\n'));
+            text->setText(AfxTextToQt(t.text).replace('\r', '\n'));
             text->setPen(QPen(Qt::black));
             text->setBrush(QBrush(QColor(255, 255, 225)));
             text->setPadding(QMargins(4, 2, 4, 2));
         } else if (t.type == ChartTool::Picture && t.shown && !t.picturePath.IsEmpty()) {
-            QPixmap pm(qs(t.picturePath));
+            QPixmap pm(path(t.picturePath));
             const ChartSeries* frame = model_->Series(t.series);
             if (!pm.isNull() && frame && frame->kind == ChartSeries::Shape) {
                 // Stretched over the shape it is bound to, in axis values; its white stays clear

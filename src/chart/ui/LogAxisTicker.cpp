@@ -1,6 +1,7 @@
 #include "chart/ui/LogAxisTicker.h"
 
 #include "chart/LogAxisTicks.h"
+#include "framework/AfxText.h"
 
 void LogAxisTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
                              QVector<double>* subTicks, QVector<QString>* tickLabels)
@@ -17,6 +18,6 @@ void LogAxisTicker::generate(const QCPRange& range, const QLocale&, QChar, int, 
     if (tickLabels) {
         tickLabels->clear();
         for (const CString& l : t.labels)
-            tickLabels->append(QString::fromUtf8(l.c_str()));
+            tickLabels->append(AfxTextToQt(l));
     }
 }

@@ -12,6 +12,7 @@
 #include "chart/ChartModel.h"
 #include "chart/ChartSeries.h"
 #include "chart/ui/QPainterCanvas.h"
+#include "framework/AfxText.h"
 
 namespace {
 
@@ -359,7 +360,7 @@ void ObliqueProjectionPainter::PaintDepthAxis(const ChartModel& model, QPainter&
         widest = std::max<double>(widest, metrics.horizontalAdvance(label));
         p.drawText(t + QPointF(8, metrics.ascent() / 2.0), label);
     }
-    const QString title = QString::fromUtf8(axis->title.c_str()).trimmed();
+    const QString title = AfxTextToQt(axis->title).trimmed();
     if (title.isEmpty())
         return;
     p.setPen(QPainterCanvas::Color(axis->titleColor));

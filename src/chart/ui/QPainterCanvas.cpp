@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "framework/AfxText.h"
+
 QColor QPainterCanvas::Color(int bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -43,7 +45,7 @@ void QPainterCanvas::SetFont(const CString& family, int pointSize, int color)
 
 void QPainterCanvas::TextOut(int x, int y, const CString& text, int align)
 {
-    const QString t = QString::fromUtf8(text.c_str());
+    const QString t = AfxTextToQt(text);
     const QFontMetrics metrics(painter_.font(), painter_.device());
     const int left = align == AlignRight ? x - metrics.horizontalAdvance(t) : x;
     painter_.save();

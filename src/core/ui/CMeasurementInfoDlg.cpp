@@ -10,6 +10,7 @@
 #include "core/ui/MainDocumentHost.h"
 #include "core/ui/MeasurementCombo.h"
 #include "core/ui/PlotViewCalls.h"
+#include "framework/AfxText.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialogTemplate.h"
 #include "framework/CListBox.h"
@@ -137,7 +138,7 @@ void CMeasurementInfoDlg::OnCopy()
 {
     QString text;
     for (int i = 0; i < list()->GetCount(); ++i)
-        text += QString::fromStdString(list()->GetText(i).str()) + "\r\n";
+        text += AfxTextToQt(list()->GetText(i)) + "\r\n";
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }

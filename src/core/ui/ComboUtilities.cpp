@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "framework/AfxText.h"
 #include "framework/CComboBox.h"
 
 int AddComboStringWithData(CComboBox* combo, const char* text, std::uintptr_t data)
@@ -43,6 +44,6 @@ int GetComboMaxTextWidth(const CComboBox* combo)
     const QFontMetrics fm(w->font());
     int widest = 0;
     for (int k = 0, n = combo->GetCount(); k < n; ++k)
-        widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(combo->GetLBText(k).c_str())));
+        widest = std::max(widest, fm.horizontalAdvance(AfxTextToQt(combo->GetLBText(k))));
     return widest;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cmath>
 
+#include "framework/AfxText.h"
 #include "framework/CPrintDialog.h"
 #include "framework/CPrintJob.h"
 
@@ -54,7 +55,7 @@ void PrintText(const CString& text, int length, int pointSize, const CString& do
     QPrinter printer(QPrinter::HighResolution);
     CPrintJob::Setup(printer, dialog.m_answer);
 
-    printer.setDocName(QString::fromUtf8(documentName.c_str()));
+    printer.setDocName(AfxTextToQt(documentName));
     QPainter painter;
     if (!painter.begin(&printer))
         return;
@@ -63,7 +64,7 @@ void PrintText(const CString& text, int length, int pointSize, const CString& do
     painter.setFont(font);
     painter.setBackgroundMode(Qt::OpaqueMode);
     const QRect page(0, 0, printer.width(), printer.height());
-    const QString all = QString::fromUtf8(text.Left(length < 0 ? 0 : length).c_str());
+    const QString all = AfxTextToQt(text.Left(length < 0 ? 0 : length));
     const std::vector<int> starts = PaginateText(all, font, page, &printer);
     for (size_t k = 0; k < starts.size(); ++k) {
         const int end = k + 1 < starts.size() ? starts[k + 1] : static_cast<int>(all.size());

@@ -17,6 +17,7 @@
 #include "core/ui/ShowHelpTopic.h"
 #include "core/ui/TextPrinting.h"
 #include "framework/AfxMessageRecords.h"
+#include "framework/AfxText.h"
 #include "framework/CClipboard.h"
 #include "framework/CDialogTemplate.h"
 #include "mlib/Text.h"
@@ -136,7 +137,7 @@ void CRoomAcResultsDlg::fill()
     for (int r = 0; r < m_table.Rows(); ++r) {
         for (int c = 0; c < m_table.Cols(); ++c) {
             const RoomAcResultsTable::Cell& cell = m_table.At(r, c);
-            auto* item = new QTableWidgetItem(QString::fromStdString(cell.text));
+            auto* item = new QTableWidgetItem(AfxTextToQt(std::string_view(cell.text)));
             if (cell.rightAligned)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             const QColor colour = colourOf(cell.colour);
