@@ -2,7 +2,7 @@
 // that was neither opened nor measured last: the calculation options open on that response and
 // OK computes that response, as its reverberation time shows. Three files, each a decay of its
 // own (60 dB in 0.3, 0.6 and 1.2 s), are opened into the window; the user then picks the middle
-// one in Measurement > Information. With TAVELO_SCREENSHOT_DIR set the screen is pictured while
+// one in the selection bar. With TAVELO_SCREENSHOT_DIR set the screen is pictured while
 // the options are open (calculation_options_active_measurement.png).
 #include <QTableWidget>
 #include <algorithm>
@@ -16,12 +16,12 @@
 
 #include "LoopbackFixture.h"
 #include "app/PlotDialogRunners.h"
-#include "core/ui/CMeasurementInfoDlg.h"
 #include "core/ui/MeasurementCombo.h"
 #include "framework/CComboBox.h"
 #include "plot/ShortWindowResponse.h"
 #include "rat/ui/CCalculationOptionsDlg.h"
 #include "rat/ui/CRoomAcResultsDlg.h"
+#include "shell/CImpulseSelectDlgBar.h"
 
 namespace {
 namespace TAVELO_UNITY_ID {
@@ -29,7 +29,6 @@ namespace TAVELO_UNITY_ID {
 namespace fs = std::filesystem;
 
 constexpr unsigned kOpen = 57601;
-constexpr unsigned kInformation = 32891;
 constexpr unsigned kIso3382 = 33126;
 constexpr int kRate = 48000;
 
@@ -145,16 +144,18 @@ TEST_F(CalculationOptionsActiveMeasurementTest, TheOptionsOpenOnTheShownResponse
     for (CMeasurement* m : {a, b, c})
         ASSERT_GE(v->Plots().GetPlot(0)->FindCurveIndex(CChannelRef(m, 0)), 0) << "all three are drawn";
 
-    // The user picks the middle one in Measurement > Information for the active plot. The list
-    // holds the newest first.
-    using Info = CMeasurementInfoDlg;
-    script.on(Info::IDD)
-        .select(Info::IDC_MEASUREMENT, 1)
-        .inspect([&](CDialog& d) { EXPECT_EQ(selected(d, Info::IDC_MEASUREMENT), CChannelRef(b, 0)); })
-        .select(Info::IDC_UPDATE_IN, 0)
-        .press(IDOK);
-    ASSERT_TRUE(frame()->ExecuteCommand(kInformation));
+    // The user picks the middle one in the selection bar's list of the upper plot (newest
+    // first); the window's title names it.
+    CImpulseSelectDlgBar& bar = *frame()->GetImpulseSelectBar();
+    bar.UpdateCombos();
+    auto* primary = static_cast<CComboBox*>(bar.GetDlgItem(CImpulseSelectDlgBar::IDC_PRIMARY));
+    ASSERT_EQ(primary->GetCount(), 3);
+    ASSERT_EQ(*reinterpret_cast<CChannelRef*>(primary->GetItemData(1)), CChannelRef(b, 0));
+    primary->SetCurSel(1);
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(CImpulseSelectDlgBar::IDC_PRIMARY, CBN_SELCHANGE), 0);
     ASSERT_EQ(v->GetActivePlotChannel(), CChannelRef(b, 0)) << "the window now shows the middle file";
+    const std::string title = frame()->MDIGetActive()->GetWindowText().str();
+    EXPECT_NE(title.find("room-b"), std::string::npos) << title;
 
     // Calculate > ISO 3382: the options open on what the window shows, and OK computes it.
     using Options = CCalculationOptionsDlg;
