@@ -1254,16 +1254,15 @@ CChannelRef CTaveloView::PlotChannel(int n)
     return m_plotTypeDlg->GetRoutingRef(n);
 }
 
-CChannelRef CTaveloView::GetPlotChannel(int curve) const
+CChannelRef CTaveloView::GetPlotChannel(int n) const
 {
-    CPlot* plot = m_plots->GetPlot(m_plots->GetActiveIndex());
-    if (!plot)
+    if (n < 0 || n >= CPlotCollection::kPlots)
         return CChannelRef();
-    // Counted among the curves: band labels and other helper series may stand before them.
-    for (int i = 0, n = 0; i < plot->Chart().SeriesCount(); ++i)
-        if (!CPlot::IsAuxiliarySeriesName(plot->Chart().Series(i)->name, true) && n++ == curve)
-            return plot->GetCurve(i);
-    return CChannelRef();
+    // The entry the plot-type settings keep for the plot, as the room-acoustics calculation reads
+    // it: a list opened on this channel computes what it shows. A plot with curves but nothing
+    // routed takes the curve drawn last.
+    m_plotTypeDlg->UpdateRoutings();
+    return m_plotTypeDlg->GetRoutingRef(n);
 }
 
 bool CTaveloView::RouteChannel(int plot, const CChannelRef& channel, bool redraw)

@@ -249,7 +249,7 @@ public:
     int GetActivePlotIndex() const override { return m_plots->GetActiveIndex(); }
     bool RouteChannel(int plot, const CChannelRef& channel, bool redraw) override;
     void ReplotPlot(int plot) override;
-    CChannelRef GetPlotChannel(int curve) const override;
+    CChannelRef GetPlotChannel(int n) const override;
     int GetPlotCount() const override { return m_plots->GetCount(); }
     ColumnSeriesSink* GetPlotSink(int plot) override;
     // The marker of plot n of another window moves this window's plots of its type to its place.

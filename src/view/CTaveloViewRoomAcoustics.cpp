@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "charts/CPlot.h"
-#include "charts/CPlotCollection.h"
-#include "charts/CPlotTypeDlg.h"
 #include "core/CMeasurement.h"
 #include "core/TimeWindowLimits.h"
 #include "rat/RoomAcProgress.h"
@@ -14,27 +12,9 @@
 #include "view/PlotViewHost.h"
 #include "view/ViewTimeWindowSource.h"
 
-namespace {
-
-// The response plot `plot` of the view shows last (the upper 0, the lower 1), else the one routed to
-// it: the plot-type dialog routes a stereo file's channels to the two plots.
-CChannelRef RoutedChannel(CPlotTypeDlg& routing, CPlotCollection& plots, int plot)
-{
-    CChannelRef ref;
-    if (CPlot* p = plots.GetPlot(plot))
-        ref = p->GetLastCurve();
-    if (!ref.measurement) {
-        routing.UpdateRoutings();
-        ref = routing.GetRoutingRef(plot);
-    }
-    return ref;
-}
-
-}  // namespace
-
 CMeasurement* CTaveloView::GetPlotChannelMeasurement(int plot, int& channel)
 {
-    const CChannelRef ref = RoutedChannel(*m_plotTypeDlg, *m_plots, plot);
+    const CChannelRef ref = GetPlotChannel(plot);
     channel = ref.channel;
     return ref.measurement;
 }
@@ -51,7 +31,7 @@ void CTaveloView::GetTimeWindowLimitSamples(CMeasurement* m, int channel, int& l
 bool CTaveloView::SetRoomAcStartInTimeWindow(int sample)
 {
     const TimeDataSettings& td = m_settings.timeData[0];
-    const CChannelRef ref = RoutedChannel(*m_plotTypeDlg, *m_plots, 0);
+    const CChannelRef ref = GetPlotChannel(0);
     const ViewTimeWindowSource source(ref.measurement, ref.channel, ref.measurement != nullptr);
     TimeWindowLimits limits(m_settings.freqDomain.timeWindow, source, td.xAxis, td.speedOfSoundInMeterPerSec);
     limits.SetLowerLimitSamples(td.xAxis, sample);

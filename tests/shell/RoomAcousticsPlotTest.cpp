@@ -58,7 +58,8 @@ protected:
             return false;
         return v->GetPlotType(0) == 9 && v->GetPlotType(1) == 9;
     }
-    // The user picks two plots of the room-acoustics type in the plot-type dialog; both are drawn.
+    // The user picks two plots of the room-acoustics type in the plot-type dialog, the file's
+    // first channel routed to the upper and its second to the lower; both are drawn.
     bool plotBoth()
     {
         using D = CPlotTypeDlg;
@@ -66,6 +67,8 @@ protected:
             .select(D::IDC_PLOT_COUNT, 1)
             .select(D::IDC_ROW_TYPE + 0, 9)
             .select(D::IDC_ROW_TYPE + 1, 9)
+            .select(D::IDC_ROW_ROUTING + 0, 2)   // channel 1
+            .select(D::IDC_ROW_ROUTING + 1, 3)   // channel 2
             .press(IDOK);
         return frame()->ExecuteCommand(32845);
     }

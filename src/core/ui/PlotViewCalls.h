@@ -46,8 +46,9 @@ public:
     // Draws plot i anew with the channel now routed to it (after RouteChannel, whose routing
     // alone shows nothing until then).
     virtual void ReplotPlot(int plot) = 0;
-    // The channel the active plot shows for a curve.
-    virtual CChannelRef GetPlotChannel(int curve) const = 0;
+    // The channel routed to plot n (0 the upper plot, 1 the lower): the one its title names and
+    // the room-acoustics calculation takes. Empty outside 0..7.
+    virtual CChannelRef GetPlotChannel(int n) const = 0;
 
     // Copies the marker of a plot of the source view to this view's plots of the same type.
     virtual void SyncMarkerFrom(PlotViewCalls* source, int plot) = 0;
