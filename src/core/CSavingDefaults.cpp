@@ -202,3 +202,11 @@ void CSavingDefaults::ApplyCommandLine(const ReadContext& context)
         }
     }
 }
+
+void CSavingDefaults::TakeCommandLineValuesFrom(const CSavingDefaults& other)
+{
+    autoNumbering = other.autoNumbering;
+    folder = other.folder;
+    masterFileName = other.masterFileName;
+    fileType = other.fileType;
+}

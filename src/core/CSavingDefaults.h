@@ -63,4 +63,6 @@ public:
     // What the command line makes of values a setup gave (the last step of ReadSetup): no
     // numbering for a run-and-exit, and the result file's folder, name and type.
     void ApplyCommandLine(const ReadContext& context);
+    // The values ApplyCommandLine decides (numbering, folder, name, type), taken from another.
+    void TakeCommandLineValuesFrom(const CSavingDefaults& other);
 };

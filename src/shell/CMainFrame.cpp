@@ -1514,8 +1514,10 @@ bool CMainFrame::WriteMeasSetupFileWithoutCommandLine(const CString& path)
     const std::optional<CSavingDefaults>& setupAlone = m_savingDefaultsSection->BeforeCommandLine();
     if (!setupAlone)
         return WriteMeasSetupFile(path);
+    // Only what the command line decided: the rest (read later in the same setup, or changed
+    // since) is the setup's as it stands.
     const CSavingDefaults session = *m_savingDefaults;
-    *m_savingDefaults = *setupAlone;
+    m_savingDefaults->TakeCommandLineValuesFrom(*setupAlone);
     const bool written = WriteMeasSetupFile(path);
     *m_savingDefaults = session;
     return written;

@@ -13,8 +13,9 @@ public:
     bool Write(std::ostream& os) const override;
     bool Read(std::istream& is) override;
 
-    // The values the last setup read gave before the command line acted on them; empty when it
-    // did not act. The setup a first start stores for the user holds these, not one session's.
+    // The values as the last setup read gave them, before the command line acted on them (the
+    // ones it decides: CSavingDefaults::TakeCommandLineValuesFrom); empty when it did not act.
+    // The setup a first start stores for the user holds these, not one session's.
     const std::optional<CSavingDefaults>& BeforeCommandLine() const { return m_beforeCommandLine; }
 
 private:

@@ -57,7 +57,8 @@ TEST_P(FirstStartResultFileTest, TheStoredSetupKeepsTheSavingDefaultsOfAFirstSta
     // A first start without the file, for what it stores.
     ASSERT_TRUE(start());
     ASSERT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
-    const std::vector<std::string> withoutFile = savingRows(storedSetup());
+    const std::string storedWithoutFile = storedSetup();
+    const std::vector<std::string> withoutFile = savingRows(storedWithoutFile);
     ASSERT_FALSE(withoutFile.empty());
     ASSERT_TRUE(exitProgram());
 
@@ -76,6 +77,11 @@ TEST_P(FirstStartResultFileTest, TheStoredSetupKeepsTheSavingDefaultsOfAFirstSta
     ASSERT_TRUE(start(args));
     ASSERT_EQ(frame()->GetMeasSetupName(), CString("Sound Cards_Default"));
     EXPECT_EQ(savingRows(storedSetup()), withoutFile);
+    // And nothing else of the stored setup is the file's.
+    const std::vector<std::string> with = textLines(storedSetup()), without = textLines(storedWithoutFile);
+    ASSERT_EQ(with.size(), without.size());
+    for (size_t i = 0; i < with.size(); ++i)
+        EXPECT_EQ(with[i], without[i]) << "line " << i + 1;
 
     // The session saves where the command line said.
     const CSavingDefaults* session = frame()->GetSavingDefaults();
