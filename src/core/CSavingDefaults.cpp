@@ -147,7 +147,7 @@ bool CSavingDefaults::ReadSetup(std::istream& is, const ReadContext& context)
         CChannelComments readComments = comments;
         readComments.ReadFromSetup(is);
 
-        autoNumbering = numbering && !context.runOnce;
+        autoNumbering = numbering;
         if (!context.keepNames) {
             masterFileName = fileNameMode == 1
                                  ? CString(profile.GetProfileString("Tavelo", "SaveMeasurementsFilenameReg", name.c_str()))
@@ -165,27 +165,7 @@ bool CSavingDefaults::ReadSetup(std::istream& is, const ReadContext& context)
         title = DecodeSetupLineBreaks(readTitle);
         comments = readComments;
 
-        if (!context.resultFile.IsEmpty()) {
-            const CString& r = context.resultFile;
-            int sep = -1;
-            for (int i = 0; i < r.GetLength(); ++i)
-                if (r[i] == '\\' || r[i] == '/')
-                    sep = i;
-            folder = sep >= 0 ? r.Left(sep) : CString();
-            masterFileName = r.Mid(sep + 1);
-            const int dot = masterFileName.ReverseFind('.');
-            int t = 0;
-            if (dot >= 0) {
-                const CString ext = masterFileName.Mid(dot + 1);
-                for (t = 0; t < kFileTypeCount; ++t)
-                    if (ext.CompareNoCase(FileTypeExtensions[t]) == 0)
-                        break;
-                if (t < kFileTypeCount) {
-                    fileType = t;
-                    masterFileName = masterFileName.Left(dot);
-                }
-            }
-        }
+        ApplyCommandLine(context);
     } catch (const std::exception&) {
         is.setstate(std::ios::failbit);
         return false;
@@ -194,4 +174,39 @@ bool CSavingDefaults::ReadSetup(std::istream& is, const ReadContext& context)
         return false;
     }
     return !is.bad();
+}
+
+void CSavingDefaults::ApplyCommandLine(const ReadContext& context)
+{
+    if (context.runOnce)
+        autoNumbering = false;
+    if (!context.resultFile.IsEmpty()) {
+        const CString& r = context.resultFile;
+        int sep = -1;
+        for (int i = 0; i < r.GetLength(); ++i)
+            if (r[i] == '\\' || r[i] == '/')
+                sep = i;
+        folder = sep >= 0 ? r.Left(sep) : CString();
+        masterFileName = r.Mid(sep + 1);
+        const int dot = masterFileName.ReverseFind('.');
+        int t = 0;
+        if (dot >= 0) {
+            const CString ext = masterFileName.Mid(dot + 1);
+            for (t = 0; t < kFileTypeCount; ++t)
+                if (ext.CompareNoCase(FileTypeExtensions[t]) == 0)
+                    break;
+            if (t < kFileTypeCount) {
+                fileType = t;
+                masterFileName = masterFileName.Left(dot);
+            }
+        }
+    }
+}
+
+void CSavingDefaults::TakeCommandLineValuesFrom(const CSavingDefaults& other)
+{
+    autoNumbering = other.autoNumbering;
+    folder = other.folder;
+    masterFileName = other.masterFileName;
+    fileType = other.fileType;
 }

@@ -60,4 +60,9 @@ public:
     };
     // False (values as far as read) when the section is damaged.
     bool ReadSetup(std::istream& is, const ReadContext& context);
+    // What the command line makes of values a setup gave (the last step of ReadSetup): no
+    // numbering for a run-and-exit, and the result file's folder, name and type.
+    void ApplyCommandLine(const ReadContext& context);
+    // The values ApplyCommandLine decides (numbering, folder, name, type), taken from another.
+    void TakeCommandLineValuesFrom(const CSavingDefaults& other);
 };

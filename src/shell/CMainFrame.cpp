@@ -1509,6 +1509,20 @@ bool CMainFrame::WriteMeasSetupFile(const CString& path)
     return settings.ReadMainParamsFromBar() && settings.Write(path);
 }
 
+bool CMainFrame::WriteMeasSetupFileWithoutCommandLine(const CString& path)
+{
+    const std::optional<CSavingDefaults>& setupAlone = m_savingDefaultsSection->BeforeCommandLine();
+    if (!setupAlone)
+        return WriteMeasSetupFile(path);
+    // Only what the command line decided: the rest (read later in the same setup, or changed
+    // since) is the setup's as it stands.
+    const CSavingDefaults session = *m_savingDefaults;
+    m_savingDefaults->TakeCommandLineValuesFrom(*setupAlone);
+    const bool written = WriteMeasSetupFile(path);
+    *m_savingDefaults = session;
+    return written;
+}
+
 void CMainFrame::StoreOpenMeasSheet()
 {
     // A stored setup holds what the open sheet shows, not what it held when it was opened.

@@ -201,6 +201,9 @@ public:
     // The whole measurement setup file (the settings' sections, the window layout and this
     // section), written whole or not at all.
     bool WriteMeasSetupFile(const CString& path);
+    // The same, with the saving defaults as the last setup read gave them: what the command line
+    // made of them (a result file, a run's numbering) is this session's alone.
+    bool WriteMeasSetupFileWithoutCommandLine(const CString& path);
     bool WriteMeasSetupTo(std::ostream& os);
     void StoreOpenMeasSheet();
     bool SaveTempSetup();

@@ -16,5 +16,15 @@ bool CSavingDefaultsSection::Read(std::istream& is)
         if (app->IsStartingUp())
             context.resultFile = cmd.m_strFileName;
     }
-    return m_defaults.ReadSetup(is, context);
+    m_beforeCommandLine.reset();
+    if (!context.runOnce && context.resultFile.IsEmpty())
+        return m_defaults.ReadSetup(is, context);
+    CSavingDefaults::ReadContext setupAlone = context;
+    setupAlone.runOnce = false;
+    setupAlone.resultFile = "";
+    if (!m_defaults.ReadSetup(is, setupAlone))
+        return false;
+    m_beforeCommandLine = m_defaults;
+    m_defaults.ApplyCommandLine(context);
+    return true;
 }

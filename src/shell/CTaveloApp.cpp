@@ -586,9 +586,10 @@ void CTaveloApp::StoreShippedSetupAsLoaded()
     if (name.IsEmpty() || !fs::is_regular_file(shipped, ec) ||
         FilesDiffer(CString(shipped.string()), stored) != 0)
         return;
-    // As the frame stands on the screen, once the window system has placed it.
+    // As the frame stands on the screen, once the window system has placed it; the saving
+    // defaults as the setup gave them, whatever file this start was asked to save to.
     QGuiApplication::sync();
-    if (m_pMainFrame->WriteMeasSetupFile(stored))
+    if (m_pMainFrame->WriteMeasSetupFileWithoutCommandLine(stored))
         m_pMainFrame->UpdateSetupModified();
 }
 
