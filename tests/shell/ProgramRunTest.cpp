@@ -539,7 +539,8 @@ TEST(ProgramRun, EveryScriptedRunEndsByItselfWhateverWindowsAndBarsTheSetupKeeps
 TEST(ProgramRun, UsageGoesToStandardOutput)
 {
     const fs::path home = makeHome("usage");
-    const Outcome o = runProgram({"/?"}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 20000);
+    // The bound is only how long a busy machine may take to start a sanitized program.
+    const Outcome o = runProgram({"/?"}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 60000);
     ASSERT_TRUE(o.finished) << o.err;
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.out.rfind("Usage\n\nTavelo [/M MeasSetupfile] [/R] [/F FileName]\n", 0), 0u) << o.out;
