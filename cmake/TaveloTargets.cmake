@@ -143,13 +143,17 @@ function(tavelo_library name)
   endif()
 endfunction()
 
-# A test program's data and scratch folders, relative to the program's own folder, where it runs
+# A test program's data folder, relative to the program's own folder, where it runs
 # (tests/ProgramFolder.cpp): an absolute path of this checkout on the compile line would make every
-# test source miss the compiler cache in a clone elsewhere.
-function(tavelo_test_folders target scratch)
+# test source miss the compiler cache in a clone elsewhere. Its home and scratch folder are its
+# process's own (tests/PerProcessHome.cpp), made when the process starts: copies of one program
+# run side by side (CTest runs its tests so) never meet in them. The scratch folder is named at
+# run time, through the environment the process set for itself before main.
+function(tavelo_test_folders target)
   file(RELATIVE_PATH _data ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/tests/data)
-  target_compile_definitions(${target} PRIVATE TAVELO_TEST_DATA="${_data}" TAVELO_TEST_SCRATCH="${scratch}")
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/ProgramFolder.cpp)
+  target_compile_definitions(${target} PRIVATE TAVELO_TEST_DATA="${_data}"
+    [[TAVELO_TEST_SCRATCH=std::getenv("TAVELO_TEST_SCRATCH")]])
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/ProgramFolder.cpp ${PROJECT_SOURCE_DIR}/tests/PerProcessHome.cpp)
 endfunction()
 
 # One test program per folder of tests/, linked with the library of the same name; every
@@ -165,12 +169,12 @@ function(tavelo_tests name)
   if(NOT _src OR NOT TARGET ${name})
     return()
   endif()
-  add_executable(test_${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/PerProcessHome.cpp)
+  add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${name} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
   # The tests are our code too: the same warnings as the libraries they test.
   target_compile_options(test_${name} PRIVATE -Wall -Wextra)
-  tavelo_test_folders(test_${name} scratch_${name})
+  tavelo_test_folders(test_${name})
   tavelo_gcc12_false_positives(test_${name})
   if(name IN_LIST TAVELO_CHART_LIBRARIES)
     tavelo_build_speed(test_${name} QtChartTest OWN_PCH ${ARG_OWN_PCH})

@@ -8,8 +8,11 @@
 // The process's home holds the program's home (TAVELO_HOME) and everything the toolkit and the
 // libraries under it keep for a user: the account's home and its configuration, cache and data
 // folders (the file dialogs' history, fontconfig's cache), the runtime folder and the temporary
-// folder (the tests' own scratch files among them). So a run leaves nothing in the user's own
-// settings or in /tmp, and whatever a test leaves goes with its process's home.
+// folder. It holds the test program's scratch folder too (TAVELO_TEST_SCRATCH, named through the
+// environment, as the folder is known only now): copies of one program run side by side (CTest
+// runs a program's tests so, and a developer may run the program beside CTest) would otherwise
+// remove each other's files. So a run leaves nothing in the user's own settings, in /tmp or in
+// the build tree, and whatever a test leaves goes with its process's home.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -58,6 +61,9 @@ const bool g_perProcessHome = [] {
     setFolder("XDG_RUNTIME_DIR", root / "runtime");
     ::chmod((root / "runtime").c_str(), 0700);
     setFolder("TMPDIR", root / "tmp");
+    // Beside the program's home, not in it: a test that starts from a fresh installation empties
+    // that home and keeps its scratch files.
+    setFolder("TAVELO_TEST_SCRATCH", root / "scratch");
     // Only the process that made it removes it: a child forked by a test and ending through
     // exit() runs this too.
     std::atexit([] {

@@ -1,7 +1,8 @@
 // A test program runs in its own folder, wherever it is started from: CTest starts it there, and a
-// developer may start it from anywhere. Its data and scratch folders are named relative to that
-// folder (TAVELO_TEST_DATA, TAVELO_TEST_SCRATCH), so that no absolute path of one checkout is
-// compiled into the tests, and the compiler cache serves them to a clone in another folder.
+// developer may start it from anywhere. Its data folder is named relative to that folder
+// (TAVELO_TEST_DATA), so that no absolute path of one checkout is compiled into the tests, and the
+// compiler cache serves them to a clone in another folder. (Its scratch folder is its process's
+// own: tests/PerProcessHome.cpp.)
 // Set before main, before a test names a file.
 #include <unistd.h>
 

@@ -164,8 +164,11 @@ TEST_F(ShellTest, ProgressTimerGivesTheLevelsWindowZeroToNinetyNineThenStops)
     engine.recordingFormat.samplesPerSec = 48000;
     frame()->StartProgressTimer(1);
     EXPECT_EQ(frame()->GetProgressTimerInterval(), 5u);
-    tavelo_test::spinUntil([&] { return !frame()->IsProgressTimerRunning(); }, 5000);
+    // The timer counts its ticks, not the time: a busy machine only takes longer to give all
+    // hundred, so the bound is only how long such a machine may take.
+    const bool stopped = tavelo_test::spinUntil([&] { return !frame()->IsProgressTimerRunning(); }, 60000);
     CEngineHost::Install(&previous);
+    ASSERT_TRUE(stopped) << host.values.size() << " ticks given";
     ASSERT_EQ(host.values.size(), 100u);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(host.values[static_cast<size_t>(i)], i);
@@ -245,12 +248,19 @@ TEST_F(ShellTest, AKeyOrClickDuringTheSplashHidesItAndIsLost)
 TEST_F(ShellTest, TheSplashGoesByItselfAfterThreeQuartersOfASecond)
 {
     splash = true;
-    const auto begin = std::chrono::steady_clock::now();
+    // Its clock held through the start, which a busy machine may take longer than 750 ms for,
+    // and measured from when it is let go.
+    splashHeld = true;
     ASSERT_TRUE(start());
     ASSERT_NE(CSplashWnd::Current(), nullptr);
+    tavelo_test::handlePosted();
+    ASSERT_NE(CSplashWnd::Current(), nullptr) << "the splash went with its clock held";
+    const auto begin = std::chrono::steady_clock::now();
+    CSplashWnd::HoldClock(false);
     // Goes by itself at all: the upper bound is only how long a busy machine may keep it.
     ASSERT_TRUE(tavelo_test::spinUntil([] { return CSplashWnd::Current() == nullptr; }, 20000));
-    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(740));
+    // The toolkit's coarse timers may fire up to 5% early, to wake up together with others.
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::microseconds(750000 * 95 / 100));
 }
 
 namespace {

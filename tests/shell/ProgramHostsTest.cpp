@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -120,11 +121,14 @@ TEST_F(ShellTest, TheFftWisdomIsTunedOnceKeptAtExitAndImportedAtTheNextStart)
         if (!shown || !shown->isVisible())
             return;
         look.stop();
-        tavelo_test::spinUntil([] { return false; }, 200);   // laid out and drawn
+        // Laid out once shown on screen: its layout's requests are posted.
+        tavelo_test::spinUntil([shown] { return shown->windowHandle() && shown->windowHandle()->isExposed(); }, 20000);
+        tavelo_test::handlePosted();
         lines = shownLines(*shown);
         box = shown->frameGeometry();
         screen = shown->screen()->availableGeometry();
         if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR")) {
+            tavelo_test::letTheScreenDraw();
             QPixmap picture = shown->screen()->grabWindow(0);
             if (picture.isNull() || picture.size().isEmpty())
                 picture = shown->grab();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sndfile.h>
 #include <string>
@@ -545,9 +546,10 @@ TEST(ProgramRun, EveryScriptedRunEndsByItselfWhateverWindowsAndBarsTheSetupKeeps
 TEST(ProgramRun, UsageGoesToStandardOutputOnce)
 {
     const fs::path home = makeHome("usage");
+    // The bound is only how long a busy machine may take to start a sanitized program.
     for (const char* flag : {"/?", "/H"}) {
         SCOPED_TRACE(flag);
-        const Outcome o = runProgram({flag}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 20000);
+        const Outcome o = runProgram({flag}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 60000);
         ASSERT_TRUE(o.finished) << o.err;
         EXPECT_EQ(o.exitCode, 0);
         EXPECT_EQ(o.out.rfind("Usage\n\nTavelo [/M MeasSetupfile] [/R] [/F FileName]\n", 0), 0u) << o.out;
@@ -594,6 +596,44 @@ TEST(ProgramRun, FirstStartOnANewAccountCopiesTheSetupsAndWarnsOfTheTuningOnly)
         EXPECT_TRUE(fs::is_regular_file(home / ".config" / "tavelo" / "tavelo.ini"));
         fs::remove_all(home);
     }
+}
+
+// The program the tests start runs under the sanitizers' options of the test's own run: under
+// others a leak that the run's suppressions name (a toolkit library's own) would fail it, now
+// and then. Each variable's option is seen to act: the runtime's start-up words (verbosity) go to
+// a file named after the variable (log_path), which the runtime makes only when it read that.
+// Only a sanitized program has a runtime that reads them.
+TEST(ProgramRun, TheSanitizersOptionsOfTheTestReachTheProgram)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const fs::path home = makeHome("sanitizers");
+    for (const std::string variable : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
+        SCOPED_TRACE(variable);
+        // The test's own options, with the two added for this one start, and as they were after it.
+        struct Restore {
+            std::string name;
+            std::optional<std::string> was;
+            ~Restore() { was ? setenv(name.c_str(), was->c_str(), 1) : unsetenv(name.c_str()); }
+        };
+        const char* given = std::getenv(variable.c_str());
+        const Restore restore{variable, given ? std::optional<std::string>(given) : std::nullopt};
+        const fs::path log = home / "out" / variable;
+        const std::string added = "verbosity=1:log_path=" + log.string();
+        setenv(variable.c_str(), (restore.was && !restore.was->empty() ? *restore.was + ":" + added : added).c_str(), 1);
+        const Outcome o = runProgram({"/?"}, {{"TAVELO_HOME", QString::fromStdString(home.string())}}, 60000);
+        ASSERT_TRUE(o.finished) << o.err;
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        // The runtime names the file after the process: "<log_path>.<pid>".
+        std::vector<std::string> logs;
+        for (const auto& entry : fs::directory_iterator(home / "out"))
+            if (entry.path().filename().string().rfind(variable + ".", 0) == 0 && fs::file_size(entry.path()) > 0)
+                logs.push_back(entry.path().filename().string());
+        EXPECT_EQ(logs.size(), 1u) << "the program ran without the test's " << variable;
+    }
+    fs::remove_all(home);
+#else
+    GTEST_SKIP() << "only a sanitized program reads the sanitizers' options";
+#endif
 }
 
 #endif

@@ -514,7 +514,7 @@ TEST_P(RestartMarksTest, OnlyAChangeNotStoredIsMarkedAfterEachRestart)
     }
     if (c.hiddenToolbar) {
         frame()->ShowControlBar(frame()->GetPlotTypeToolbar(), false, false);
-        tavelo_test::spinUntil([] { return false; }, 50);
+        tavelo_test::handlePosted();   // the main window's new layout
     }
     // Window > Save Post-processing as "Left", after anything was plotted; then Setup > Store as
     // "Mine", the window keeping its own setup.
@@ -542,7 +542,7 @@ TEST_P(RestartMarksTest, OnlyAChangeNotStoredIsMarkedAfterEachRestart)
     }
 
     if (const char* dir = std::getenv("TAVELO_SCREENSHOT_DIR"); dir && GetParam().hiddenToolbar) {
-        tavelo_test::spinUntil([] { return false; }, 300);
+        tavelo_test::letTheScreenDraw();
         EXPECT_EQ(titles(), stored) << "settled" << differences();
         // The whole screen: the window manager draws the title.
         QScreen* screen = frame()->GetMainWindow()->screen();
@@ -554,7 +554,7 @@ TEST_P(RestartMarksTest, OnlyAChangeNotStoredIsMarkedAfterEachRestart)
     // the main window. Each start says so until it is stored.
     ASSERT_TRUE(frame()->ExecuteCommand(32899));
     ASSERT_TRUE(frame()->ExecuteCommand(59392));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();   // the window's repaint and the main window's new layout
     const std::vector<std::string> changed{"Tavelo - Mine *", "Left *"};
     frame()->UpdateSetupModified();
     ASSERT_EQ(titles(), changed);

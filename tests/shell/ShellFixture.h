@@ -35,29 +35,12 @@ inline std::vector<std::string> textLines(const std::string& text)
     return out;
 }
 
-// A scratch folder of this process's own: test programs run side by side share the build's scratch
-// folder, where one would remove what another is still writing. Outside the home, so that a test
-// that starts a fresh installation keeps it; gone when the process ends.
+// A folder of the test program's scratch folder, which is its process's own
+// (tests/PerProcessHome.cpp): outside the program's home, so that a test that starts a fresh
+// installation keeps it; gone when the process ends.
 inline std::filesystem::path processScratch(const std::string& name)
 {
-    static const pid_t owner = ::getpid();
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path dir =
-            std::filesystem::absolute(TAVELO_TEST_SCRATCH) / ("process-" + std::to_string(owner));
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);   // an earlier process with the same id
-        return dir;
-    }();
-    // Registered after the folder's name was made, so it runs before that name is destroyed.
-    static const bool removedAtExit = (std::atexit([] {
-                                           if (::getpid() != owner)
-                                               return;
-                                           std::error_code ignored;
-                                           std::filesystem::remove_all(folder, ignored);
-                                       }),
-                                       true);
-    (void)removedAtExit;
-    return folder / name;
+    return std::filesystem::path(TAVELO_TEST_SCRATCH) / name;
 }
 
 class ShellTest : public ::testing::Test {

@@ -52,7 +52,7 @@ TEST_F(StartPlacementTest, AStoredSetupIsUnmarkedAfterAStartTheWindowManagerPlac
     TitleBarWindowManager wm;
     qApp->installEventFilter(&wm);
     ASSERT_TRUE(start());
-    tavelo_test::spinUntil([] { return false; }, 100);
+    // The start itself waits for the window manager's placing.
     ASSERT_EQ(wm.placed, 1);
     script.on(CStoreSetupDlg::IDD).set(CStoreSetupDlg::IDC_NAME, "Mine").press(IDOK);
     prompts.queue(IDNO);   // the window's post-processing setup keeps its name

@@ -72,7 +72,6 @@ protected:
         if (withStartupHelp)
             script.on(CStartupHelpDlg::IDD).press(IDCANCEL);
         ASSERT_TRUE(start());
-        tavelo_test::spinUntil([] { return false; }, 100);
         EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
     }
 
@@ -93,7 +92,8 @@ protected:
         using D = CPlotTypeDlg;
         script.on(D::IDD).select(D::IDC_ROW_TYPE + 0, type).press(IDOK);
         ASSERT_TRUE(frame()->ExecuteCommand(32845));
-        tavelo_test::spinUntil([] { return false; }, 50);
+        // The bars' turn and the windows' new layout are posted.
+        tavelo_test::handlePosted();
     }
 
     // The values of the given key in the setup file, in file order.
@@ -118,7 +118,7 @@ TEST_F(StoredSetupUnmarkedTest, ASetupLinkingItsMeasurementsIsNotMarkedAfterStor
     const fs::path file = root / "Measurements" / "linked.wav";
     fs::copy_file(TAVELO_TEST_DATA "/shell/two_tap_a.wav", file, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(app->OpenDocumentFile(CString(file.string().c_str())));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
 
     store("Linked", true);
     const std::string stored = readAll(frame()->GetMeasSetupPath("Linked").str());
@@ -129,7 +129,7 @@ TEST_F(StoredSetupUnmarkedTest, ASetupLinkingItsMeasurementsIsNotMarkedAfterStor
     expectUnmarked("Linked", "after Store");
 
     ASSERT_TRUE(frame()->LoadMeasSetupByName("Linked", false, false));
-    tavelo_test::spinUntil([] { return false; }, 50);
+    tavelo_test::handlePosted();
     expectUnmarked("Linked", "after Load");
 
     for (int restart = 1; restart <= 4; ++restart) {
@@ -181,7 +181,13 @@ TEST_F(StoredSetupUnmarkedTest, AHiddenToolbarKeepsItsStoredPlaceAndARealMoveIsS
     ASSERT_TRUE(bar->IsFloating());
     const CRect main = frame()->GetMainWindowRect();
     bar->GetDockWidget()->move(main.left + 310, main.top + 260);
-    tavelo_test::spinUntil([] { return false; }, 50);
+    // The window system moves the floating bar and tells the toolkit so.
+    ASSERT_TRUE(tavelo_test::spinUntil(
+        [&] {
+            const CRect r = bar->GetBarRect();
+            return r.left - main.left == 310 && r.top - main.top == 260;
+        },
+        20000));
     EXPECT_TRUE(frame()->UpdateSetupModified()) << "a bar shown and moved is a change";
     EXPECT_EQ(title(), "Tavelo - Mine *");
     store("Mine");
