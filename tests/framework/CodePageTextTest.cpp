@@ -47,6 +47,7 @@ public:
     NamesDlg() : CDialog(IDD_NAMES) {}
     CString m_name;
     CString m_pick;
+    CTreeCtrl m_tree;
     int m_limit = 50;
 
 protected:
@@ -55,6 +56,7 @@ protected:
         DDX_Text(pDX, IDC_NAME, m_name);
         DDV_MaxChars(pDX, m_name, m_limit);
         DDX_CBString(pDX, IDC_PICK, m_pick);
+        DDX_Control(pDX, IDC_TREE, m_tree);
     }
 };
 
@@ -197,8 +199,8 @@ TEST(CodePageText, TreeItemsGiveBackTheirBytes)
 {
     NamesDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_NAMES));
-    ASSERT_NE(dlg.GetDlgItem(IDC_TREE), nullptr);
-    auto* tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(IDC_TREE));
+    ASSERT_NE(dlg.m_tree.m_hWnd, nullptr);
+    CTreeCtrl* tree = &dlg.m_tree;
     HTREEITEM item = tree->InsertItem("Ger\xE4te", 0);
     EXPECT_EQ(item->text(0), q(u"Ger\u00E4te"));
     EXPECT_EQ(tree->GetItemText(item).str(), "Ger\xE4te");
