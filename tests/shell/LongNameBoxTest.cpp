@@ -12,35 +12,7 @@
 
 #include "ShellFixture.h"
 #include "ShownBoxLines.h"
-#include "framework/QtPromptService.h"
-
-namespace {
-namespace TAVELO_UNITY_ID {
-
-// Message boxes as the program shows them, each text kept; for this thread, ahead of the
-// fixture's queue, while it lives.
-class ShownBoxes : public PromptService {
-public:
-    ShownBoxes() { previous_ = PromptService::installForThisThread(this); }
-    ~ShownBoxes() override { PromptService::installForThisThread(previous_); }
-    ShownBoxes(const ShownBoxes&) = delete;
-    ShownBoxes& operator=(const ShownBoxes&) = delete;
-
-    int messageBox(const MessageBoxRequest& request) override
-    {
-        texts.push_back(request.text.str());
-        return shown_.messageBox(request);
-    }
-    std::vector<std::string> texts;
-
-private:
-    QtPromptService shown_;
-    PromptService* previous_ = nullptr;
-};
-
-}  // namespace TAVELO_UNITY_ID
-using namespace TAVELO_UNITY_ID;
-}  // namespace
+#include "ShownBoxes.h"
 
 TEST_F(ShellTest, TheBoxNamingALongFileWithoutABreakShowsEveryCharacter)
 {
