@@ -146,30 +146,8 @@ public:
         if (QPainter* p = Target())
             p->drawPoints(points, count);
     }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
-    {
-        QPainter* p = Target();
-        if (!p)
-            return;
-        switch (mode) {
-        case PolylineMode: p->drawPolyline(points, count); break;
-        case ConvexMode: p->drawConvexPolygon(points, count); break;
-        case WindingMode: p->drawPolygon(points, count, Qt::WindingFill); break;
-        default: p->drawPolygon(points, count, Qt::OddEvenFill); break;
-        }
-    }
-    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
-    {
-        QPainter* p = Target();
-        if (!p)
-            return;
-        switch (mode) {
-        case PolylineMode: p->drawPolyline(points, count); break;
-        case ConvexMode: p->drawConvexPolygon(points, count); break;
-        case WindingMode: p->drawPolygon(points, count, Qt::WindingFill); break;
-        default: p->drawPolygon(points, count, Qt::OddEvenFill); break;
-        }
-    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override { Polygon(points, count, mode); }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override { Polygon(points, count, mode); }
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
     {
         if (QPainter* p = Target())
@@ -198,6 +176,20 @@ public:
     }
 
 private:
+    // A polygon in the mode the painter asked for, in whole or fractional pixels.
+    template <typename Point>
+    void Polygon(const Point* points, int count, PolygonDrawMode mode)
+    {
+        QPainter* p = Target();
+        if (!p)
+            return;
+        switch (mode) {
+        case PolylineMode: p->drawPolyline(points, count); break;
+        case ConvexMode: p->drawConvexPolygon(points, count); break;
+        case WindingMode: p->drawPolygon(points, count, Qt::WindingFill); break;
+        default: p->drawPolygon(points, count, Qt::OddEvenFill); break;
+        }
+    }
     struct Part {
         QByteArray svg;
         std::optional<QPainterPath> clip;   // in the picture's pixels; none: unclipped
