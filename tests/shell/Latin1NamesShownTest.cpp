@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "LoopbackFixture.h"
+#include "SetupLineValue.h"
 #include "app/PlotDialogRunners.h"
 #include "chart/ui/ChartWidget.h"
 #include "charts/CPlot.h"
@@ -21,25 +23,6 @@ namespace {
 namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string withValue(std::string text, const std::string& key, const std::string& value)
-{
-    const std::string head = "[" + key + "]\t";
-    const size_t at = text.find(head);
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', at);
-    return text.replace(at + head.size(), end - at - head.size(), value);
-}
 
 const QString kBuero = QString::fromStdU16String(u"B\u00FCro");   // what the Windows program showed
 
@@ -92,7 +75,7 @@ TEST_F(Latin1NamesShownTest, RunsOfALatin1SetupAreNamedInItsLettersAndTheSetupKe
     // Stored again: the bytes as they were read.
     const fs::path again = frame()->GetMeasSetupPath("Office again").str();
     ASSERT_TRUE(frame()->WriteMeasSetupFile(again.c_str()));
-    const std::string stored = readFile(again);
+    const std::string stored = readAll(again);
     const size_t row = stored.find("[Legend_strInitCurveTitle]\t");
     ASSERT_NE(row, std::string::npos);
     EXPECT_EQ(stored.substr(row, stored.find_first_of("\r\n", row) - row), "[Legend_strInitCurveTitle]\tB\xFCro");

@@ -12,7 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "FileBytes.h"
 #include "LoopbackFixture.h"
+#include "SetupLineValue.h"
 #include "core/CSavingDefaults.h"
 #include "engine/CLevelCalibration.h"
 #include "engine/CMeasurementSettings.h"
@@ -29,29 +31,10 @@ namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void writeFile(const fs::path& p, const std::string& text)
 {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string withValue(std::string text, const std::string& key, const std::string& value)
-{
-    const std::string head = "[" + key + "]\t";
-    const size_t at = text.find(head);
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', at);
-    return text.replace(at + head.size(), end - at - head.size(), value);
 }
 
 std::string lineOf(const std::string& text, const std::string& key)
@@ -140,7 +123,7 @@ TEST_F(MainFrameSetupRowsTest, OwnedRowsReachTheirOwnersAndComeBackWhenStored)
     // Stored again: every row as the fixture has it, normalising as the load left it.
     const fs::path again = frame()->GetMeasSetupPath("All rows again").str();
     ASSERT_TRUE(frame()->WriteMeasSetupFile(again.c_str()));
-    const std::string stored = readFile(again);
+    const std::string stored = readAll(again);
     for (const auto& [key, value] : rows) {
         const std::string expected = std::string(key) == "SavingDefaults_bNormalizeWAV"
                                          ? "[SavingDefaults_bNormalizeWAV]\t1"
@@ -203,7 +186,7 @@ TEST_F(MainFrameSetupRowsTest, Latin1TextRowsLoadUnmarkedAndAreStoredByteForByte
     ASSERT_EQ(script.opened(CStoreSetupDlg::IDD), 1);
     ASSERT_TRUE(fs::exists(path));
     EXPECT_TRUE(prompts.asked().empty()) << prompts.askedTexts();
-    const std::string stored = readFile(path);
+    const std::string stored = readAll(path);
     for (const auto& [key, value] : rows)
         EXPECT_EQ(lineOf(stored, key), "[" + std::string(key) + "]\t" + value);
     EXPECT_TRUE(stored == fixture) << firstDifference(stored, fixture);

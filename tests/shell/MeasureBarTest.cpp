@@ -16,7 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "LoopbackFixture.h"
+#include "SetupLineValue.h"
 #include "core/CChannelInfo.h"
 #include "engine/ui/CLevelsWindow.h"
 #include "framework/CComboBox.h"
@@ -28,30 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void writeFile(const fs::path& p, const std::string& text)
 {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
-}
-
-// The text with the value of one setup line ("[key]\tvalue") replaced; the key must be there.
-std::string withValue(std::string text, const std::string& key, const std::string& value)
-{
-    const std::string head = "[" + key + "]\t";
-    const size_t at = text.find(head);
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', at);
-    return text.replace(at + head.size(), end - at - head.size(), value);
 }
 
 class MeasureBarTest : public LoopbackShellTest {
@@ -178,8 +160,8 @@ TEST_F(MeasureBarTest, TheEmphasisListOffersTheFiltersFolderAndAPickIsStored)
     EXPECT_TRUE(document()->IsSetupModified()) << "a filter picked in the bar changes the setup";
     const fs::path stored = frame()->GetMeasSetupPath("Emphasis A").str();
     ASSERT_TRUE(frame()->WriteMeasSetupFile(stored.c_str()));
-    EXPECT_NE(readFile(stored).find("[MLS_Emphasis_File]\ta\n[MLS_NrOfPreMLS]"), std::string::npos);
-    EXPECT_NE(readFile(stored).find("[MLS_DeEmphasis]\t0\n[MLS_PreEmphasis]\t1\n"), std::string::npos);
+    EXPECT_NE(readAll(stored).find("[MLS_Emphasis_File]\ta\n[MLS_NrOfPreMLS]"), std::string::npos);
+    EXPECT_NE(readAll(stored).find("[MLS_DeEmphasis]\t0\n[MLS_PreEmphasis]\t1\n"), std::string::npos);
 
     // 32779 writes the same setup to the file the user names, switches as the bar shows them.
     click(1014);
@@ -190,7 +172,7 @@ TEST_F(MeasureBarTest, TheEmphasisListOffersTheFiltersFolderAndAPickIsStored)
     EXPECT_FALSE(prompts.askedFiles()[0].open);
     EXPECT_EQ(prompts.askedFiles()[0].title, "Save setup");
     EXPECT_EQ(prompts.askedFiles()[0].filter, "Tavelo setup files(*.tvm)|*.tvm||");
-    const std::string bytes = readFile(chosen);
+    const std::string bytes = readAll(chosen);
     EXPECT_NE(bytes.find("[MLS_DeEmphasis]\t1\n[MLS_PreEmphasis]\t1\n"), std::string::npos);
     EXPECT_NE(bytes.find("[MLS_Emphasis_File]\ta\n"), std::string::npos);
     for (const MessageBoxRequest& r : prompts.asked())
@@ -279,8 +261,8 @@ TEST_F(MeasureBarTest, AFirstStartIsUnchangedUntilAValueDiffersFromTheStoredSetu
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
     // The setup file still holds what the shipped one set.
-    EXPECT_NE(readFile(setupPath().str()).find("[MeasSettingsImpRes_strTotalDuration]\t3\n"), std::string::npos);
-    EXPECT_NE(readFile(setupPath().str()).find("[MainSampRate]\t48000\n"), std::string::npos);
+    EXPECT_NE(readAll(setupPath().str()).find("[MeasSettingsImpRes_strTotalDuration]\t3\n"), std::string::npos);
+    EXPECT_NE(readAll(setupPath().str()).find("[MainSampRate]\t48000\n"), std::string::npos);
 }
 
 // Averages 2 typed in the bar: the run measures with 2, a store writes 2, and the setup loaded
@@ -299,7 +281,7 @@ TEST_F(MeasureBarTest, AveragesTypedInTheBarAreMeasuredStoredAndLoadedAgain)
     EXPECT_EQ(document()->GetCurrentMeasurement()->GetChannelInfo(0).averages, 2);
     EXPECT_EQ(text(1002), "2");
     ASSERT_TRUE(frame()->WriteMeasSetupFile(frame()->GetMeasSetupPath("Two averages")));
-    EXPECT_NE(readFile(frame()->GetMeasSetupPath("Two averages").str()).find("[MainAvgNo]\t2\n"), std::string::npos);
+    EXPECT_NE(readAll(frame()->GetMeasSetupPath("Two averages").str()).find("[MainAvgNo]\t2\n"), std::string::npos);
 
     app.reset();
     ASSERT_TRUE(start());

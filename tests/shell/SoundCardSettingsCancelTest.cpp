@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "LoopbackFixture.h"
+#include "SetupLineValue.h"
 #include "engine/WaveDeviceNames.h"
 #include "engine/ui/CSoundCardSettingsDlg.h"
 #include "framework/CComboBox.h"
@@ -23,26 +25,6 @@ namespace TAVELO_UNITY_ID {
 
 namespace fs = std::filesystem;
 using Dlg = CSoundCardSettingsDlg;
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The text with the value of one setup line ("[key]\tvalue") replaced; the key must be there.
-std::string withValue(std::string text, const std::string& key, const std::string& value)
-{
-    const std::string head = "[" + key + "]\t";
-    const size_t at = text.find(head);
-    EXPECT_NE(at, std::string::npos) << key;
-    if (at == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', at);
-    return text.replace(at + head.size(), end - at - head.size(), value);
-}
 
 // The lines in which two setup texts differ, "-" for a's, "+" for b's (empty when equal).
 std::string differingLines(const std::string& a, const std::string& b)
@@ -141,7 +123,7 @@ TEST_F(SoundCardSettingsCancelTest, CancelOrEscPutsBackWhatTheStoredSetupNamed)
     loadStoredSetup("Newcomer_MLS", GetWaveInDeviceName(0).str());
     const Devices stored = devices();
     ASSERT_EQ(stored.record[0], 0);
-    const std::string file = readFile(frame()->GetMeasSetupPath("Newcomer_MLS").str());
+    const std::string file = readAll(frame()->GetMeasSetupPath("Newcomer_MLS").str());
 
     for (bool esc : {false, true}) {
         SCOPED_TRACE(esc ? "Esc" : "Cancel");
@@ -150,7 +132,7 @@ TEST_F(SoundCardSettingsCancelTest, CancelOrEscPutsBackWhatTheStoredSetupNamed)
         EXPECT_EQ(title(), "Tavelo - Newcomer_MLS");
         EXPECT_FALSE(document()->IsSetupModified());
         // What the program would store now is what the file holds.
-        EXPECT_EQ(differingLines(file, readFile(CMeasBarSettings::GetTempSetupPath().str())), "");
+        EXPECT_EQ(differingLines(file, readAll(CMeasBarSettings::GetTempSetupPath().str())), "");
     }
     for (const MessageBoxRequest& r : prompts.asked())
         ADD_FAILURE() << "asked: " << r.text.str();
@@ -171,8 +153,8 @@ TEST_F(SoundCardSettingsCancelTest, AnUnusedFirstInputStartsFromTheFirstDeviceAn
         EXPECT_TRUE(devices() == expected);
         // Only the first input differs from the file, and the title says the setup changed.
         EXPECT_EQ(title(), "Tavelo - Newcomer_MLS *");
-        const std::string file = readFile(frame()->GetMeasSetupPath("Newcomer_MLS").str());
-        EXPECT_EQ(differingLines(file, readFile(CMeasBarSettings::GetTempSetupPath().str())),
+        const std::string file = readAll(frame()->GetMeasSetupPath("Newcomer_MLS").str());
+        EXPECT_EQ(differingLines(file, readAll(CMeasBarSettings::GetTempSetupPath().str())),
                   "-[GetRecDevID_0]\t<NotUsed>\n+[GetRecDevID_0]\t" + GetWaveInDeviceName(0).str() + "\n");
     }
 }
